@@ -28,3 +28,32 @@ function(quellary_benchmark name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
 endfunction()
+
+# Adds every direct subfolder that has a CMakeLists.txt, in name order.
+macro(quellary_add_subfolders)
+    file(GLOB _quellary_children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+        ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    list(SORT _quellary_children)
+    foreach(_quellary_child IN LISTS _quellary_children)
+        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_quellary_child}/CMakeLists.txt)
+            add_subdirectory(${_quellary_child})
+        endif()
+    endforeach()
+endmacro()
+
+# quellary_layer_library(NAME LIBS ...): one static library whose sources come from the
+# sources-*.cmake files beside the calling CMakeLists.txt. Each such file appends paths to
+# QUELLARY_SOURCES and link targets to QUELLARY_LIBS, so areas of one layer grow apart.
+function(quellary_layer_library name)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    set(QUELLARY_SOURCES)
+    set(QUELLARY_LIBS)
+    file(GLOB _parts ${CMAKE_CURRENT_SOURCE_DIR}/sources-*.cmake)
+    list(SORT _parts)
+    foreach(_part IN LISTS _parts)
+        include(${_part})
+    endforeach()
+    if(QUELLARY_SOURCES)
+        quellary_library(${name} SOURCES ${QUELLARY_SOURCES} LIBS ${ARG_LIBS} ${QUELLARY_LIBS})
+    endif()
+endfunction()
