@@ -20,7 +20,7 @@ public:
     [[nodiscard]] const QString& name() const;
     [[nodiscard]] double value() const;
 
-    [[nodiscard]] bool operator==(const Variable& other) const { return _data == other._data; }
+    // Compare identities; `a == b` between variables makes a constraint, as between expressions.
     [[nodiscard]] const void* identity() const { return _data.get(); }
 
 private:
@@ -37,7 +37,7 @@ struct Term {
 // constant + sum(coefficient * variable)
 class Expression {
 public:
-    Expression(double constant = 0); // NOLINT(google-explicit-constructor): reads like arithmetic
+    Expression(double constant = 0);      // NOLINT(google-explicit-constructor): reads like arithmetic
     Expression(const Variable& variable); // NOLINT(google-explicit-constructor)
     Expression(std::vector<Term> terms, double constant);
 
@@ -61,7 +61,8 @@ enum class Relation { LessOrEqual, Equal, GreaterOrEqual };
 // `expression relation 0` at a priority. Copies share identity: a copy removes what its original added.
 class Constraint {
 public:
-    Constraint(const Expression& lhs, Relation relation, const Expression& rhs, double priority = kPriorityRequired);
+    Constraint(const Expression& lhs, Relation relation, const Expression& rhs,
+               double priority = kPriorityRequired);
 
     [[nodiscard]] const Expression& expression() const; // lhs - rhs
     [[nodiscard]] Relation relation() const;
@@ -80,12 +81,24 @@ Constraint operator>=(const Expression& lhs, const Expression& rhs);
 Constraint operator|(const Constraint& constraint, double priority); // same terms, another priority
 
 // The failures the solver can raise.
-struct DuplicateConstraint : std::logic_error { using std::logic_error::logic_error; };
-struct UnsatisfiableConstraint : std::runtime_error { using std::runtime_error::runtime_error; };
-struct UnknownConstraint : std::logic_error { using std::logic_error::logic_error; };
-struct DuplicateEditVariable : std::logic_error { using std::logic_error::logic_error; };
-struct UnknownEditVariable : std::logic_error { using std::logic_error::logic_error; };
-struct RequiredEditVariable : std::logic_error { using std::logic_error::logic_error; };
+struct DuplicateConstraint : std::logic_error {
+    using std::logic_error::logic_error;
+};
+struct UnsatisfiableConstraint : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+struct UnknownConstraint : std::logic_error {
+    using std::logic_error::logic_error;
+};
+struct DuplicateEditVariable : std::logic_error {
+    using std::logic_error::logic_error;
+};
+struct UnknownEditVariable : std::logic_error {
+    using std::logic_error::logic_error;
+};
+struct RequiredEditVariable : std::logic_error {
+    using std::logic_error::logic_error;
+};
 
 class Solver {
 public:

@@ -1,0 +1,849 @@
+#include "platform/ui/layout/solver/solver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+
+namespace ui::layout {
+
+struct Variable::Data {
+    QString name;
+    double value = 0;
+};
+
+Variable::Variable()
+    : _data(std::make_shared<Data>()) {}
+
+Variable::Variable(const QString& name)
+    : _data(std::make_shared<Data>(Data{name, 0})) {}
+
+const QString& Variable::name() const {
+    return _data->name;
+}
+
+double Variable::value() const {
+    return _data->value;
+}
+
+Expression::Expression(double constant)
+    : _constant(constant) {}
+
+Expression::Expression(const Variable& variable)
+    : _terms{Term{variable, 1}} {}
+
+Expression::Expression(std::vector<Term> terms, double constant)
+    : _terms(std::move(terms))
+    , _constant(constant) {}
+
+double Expression::value() const {
+    double result = _constant;
+    for (const Term& term : _terms) {
+        result += term.coefficient * term.variable.value();
+    }
+    return result;
+}
+
+Expression operator+(const Expression& a, const Expression& b) {
+    std::vector<Term> terms = a.terms();
+    terms.insert(terms.end(), b.terms().begin(), b.terms().end());
+    return {std::move(terms), a.constant() + b.constant()};
+}
+
+Expression operator*(const Expression& e, double factor) {
+    std::vector<Term> terms = e.terms();
+    for (Term& term : terms) {
+        term.coefficient *= factor;
+    }
+    return {std::move(terms), e.constant() * factor};
+}
+
+Expression operator*(double factor, const Expression& e) {
+    return e * factor;
+}
+
+Expression operator-(const Expression& e) {
+    return e * -1;
+}
+
+Expression operator-(const Expression& a, const Expression& b) {
+    return a + -b;
+}
+
+struct Constraint::Data {
+    Expression expression;
+    Relation relation;
+    double priority;
+};
+
+Constraint::Constraint(const Expression& lhs, Relation relation, const Expression& rhs, double priority)
+    : _data(std::make_shared<Data>(Data{lhs - rhs, relation, std::clamp(priority, 1.0, kPriorityRequired)})) {
+}
+
+const Expression& Constraint::expression() const {
+    return _data->expression;
+}
+
+Relation Constraint::relation() const {
+    return _data->relation;
+}
+
+double Constraint::priority() const {
+    return _data->priority;
+}
+
+Constraint operator==(const Expression& lhs, const Expression& rhs) {
+    return {lhs, Relation::Equal, rhs};
+}
+
+Constraint operator<=(const Expression& lhs, const Expression& rhs) {
+    return {lhs, Relation::LessOrEqual, rhs};
+}
+
+Constraint operator>=(const Expression& lhs, const Expression& rhs) {
+    return {lhs, Relation::GreaterOrEqual, rhs};
+}
+
+Constraint operator|(const Constraint& constraint, double priority) {
+    return {constraint.expression(), constraint.relation(), Expression(), priority};
+}
+
+namespace {
+
+constexpr double kEpsilon = 1e-8;
+
+[[nodiscard]] bool nearZero(double value) {
+    return std::abs(value) < kEpsilon;
+}
+
+[[nodiscard]] bool isRequired(double priority) {
+    return priority >= kPriorityRequired;
+}
+
+// A column of the tableau. Slack and error symbols are kept non-negative; dummies mark required
+// equalities and must stay zero; externals are the user's variables and unrestricted.
+class Symbol {
+public:
+    enum class Kind : std::uint8_t { Invalid, External, Slack, Error, Dummy };
+
+    Symbol() = default;
+    Symbol(std::uint64_t id, Kind kind)
+        : _key(id << 3 | static_cast<std::uint64_t>(kind)) {}
+
+    [[nodiscard]] Kind kind() const { return static_cast<Kind>(_key & 7); }
+    [[nodiscard]] bool valid() const { return kind() != Kind::Invalid; }
+    [[nodiscard]] bool external() const { return kind() == Kind::External; }
+    [[nodiscard]] bool dummy() const { return kind() == Kind::Dummy; }
+    [[nodiscard]] bool pivotable() const { return kind() == Kind::Slack || kind() == Kind::Error; }
+    [[nodiscard]] std::uint64_t key() const { return _key; }
+
+    [[nodiscard]] bool operator==(const Symbol& other) const { return _key == other._key; }
+    [[nodiscard]] bool operator<(const Symbol& other) const { return _key < other._key; }
+
+private:
+    std::uint64_t _key = 0;
+};
+
+struct SymbolHash {
+    [[nodiscard]] std::size_t operator()(const Symbol& symbol) const {
+        return std::hash<std::uint64_t>()(symbol.key());
+    }
+};
+
+// constant + sum(coefficient * symbol), cells sorted by symbol. As a tableau row it is the value of
+// its basic symbol; as a new constraint it equals zero.
+class Row {
+public:
+    struct Cell {
+        Symbol symbol;
+        double coefficient;
+    };
+
+    explicit Row(double constant = 0)
+        : _constant(constant) {}
+
+    [[nodiscard]] double constant() const { return _constant; }
+    [[nodiscard]] const std::vector<Cell>& cells() const { return _cells; }
+
+    [[nodiscard]] double coefficientFor(Symbol symbol) const {
+        auto it = find(symbol);
+        return it != _cells.end() && it->symbol == symbol ? it->coefficient : 0;
+    }
+
+    void add(double value) { _constant += value; }
+
+    void insert(Symbol symbol, double coefficient) {
+        auto it = find(symbol);
+        if (it != _cells.end() && it->symbol == symbol) {
+            it->coefficient += coefficient;
+            if (nearZero(it->coefficient)) {
+                _cells.erase(it);
+            }
+        } else if (!nearZero(coefficient)) {
+            _cells.insert(it, Cell{symbol, coefficient});
+        }
+    }
+
+    // this += factor * other
+    void insert(const Row& other, double factor) {
+        _constant += other._constant * factor;
+        std::vector<Cell> merged;
+        merged.reserve(_cells.size() + other._cells.size());
+        auto mine = _cells.begin();
+        auto theirs = other._cells.begin();
+        while (mine != _cells.end() || theirs != other._cells.end()) {
+            if (theirs == other._cells.end() || (mine != _cells.end() && mine->symbol < theirs->symbol)) {
+                merged.push_back(*mine++);
+                continue;
+            }
+            double coefficient = theirs->coefficient * factor;
+            if (mine != _cells.end() && mine->symbol == theirs->symbol) {
+                coefficient += mine++->coefficient;
+            }
+            if (!nearZero(coefficient)) {
+                merged.push_back(Cell{theirs->symbol, coefficient});
+            }
+            ++theirs;
+        }
+        _cells = std::move(merged);
+    }
+
+    void remove(Symbol symbol) {
+        auto it = find(symbol);
+        if (it != _cells.end() && it->symbol == symbol) {
+            _cells.erase(it);
+        }
+    }
+
+    void reverseSign() { scale(-1); }
+
+    // From `0 = this` to `symbol = this'`.
+    void solveFor(Symbol symbol) {
+        auto it = find(symbol);
+        const double coefficient = it->coefficient;
+        _cells.erase(it);
+        scale(-1 / coefficient);
+    }
+
+    // From `lhs = this` to `rhs = this'`.
+    void solveFor(Symbol lhs, Symbol rhs) {
+        insert(lhs, -1);
+        solveFor(rhs);
+    }
+
+    // Replaces symbol by row; tells whether symbol occurred.
+    bool substitute(Symbol symbol, const Row& row) {
+        auto it = find(symbol);
+        if (it == _cells.end() || !(it->symbol == symbol)) {
+            return false;
+        }
+        const double coefficient = it->coefficient;
+        _cells.erase(it);
+        insert(row, coefficient);
+        return true;
+    }
+
+private:
+    [[nodiscard]] std::vector<Cell>::iterator find(Symbol symbol) {
+        return std::lower_bound(_cells.begin(), _cells.end(), symbol,
+                                [](const Cell& cell, Symbol s) { return cell.symbol < s; });
+    }
+    [[nodiscard]] std::vector<Cell>::const_iterator find(Symbol symbol) const {
+        return std::lower_bound(_cells.begin(), _cells.end(), symbol,
+                                [](const Cell& cell, Symbol s) { return cell.symbol < s; });
+    }
+
+    void scale(double factor) {
+        _constant *= factor;
+        for (Cell& cell : _cells) {
+            cell.coefficient *= factor;
+        }
+    }
+
+    double _constant;
+    std::vector<Cell> _cells;
+};
+
+// The sum of errors to minimise, one row per priority, compared from the highest priority down: no
+// amount of error at a lower priority outweighs any error at a higher one.
+class Objective {
+public:
+    Row& level(double priority) {
+        auto it = std::find_if(_levels.begin(), _levels.end(),
+                               [priority](const Level& level) { return level.priority <= priority; });
+        if (it == _levels.end() || it->priority != priority) {
+            it = _levels.insert(it, Level{priority, Row()});
+        }
+        return it->row;
+    }
+
+    void pruneEmptyLevels() {
+        std::erase_if(_levels, [](const Level& level) { return level.row.cells().empty(); });
+    }
+
+    void substitute(Symbol symbol, const Row& row) {
+        for (Level& level : _levels) {
+            level.row.substitute(symbol, row);
+        }
+    }
+
+    void remove(Symbol symbol) {
+        for (Level& level : _levels) {
+            level.row.remove(symbol);
+        }
+    }
+
+    // A symbol whose weight is below zero, so that raising it lowers the objective.
+    [[nodiscard]] Symbol improvingSymbol() const {
+        for (auto level = _levels.begin(); level != _levels.end(); ++level) {
+            for (const Row::Cell& cell : level->row.cells()) {
+                if (cell.coefficient < -kEpsilon && !cell.symbol.dummy() && zeroAbove(level, cell.symbol)) {
+                    return cell.symbol;
+                }
+            }
+        }
+        return {};
+    }
+
+    // Orders weight(a) / da against weight(b) / db.
+    [[nodiscard]] bool ratioLess(Symbol a, double da, Symbol b, double db) const {
+        for (const Level& level : _levels) {
+            const double ra = level.row.coefficientFor(a) / da;
+            const double rb = level.row.coefficientFor(b) / db;
+            if (std::abs(ra - rb) > kEpsilon) {
+                return ra < rb;
+            }
+        }
+        return false;
+    }
+
+    // The value of the single-level objective used to find a feasible start.
+    [[nodiscard]] double firstLevelValue() const {
+        return _levels.empty() ? 0 : _levels.front().row.constant();
+    }
+
+    void clear() { _levels.clear(); }
+
+private:
+    struct Level {
+        double priority;
+        Row row;
+    };
+
+    [[nodiscard]] bool zeroAbove(std::vector<Level>::const_iterator end, Symbol symbol) const {
+        return std::all_of(_levels.begin(), end, [symbol](const Level& level) {
+            return nearZero(level.row.coefficientFor(symbol));
+        });
+    }
+
+    std::vector<Level> _levels; // highest priority first
+};
+
+struct InternalSolverError : std::logic_error {
+    using std::logic_error::logic_error;
+};
+
+} // namespace
+
+class Solver::Impl {
+public:
+    void addConstraint(const Constraint& constraint) {
+        if (_constraints.contains(constraint.identity())) {
+            throw DuplicateConstraint("constraint already added");
+        }
+        Tag tag;
+        Row row = createRow(constraint, tag);
+        Symbol subject = chooseSubject(row, tag);
+        if (!subject.valid() && allDummies(row)) {
+            if (!nearZero(row.constant())) {
+                rejectVariables(constraint);
+                throw UnsatisfiableConstraint("required constraint cannot hold");
+            }
+            subject = tag.marker;
+        }
+        if (subject.valid()) {
+            row.solveFor(subject);
+            substitute(subject, row);
+            _rows.emplace(subject, std::move(row));
+        } else if (!addWithArtificialVariable(row)) {
+            rejectVariables(constraint);
+            optimize(_objective);
+            throw UnsatisfiableConstraint("required constraint cannot hold");
+        }
+        _constraints.emplace(constraint.identity(), ConstraintEntry{constraint, tag});
+        acceptVariables(constraint);
+        optimize(_objective);
+    }
+
+    void removeConstraint(const Constraint& constraint) {
+        auto entry = _constraints.find(constraint.identity());
+        if (entry == _constraints.end()) {
+            throw UnknownConstraint("constraint not added");
+        }
+        const Tag tag = entry->second.tag;
+        _constraints.erase(entry);
+        removeErrorWeights(tag, constraint.priority());
+        auto row = _rows.find(tag.marker);
+        if (row != _rows.end()) {
+            _rows.erase(row);
+        } else {
+            const Symbol leaving = markerLeavingRow(tag.marker);
+            if (leaving.valid()) {
+                Row pivot = takeRow(leaving);
+                pivot.solveFor(leaving, tag.marker);
+                substitute(tag.marker, pivot);
+            }
+        }
+        releaseVariables(constraint);
+        optimize(_objective);
+    }
+
+    [[nodiscard]] bool hasConstraint(const Constraint& constraint) const {
+        return _constraints.contains(constraint.identity());
+    }
+
+    void addEditVariable(const Variable& variable, double priority) {
+        if (_edits.contains(variable.identity())) {
+            throw DuplicateEditVariable("edit variable already added");
+        }
+        if (isRequired(priority)) {
+            throw RequiredEditVariable("edit variables take a priority below required");
+        }
+        const double current = currentValue(variable);
+        const Constraint constraint(variable, Relation::Equal, current, priority);
+        addConstraint(constraint);
+        _edits.emplace(variable.identity(),
+                       EditEntry{constraint, _constraints.at(constraint.identity()).tag, current});
+    }
+
+    void removeEditVariable(const Variable& variable) {
+        auto edit = _edits.find(variable.identity());
+        if (edit == _edits.end()) {
+            throw UnknownEditVariable("not an edit variable");
+        }
+        const Constraint constraint = edit->second.constraint;
+        _edits.erase(edit);
+        removeConstraint(constraint);
+    }
+
+    [[nodiscard]] bool hasEditVariable(const Variable& variable) const {
+        return _edits.contains(variable.identity());
+    }
+
+    // The edit constraint reads `variable - constant - plus + minus = 0`, so moving its constant by
+    // delta is the same as replacing `plus` by `plus + delta` throughout the tableau.
+    void suggestValue(const Variable& variable, double value) {
+        auto edit = _edits.find(variable.identity());
+        if (edit == _edits.end()) {
+            throw UnknownEditVariable("not an edit variable");
+        }
+        const double delta = value - edit->second.constant;
+        edit->second.constant = value;
+        const Tag tag = edit->second.tag;
+        if (auto row = _rows.find(tag.marker); row != _rows.end()) {
+            row->second.add(-delta);
+            markIfInfeasible(tag.marker, row->second);
+        } else if (auto other = _rows.find(tag.other); other != _rows.end()) {
+            other->second.add(delta);
+            markIfInfeasible(tag.other, other->second);
+        } else {
+            for (auto& [basic, row] : _rows) {
+                const double coefficient = row.coefficientFor(tag.marker);
+                if (coefficient != 0) {
+                    row.add(coefficient * delta);
+                    markIfInfeasible(basic, row);
+                }
+            }
+        }
+        dualOptimize();
+    }
+
+    void updateVariables() {
+        for (auto& [identity, entry] : _variables) {
+            auto row = _rows.find(entry.symbol);
+            entry.variable._data->value = row == _rows.end() ? 0 : row->second.constant();
+        }
+    }
+
+    void reset() {
+        _variables.clear();
+        _constraints.clear();
+        _edits.clear();
+        _rows.clear();
+        _objective.clear();
+        _infeasible.clear();
+    }
+
+private:
+    // The symbols a constraint added: its marker identifies its row; errors and slacks measure it.
+    struct Tag {
+        Symbol marker;
+        Symbol other;
+    };
+
+    struct VariableEntry {
+        Variable variable;
+        Symbol symbol;
+        int uses = 0;
+    };
+
+    struct ConstraintEntry {
+        Constraint constraint;
+        Tag tag;
+    };
+
+    struct EditEntry {
+        Constraint constraint;
+        Tag tag;
+        double constant;
+    };
+
+    [[nodiscard]] Symbol newSymbol(Symbol::Kind kind) { return {_nextId++, kind}; }
+
+    [[nodiscard]] Symbol variableSymbol(const Variable& variable) {
+        auto [entry, added] = _variables.try_emplace(variable.identity());
+        if (added) {
+            entry->second.variable = variable;
+            entry->second.symbol = newSymbol(Symbol::Kind::External);
+        }
+        return entry->second.symbol;
+    }
+
+    void acceptVariables(const Constraint& constraint) {
+        for (const Term& term : constraint.expression().terms()) {
+            ++_variables.at(term.variable.identity()).uses;
+        }
+    }
+
+    // Forgets variables a rejected constraint brought in; it never reached the tableau.
+    void rejectVariables(const Constraint& constraint) {
+        for (const Term& term : constraint.expression().terms()) {
+            auto entry = _variables.find(term.variable.identity());
+            if (entry != _variables.end() && entry->second.uses == 0) {
+                _variables.erase(entry);
+            }
+        }
+    }
+
+    // A variable no constraint mentions any more is free and leaves the tableau.
+    void releaseVariables(const Constraint& constraint) {
+        for (const Term& term : constraint.expression().terms()) {
+            auto entry = _variables.find(term.variable.identity());
+            if (--entry->second.uses == 0) {
+                _rows.erase(entry->second.symbol);
+                _variables.erase(entry);
+            }
+        }
+    }
+
+    [[nodiscard]] double currentValue(const Variable& variable) const {
+        auto entry = _variables.find(variable.identity());
+        if (entry == _variables.end()) {
+            return variable.value();
+        }
+        auto row = _rows.find(entry->second.symbol);
+        return row == _rows.end() ? 0 : row->second.constant();
+    }
+
+    // The constraint in terms of the current parametric symbols, plus its slack, error or dummy
+    // symbols, with a constant of at least zero.
+    [[nodiscard]] Row createRow(const Constraint& constraint, Tag& tag) {
+        const Expression& expression = constraint.expression();
+        Row row(expression.constant());
+        for (const Term& term : expression.terms()) {
+            const Symbol symbol = variableSymbol(term.variable);
+            if (nearZero(term.coefficient)) {
+                continue;
+            }
+            if (auto basic = _rows.find(symbol); basic != _rows.end()) {
+                row.insert(basic->second, term.coefficient);
+            } else {
+                row.insert(symbol, term.coefficient);
+            }
+        }
+        const double priority = constraint.priority();
+        const bool required = isRequired(priority);
+        if (constraint.relation() == Relation::Equal) {
+            if (required) {
+                tag.marker = newSymbol(Symbol::Kind::Dummy);
+                row.insert(tag.marker, 1);
+            } else {
+                tag.marker = newSymbol(Symbol::Kind::Error);
+                tag.other = newSymbol(Symbol::Kind::Error);
+                row.insert(tag.marker, -1);
+                row.insert(tag.other, 1);
+                Row& level = _objective.level(priority);
+                level.insert(tag.marker, 1);
+                level.insert(tag.other, 1);
+            }
+        } else {
+            // e <= 0 becomes e + slack = 0; e >= 0 becomes e - slack = 0.
+            const double direction = constraint.relation() == Relation::LessOrEqual ? 1 : -1;
+            tag.marker = newSymbol(Symbol::Kind::Slack);
+            row.insert(tag.marker, direction);
+            if (!required) {
+                tag.other = newSymbol(Symbol::Kind::Error);
+                row.insert(tag.other, -direction);
+                _objective.level(priority).insert(tag.other, 1);
+            }
+        }
+        if (row.constant() < 0) {
+            row.reverseSign();
+        }
+        return row;
+    }
+
+    // An unrestricted variable, else one of the constraint's own new restricted symbols whose
+    // coefficient is negative (so the solved row keeps a constant of at least zero).
+    [[nodiscard]] static Symbol chooseSubject(const Row& row, const Tag& tag) {
+        for (const Row::Cell& cell : row.cells()) {
+            if (cell.symbol.external()) {
+                return cell.symbol;
+            }
+        }
+        for (const Symbol symbol : {tag.marker, tag.other}) {
+            if (symbol.valid() && symbol.pivotable() && row.coefficientFor(symbol) < 0) {
+                return symbol;
+            }
+        }
+        return {};
+    }
+
+    [[nodiscard]] static bool allDummies(const Row& row) {
+        return std::all_of(row.cells().begin(), row.cells().end(),
+                           [](const Row::Cell& cell) { return cell.symbol.dummy(); });
+    }
+
+    // Finds a feasible basis for a row no symbol can be solved for directly, by minimising an
+    // artificial variable standing for it. False when the row cannot reach zero.
+    bool addWithArtificialVariable(const Row& row) {
+        const Symbol artificial = newSymbol(Symbol::Kind::Slack);
+        _rows.emplace(artificial, row);
+        Objective objective;
+        objective.level(0) = row;
+        _artificial = &objective;
+        optimize(objective);
+        _artificial = nullptr;
+        if (!nearZero(objective.firstLevelValue())) {
+            _rows.erase(artificial); // still basic: dropping its row drops the constraint
+            return false;
+        }
+        if (auto basic = _rows.find(artificial); basic != _rows.end()) {
+            Row pivot = std::move(basic->second);
+            _rows.erase(basic);
+            if (!pivot.cells().empty()) {
+                const Symbol entering = enteringForArtificial(pivot);
+                pivot.solveFor(artificial, entering);
+                substitute(entering, pivot);
+                _rows.emplace(entering, std::move(pivot));
+            }
+        }
+        for (auto& [basic, tableauRow] : _rows) {
+            tableauRow.remove(artificial);
+        }
+        _objective.remove(artificial);
+        return true;
+    }
+
+    // Prefers a slack or error symbol; a row of dummies only ties required equalities together and
+    // must stay in the tableau so that removing one of them keeps the other.
+    [[nodiscard]] static Symbol enteringForArtificial(const Row& row) {
+        for (const Row::Cell& cell : row.cells()) {
+            if (cell.symbol.pivotable()) {
+                return cell.symbol;
+            }
+        }
+        return row.cells().front().symbol;
+    }
+
+    void removeErrorWeights(const Tag& tag, double priority) {
+        if (isRequired(priority)) {
+            return;
+        }
+        for (const Symbol symbol : {tag.marker, tag.other}) {
+            if (!symbol.valid() || symbol.kind() != Symbol::Kind::Error) {
+                continue;
+            }
+            Row& level = _objective.level(priority);
+            if (auto row = _rows.find(symbol); row != _rows.end()) {
+                level.insert(row->second, -1);
+            } else {
+                level.insert(symbol, -1);
+            }
+        }
+        _objective.pruneEmptyLevels();
+    }
+
+    // The row to pivot a removed constraint's marker into while keeping every restricted row
+    // feasible; an unrestricted row only when no restricted one holds the marker.
+    [[nodiscard]] Symbol markerLeavingRow(Symbol marker) const {
+        Symbol byDecrease;
+        Symbol byIncrease;
+        Symbol unrestricted;
+        double decreaseRatio = 0;
+        double increaseRatio = 0;
+        for (const auto& [basic, row] : _rows) {
+            const double coefficient = row.coefficientFor(marker);
+            if (coefficient == 0) {
+                continue;
+            }
+            if (basic.external()) {
+                unrestricted = basic;
+            } else if (coefficient < 0) {
+                const double ratio = -row.constant() / coefficient;
+                if (!byDecrease.valid() || ratio < decreaseRatio) {
+                    decreaseRatio = ratio;
+                    byDecrease = basic;
+                }
+            } else {
+                const double ratio = row.constant() / coefficient;
+                if (!byIncrease.valid() || ratio < increaseRatio) {
+                    increaseRatio = ratio;
+                    byIncrease = basic;
+                }
+            }
+        }
+        if (byDecrease.valid()) {
+            return byDecrease;
+        }
+        return byIncrease.valid() ? byIncrease : unrestricted;
+    }
+
+    [[nodiscard]] Row takeRow(Symbol basic) {
+        auto it = _rows.find(basic);
+        Row row = std::move(it->second);
+        _rows.erase(it);
+        return row;
+    }
+
+    void substitute(Symbol symbol, const Row& row) {
+        for (auto& [basic, tableauRow] : _rows) {
+            if (tableauRow.substitute(symbol, row)) {
+                markIfInfeasible(basic, tableauRow);
+            }
+        }
+        _objective.substitute(symbol, row);
+        if (_artificial != nullptr) {
+            _artificial->substitute(symbol, row);
+        }
+    }
+
+    void markIfInfeasible(Symbol basic, const Row& row) {
+        if (!basic.external() && row.constant() < 0) {
+            _infeasible.push_back(basic);
+        }
+    }
+
+    void pivot(Symbol leaving, Symbol entering) {
+        Row row = takeRow(leaving);
+        row.solveFor(leaving, entering);
+        substitute(entering, row);
+        _rows.emplace(entering, std::move(row));
+    }
+
+    // Primal simplex: from a feasible tableau to the optimum of objective.
+    void optimize(const Objective& objective) {
+        for (Symbol entering = objective.improvingSymbol(); entering.valid();
+             entering = objective.improvingSymbol()) {
+            Symbol leaving;
+            double best = 0;
+            for (const auto& [basic, row] : _rows) {
+                if (basic.external()) {
+                    continue;
+                }
+                const double coefficient = row.coefficientFor(entering);
+                if (coefficient >= 0) {
+                    continue;
+                }
+                const double ratio = -row.constant() / coefficient;
+                if (!leaving.valid() || ratio < best || (ratio == best && basic < leaving)) {
+                    best = ratio;
+                    leaving = basic;
+                }
+            }
+            if (!leaving.valid()) {
+                throw InternalSolverError("objective is unbounded");
+            }
+            pivot(leaving, entering);
+        }
+    }
+
+    // Dual simplex: from an optimal tableau with some negative restricted rows back to feasibility.
+    void dualOptimize() {
+        while (!_infeasible.empty()) {
+            const Symbol leaving = _infeasible.back();
+            _infeasible.pop_back();
+            auto it = _rows.find(leaving);
+            if (it == _rows.end() || it->second.constant() >= 0) {
+                continue;
+            }
+            Symbol entering;
+            double enteringCoefficient = 0;
+            for (const Row::Cell& cell : it->second.cells()) {
+                if (cell.coefficient > 0 && !cell.symbol.dummy() &&
+                    (!entering.valid() ||
+                     _objective.ratioLess(cell.symbol, cell.coefficient, entering, enteringCoefficient))) {
+                    entering = cell.symbol;
+                    enteringCoefficient = cell.coefficient;
+                }
+            }
+            if (!entering.valid()) {
+                throw InternalSolverError("dual optimisation failed");
+            }
+            pivot(leaving, entering);
+        }
+    }
+
+    std::unordered_map<const void*, VariableEntry> _variables;
+    std::unordered_map<const void*, ConstraintEntry> _constraints;
+    std::unordered_map<const void*, EditEntry> _edits;
+    std::unordered_map<Symbol, Row, SymbolHash> _rows;
+    Objective _objective;
+    Objective* _artificial = nullptr;
+    std::vector<Symbol> _infeasible;
+    std::uint64_t _nextId = 1;
+};
+
+Solver::Solver()
+    : _impl(std::make_unique<Impl>()) {}
+
+Solver::~Solver() = default;
+
+void Solver::addConstraint(const Constraint& constraint) {
+    _impl->addConstraint(constraint);
+}
+
+void Solver::removeConstraint(const Constraint& constraint) {
+    _impl->removeConstraint(constraint);
+}
+
+bool Solver::hasConstraint(const Constraint& constraint) const {
+    return _impl->hasConstraint(constraint);
+}
+
+void Solver::addEditVariable(const Variable& variable, double priority) {
+    _impl->addEditVariable(variable, priority);
+}
+
+void Solver::removeEditVariable(const Variable& variable) {
+    _impl->removeEditVariable(variable);
+}
+
+bool Solver::hasEditVariable(const Variable& variable) const {
+    return _impl->hasEditVariable(variable);
+}
+
+void Solver::suggestValue(const Variable& variable, double value) {
+    _impl->suggestValue(variable, value);
+}
+
+void Solver::updateVariables() {
+    _impl->updateVariables();
+}
+
+void Solver::reset() {
+    _impl->reset();
+}
+
+} // namespace ui::layout
