@@ -1,0 +1,25 @@
+#include "platform/kits/feedback/feedback.h"
+
+#include "platform/kits/core/call_recorder.h"
+
+namespace kits {
+
+namespace {
+
+QString& storedAppkey() {
+    static QString key;
+    return key;
+}
+
+} // namespace
+
+void Feedback::setAppkey(const QString& appKey) {
+    CallRecorder::shared().record("feedback", "setAppkey", {appKey});
+    storedAppkey() = appKey;
+}
+
+QString Feedback::appkey() {
+    return storedAppkey();
+}
+
+} // namespace kits

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <memory>
+#include <optional>
+
+class QCamera;
+class QMediaCaptureSession;
+class QVideoFrame;
+class QVideoSink;
+class QWidget;
+
+namespace kits {
+
+// Reads QR codes from the camera, when Qt Multimedia offers one, or from a picture the user
+// opens. Pictures are decoded on the scanner's own worker thread, one at a time (camera
+// frames that arrive meanwhile are only shown); the first code read stops the camera and its
+// text reaches codeRead on the main thread. stop() drops any answer still on its way.
+class QRCodeScanner : public QObject {
+    Q_OBJECT
+public:
+    explicit QRCodeScanner(QObject* parent = nullptr);
+    ~QRCodeScanner() override;
+
+    // Starts the default camera afresh; the error's description when there is none.
+    std::optional<QString> startCamera();
+    void stop();
+    [[nodiscard]] bool isScanning() const { return _scanning; }
+
+    // Lets the user choose a picture and scans it.
+    void openImageFile(QWidget* parent);
+    void scanImageFile(const QString& path);
+    void scanImage(const QImage& image);
+
+Q_SIGNALS:
+    void codeRead(const QString& text);
+    // A picture the user opened holds no code.
+    void noCodeInImage();
+    // Camera frames, for a preview.
+    void frameCaptured(const QImage& frame);
+
+private:
+    void decodeOnWorker(const QImage& image, bool fromFile);
+    void handleFrame(const QVideoFrame& frame);
+    void handleDecoded(quint64 generation, const std::optional<QString>& text, bool fromFile);
+    void stopCamera();
+
+    std::unique_ptr<QCamera> _camera;
+    std::unique_ptr<QMediaCaptureSession> _session;
+    std::unique_ptr<QVideoSink> _sink;
+    bool _scanning = false;
+    bool _decoding = false;
+    quint64 _generation = 0;
+    QThreadPool _worker;
+};
+
+} // namespace kits

@@ -1,0 +1,1 @@
+list(APPEND QUELLARY_SOURCES ${CMAKE_CURRENT_LIST_DIR}/feedback/feedback.cpp)

@@ -1,0 +1,2 @@
+list(APPEND QUELLARY_SOURCES ${CMAKE_CURRENT_LIST_DIR}/sharing/share_kit.cpp)
+list(APPEND QUELLARY_LIBS Qt6::Gui Qt6::Widgets)
