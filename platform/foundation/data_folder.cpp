@@ -24,9 +24,13 @@ QString DataFolder::path() {
     return ensureOwnerOnly(QDir::cleanPath(root));
 }
 
-QString DataFolder::documentsPath() { return ensureOwnerOnly(path() + QStringLiteral("/Documents")); }
+QString DataFolder::documentsPath() {
+    return ensureOwnerOnly(path() + QStringLiteral("/Documents"));
+}
 
-QString DataFolder::preferencesPath() { return ensureOwnerOnly(path() + QStringLiteral("/Preferences")); }
+QString DataFolder::preferencesPath() {
+    return ensureOwnerOnly(path() + QStringLiteral("/Preferences"));
+}
 
 QString DataFolder::documentsFile(const QString& name) {
     return documentsPath() + QLatin1Char('/') + QFileInfo(name).fileName();

@@ -17,7 +17,9 @@ void dispatchMainAfter(int milliseconds, std::function<void()> work) {
     });
 }
 
-void dispatchBackground(std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); }
+void dispatchBackground(std::function<void()> work) {
+    QThreadPool::globalInstance()->start(std::move(work));
+}
 
 bool isMainThread() {
     auto* app = QCoreApplication::instance();

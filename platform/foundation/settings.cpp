@@ -25,7 +25,9 @@ void Settings::loadFromArguments(const QStringList& arguments) {
     }
 }
 
-void Settings::loadFile(const QString& path) { merge(path); }
+void Settings::loadFile(const QString& path) {
+    merge(path);
+}
 
 void Settings::merge(const QString& iniPath) {
     if (!QFile::exists(iniPath)) {
@@ -37,7 +39,9 @@ void Settings::merge(const QString& iniPath) {
     }
 }
 
-QString Settings::string(const QString& key) const { return _values.value(key).toString(); }
+QString Settings::string(const QString& key) const {
+    return _values.value(key).toString();
+}
 
 int Settings::integer(const QString& key, int fallback) const {
     bool ok = false;
@@ -51,8 +55,12 @@ double Settings::real(const QString& key, double fallback) const {
     return ok ? value : fallback;
 }
 
-bool Settings::contains(const QString& key) const { return _values.contains(key); }
+bool Settings::contains(const QString& key) const {
+    return _values.contains(key);
+}
 
-void Settings::setValue(const QString& key, const QVariant& value) { _values.insert(key, value); }
+void Settings::setValue(const QString& key, const QVariant& value) {
+    _values.insert(key, value);
+}
 
 } // namespace foundation

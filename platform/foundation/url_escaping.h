@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace foundation {
+
+enum class ExistingEscapes {
+    // The platform's legacy rule: a "%" is always escaped, so "%20" becomes "%2520".
+    EscapeAgain,
+    // A "%" followed by two hex digits is taken as an escape already made and kept.
+    Keep,
+};
+
+// The platform's legacy URL escaping in UTF-8: letters, digits, the marks - _ . ! ~ * ' ( ) and
+// the reserved characters ; / ? : @ & = + $ , stay as they are; everything else (space, quotes,
+// angle brackets, "#", "%", non-ASCII letters as their UTF-8 bytes, ...) becomes %XX in upper case.
+[[nodiscard]] QString legacyEscapedUrl(const QString& text,
+                                       ExistingEscapes existing = ExistingEscapes::EscapeAgain);
+
+// `text` percent-encoded as one URL path segment: only unreserved characters stay, so "/", "?",
+// "#" and "%" can never change the path or add a query.
+[[nodiscard]] QString escapedPathSegment(const QString& text);
+
+} // namespace foundation

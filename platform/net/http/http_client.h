@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/foundation/error.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+
+namespace net {
+
+// An HTTP client without a base URL: form-encoded POST bodies and query-string GETs, replies
+// handed over as raw bytes. Only HTTP statuses 200 to 299 count as replies; any other status,
+// a transport failure or the time-out is a failure, and the body of a refused reply is not read.
+//
+// Requests may be started from any thread. Both callbacks always run on the main thread, later
+// (never inside the starting call), and exactly one of them runs once per request. A request in
+// flight does not depend on its client: destroying the client neither cancels nor breaks it.
+class HttpClient {
+public:
+    using Success = std::function<void(const QByteArray& body)>;
+    using Failure = std::function<void(const foundation::Error& error)>;
+
+    static constexpr double kDefaultTimeoutInterval = 60.0;
+    static constexpr auto kErrorDomain = "net.http";
+    // Codes of failures that carry no HTTP status.
+    static constexpr qint64 kTimedOut = -1001;
+    static constexpr qint64 kBadUrl = -1000;
+
+    // `fields` are sent as the form body; an empty map sends an empty body.
+    void post(const QString& url, const QVariantMap& fields, Success success, Failure failure) const;
+    // `fields` are appended to the URL as its query; an empty map adds none.
+    void get(const QString& url, const QVariantMap& fields, Success success, Failure failure) const;
+
+    // Seconds without any progress after which a request fails as timed out.
+    [[nodiscard]] double timeoutInterval() const { return _timeoutInterval; }
+    void setTimeoutInterval(double seconds) { _timeoutInterval = seconds; }
+
+private:
+    double _timeoutInterval = kDefaultTimeoutInterval;
+};
+
+} // namespace net

@@ -1,0 +1,5 @@
+# HTTP client: form-encoded POST, query GET, raw reply bytes, completion on the main thread.
+list(APPEND QUELLARY_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/http/form_encoding.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/http/http_client.cpp)
+list(APPEND QUELLARY_LIBS Qt6::Network)

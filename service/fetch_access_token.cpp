@@ -1,0 +1,65 @@
+#include "service/fetch_access_token.h"
+
+#include "platform/foundation/values.h"
+
+namespace {
+
+constexpr qlonglong kSuccessStatus = 10000;
+
+QString storedText(const QVariantMap& info, const QString& key) {
+    return foundation::textOf(info.value(key));
+}
+
+} // namespace
+
+std::shared_ptr<FetchAccessToken> FetchAccessToken::create() {
+    return std::shared_ptr<FetchAccessToken>(new FetchAccessToken());
+}
+
+void FetchAccessToken::startFetchingFromServer() {
+    const std::optional<QVariantMap> info = _apiModel.loadUserInfo();
+    if (!info) {
+        return;
+    }
+    _apiModel.APIDLogin();
+    send({{QStringLiteral("phone"), storedText(*info, QStringLiteral("phone"))},
+          {QStringLiteral("access_token"), storedText(*info, QStringLiteral("accessToken"))}});
+}
+
+void FetchAccessToken::startFetchingFromServerWithLoginAPI() {
+    const QVariantMap info = _apiModel.loadUserInfo().value_or(QVariantMap{});
+    _apiModel.APILogin();
+    send({{QStringLiteral("phone"), storedText(info, QStringLiteral("phone"))},
+          {QStringLiteral("password"), storedText(info, QStringLiteral("password"))}});
+}
+
+void FetchAccessToken::send(const QVariantMap& fields) {
+    ++_requestTime;
+    _apiModel.setParameters(fields);
+    _apiModel.startFetchingFromServerWithHandler(
+        [self = shared_from_this()](const QVariant& reply) { self->handleReceivedInfoDict(reply); });
+}
+
+void FetchAccessToken::handleReceivedInfoDict(const QVariant& reply) {
+    const QVariantMap info = foundation::mapValue(reply);
+    const std::shared_ptr<FetchAccessTokenDelegate> delegate = _delegate.lock();
+    if (foundation::integerValue(info.value(QStringLiteral("status"))) == kSuccessStatus) {
+        // A success without a token leaves the stored one as it is.
+        const QVariant token = info.value(QStringLiteral("access_token"));
+        if (delegate && !foundation::isNull(token)) {
+            delegate->didReceiveAccessToken(foundation::textOf(token));
+        }
+        return;
+    }
+    if (delegate) {
+        const QVariant message = info.value(QStringLiteral("msg"));
+        const QString description =
+            foundation::isNull(message) ? QLatin1String(kUnknownError) : foundation::textOf(message);
+        delegate->failedToReceiveAccessTokenWithError({QLatin1String(kErrorDomain), kErrorCode, description});
+    }
+    if (_requestTime == 1) {
+        startFetchingFromServer();
+    } else if (_requestTime == 2) {
+        startFetchingFromServerWithLoginAPI();
+    }
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+// The signed-in user's state and profile: the flat property-list dictionary "UserInfo.plist" in
+// Documents. Nothing caches it; every read goes to the file. The login password never goes into
+// the file: it is kept in the secret store under "password" and read back into the dictionary,
+// so callers see the key as before.
+class UserInfoStore {
+public:
+    static constexpr auto kFileName = "UserInfo.plist";
+    static constexpr auto kPasswordKey = "password";
+
+    [[nodiscard]] static QString path();
+    // Writes a new store with the eight keys of a signed-out user; does nothing when one exists.
+    static void generate();
+    // The stored dictionary; nothing when the file is missing or cannot be read as a dictionary.
+    [[nodiscard]] static std::optional<QVariantMap> load();
+    // Sets each given key over the stored dictionary and writes it back atomically. Does nothing
+    // when the file is missing or unreadable, and leaves the file as it was when the result
+    // cannot be written.
+    static void merge(const QVariantMap& info);
+};

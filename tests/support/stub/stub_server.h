@@ -1,0 +1,101 @@
+#pragma once
+
+// An in-process HTTP/1.1 server for tests, on 127.0.0.1 and a free port, run by the test's own
+// event loop. It answers canned replies per path and records every request, so a test can check
+// what went over the wire. It can also misbehave on purpose: answer late, never answer, cut a
+// reply short or close the connection without a word.
+//
+//     StubServer server;                       // listens at once
+//     Settings::shared().setValue("service/api_host", server.origin());
+//     server.setJsonReply("/custom/v1/user/login", R"({"status":10000})");
+//     ... start the request ...
+//     ASSERT_TRUE(server.waitForRequests(1));
+//     EXPECT_EQ(server.lastRequest().formFields.value("phone"), "138");
+//
+// Paths are matched without the query. A path without a reply gets 404 with an empty body.
+// Queued replies (queueReply) are used first, one per request, before the path's fixed reply.
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMultiMap>
+#include <QObject>
+#include <QString>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace teststub {
+
+struct StubReply {
+    enum class Behaviour {
+        Answer,      // the status and body, after `delayMilliseconds`
+        NeverAnswer, // keeps the connection open and silent
+        Truncate,    // announces the whole body, sends half of it and closes
+        Close,       // closes the connection without answering
+    };
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/json";
+    int delayMilliseconds = 0;
+    Behaviour behaviour = Behaviour::Answer;
+
+    [[nodiscard]] static StubReply json(const QByteArray& body, int status = 200);
+    [[nodiscard]] static StubReply misbehaving(Behaviour behaviour, const QByteArray& body = {});
+};
+
+struct RecordedRequest {
+    QByteArray method;
+    // The path as sent on the wire (still percent-encoded) and decoded.
+    QByteArray rawPath;
+    QString path;
+    // The query as sent (without "?") and its decoded fields.
+    QByteArray rawQuery;
+    QMultiMap<QString, QString> queryFields;
+    QHash<QByteArray, QByteArray> headers; // names in lower case
+    QByteArray body;
+    // The body's fields, decoded as a server decodes a form ("+" is a space, "%2B" a plus).
+    QMultiMap<QString, QString> formFields;
+};
+
+class StubServer : public QObject {
+    Q_OBJECT
+public:
+    explicit StubServer(QObject* parent = nullptr);
+    ~StubServer() override;
+
+    [[nodiscard]] quint16 port() const;
+    // "http://127.0.0.1:PORT", the form of the service's API host.
+    [[nodiscard]] QString origin() const;
+
+    void setReply(const QString& path, const StubReply& reply);
+    void setJsonReply(const QString& path, const QByteArray& body, int status = 200);
+    void queueReply(const QString& path, const StubReply& reply);
+
+    [[nodiscard]] const QList<RecordedRequest>& requests() const { return _requests; }
+    [[nodiscard]] QList<RecordedRequest> requestsTo(const QString& path) const;
+    [[nodiscard]] RecordedRequest lastRequest() const;
+    void clearRequests();
+    // Runs the event loop until `count` requests in all have arrived or the time is up.
+    [[nodiscard]] bool waitForRequests(qsizetype count, int timeoutMilliseconds = 5000);
+
+    // Decodes "application/x-www-form-urlencoded" text the way a server does.
+    [[nodiscard]] static QMultiMap<QString, QString> decodeForm(const QByteArray& text);
+
+Q_SIGNALS:
+    void requestReceived(const teststub::RecordedRequest& request);
+
+private:
+    void onNewConnection();
+    void onReadyRead(QTcpSocket* socket);
+    void answer(QTcpSocket* socket, const RecordedRequest& request);
+    [[nodiscard]] StubReply replyFor(const QString& path);
+
+    QTcpServer* _server;
+    QHash<QString, StubReply> _replies;
+    QHash<QString, QList<StubReply>> _queued;
+    QList<RecordedRequest> _requests;
+    QHash<QTcpSocket*, QByteArray> _buffers;
+};
+
+} // namespace teststub
