@@ -1,8 +1,11 @@
 #include "platform/ui/layout/solver/solver.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
+#include <string>
 #include <tuple>
 
 namespace ui::layout {
@@ -221,6 +224,267 @@ TEST(Solver, CopiesOfAConstraintShareIdentity) {
     EXPECT_EQ(weaker.priority(), 250);
     solver.removeConstraint(copy);
     EXPECT_FALSE(solver.hasConstraint(original));
+}
+
+TEST(Solver, RemovingAndAddingAgainGivesTheSameSolution) {
+    Solver solver;
+    Variable left("left");
+    Variable width("width");
+    Variable right("right");
+    const std::vector<Constraint> constraints = {
+        left >= 0,           right == left + width, right <= 320,
+        (left == 20) | 999,  (width == 400) | 750,  (width <= 120) | 250,
+        (width >= 90) | 750, (right == 300) | 250,
+    };
+    for (const Constraint& constraint : constraints) {
+        solver.addConstraint(constraint);
+    }
+    solver.updateVariables();
+    const std::array<double, 3> before = {left.value(), width.value(), right.value()};
+    EXPECT_NEAR(before[0], 20, kTolerance);
+    EXPECT_NEAR(before[1], 300, kTolerance);
+    for (const Constraint& constraint : constraints) {
+        solver.removeConstraint(constraint);
+        solver.addConstraint(constraint);
+        solver.updateVariables();
+        EXPECT_NEAR(left.value(), before[0], kTolerance);
+        EXPECT_NEAR(width.value(), before[1], kTolerance);
+        EXPECT_NEAR(right.value(), before[2], kTolerance);
+    }
+}
+
+// A chain of three views in a 320-wide row; returns the lefts and widths.
+std::vector<Variable> buildRow(Solver& solver, double leading, std::vector<Constraint>& constraints) {
+    std::vector<Variable> v(6);
+    constraints = {v[0] == leading,         v[1] == 60,
+                   v[2] == v[0] + v[1] + 8, v[3] == v[1],
+                   v[4] == v[2] + v[3] + 8, v[4] + v[5] == 320 - 10,
+                   (v[5] >= 50) | 750};
+    for (const Constraint& constraint : constraints) {
+        solver.addConstraint(constraint);
+    }
+    return v;
+}
+
+TEST(Solver, ChangedConstantMatchesAFreshSolve) {
+    Solver solver;
+    std::vector<Constraint> constraints;
+    const std::vector<Variable> v = buildRow(solver, 20, constraints);
+    for (double leading : {30.0, 5.0, 180.0, 20.0}) {
+        solver.removeConstraint(constraints[0]);
+        constraints[0] = v[0] == leading;
+        solver.addConstraint(constraints[0]);
+        solver.updateVariables();
+
+        Solver fresh;
+        std::vector<Constraint> freshConstraints;
+        const std::vector<Variable> expected = buildRow(fresh, leading, freshConstraints);
+        fresh.updateVariables();
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            EXPECT_NEAR(v[i].value(), expected[i].value(), kTolerance)
+                << "leading " << leading << " variable " << i;
+        }
+    }
+}
+
+TEST(Solver, EditVariablesFollowSuggestedValues) {
+    Solver solver;
+    Variable x("x");
+    Variable y("y");
+    Variable w("w");
+    solver.addConstraint(x >= 0);
+    solver.addConstraint(x <= 100);
+    solver.addConstraint(y == 2 * x + 10);
+    solver.addConstraint((x == 5) | 250);
+    solver.addConstraint((w == 30) | 750);
+    solver.addEditVariable(x, 999);
+    solver.addEditVariable(w, 250);
+
+    struct Step {
+        double suggestion, x, y;
+    };
+    for (const Step& step :
+         {Step{50, 50, 110}, Step{150, 100, 210}, Step{-20, 0, 10}, Step{42.5, 42.5, 95}}) {
+        solver.suggestValue(x, step.suggestion);
+        solver.suggestValue(w, step.suggestion);
+        solver.updateVariables();
+        EXPECT_NEAR(x.value(), step.x, kTolerance) << "suggested " << step.suggestion;
+        EXPECT_NEAR(y.value(), step.y, kTolerance) << "suggested " << step.suggestion;
+        EXPECT_NEAR(w.value(), 30, kTolerance) << "a 250 edit loses to a 750 constraint";
+    }
+    solver.removeEditVariable(x);
+    solver.updateVariables();
+    EXPECT_NEAR(x.value(), 5, kTolerance);
+}
+
+TEST(Solver, ResetForgetsEverything) {
+    Solver solver;
+    Variable x;
+    const Constraint pin = x == 10;
+    solver.addConstraint(pin);
+    solver.addEditVariable(x, 500);
+    solver.reset();
+    EXPECT_FALSE(solver.hasConstraint(pin));
+    EXPECT_FALSE(solver.hasEditVariable(x));
+    solver.addConstraint(x == 20);
+    solver.updateVariables();
+    EXPECT_NEAR(x.value(), 20, kTolerance);
+}
+
+// Random systems of required constraints that hold at a chosen point (so together they are
+// satisfiable), mixed with optional ones and with required ones that may conflict.
+class RandomSystem {
+public:
+    explicit RandomSystem(unsigned seed)
+        : _random(seed) {
+        const int count = pick(3, 10);
+        for (int i = 0; i < count; ++i) {
+            _variables.emplace_back();
+            _truth.push_back(uniform(-200, 200));
+        }
+    }
+
+    [[nodiscard]] Constraint satisfiedRequired() {
+        const Expression e = randomExpression();
+        const double atTruth = valueAtTruth(e);
+        switch (pick(0, 2)) {
+        case 0:
+            return e == atTruth;
+        case 1:
+            return e <= atTruth + uniform(0, 50);
+        default:
+            return e >= atTruth - uniform(0, 50);
+        }
+    }
+
+    [[nodiscard]] Constraint anyRequired() {
+        const Expression e = randomExpression();
+        const double target = uniform(-300, 300);
+        return pick(0, 1) == 0 ? e == target : e >= target;
+    }
+
+    [[nodiscard]] Constraint optional() {
+        static constexpr std::array<double, 5> kPriorities = {999, 750, 500, 250, 1};
+        const Expression e = randomExpression();
+        const double target = uniform(-300, 300);
+        const double priority = kPriorities[pick(0, kPriorities.size() - 1)];
+        return pick(0, 1) == 0 ? (e == target) | priority : (e <= target) | priority;
+    }
+
+    [[nodiscard]] const Variable& anyVariable() { return _variables[pick(0, _variables.size() - 1)]; }
+
+    [[nodiscard]] int pick(int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(_random);
+    }
+    [[nodiscard]] double uniform(double low, double high) {
+        return std::uniform_real_distribution<double>(low, high)(_random);
+    }
+
+private:
+    [[nodiscard]] Expression randomExpression() {
+        static constexpr std::array<double, 7> kCoefficients = {-2, -1, -0.5, 0.5, 1, 1.5, 2};
+        std::vector<Term> terms;
+        const int count = pick(1, 3);
+        for (int i = 0; i < count; ++i) {
+            terms.push_back({anyVariable(), kCoefficients[pick(0, kCoefficients.size() - 1)]});
+        }
+        return {std::move(terms), 0};
+    }
+
+    [[nodiscard]] double valueAtTruth(const Expression& e) const {
+        double value = e.constant();
+        for (const Term& term : e.terms()) {
+            const auto index =
+                std::find_if(_variables.begin(), _variables.end(),
+                             [&](const Variable& v) { return v.identity() == term.variable.identity(); }) -
+                _variables.begin();
+            value += term.coefficient * _truth[index];
+        }
+        return value;
+    }
+
+    std::mt19937 _random;
+    std::vector<Variable> _variables;
+    std::vector<double> _truth;
+};
+
+void expectHolds(const Constraint& constraint, const std::string& context) {
+    if (constraint.priority() < kPriorityRequired) {
+        return;
+    }
+    const double value = constraint.expression().value();
+    switch (constraint.relation()) {
+    case Relation::Equal:
+        EXPECT_NEAR(value, 0, kTolerance) << context;
+        break;
+    case Relation::LessOrEqual:
+        EXPECT_LE(value, kTolerance) << context;
+        break;
+    case Relation::GreaterOrEqual:
+        EXPECT_GE(value, -kTolerance) << context;
+        break;
+    }
+}
+
+TEST(Solver, RandomRequiredSystemsHold) {
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        RandomSystem system(seed);
+        Solver solver;
+        std::vector<Constraint> added;
+        const auto tryAdd = [&](const Constraint& constraint, bool mustSucceed) {
+            try {
+                solver.addConstraint(constraint);
+                added.push_back(constraint);
+            } catch (const UnsatisfiableConstraint&) {
+                EXPECT_FALSE(mustSucceed) << "seed " << seed;
+                EXPECT_FALSE(solver.hasConstraint(constraint));
+            }
+        };
+        const int count = system.pick(5, 30);
+        for (int i = 0; i < count; ++i) {
+            switch (system.pick(0, 3)) {
+            case 0:
+                tryAdd(system.optional(), true);
+                break;
+            case 1:
+                tryAdd(system.anyRequired(), false);
+                break;
+            default:
+                tryAdd(system.satisfiedRequired(), false);
+                break;
+            }
+        }
+        const std::string context = "seed " + std::to_string(seed);
+        const auto expectAllHold = [&](const std::string& step) {
+            solver.updateVariables();
+            for (const Constraint& constraint : added) {
+                if (solver.hasConstraint(constraint)) {
+                    expectHolds(constraint, context + step);
+                }
+            }
+        };
+        expectAllHold(" after adding");
+
+        const Variable& dragged = system.anyVariable();
+        solver.addEditVariable(dragged, system.pick(0, 1) == 0 ? 999 : 250);
+        for (int i = 0; i < 5; ++i) {
+            solver.suggestValue(dragged, system.uniform(-400, 400));
+            expectAllHold(" while editing");
+        }
+        solver.removeEditVariable(dragged);
+
+        std::vector<Constraint> removed;
+        for (std::size_t i = 0; i < added.size(); i += 2) {
+            solver.removeConstraint(added[i]);
+            removed.push_back(added[i]);
+        }
+        expectAllHold(" after removing");
+        for (const Constraint& constraint : removed) {
+            EXPECT_NO_THROW(solver.addConstraint(constraint))
+                << context << ": it held together with the rest before";
+        }
+        expectAllHold(" after adding again");
+    }
 }
 
 } // namespace

@@ -112,6 +112,11 @@ Constraint operator|(const Constraint& constraint, double priority) {
 namespace {
 
 constexpr double kEpsilon = 1e-8;
+// Smaller coefficients are taken for round-off left by earlier pivots and never pivoted on: dividing
+// by one would blow the row up.
+constexpr double kPivotTolerance = 1e-6;
+// A required constraint missed by less than this (in points) counts as holding.
+constexpr double kSatisfiedTolerance = 1e-6;
 
 [[nodiscard]] bool nearZero(double value) {
     return std::abs(value) < kEpsilon;
@@ -298,7 +303,8 @@ public:
     [[nodiscard]] Symbol improvingSymbol() const {
         for (auto level = _levels.begin(); level != _levels.end(); ++level) {
             for (const Row::Cell& cell : level->row.cells()) {
-                if (cell.coefficient < -kEpsilon && !cell.symbol.dummy() && zeroAbove(level, cell.symbol)) {
+                if (cell.coefficient < -kPivotTolerance && !cell.symbol.dummy() &&
+                    zeroAbove(level, cell.symbol)) {
                     return cell.symbol;
                 }
             }
@@ -356,7 +362,7 @@ public:
         Row row = createRow(constraint, tag);
         Symbol subject = chooseSubject(row, tag);
         if (!subject.valid() && allDummies(row)) {
-            if (!nearZero(row.constant())) {
+            if (std::abs(row.constant()) >= kSatisfiedTolerance) {
                 rejectVariables(constraint);
                 throw UnsatisfiableConstraint("required constraint cannot hold");
             }
@@ -625,15 +631,14 @@ private:
         _artificial = &objective;
         optimize(objective);
         _artificial = nullptr;
-        if (!nearZero(objective.firstLevelValue())) {
+        if (std::abs(objective.firstLevelValue()) >= kSatisfiedTolerance) {
             _rows.erase(artificial); // still basic: dropping its row drops the constraint
             return false;
         }
         if (auto basic = _rows.find(artificial); basic != _rows.end()) {
             Row pivot = std::move(basic->second);
             _rows.erase(basic);
-            if (!pivot.cells().empty()) {
-                const Symbol entering = enteringForArtificial(pivot);
+            if (const Symbol entering = enteringForArtificial(pivot); entering.valid()) {
                 pivot.solveFor(artificial, entering);
                 substitute(entering, pivot);
                 _rows.emplace(entering, std::move(pivot));
@@ -646,15 +651,24 @@ private:
         return true;
     }
 
-    // Prefers a slack or error symbol; a row of dummies only ties required equalities together and
-    // must stay in the tableau so that removing one of them keeps the other.
+    // The largest slack or error coefficient, else the largest dummy one: a row of dummies only ties
+    // required equalities together and must stay in the tableau so that removing one of them keeps
+    // the other. Invalid when every coefficient is round-off.
     [[nodiscard]] static Symbol enteringForArtificial(const Row& row) {
-        for (const Row::Cell& cell : row.cells()) {
-            if (cell.symbol.pivotable()) {
-                return cell.symbol;
+        Symbol best;
+        double bestMagnitude = kPivotTolerance;
+        for (const bool pivotable : {true, false}) {
+            for (const Row::Cell& cell : row.cells()) {
+                if (cell.symbol.pivotable() == pivotable && std::abs(cell.coefficient) >= bestMagnitude) {
+                    best = cell.symbol;
+                    bestMagnitude = std::abs(cell.coefficient);
+                }
+            }
+            if (best.valid()) {
+                return best;
             }
         }
-        return row.cells().front().symbol;
+        return best;
     }
 
     void removeErrorWeights(const Tag& tag, double priority) {
@@ -676,7 +690,9 @@ private:
     }
 
     // The row to pivot a removed constraint's marker into while keeping every restricted row
-    // feasible; an unrestricted row only when no restricted one holds the marker.
+    // feasible; an unrestricted row only when no restricted one holds the marker. A row whose basic
+    // is a dummy ties required equalities together and holds dummies only; it comes first, since
+    // pivoting elsewhere would bring other symbols into it and move a required equality off zero.
     [[nodiscard]] Symbol markerLeavingRow(Symbol marker) const {
         Symbol byDecrease;
         Symbol byIncrease;
@@ -685,8 +701,11 @@ private:
         double increaseRatio = 0;
         for (const auto& [basic, row] : _rows) {
             const double coefficient = row.coefficientFor(marker);
-            if (coefficient == 0) {
+            if (std::abs(coefficient) < kPivotTolerance) {
                 continue;
+            }
+            if (basic.dummy()) {
+                return basic;
             }
             if (basic.external()) {
                 unrestricted = basic;
@@ -753,7 +772,7 @@ private:
                     continue;
                 }
                 const double coefficient = row.coefficientFor(entering);
-                if (coefficient >= 0) {
+                if (coefficient > -kPivotTolerance) {
                     continue;
                 }
                 const double ratio = -row.constant() / coefficient;
@@ -781,7 +800,7 @@ private:
             Symbol entering;
             double enteringCoefficient = 0;
             for (const Row::Cell& cell : it->second.cells()) {
-                if (cell.coefficient > 0 && !cell.symbol.dummy() &&
+                if (cell.coefficient > kPivotTolerance && !cell.symbol.dummy() &&
                     (!entering.valid() ||
                      _objective.ratioLess(cell.symbol, cell.coefficient, entering, enteringCoefficient))) {
                     entering = cell.symbol;
