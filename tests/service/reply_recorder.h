@@ -26,3 +26,20 @@ private:
     QVariantList _replies;
     bool _allOnMainThread = true;
 };
+
+#include "service/api_model.h"
+#include "tests/support/stub/stub_server.h"
+
+// The probe path that waitForRoundTrip() uses; tests leave it out when they list requests.
+inline const QString kProbePath = QStringLiteral("/custom/v1/common/appIndexTopImage");
+
+// A round trip through `server` on a fresh request object: whatever earlier requests would
+// still send or report has happened by the time it returns.
+[[nodiscard]] inline bool waitForRoundTrip(teststub::StubServer& server) {
+    server.setJsonReply(kProbePath, "{}");
+    APIModel probe;
+    probe.APIAppIndexTopImage();
+    ReplyRecorder recorder;
+    probe.startFetchingFromServerWithHandler(recorder.handler());
+    return recorder.waitForReplies(1);
+}
