@@ -1,0 +1,41 @@
+#pragma once
+
+#include "demo-service/secrets.h"
+
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+#include <memory>
+
+namespace demo {
+
+struct Account {
+    qint64 id = 0;
+    QString phone;
+    QString name;
+    PasswordHash password;
+    QString avatarPath;
+    int level = 1;
+    qint64 balanceCents = 0;
+    int gold = 0;
+    QString lastLoginIp;
+    qint64 lastLoginTime = 0;
+};
+
+// The accounts of the run: the fixture's users plus those registered since start.
+class Accounts {
+public:
+    static constexpr auto kDefaultAvatarPath = "/uavatar/default.png";
+
+    void load(const QJsonArray& users);
+    [[nodiscard]] Account* byPhone(const QString& phone);
+    [[nodiscard]] Account* byId(qint64 id);
+    Account& create(const QString& phone, const QString& name, const QString& password);
+    [[nodiscard]] QStringList avatarPaths() const;
+
+private:
+    QList<std::shared_ptr<Account>> _accounts;
+    qint64 _nextId = 1;
+};
+
+} // namespace demo

@@ -1,0 +1,44 @@
+#include "demo-service/demo_service.h"
+
+#include "demo-service/endpoints.h"
+#include "demo-service/http_frontend.h"
+#include "demo-service/router.h"
+
+#include <QHostAddress>
+
+namespace demo {
+
+DemoService::DemoService(ServiceConfig config, QObject* parent)
+    : QObject(parent)
+    , _config(std::move(config))
+    , _router(std::make_unique<Router>()) {}
+
+DemoService::~DemoService() = default;
+
+QString DemoService::origin() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(_port);
+}
+
+bool DemoService::start(QString* error) {
+    _frontend = std::make_unique<HttpFrontend>(*_router);
+    _port = _frontend->listen(QHostAddress::LocalHost, _config.port);
+    if (_port == 0) {
+        *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(_config.port);
+        return false;
+    }
+    _state = std::make_unique<ServiceState>(_config, origin());
+    const Fixtures::Placeholders placeholders{origin(), _state->bucketUrl(), _state->clock.now()};
+    if (!_state->fixtures.load(_config.dataFolder, placeholders, error)) {
+        _frontend.reset();
+        return false;
+    }
+    _state->accounts.load(_state->fixtures.list(QStringLiteral("users"), QStringLiteral("users")));
+    addCommonEndpoints(*_router, *_state);
+    addUserEndpoints(*_router, *_state);
+    addPageEndpoints(*_router, *_state);
+    addImageEndpoints(*_router, *_state);
+    addStorageEndpoints(*_router, *_state);
+    return true;
+}
+
+} // namespace demo

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "demo-service/http.h"
+#include "demo-service/router.h"
+
+namespace demo {
+
+class ServiceState;
+
+// One group of endpoints per file; each adds its routes to the router.
+void addCommonEndpoints(Router& router, ServiceState& state);
+void addUserEndpoints(Router& router, ServiceState& state);
+void addPageEndpoints(Router& router, ServiceState& state);
+void addImageEndpoints(Router& router, ServiceState& state);
+void addStorageEndpoints(Router& router, ServiceState& state);
+
+using StateHandler = Reply (*)(ServiceState&, const Request&);
+[[nodiscard]] Handler withState(ServiceState& state, StateHandler handler);
+// The full path of an endpoint under the API base, e.g. api("/user/login").
+[[nodiscard]] QString api(const QString& path);
+
+} // namespace demo

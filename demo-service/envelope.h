@@ -1,0 +1,30 @@
+#pragma once
+
+#include "demo-service/http.h"
+
+namespace demo {
+
+// The service's reply codes beside "msg". 10000 is the only success.
+enum class Status {
+    Success = 10000,
+    MissingField = 10001,
+    InvalidToken = 10002,
+    ExpiredToken = 10003,
+    UnknownId = 10004,
+    WrongPassword = 10005,
+    PhoneRegistered = 10006,
+    WrongCode = 10007,
+    InvalidProof = 10008,
+    BadPhone = 10009,
+    UnknownPath = 10404,
+    WrongMethod = 10405,
+};
+
+inline constexpr auto kSuccessMessage = "状态正常";
+
+// One flat JSON object: "status", "msg" and the payload's keys beside them.
+[[nodiscard]] Reply success(QJsonObject payload = {});
+[[nodiscard]] Reply failure(Status status, const QString& message, int httpStatus = 200);
+[[nodiscard]] Reply missingField(const QString& key);
+
+} // namespace demo

@@ -1,0 +1,80 @@
+#include "demo-service/http_frontend.h"
+
+#include "platform/foundation/log.h"
+
+#include <QElapsedTimer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+
+namespace demo {
+
+namespace {
+
+QString methodName(QHttpServerRequest::Method method) {
+    switch (method) {
+    case QHttpServerRequest::Method::Get:
+        return QStringLiteral("GET");
+    case QHttpServerRequest::Method::Post:
+        return QStringLiteral("POST");
+    case QHttpServerRequest::Method::Put:
+        return QStringLiteral("PUT");
+    case QHttpServerRequest::Method::Delete:
+        return QStringLiteral("DELETE");
+    case QHttpServerRequest::Method::Head:
+        return QStringLiteral("HEAD");
+    default:
+        return QStringLiteral("OTHER");
+    }
+}
+
+QByteArray header(const QHttpServerRequest& request, const QByteArray& name) {
+    for (const auto& [key, value] : request.headers()) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0) {
+            return value;
+        }
+    }
+    return {};
+}
+
+Request translate(const QHttpServerRequest& request) {
+    Request result;
+    result.method = methodName(request.method());
+    result.path = request.url().path();
+    result.contentType = header(request, "Content-Type");
+    result.body = request.body();
+    result.remoteAddress = request.remoteAddress().toString();
+    result.fields = Fields::fromUrlEncoded(request.url().query(QUrl::FullyEncoded).toUtf8());
+    if (result.contentType.isEmpty() ||
+        result.contentType.toLower().startsWith("application/x-www-form-urlencoded")) {
+        result.fields.merge(Fields::fromUrlEncoded(result.body));
+    }
+    return result;
+}
+
+} // namespace
+
+HttpFrontend::HttpFrontend(const Router& router, QObject* parent)
+    : QAbstractHttpServer(parent)
+    , _router(router) {}
+
+bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+    QElapsedTimer timer;
+    timer.start();
+    const Request translated = translate(request);
+    const Reply reply = _router.dispatch(translated);
+    makeResponder(request, socket)
+        .write(reply.body, reply.contentType,
+               static_cast<QHttpServerResponder::StatusCode>(reply.httpStatus));
+    QString line = QStringLiteral("%1 %2 %3").arg(translated.method, translated.path).arg(reply.httpStatus);
+    if (reply.serviceStatus != 0) {
+        line += QStringLiteral(" status %1").arg(reply.serviceStatus);
+    }
+    foundation::log(line + QStringLiteral(" %1 ms").arg(timer.elapsed()));
+    return true;
+}
+
+void HttpFrontend::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
+    makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+}
+
+} // namespace demo

@@ -1,0 +1,71 @@
+#include "demo-service/router.h"
+
+#include "demo-service/envelope.h"
+
+namespace demo {
+
+void Router::post(const QString& path, Handler handler) {
+    add({QStringLiteral("POST"), path, false, std::move(handler)});
+}
+
+void Router::get(const QString& path, Handler handler) {
+    add({QStringLiteral("GET"), path, false, std::move(handler)});
+}
+
+void Router::getPrefix(const QString& prefix, Handler handler) {
+    add({QStringLiteral("GET"), prefix, true, std::move(handler)});
+}
+
+void Router::postPrefix(const QString& prefix, Handler handler) {
+    add({QStringLiteral("POST"), prefix, true, std::move(handler)});
+}
+
+void Router::add(Route route) {
+    _routes.append(std::move(route));
+}
+
+const Router::Route* Router::find(const QString& path, bool prefix, const QString& method,
+                                  bool* otherMethod) const {
+    const Route* best = nullptr;
+    for (const Route& route : _routes) {
+        if (route.prefix != prefix) {
+            continue;
+        }
+        const bool matches =
+            prefix ? path.startsWith(route.path) && path.size() > route.path.size() : path == route.path;
+        if (!matches) {
+            continue;
+        }
+        if (route.method != method) {
+            *otherMethod = true;
+            continue;
+        }
+        if (best == nullptr || route.path.size() > best->path.size()) {
+            best = &route;
+        }
+    }
+    return best;
+}
+
+Reply Router::dispatch(Request request) const {
+    bool otherMethod = false;
+    const Route* route = find(request.path, false, request.method, &otherMethod);
+    if (route == nullptr) {
+        route = find(request.path, true, request.method, &otherMethod);
+        if (route != nullptr) {
+            request.pathTail = request.path.mid(route->path.size());
+        }
+    }
+    if (route != nullptr) {
+        return route->handler(request);
+    }
+    const bool underApi = request.path.startsWith(QLatin1String(kApiBase) + QLatin1Char('/'));
+    if (otherMethod) {
+        return failure(Status::WrongMethod, QStringLiteral("不支持的请求方式：%1").arg(request.method),
+                       underApi ? 200 : 405);
+    }
+    return failure(Status::UnknownPath, QStringLiteral("接口不存在：%1").arg(request.path),
+                   underApi ? 200 : 404);
+}
+
+} // namespace demo

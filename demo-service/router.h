@@ -1,0 +1,41 @@
+#pragma once
+
+#include "demo-service/http.h"
+
+#include <QList>
+#include <functional>
+
+namespace demo {
+
+using Handler = std::function<Reply(const Request&)>;
+
+// Finds the handler of a request by method and path. Exact paths win over prefixes; the
+// longest prefix wins among prefixes. Paths under the API base that match nothing, or match
+// with the wrong method, get the envelope; other paths get a plain 404.
+class Router {
+public:
+    static constexpr auto kApiBase = "/custom/v1";
+
+    void post(const QString& path, Handler handler);
+    void get(const QString& path, Handler handler);
+    // Serves every path that starts with the prefix; the rest of the path is the request's pathTail.
+    void getPrefix(const QString& prefix, Handler handler);
+    void postPrefix(const QString& prefix, Handler handler);
+
+    [[nodiscard]] Reply dispatch(Request request) const;
+
+private:
+    struct Route {
+        QString method;
+        QString path;
+        bool prefix = false;
+        Handler handler;
+    };
+    void add(Route route);
+    [[nodiscard]] const Route* find(const QString& path, bool prefix, const QString& method,
+                                    bool* otherMethod) const;
+
+    QList<Route> _routes;
+};
+
+} // namespace demo

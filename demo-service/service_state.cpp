@@ -1,0 +1,59 @@
+#include "demo-service/service_state.h"
+
+#include "demo-service/endpoints.h"
+#include "demo-service/envelope.h"
+
+namespace demo {
+
+ServiceState::ServiceState(ServiceConfig config, QString origin)
+    : tokens(clock, config.tokenLifetimeSeconds)
+    , sms(clock)
+    , _config(std::move(config))
+    , _origin(std::move(origin)) {}
+
+QString ServiceState::bucketUrl() const {
+    return _origin + _config.storagePath + QLatin1Char('/') + _config.bucket;
+}
+
+Account* ServiceState::authorise(const Request& request, Reply* refusal, const QStringList& requiredFields) {
+    const QString token = request.fields.value(QStringLiteral("access_token"));
+    if (token.isEmpty()) {
+        *refusal = failure(Status::InvalidToken, QStringLiteral("请先登录"));
+        return nullptr;
+    }
+    qint64 userId = 0;
+    switch (tokens.check(token, &userId)) {
+    case TokenStore::Check::Unknown:
+        *refusal = failure(Status::InvalidToken, QStringLiteral("登录信息无效，请重新登录"));
+        return nullptr;
+    case TokenStore::Check::Expired:
+        *refusal = failure(Status::ExpiredToken, QStringLiteral("登录已过期，请重新登录"));
+        return nullptr;
+    case TokenStore::Check::Valid:
+        break;
+    }
+    Account* account = accounts.byId(userId);
+    if (account == nullptr) {
+        *refusal = failure(Status::InvalidToken, QStringLiteral("登录信息无效，请重新登录"));
+        return nullptr;
+    }
+    if (const QString missing = request.fields.firstMissing(requiredFields); !missing.isEmpty()) {
+        *refusal = missingField(missing);
+        return nullptr;
+    }
+    return account;
+}
+
+} // namespace demo
+
+namespace demo {
+
+Handler withState(ServiceState& state, StateHandler handler) {
+    return [&state, handler](const Request& request) { return handler(state, request); };
+}
+
+QString api(const QString& path) {
+    return QLatin1String(Router::kApiBase) + path;
+}
+
+} // namespace demo

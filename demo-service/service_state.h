@@ -1,0 +1,54 @@
+#pragma once
+
+#include "demo-service/accounts.h"
+#include "demo-service/clock.h"
+#include "demo-service/fixtures.h"
+#include "demo-service/http.h"
+#include "demo-service/pictures.h"
+#include "demo-service/sms_center.h"
+#include "demo-service/tokens.h"
+
+#include <QHash>
+
+namespace demo {
+
+struct ServiceConfig {
+    QString dataFolder;
+    quint16 port = 0;
+    int tokenLifetimeSeconds = 900;
+    QString formApiSecret;
+    QString bucket = QStringLiteral("quellary");
+    // Path of the storage host on this service, e.g. "/storage" for http://127.0.0.1:8080/storage.
+    QString storagePath = QStringLiteral("/storage");
+};
+
+// Everything the endpoints share for one run. Nothing here is written back to the fixture folder.
+class ServiceState {
+public:
+    ServiceState(ServiceConfig config, QString origin);
+
+    [[nodiscard]] const ServiceConfig& config() const { return _config; }
+    [[nodiscard]] const QString& origin() const { return _origin; }
+    [[nodiscard]] QString bucketUrl() const;
+    [[nodiscard]] QString storageUrl(const QString& path) const { return bucketUrl() + path; }
+
+    // The account of the request's "access_token" when the required fields are given too, or
+    // null with the refusal to send in *refusal.
+    [[nodiscard]] Account* authorise(const Request& request, Reply* refusal,
+                                     const QStringList& requiredFields = {});
+
+    Clock clock;
+    Fixtures fixtures;
+    Accounts accounts;
+    TokenStore tokens;
+    SmsCenter sms;
+    Pictures pictures;
+    // Files stored through the form upload, by path in the bucket.
+    QHash<QString, QByteArray> storedFiles;
+
+private:
+    ServiceConfig _config;
+    QString _origin;
+};
+
+} // namespace demo

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace demo {
+
+// The checks of a form upload: the policy's signature with the form-API secret, its expiry,
+// and the file's size and MD5 against what the policy declares.
+struct UploadVerdict {
+    int httpStatus = 200;
+    QString message;
+    QString path;
+
+    [[nodiscard]] bool accepted() const { return httpStatus == 200; }
+};
+
+[[nodiscard]] UploadVerdict verifyUpload(const QByteArray& policyBase64, const QByteArray& signature,
+                                         const QByteArray& file, const QString& secret, qint64 now);
+
+// Lower-case MD5 hex of the policy's keys in byte order, each followed by its value, then the secret.
+[[nodiscard]] QByteArray policySignature(const QByteArray& policyJson, const QString& secret);
+
+} // namespace demo

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QNetworkAccessManager>
+#include <QString>
+
+// A plain HTTP client for the service's contract tests; every call waits for the reply.
+class ServiceClient {
+public:
+    struct Response {
+        int httpStatus = 0;
+        QByteArray contentType;
+        QByteArray body;
+
+        [[nodiscard]] QJsonObject json() const;
+        [[nodiscard]] int status() const { return json().value(QStringLiteral("status")).toInt(); }
+        [[nodiscard]] QString msg() const { return json().value(QStringLiteral("msg")).toString(); }
+    };
+    struct FilePart {
+        QString name;
+        QByteArray data;
+        QString fileName;
+    };
+
+    explicit ServiceClient(QString origin);
+
+    Response post(const QString& path, const QMap<QString, QString>& fields);
+    Response get(const QString& pathAndQuery);
+    Response postMultipart(const QString& path, const QList<FilePart>& parts);
+    // Full URLs, e.g. an avatar URL from a reply.
+    Response getUrl(const QString& url);
+
+private:
+    Response wait(class QNetworkReply* reply);
+
+    QString _origin;
+    QNetworkAccessManager _network;
+};
+
+// POSTs to "/custom/v1" + path.
+inline ServiceClient::Response api(ServiceClient& client, const QString& path,
+                                   const QMap<QString, QString>& fields) {
+    return client.post(QStringLiteral("/custom/v1") + path, fields);
+}

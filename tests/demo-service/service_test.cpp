@@ -1,0 +1,151 @@
+#include "tests/demo-service/demo_service_test_fixture.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <unistd.h>
+
+using demo::testing::kDemoPassword;
+using demo::testing::kDemoPhone;
+
+namespace {
+
+// Collects what is written to standard error while it lives.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture() {
+        _file.open();
+        std::fflush(stderr);
+        _saved = dup(STDERR_FILENO);
+        dup2(_file.handle(), STDERR_FILENO);
+    }
+    ~StandardErrorCapture() { restore(); }
+    QString text() {
+        restore();
+        _file.seek(0);
+        return QString::fromUtf8(_file.readAll());
+    }
+
+private:
+    void restore() {
+        if (_saved >= 0) {
+            std::fflush(stderr);
+            dup2(_saved, STDERR_FILENO);
+            close(_saved);
+            _saved = -1;
+        }
+    }
+    QTemporaryFile _file;
+    int _saved = -1;
+};
+
+} // namespace
+
+using ServiceContract = DemoServiceTest;
+
+TEST_F(ServiceContract, VersionCheckOffersANewerReleaseOnly) {
+    const QJsonObject older =
+        api(client, "/common/getAppUpdate", {{"os_type", "1"}, {"os_version", "2.1.7"}}).json();
+    EXPECT_EQ(older.value("status").toInt(), 10000);
+    const QJsonObject release = older.value("new_version").toObject();
+    for (const char* key : {"os_version", "name", "content", "dlurl"}) {
+        EXPECT_TRUE(release.value(key).isString()) << key;
+    }
+    EXPECT_TRUE(release.value("dlurl").toString().startsWith(service.origin()));
+
+    const QJsonObject same = api(client, "/common/getAppUpdate",
+                                 {{"os_type", "1"}, {"os_version", release.value("os_version").toString()}})
+                                 .json();
+    EXPECT_EQ(same.value("status").toInt(), 10000);
+    EXPECT_FALSE(same.contains("new_version"));
+    EXPECT_FALSE(api(client, "/common/getAppUpdate", {{"os_type", "9"}, {"os_version", "1.0"}})
+                     .json()
+                     .contains("new_version"));
+    EXPECT_EQ(api(client, "/common/getAppUpdate", {{"os_version", "2.1.7"}}).status(), 10001);
+}
+
+TEST_F(ServiceContract, UnknownPathsAndWrongMethods) {
+    const auto unknownApi = api(client, "/user/nothingHere", {});
+    EXPECT_EQ(unknownApi.httpStatus, 200);
+    EXPECT_EQ(unknownApi.status(), 10404);
+    EXPECT_TRUE(unknownApi.msg().contains("/custom/v1/user/nothingHere"));
+
+    const auto getOnPost = client.get("/custom/v1/user/login?phone=1&password=2");
+    EXPECT_EQ(getOnPost.httpStatus, 200);
+    EXPECT_EQ(getOnPost.status(), 10405);
+
+    const auto elsewhere = client.get("/no/such/page");
+    EXPECT_EQ(elsewhere.httpStatus, 404);
+    EXPECT_EQ(elsewhere.status(), 10404);
+}
+
+TEST_F(ServiceContract, ProductPageAndSharePages) {
+    const auto detail = client.get("/custom/v1/product/getProductDetail/1001");
+    EXPECT_EQ(detail.httpStatus, 200);
+    EXPECT_TRUE(detail.contentType.startsWith("text/html"));
+    const QString html = QString::fromUtf8(detail.body);
+    EXPECT_TRUE(html.contains("双人麻辣火锅套餐"));
+    EXPECT_TRUE(html.contains(service.origin() + "/images/product/1001-2.png"));
+
+    EXPECT_TRUE(
+        QString::fromUtf8(client.get("/activity/product/getByID/1001").body).contains("双人麻辣火锅套餐"));
+    EXPECT_TRUE(
+        QString::fromUtf8(client.get("/activity/activity/getByID/4001").body).contains("周末去平江路喝咖啡"));
+
+    for (const char* path :
+         {"/custom/v1/product/getProductDetail/9999", "/custom/v1/product/getProductDetail/a%20b",
+          "/activity/product/getByID/9999", "/activity/activity/getByID/x"}) {
+        EXPECT_EQ(client.get(path).httpStatus, 404) << path;
+    }
+}
+
+TEST_F(ServiceContract, PicturesOfTheFixturesAreServed) {
+    const auto product = client.get("/images/product/1001.png");
+    EXPECT_EQ(product.httpStatus, 200);
+    EXPECT_EQ(product.contentType, "image/png");
+    EXPECT_EQ(QImage::fromData(product.body).size(), QSize(400, 400));
+    EXPECT_EQ(QImage::fromData(client.get("/images/banner/1.png").body).size(), QSize(640, 260));
+    EXPECT_EQ(client.get("/images/product/424242.png").httpStatus, 404);
+}
+
+TEST_F(ServiceContract, FixtureTimesAreRelativeToTheStart) {
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    int running = 0;
+    int upcoming = 0;
+    for (const QJsonValue& product : service.service().state().fixtures.list("products", "products")) {
+        const qint64 rushTime = product.toObject().value("rush_time").toInteger();
+        ASSERT_GT(rushTime, now - 7 * 86400);
+        (rushTime <= now ? running : upcoming)++;
+    }
+    EXPECT_GE(running, 3);
+    EXPECT_GE(upcoming, 3);
+}
+
+TEST_F(ServiceContract, LogHasOneLinePerRequestAndNoSecrets) {
+    StandardErrorCapture capture;
+    const QString token = demoToken();
+    api(client, "/user/dlogin", {{"phone", kDemoPhone}, {"access_token", token}});
+    api(client, "/user/getMsgCode", {{"phone", "13912345678"}});
+    const QString log = capture.text();
+
+    EXPECT_FALSE(log.contains(kDemoPassword));
+    EXPECT_FALSE(log.contains(token));
+    EXPECT_TRUE(log.contains("POST /custom/v1/user/login 200 status 10000"));
+    EXPECT_TRUE(log.contains("POST /custom/v1/user/dlogin 200 status 10000"));
+    EXPECT_TRUE(log.contains("13912345678: verification code " + service.smsCode("13912345678")));
+    EXPECT_EQ(log.count("POST /custom/v1/"), 3);
+}
+
+TEST(DemoServiceStart, RefusesAFolderWithoutFixtures) {
+    QTemporaryDir empty;
+    demo::ServiceConfig config;
+    config.dataFolder = empty.path();
+    config.formApiSecret = "secret";
+    demo::DemoService service(config);
+    QString error;
+    EXPECT_FALSE(service.start(&error));
+    EXPECT_TRUE(error.contains(empty.path()));
+}
