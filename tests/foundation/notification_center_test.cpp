@@ -23,7 +23,8 @@ TEST(NotificationCenter, ObserverEndsWithItsTokenOrContext) {
     auto token = center.addObserver("N", [&] { ++calls; });
     {
         QObject context;
-        center.addObserver("N", [&] { ++calls; }, &context);
+        center.addObserver(
+            "N", [&] { ++calls; }, &context);
         center.postNotificationName("N");
         EXPECT_EQ(calls, 2);
     }
