@@ -1,0 +1,158 @@
+#include "platform/foundation/dispatch.h"
+#include "platform/net/http/form_encoding.h"
+#include "platform/net/http/http_client.h"
+#include "tests/support/stub/stub_server.h"
+
+#include <QTest>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <optional>
+
+using teststub::StubReply;
+using teststub::StubServer;
+
+namespace {
+
+// What one request ended with.
+struct Outcome {
+    int calls = 0;
+    bool onMainThread = true;
+    std::optional<QByteArray> body;
+    std::optional<foundation::Error> error;
+
+    net::HttpClient::Success success() {
+        return [this](const QByteArray& bytes) {
+            ++calls;
+            onMainThread = onMainThread && foundation::isMainThread();
+            body = bytes;
+        };
+    }
+    net::HttpClient::Failure failure() {
+        return [this](const foundation::Error& failed) {
+            ++calls;
+            onMainThread = onMainThread && foundation::isMainThread();
+            error = failed;
+        };
+    }
+    bool wait() {
+        return QTest::qWaitFor([this] { return calls > 0; }, 10000);
+    }
+};
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    QString url(const QString& path) const { return _server.origin() + path; }
+
+    StubServer _server;
+    net::HttpClient _client;
+};
+
+TEST_F(HttpClientTest, OnlyStatusesFrom200To299AreReplies) {
+    const struct {
+        int status;
+        bool accepted;
+    } cases[] = {{200, true},  {201, true},  {299, true}, {304, false},
+                 {400, false}, {404, false}, {500, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        _server.setJsonReply(QStringLiteral("/s"), "body", c.status);
+        Outcome outcome;
+        _client.post(url(QStringLiteral("/s")), {}, outcome.success(), outcome.failure());
+        ASSERT_TRUE(outcome.wait());
+        EXPECT_TRUE(outcome.onMainThread);
+        if (c.accepted) {
+            ASSERT_TRUE(outcome.body.has_value());
+            EXPECT_EQ(*outcome.body, "body");
+        } else {
+            ASSERT_TRUE(outcome.error.has_value());
+            EXPECT_EQ(outcome.error->code, c.status);
+            EXPECT_FALSE(outcome.error->localizedDescription.isEmpty());
+        }
+    }
+}
+
+TEST_F(HttpClientTest, TimeOutIsSixtySecondsUnlessSetAndCountsFromTheLastProgress) {
+    EXPECT_EQ(net::HttpClient().timeoutInterval(), 60.0);
+
+    _client.setTimeoutInterval(0.4);
+    _server.setReply(QStringLiteral("/silent"), StubReply::misbehaving(StubReply::Behaviour::NeverAnswer));
+    Outcome silent;
+    _client.get(url(QStringLiteral("/silent")), {}, silent.success(), silent.failure());
+    ASSERT_TRUE(silent.wait());
+    ASSERT_TRUE(silent.error.has_value());
+    EXPECT_EQ(silent.error->code, net::HttpClient::kTimedOut);
+    EXPECT_EQ(silent.error->localizedDescription, QStringLiteral("The request timed out."));
+
+    StubReply late = StubReply::json("late");
+    late.delayMilliseconds = 100;
+    _server.setReply(QStringLiteral("/late"), late);
+    Outcome answered;
+    _client.get(url(QStringLiteral("/late")), {}, answered.success(), answered.failure());
+    ASSERT_TRUE(answered.wait());
+    EXPECT_EQ(answered.body, QByteArray("late"));
+}
+
+TEST_F(HttpClientTest, ARequestOutlivesItsClientAndAnswersOnTheMainThreadWhenStartedElsewhere) {
+    StubReply slow = StubReply::json("kept");
+    slow.delayMilliseconds = 100;
+    _server.setReply(QStringLiteral("/slow"), slow);
+    Outcome fromThread;
+    QThread* thread = QThread::create([&] {
+        net::HttpClient shortLived;
+        shortLived.post(url(QStringLiteral("/slow")), {{"k", "v"}}, fromThread.success(),
+                        fromThread.failure());
+    });
+    thread->start();
+    ASSERT_TRUE(fromThread.wait());
+    thread->wait();
+    delete thread;
+    EXPECT_TRUE(fromThread.onMainThread);
+    EXPECT_EQ(fromThread.body, QByteArray("kept"));
+    EXPECT_EQ(_server.lastRequest().formFields.value("k"), QStringLiteral("v"));
+}
+
+TEST_F(HttpClientTest, ABadUrlFailsLaterNotInsideTheCall) {
+    for (const QString& bad :
+         {QString(), QStringLiteral("no scheme"), QStringLiteral("ftp://h/x"), QStringLiteral("http://")}) {
+        Outcome outcome;
+        _client.get(bad, {}, outcome.success(), outcome.failure());
+        EXPECT_EQ(outcome.calls, 0);
+        ASSERT_TRUE(outcome.wait());
+        ASSERT_TRUE(outcome.error.has_value()) << bad.toStdString();
+        EXPECT_EQ(outcome.error->code, net::HttpClient::kBadUrl);
+    }
+}
+
+TEST_F(HttpClientTest, QueryFieldsJoinAQueryTheUrlAlreadyHas) {
+    _server.setJsonReply(QStringLiteral("/q"), "{}");
+    Outcome outcome;
+    _client.get(url(QStringLiteral("/q?a=1")), {{"b", "2 3"}}, outcome.success(), outcome.failure());
+    ASSERT_TRUE(outcome.wait());
+    EXPECT_EQ(_server.lastRequest().rawQuery, "a=1&b=2%203");
+}
+
+TEST(FormEncodingTest, EncodesEveryKindOfValue) {
+    const QVariantMap fields{
+        {"text", QStringLiteral("a+b &=%中")},
+        {"number", 9.9},
+        {"flag", true},
+        {"list", QVariantList{1, "x"}},
+        {"map", QVariantMap{{"k", "v"}}},
+        {"null", QVariant::fromValue(nullptr)},
+    };
+    EXPECT_EQ(net::formEncoded(fields), "flag=1&list%5B%5D=1&list%5B%5D=x&map%5Bk%5D=v&null&number=9.9&"
+                                        "text=a%2Bb%20%26%3D%25%E4%B8%AD");
+    EXPECT_EQ(net::formEncoded({}), QByteArray());
+    EXPECT_EQ(StubServer::decodeForm(net::formEncoded(fields)),
+              (QMultiMap<QString, QString>{{"flag", "1"},
+                                           {"list[]", "1"},
+                                           {"list[]", "x"},
+                                           {"map[k]", "v"},
+                                           {"null", ""},
+                                           {"number", "9.9"},
+                                           {"text", QStringLiteral("a+b &=%中")}}));
+    EXPECT_EQ(StubServer::decodeForm("a=1+2&b=1%2B2"),
+              (QMultiMap<QString, QString>{{"a", "1 2"}, {"b", "1+2"}}));
+}
+
+} // namespace
