@@ -1,0 +1,82 @@
+#include "platform/kits/core/kit_notification_center.h"
+#include "platform/kits/push/push_kit.h"
+#include "platform/kits/push/push_message_server.h"
+
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kits;
+
+namespace {
+
+// Collects the custom messages the kit posts, as the app delegate observes them.
+struct MessageObserver {
+    MessageObserver() {
+        KitNotificationCenter::defaultCenter().addObserver(
+            PushKit::kNetworkDidReceiveMessageNotification,
+            [this](const KitNotification& note) { contents << note.userInfo.value("content").toString(); },
+            &context);
+    }
+    QObject context;
+    QStringList contents;
+};
+
+} // namespace
+
+TEST(PushKit, CustomMessageIsPostedWithItsContent) {
+    MessageObserver observer;
+    PushKit::deliverCustomMessage({{"content", "今晚八点 抢购开始"}, {"extras", QVariantMap()}});
+    EXPECT_EQ(observer.contents, QStringList({"今晚八点 抢购开始"}));
+}
+
+TEST(PushKit, ObserverGoneHearsNothing) {
+    auto observer = std::make_unique<MessageObserver>();
+    observer.reset();
+    PushKit::deliverCustomMessage({{"content", "x"}});
+    MessageObserver later;
+    PushKit::deliverCustomMessage({{"content", "y"}});
+    EXPECT_EQ(later.contents, QStringList({"y"}));
+}
+
+TEST(PushKit, LocalCommandDeliversThroughTheKitsOwnerOnlySocket) {
+    MessageObserver observer;
+    PushKit::setupWithOption({});
+    const QString path = PushKit::messageSocketPath();
+    const QFileInfo socket(path);
+    ASSERT_TRUE(socket.exists());
+    EXPECT_EQ(socket.permissions() &
+                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions());
+
+    ASSERT_TRUE(PushMessageServer::send(path, "第一条"));
+    ASSERT_TRUE(PushMessageServer::send(path, "second, with a link http://127.0.0.1:8080/"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return observer.contents.size() == 2; }));
+    EXPECT_EQ(observer.contents, QStringList({"第一条", "second, with a link http://127.0.0.1:8080/"}));
+}
+
+TEST(PushMessageServer, OversizedOrEmptyMessagesAreDropped) {
+    QTemporaryDir dir;
+    PushMessageServer server;
+    ASSERT_TRUE(server.listen(dir.filePath("push.sock")));
+    QSignalSpy messages(&server, &PushMessageServer::messageReceived);
+
+    // Nothing sent, then too much: neither is a message. The last one shows both were handled.
+    QLocalSocket empty;
+    empty.connectToServer(dir.filePath("push.sock"));
+    ASSERT_TRUE(empty.waitForConnected());
+    empty.disconnectFromServer();
+    PushMessageServer::send(dir.filePath("push.sock"), QString(PushMessageServer::kMaxMessageBytes + 1, 'a'));
+    ASSERT_TRUE(PushMessageServer::send(dir.filePath("push.sock"), "last"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.count() >= 1; }));
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.first().first().toString(), "last");
+}
+
+TEST(PushMessageServer, NoServerMeansTheCommandFails) {
+    QTemporaryDir dir;
+    EXPECT_FALSE(PushMessageServer::send(dir.filePath("nobody.sock"), "x", 500));
+}
