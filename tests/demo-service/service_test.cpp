@@ -1,45 +1,28 @@
+#include "platform/foundation/log.h"
 #include "tests/demo-service/demo_service_test_fixture.h"
 
 #include <QDateTime>
 #include <QImage>
 #include <QJsonArray>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
-#include <cstdio>
-#include <unistd.h>
 
 using demo::testing::kDemoPassword;
 using demo::testing::kDemoPhone;
 
 namespace {
 
-// Collects what is written to standard error while it lives.
-class StandardErrorCapture {
+// Collects the log lines while it lives.
+class LogCapture {
 public:
-    StandardErrorCapture() {
-        _file.open();
-        std::fflush(stderr);
-        _saved = dup(STDERR_FILENO);
-        dup2(_file.handle(), STDERR_FILENO);
+    LogCapture() {
+        _previous = foundation::setLogSink([this](const QString& line) { _lines.append(line); });
     }
-    ~StandardErrorCapture() { restore(); }
-    QString text() {
-        restore();
-        _file.seek(0);
-        return QString::fromUtf8(_file.readAll());
-    }
+    ~LogCapture() { foundation::setLogSink(_previous); }
+    [[nodiscard]] QString text() const { return _lines.join(QLatin1Char('\n')); }
 
 private:
-    void restore() {
-        if (_saved >= 0) {
-            std::fflush(stderr);
-            dup2(_saved, STDERR_FILENO);
-            close(_saved);
-            _saved = -1;
-        }
-    }
-    QTemporaryFile _file;
-    int _saved = -1;
+    QStringList _lines;
+    foundation::LogSink _previous;
 };
 
 } // namespace
@@ -125,7 +108,7 @@ TEST_F(ServiceContract, FixtureTimesAreRelativeToTheStart) {
 }
 
 TEST_F(ServiceContract, LogHasOneLinePerRequestAndNoSecrets) {
-    StandardErrorCapture capture;
+    LogCapture capture;
     const QString token = demoToken();
     api(client, "/user/dlogin", {{"phone", kDemoPhone}, {"access_token", token}});
     api(client, "/user/getMsgCode", {{"phone", "13912345678"}});
