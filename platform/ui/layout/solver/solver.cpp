@@ -142,6 +142,8 @@ public:
     [[nodiscard]] bool dummy() const { return kind() == Kind::Dummy; }
     [[nodiscard]] bool pivotable() const { return kind() == Kind::Slack || kind() == Kind::Error; }
     [[nodiscard]] std::uint64_t key() const { return _key; }
+    // One of 64 bits, for a row's quick test whether it may hold this symbol.
+    [[nodiscard]] std::uint64_t bit() const { return std::uint64_t(1) << ((_key >> 3) & 63); }
 
     [[nodiscard]] bool operator==(const Symbol& other) const { return _key == other._key; }
     [[nodiscard]] bool operator<(const Symbol& other) const { return _key < other._key; }
@@ -172,6 +174,9 @@ public:
     [[nodiscard]] const std::vector<Cell>& cells() const { return _cells; }
 
     [[nodiscard]] double coefficientFor(Symbol symbol) const {
+        if ((_mask & symbol.bit()) == 0) {
+            return 0;
+        }
         auto it = find(symbol);
         return it != _cells.end() && it->symbol == symbol ? it->coefficient : 0;
     }
@@ -187,18 +192,23 @@ public:
             }
         } else if (!nearZero(coefficient)) {
             _cells.insert(it, Cell{symbol, coefficient});
+            _mask |= symbol.bit();
         }
     }
 
     // this += factor * other
     void insert(const Row& other, double factor) {
         _constant += other._constant * factor;
-        std::vector<Cell> merged;
+        // Rows merge all the time: the buffer swaps with the old cells, so steady state allocates nothing.
+        static thread_local std::vector<Cell> merged;
+        merged.clear();
         merged.reserve(_cells.size() + other._cells.size());
+        _mask = 0;
         auto mine = _cells.begin();
         auto theirs = other._cells.begin();
         while (mine != _cells.end() || theirs != other._cells.end()) {
             if (theirs == other._cells.end() || (mine != _cells.end() && mine->symbol < theirs->symbol)) {
+                _mask |= mine->symbol.bit();
                 merged.push_back(*mine++);
                 continue;
             }
@@ -207,11 +217,12 @@ public:
                 coefficient += mine++->coefficient;
             }
             if (!nearZero(coefficient)) {
+                _mask |= theirs->symbol.bit();
                 merged.push_back(Cell{theirs->symbol, coefficient});
             }
             ++theirs;
         }
-        _cells = std::move(merged);
+        _cells.swap(merged);
     }
 
     void remove(Symbol symbol) {
@@ -239,6 +250,9 @@ public:
 
     // Replaces symbol by row; tells whether symbol occurred.
     bool substitute(Symbol symbol, const Row& row) {
+        if ((_mask & symbol.bit()) == 0) {
+            return false;
+        }
         auto it = find(symbol);
         if (it == _cells.end() || !(it->symbol == symbol)) {
             return false;
@@ -268,6 +282,65 @@ private:
 
     double _constant;
     std::vector<Cell> _cells;
+    std::uint64_t _mask = 0; // bits of the symbols the cells hold, and maybe of some removed since
+};
+
+// The rows of the tableau by basic symbol. Kept contiguous: every pivot scans all of them.
+class RowTable {
+public:
+    struct Entry {
+        Symbol basic;
+        Row row;
+    };
+
+    [[nodiscard]] Row* find(Symbol basic) {
+        auto it = _index.find(basic);
+        return it == _index.end() ? nullptr : &_entries[it->second].row;
+    }
+    [[nodiscard]] const Row* find(Symbol basic) const {
+        auto it = _index.find(basic);
+        return it == _index.end() ? nullptr : &_entries[it->second].row;
+    }
+
+    void emplace(Symbol basic, Row row) {
+        _index.emplace(basic, _entries.size());
+        _entries.push_back(Entry{basic, std::move(row)});
+    }
+
+    Row take(Symbol basic) {
+        const std::size_t position = _index.at(basic);
+        Row row = std::move(_entries[position].row);
+        erase(basic);
+        return row;
+    }
+
+    void erase(Symbol basic) {
+        auto it = _index.find(basic);
+        if (it == _index.end()) {
+            return;
+        }
+        const std::size_t position = it->second;
+        _index.erase(it);
+        if (position + 1 != _entries.size()) {
+            _entries[position] = std::move(_entries.back());
+            _index[_entries[position].basic] = position;
+        }
+        _entries.pop_back();
+    }
+
+    void clear() {
+        _entries.clear();
+        _index.clear();
+    }
+
+    [[nodiscard]] std::vector<Entry>::iterator begin() { return _entries.begin(); }
+    [[nodiscard]] std::vector<Entry>::iterator end() { return _entries.end(); }
+    [[nodiscard]] std::vector<Entry>::const_iterator begin() const { return _entries.begin(); }
+    [[nodiscard]] std::vector<Entry>::const_iterator end() const { return _entries.end(); }
+
+private:
+    std::vector<Entry> _entries;
+    std::unordered_map<Symbol, std::size_t, SymbolHash> _index;
 };
 
 // The sum of errors to minimise, one row per priority, compared from the highest priority down: no
@@ -390,9 +463,8 @@ public:
         const Tag tag = entry->second.tag;
         _constraints.erase(entry);
         removeErrorWeights(tag, constraint.priority());
-        auto row = _rows.find(tag.marker);
-        if (row != _rows.end()) {
-            _rows.erase(row);
+        if (_rows.find(tag.marker) != nullptr) {
+            _rows.erase(tag.marker);
         } else {
             const Symbol leaving = markerLeavingRow(tag.marker);
             if (leaving.valid()) {
@@ -447,12 +519,12 @@ public:
         const double delta = value - edit->second.constant;
         edit->second.constant = value;
         const Tag tag = edit->second.tag;
-        if (auto row = _rows.find(tag.marker); row != _rows.end()) {
-            row->second.add(-delta);
-            markIfInfeasible(tag.marker, row->second);
-        } else if (auto other = _rows.find(tag.other); other != _rows.end()) {
-            other->second.add(delta);
-            markIfInfeasible(tag.other, other->second);
+        if (Row* row = _rows.find(tag.marker)) {
+            row->add(-delta);
+            markIfInfeasible(tag.marker, *row);
+        } else if (Row* other = _rows.find(tag.other)) {
+            other->add(delta);
+            markIfInfeasible(tag.other, *other);
         } else {
             for (auto& [basic, row] : _rows) {
                 const double coefficient = row.coefficientFor(tag.marker);
@@ -467,8 +539,8 @@ public:
 
     void updateVariables() {
         for (auto& [identity, entry] : _variables) {
-            auto row = _rows.find(entry.symbol);
-            entry.variable._data->value = row == _rows.end() ? 0 : row->second.constant();
+            const Row* row = _rows.find(entry.symbol);
+            entry.variable._data->value = row == nullptr ? 0 : row->constant();
         }
     }
 
@@ -548,8 +620,8 @@ private:
         if (entry == _variables.end()) {
             return variable.value();
         }
-        auto row = _rows.find(entry->second.symbol);
-        return row == _rows.end() ? 0 : row->second.constant();
+        const Row* row = _rows.find(entry->second.symbol);
+        return row == nullptr ? 0 : row->constant();
     }
 
     // The constraint in terms of the current parametric symbols, plus its slack, error or dummy
@@ -562,8 +634,8 @@ private:
             if (nearZero(term.coefficient)) {
                 continue;
             }
-            if (auto basic = _rows.find(symbol); basic != _rows.end()) {
-                row.insert(basic->second, term.coefficient);
+            if (const Row* basic = _rows.find(symbol)) {
+                row.insert(*basic, term.coefficient);
             } else {
                 row.insert(symbol, term.coefficient);
             }
@@ -635,9 +707,8 @@ private:
             _rows.erase(artificial); // still basic: dropping its row drops the constraint
             return false;
         }
-        if (auto basic = _rows.find(artificial); basic != _rows.end()) {
-            Row pivot = std::move(basic->second);
-            _rows.erase(basic);
+        if (_rows.find(artificial) != nullptr) {
+            Row pivot = _rows.take(artificial);
             if (const Symbol entering = enteringForArtificial(pivot); entering.valid()) {
                 pivot.solveFor(artificial, entering);
                 substitute(entering, pivot);
@@ -680,8 +751,8 @@ private:
                 continue;
             }
             Row& level = _objective.level(priority);
-            if (auto row = _rows.find(symbol); row != _rows.end()) {
-                level.insert(row->second, -1);
+            if (const Row* row = _rows.find(symbol)) {
+                level.insert(*row, -1);
             } else {
                 level.insert(symbol, -1);
             }
@@ -699,6 +770,7 @@ private:
         Symbol unrestricted;
         double decreaseRatio = 0;
         double increaseRatio = 0;
+        std::size_t unrestrictedSize = 0;
         for (const auto& [basic, row] : _rows) {
             const double coefficient = row.coefficientFor(marker);
             if (std::abs(coefficient) < kPivotTolerance) {
@@ -708,7 +780,11 @@ private:
                 return basic;
             }
             if (basic.external()) {
-                unrestricted = basic;
+                // The shortest row makes the cheapest substitution everywhere else.
+                if (!unrestricted.valid() || row.cells().size() < unrestrictedSize) {
+                    unrestricted = basic;
+                    unrestrictedSize = row.cells().size();
+                }
             } else if (coefficient < 0) {
                 const double ratio = -row.constant() / coefficient;
                 if (!byDecrease.valid() || ratio < decreaseRatio) {
@@ -729,12 +805,7 @@ private:
         return byIncrease.valid() ? byIncrease : unrestricted;
     }
 
-    [[nodiscard]] Row takeRow(Symbol basic) {
-        auto it = _rows.find(basic);
-        Row row = std::move(it->second);
-        _rows.erase(it);
-        return row;
-    }
+    [[nodiscard]] Row takeRow(Symbol basic) { return _rows.take(basic); }
 
     void substitute(Symbol symbol, const Row& row) {
         for (auto& [basic, tableauRow] : _rows) {
@@ -793,13 +864,13 @@ private:
         while (!_infeasible.empty()) {
             const Symbol leaving = _infeasible.back();
             _infeasible.pop_back();
-            auto it = _rows.find(leaving);
-            if (it == _rows.end() || it->second.constant() >= 0) {
+            const Row* row = _rows.find(leaving);
+            if (row == nullptr || row->constant() >= 0) {
                 continue;
             }
             Symbol entering;
             double enteringCoefficient = 0;
-            for (const Row::Cell& cell : it->second.cells()) {
+            for (const Row::Cell& cell : row->cells()) {
                 if (cell.coefficient > kPivotTolerance && !cell.symbol.dummy() &&
                     (!entering.valid() ||
                      _objective.ratioLess(cell.symbol, cell.coefficient, entering, enteringCoefficient))) {
@@ -817,7 +888,7 @@ private:
     std::unordered_map<const void*, VariableEntry> _variables;
     std::unordered_map<const void*, ConstraintEntry> _constraints;
     std::unordered_map<const void*, EditEntry> _edits;
-    std::unordered_map<Symbol, Row, SymbolHash> _rows;
+    RowTable _rows;
     Objective _objective;
     Objective* _artificial = nullptr;
     std::vector<Symbol> _infeasible;
