@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/ui/core/view.h"
+
+#include <QPixmap>
+#include <memory>
+
+class QMovie;
+
+namespace ui {
+
+enum class ContentMode { ScaleToFill, ScaleAspectFit, ScaleAspectFill, Center, TopLeft };
+
+// Shows an image, or the frames of a GIF file. Its intrinsic size is the image's size in points.
+// It takes no touches unless user interaction is switched on.
+class ImageView : public View {
+    Q_OBJECT
+
+public:
+    explicit ImageView(const QRectF& frame = {});
+    explicit ImageView(const QPixmap& image);
+    ~ImageView() override;
+
+    [[nodiscard]] QPixmap image() const { return _image; }
+    // The one entry point for every image source (named images, decoded data, loaded URLs).
+    void setImage(const QPixmap& image);
+    [[nodiscard]] ContentMode contentMode() const { return _contentMode; }
+    void setContentMode(ContentMode mode);
+
+    // Plays the GIF at `path` (a file or a resource path) once started; stopped, it shows the
+    // image. Returns false when the file is not a readable animation.
+    bool setAnimationFile(const QString& path);
+    void startAnimating();
+    void stopAnimating();
+    [[nodiscard]] bool isAnimating() const;
+
+    [[nodiscard]] QSizeF intrinsicContentSize() const override;
+
+protected:
+    void drawRect(QPainter& painter, const QRectF& rect) override;
+
+private:
+    [[nodiscard]] QPixmap shownImage() const;
+
+    QPixmap _image;
+    ContentMode _contentMode = ContentMode::ScaleToFill;
+    std::unique_ptr<QMovie> _movie;
+};
+
+// Where an image of `imageSize` lands in `bounds` under a content mode.
+[[nodiscard]] QRectF imageRectForContentMode(const QSizeF& imageSize, const QRectF& bounds, ContentMode mode);
+
+} // namespace ui

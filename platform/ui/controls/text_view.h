@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/ui/controls/edge_insets.h"
+#include "platform/ui/controls/responder.h"
+#include "platform/ui/controls/weak_delegate.h"
+#include "platform/ui/core/view.h"
+
+class QKeyEvent;
+class QPlainTextEdit;
+
+namespace ui {
+
+class TextView;
+
+// Optional methods: the defaults allow everything and do nothing.
+class TextViewDelegate : public Delegate {
+public:
+    virtual bool textViewShouldBeginEditing(TextView* /*textView*/) { return true; }
+    virtual void textViewDidBeginEditing(TextView* /*textView*/) {}
+    virtual bool textViewShouldEndEditing(TextView* /*textView*/) { return true; }
+    virtual void textViewDidEndEditing(TextView* /*textView*/) {}
+    // Asked before typed, pasted or deleted text changes the view; not for setText.
+    virtual bool textViewShouldChangeTextInRangeReplacementText(TextView* /*textView*/, TextRange /*range*/,
+                                                                const QString& /*text*/) {
+        return true;
+    }
+    // After each change the user makes; not for setText.
+    virtual void textViewDidChange(TextView* /*textView*/) {}
+};
+
+// Plain multi-line text that scrolls vertically, editable unless switched off. Its font is the
+// widget's font (system 12 by default); the text sits inside the text container insets.
+class TextView : public View, public Responder {
+    Q_OBJECT
+
+public:
+    explicit TextView(const QRectF& frame = {});
+    ~TextView() override;
+
+    [[nodiscard]] QString text() const;
+    void setText(const QString& text);
+    [[nodiscard]] QColor textColor() const { return _textColor; }
+    void setTextColor(const QColor& color);
+    [[nodiscard]] bool isEditable() const { return _editable; }
+    void setEditable(bool editable);
+    [[nodiscard]] EdgeInsets textContainerInset() const { return _textContainerInset; }
+    void setTextContainerInset(const EdgeInsets& insets);
+    [[nodiscard]] TextViewDelegate* delegate() const { return _delegate.get(); }
+    void setDelegate(TextViewDelegate* delegate) { _delegate = delegate; }
+
+    void layoutSubviews() override;
+    // The text edit that takes the typing.
+    [[nodiscard]] QPlainTextEdit* editor() const { return _editor; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    QWidget* responderWidget() override { return this; }
+    QWidget* editorWidget() override;
+    bool canBeginEditing() override;
+    void didBeginEditing() override;
+    bool canEndEditing() override;
+    void didEndEditing() override;
+
+private:
+    [[nodiscard]] bool refusesKey(QKeyEvent* event);
+    void layoutEditor();
+
+    QPlainTextEdit* _editor;
+    QColor _textColor;
+    bool _editable = true;
+    bool _settingText = false;
+    EdgeInsets _textContainerInset{8, 0, 8, 0};
+    WeakDelegate<TextViewDelegate> _delegate;
+};
+
+} // namespace ui

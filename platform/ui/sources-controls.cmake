@@ -1,0 +1,17 @@
+# Controls: fonts, colours, images, labels, buttons, image views, text input, gestures, shake,
+# keyboard notifications, alerts and the progress overlay.
+list(APPEND QUELLARY_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/controls/attributed_string.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/controls/button.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/controls/color.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/controls/control.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/controls/font.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/controls/image.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/controls/image_view.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/controls/keyboard.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/controls/label.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/controls/responder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/controls/tap_gesture_recognizer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/controls/text_field.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/controls/text_layout.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/controls/text_view.cpp)
