@@ -676,7 +676,7 @@ private:
     // coefficient is negative (so the solved row keeps a constant of at least zero).
     [[nodiscard]] static Symbol chooseSubject(const Row& row, const Tag& tag) {
         for (const Row::Cell& cell : row.cells()) {
-            if (cell.symbol.external()) {
+            if (cell.symbol.external() && std::abs(cell.coefficient) >= kPivotTolerance) {
                 return cell.symbol;
             }
         }
@@ -819,8 +819,9 @@ private:
         }
     }
 
+    // Round-off below zero is not worth a pivot, and may have none to offer.
     void markIfInfeasible(Symbol basic, const Row& row) {
-        if (!basic.external() && row.constant() < 0) {
+        if (!basic.external() && row.constant() < -kEpsilon) {
             _infeasible.push_back(basic);
         }
     }
@@ -865,7 +866,7 @@ private:
             const Symbol leaving = _infeasible.back();
             _infeasible.pop_back();
             const Row* row = _rows.find(leaving);
-            if (row == nullptr || row->constant() >= 0) {
+            if (row == nullptr || row->constant() >= -kEpsilon) {
                 continue;
             }
             Symbol entering;
