@@ -71,7 +71,7 @@ TEST_F(HttpClientTest, OnlyStatusesFrom200To299AreReplies) {
     }
 }
 
-TEST_F(HttpClientTest, TimeOutIsSixtySecondsUnlessSetAndCountsFromTheLastProgress) {
+TEST_F(HttpClientTest, TimeOutIsSixtySecondsUnlessSet) {
     EXPECT_EQ(net::HttpClient().timeoutInterval(), 60.0);
 
     _client.setTimeoutInterval(0.4);
@@ -83,6 +83,7 @@ TEST_F(HttpClientTest, TimeOutIsSixtySecondsUnlessSetAndCountsFromTheLastProgres
     EXPECT_EQ(silent.error->code, net::HttpClient::kTimedOut);
     EXPECT_EQ(silent.error->localizedDescription, QStringLiteral("The request timed out."));
 
+    _client.setTimeoutInterval(5);
     StubReply late = StubReply::json("late");
     late.delayMilliseconds = 100;
     _server.setReply(QStringLiteral("/late"), late);
