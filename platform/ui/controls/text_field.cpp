@@ -98,6 +98,8 @@ TextField::TextField(const QRectF& frame)
     , _textColor(Color::blackColor()) {
     QWidget::setFont(Font::systemFontOfSize(kDefaultFontSize));
     _editor->setFrame(false);
+    // Only a tap or the code starts editing, never the window's first focus.
+    _editor->setFocusPolicy(Qt::ClickFocus);
     _editor->setTextMargins(0, 0, 0, 0);
     QPalette palette = _editor->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
@@ -424,6 +426,9 @@ bool TextField::eventFilter(QObject* watched, QEvent* event) {
     handleEditorEvent(event);
     if (event->type() == QEvent::KeyPress) {
         return handleKey(static_cast<QKeyEvent*>(event));
+    }
+    if (event->type() == QEvent::MouseButtonPress && !becomeFirstResponder()) {
+        return true;
     }
     if (event->type() == QEvent::InputMethod) {
         const auto* input = static_cast<QInputMethodEvent*>(event);

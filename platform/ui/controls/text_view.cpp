@@ -24,6 +24,8 @@ TextView::TextView(const QRectF& frame)
     QWidget::setFont(Font::systemFontOfSize(kDefaultFontSize));
     setBackgroundColor(Color::whiteColor());
     _editor->setFrameShape(QFrame::NoFrame);
+    // Only a tap or the code starts editing, never the window's first focus.
+    _editor->setFocusPolicy(Qt::ClickFocus);
     _editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _editor->document()->setDocumentMargin(0);
     QPalette palette = _editor->palette();
@@ -32,6 +34,7 @@ TextView::TextView(const QRectF& frame)
     _editor->setPalette(palette);
     _editor->viewport()->setAutoFillBackground(false);
     _editor->installEventFilter(this);
+    _editor->viewport()->installEventFilter(this);
     connect(_editor, &QPlainTextEdit::textChanged, this, [this] {
         if (_settingText) {
             return;
@@ -138,6 +141,9 @@ bool TextView::refusesKey(QKeyEvent* event) {
 }
 
 bool TextView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == _editor->viewport() && event->type() == QEvent::MouseButtonPress && _editable) {
+        becomeFirstResponder();
+    }
     if (watched != _editor) {
         return View::eventFilter(watched, event);
     }
