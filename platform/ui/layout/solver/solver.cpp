@@ -412,7 +412,7 @@ private:
 
     [[nodiscard]] bool zeroAbove(std::vector<Level>::const_iterator end, Symbol symbol) const {
         return std::all_of(_levels.begin(), end, [symbol](const Level& level) {
-            return nearZero(level.row.coefficientFor(symbol));
+            return std::abs(level.row.coefficientFor(symbol)) < kPivotTolerance;
         });
     }
 
