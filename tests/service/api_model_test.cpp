@@ -6,6 +6,7 @@
 
 #include <QThread>
 #include <gtest/gtest.h>
+#include <list>
 
 using teststub::StubReply;
 using teststub::StubServer;
@@ -26,17 +27,29 @@ protected:
         foundation::Settings::shared().setValue(QStringLiteral("service/api_host"), _server.origin());
     }
 
-    // Sends the current request and waits for its one handler call.
+    // Every handler given by fetch() or recorder() has been called exactly once.
+    void TearDown() override {
+        foundation::Settings::shared().setValue(QStringLiteral("service/api_host"), _server.origin());
+        ASSERT_TRUE(waitForRoundTrip(_server));
+        for (const ReplyRecorder& recorder : _recorders) {
+            EXPECT_EQ(recorder.replies().size(), 1);
+            EXPECT_TRUE(recorder.allOnMainThread());
+        }
+    }
+
+    ReplyRecorder& recorder() { return _recorders.emplace_back(); }
+
+    // Sends the current request and waits for its handler call.
     QVariant fetch() {
-        ReplyRecorder recorder;
-        _model.startFetchingFromServerWithHandler(recorder.handler());
-        EXPECT_TRUE(recorder.waitForReplies(1));
-        EXPECT_TRUE(recorder.allOnMainThread());
-        return recorder.last();
+        ReplyRecorder& replies = recorder();
+        _model.startFetchingFromServerWithHandler(replies.handler());
+        EXPECT_TRUE(replies.waitForReplies(1));
+        return replies.last();
     }
 
     StubServer _server;
     APIModel _model;
+    std::list<ReplyRecorder> _recorders;
 };
 
 struct Endpoint {
@@ -216,8 +229,8 @@ TEST_F(APIModelTest, EachRequestInFlightKeepsItsOwnFieldsAndHandler) {
     _server.setReply(kBase + QStringLiteral("/product/getProductInfo"), slow);
     _server.setJsonReply(kBase + QStringLiteral("/order/getAllOrder"), R"({"which":"second"})");
 
-    ReplyRecorder first;
-    ReplyRecorder second;
+    ReplyRecorder& first = recorder();
+    ReplyRecorder& second = recorder();
     _model.APIGetProductInfo();
     _model.setParameters({{QStringLiteral("product_id"), QStringLiteral("7")}});
     _model.startFetchingFromServerWithHandler(first.handler());
@@ -240,15 +253,14 @@ TEST_F(APIModelTest, EachRequestInFlightKeepsItsOwnFieldsAndHandler) {
 TEST_F(APIModelTest, BadTransportsEndInExactlyOneErrorEach) {
     _server.setReply(kBase + QStringLiteral("/user/login"),
                      StubReply::misbehaving(StubReply::Behaviour::NeverAnswer));
-    _server.setJsonReply(kBase + QStringLiteral("/user/regist"), R"({"status":10000})");
-    ReplyRecorder silent;
+    ReplyRecorder& silent = recorder();
     _model.manager().setTimeoutInterval(0.3);
     _model.APILogin();
     _model.startFetchingFromServerWithHandler(silent.handler());
     ASSERT_TRUE(silent.waitForReplies(1));
     EXPECT_TRUE(isErrorOnly(silent.last()));
 
-    ReplyRecorder refused;
+    ReplyRecorder& refused = recorder();
     {
         StubServer closed;
         foundation::Settings::shared().setValue(QStringLiteral("service/api_host"), closed.origin());
@@ -258,13 +270,6 @@ TEST_F(APIModelTest, BadTransportsEndInExactlyOneErrorEach) {
     elsewhere.startFetchingFromServerWithHandler(refused.handler());
     ASSERT_TRUE(refused.waitForReplies(1));
     EXPECT_TRUE(isErrorOnly(refused.last()));
-
-    // Another round trip gives any second call time to show up.
-    foundation::Settings::shared().setValue(QStringLiteral("service/api_host"), _server.origin());
-    _model.APIRegist();
-    fetch();
-    EXPECT_EQ(silent.replies().size(), 1);
-    EXPECT_EQ(refused.replies().size(), 1);
 }
 
 TEST_F(APIModelTest, LargeBodiesDecodeOrFailCleanly) {
@@ -289,16 +294,15 @@ TEST_F(APIModelTest, LargeBodiesDecodeOrFailCleanly) {
 
 TEST_F(APIModelTest, CompletionRunsOnTheMainThreadWhenStartedElsewhere) {
     _server.setJsonReply(kBase + QStringLiteral("/user/dlogin"), R"({"status":10000})");
-    ReplyRecorder recorder;
+    ReplyRecorder& fromThread = recorder();
     _model.APIDLogin();
-    QThread* thread =
-        QThread::create([this, &recorder] { _model.startFetchingFromServerWithHandler(recorder.handler()); });
+    QThread* thread = QThread::create(
+        [this, &fromThread] { _model.startFetchingFromServerWithHandler(fromThread.handler()); });
     thread->start();
-    ASSERT_TRUE(recorder.waitForReplies(1));
+    ASSERT_TRUE(fromThread.waitForReplies(1));
     thread->wait();
     delete thread;
-    EXPECT_TRUE(recorder.allOnMainThread());
-    EXPECT_EQ(recorder.last(), QVariant(QVariantMap{{"status", 10000}}));
+    EXPECT_EQ(fromThread.last(), QVariant(QVariantMap{{"status", 10000}}));
 }
 
 TEST_F(APIModelTest, WebPageUrlAndShareLinks) {
