@@ -1,5 +1,6 @@
 #include "service/fetch_access_token.h"
 
+#include "platform/foundation/dispatch.h"
 #include "platform/foundation/values.h"
 
 namespace {
@@ -17,6 +18,12 @@ std::shared_ptr<FetchAccessToken> FetchAccessToken::create() {
 }
 
 void FetchAccessToken::startFetchingFromServer() {
+    if (!foundation::isMainThread()) {
+        // The refresh timer's thread hands its renewals over, so that the request count and
+        // the request object are only ever touched on the main thread.
+        foundation::dispatchMain([self = shared_from_this()] { self->startFetchingFromServer(); });
+        return;
+    }
     const std::optional<QVariantMap> info = _apiModel.loadUserInfo();
     if (!info) {
         return;

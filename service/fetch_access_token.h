@@ -16,7 +16,8 @@ public:
 // Renews the access token with the stored phone and token ("/user/dlogin"). When the first
 // request of the run fails it retries the renewal once; when that fails too it logs in with the
 // stored phone and password ("/user/login"); later failures are only reported.
-// Used on the main thread only; create it with create() (a reply in flight keeps it alive).
+// Works on the main thread; a renewal asked for on another thread (the refresh timer's) is handed
+// to the main thread. Create it with create(): a reply in flight keeps it alive.
 class FetchAccessToken : public std::enable_shared_from_this<FetchAccessToken> {
 public:
     static constexpr auto kErrorDomain = "fetch error";
@@ -31,7 +32,7 @@ public:
     // Requests sent since creation; never reset.
     [[nodiscard]] qint64 requestTime() const { return _requestTime; }
 
-    // Sends a renewal; without a user-info store it sends nothing.
+    // Sends a renewal; without a user-info store it sends nothing. Callable from any thread.
     void startFetchingFromServer();
     // Sends a login with the stored phone and password (empty texts when there is no store).
     void startFetchingFromServerWithLoginAPI();

@@ -5,6 +5,7 @@
 #include "tests/support/stub/stub_server.h"
 
 #include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using teststub::StubReply;
@@ -143,6 +144,18 @@ TEST_F(FetchAccessTokenTest, AfterLogoutRenewalSendsEmptyTexts) {
     ASSERT_TRUE(_server.waitForRequests(1));
     EXPECT_EQ(_server.lastRequest().formFields,
               (QMultiMap<QString, QString>{{"phone", ""}, {"access_token", ""}}));
+}
+
+TEST_F(FetchAccessTokenTest, ARenewalAskedForOnAnotherThreadRunsOnTheMainThread) {
+    createStore();
+    _server.setJsonReply(kRenewal, R"({"status":10000,"access_token":"t"})");
+    QThread* timerThread = QThread::create([this] { _refresher->startFetchingFromServer(); });
+    timerThread->start();
+    timerThread->wait();
+    delete timerThread;
+    EXPECT_EQ(_refresher->requestTime(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _delegate->tokens.size() == 1; }, 10000));
+    EXPECT_EQ(_refresher->requestTime(), 1);
 }
 
 TEST_F(FetchAccessTokenTest, AReplyAfterTheDelegateIsGoneIsDropped) {
