@@ -1,10 +1,8 @@
-#include "platform/foundation/values.h"
-#include "service/api_model.h"
 #include "service/fetch_access_token.h"
+#include "tests/e2e/api_round_trip.h"
 #include "tests/support/demo/running_demo_service.h"
 
 #include <QFile>
-#include <QTest>
 #include <gtest/gtest.h>
 
 using demo::testing::kDemoPassword;
@@ -28,19 +26,6 @@ public:
     QStringList failures;
 };
 
-QVariantMap send(APIModel& model, const QVariantMap& fields) {
-    model.setParameters(fields);
-    std::optional<QVariantMap> reply;
-    model.startFetchingFromServerWithHandler(
-        [&reply](const QVariant& value) { reply = foundation::mapValue(value); });
-    EXPECT_TRUE(QTest::qWaitFor([&reply] { return reply.has_value(); }, 10000));
-    return reply.value_or(QVariantMap{});
-}
-
-qlonglong statusOf(const QVariantMap& reply) {
-    return foundation::integerValue(reply.value(QStringLiteral("status")));
-}
-
 QString storedToken() {
     APIModel store;
     return foundation::textOf(
@@ -51,8 +36,8 @@ QString storedToken() {
 qlonglong renameWithStoredToken() {
     APIModel model;
     model.APIModifyUserName();
-    return statusOf(
-        send(model, {{QStringLiteral("access_token"), storedToken()}, {QStringLiteral("name"), "小鲸鱼"}}));
+    return statusOf(sendAndWait(
+        model, {{QStringLiteral("access_token"), storedToken()}, {QStringLiteral("name"), "小鲸鱼"}}));
 }
 
 class TokenRenewalEndToEnd : public ::testing::Test {
@@ -69,8 +54,8 @@ protected:
     void logIn() {
         APIModel model;
         model.APILogin();
-        const QVariantMap reply =
-            send(model, {{QStringLiteral("phone"), kDemoPhone}, {QStringLiteral("password"), kDemoPassword}});
+        const QVariantMap reply = sendAndWait(
+            model, {{QStringLiteral("phone"), kDemoPhone}, {QStringLiteral("password"), kDemoPassword}});
         ASSERT_EQ(statusOf(reply), 10000) << reply.value("msg").toString().toStdString();
         model.generateUserInfo();
         model.saveUserInfoWithInfoDict(
