@@ -85,5 +85,5 @@ SETTINGS
 
 echo "run.sh: demo service on $origin; app data in $data" >&2
 echo "run.sh: demo user 13800138000, password demo123456; SMS codes appear in this log" >&2
-mkdir -p "$data"
+(umask 077 && mkdir -p "$data")
 QUELLARY_DATA_DIR="$data" "$app" --config "$work/run.ini" "$@"

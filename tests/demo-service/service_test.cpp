@@ -132,3 +132,53 @@ TEST(DemoServiceStart, RefusesAFolderWithoutFixtures) {
     EXPECT_FALSE(service.start(&error));
     EXPECT_TRUE(error.contains(empty.path()));
 }
+
+// Later screens follow ids from one fixture file into another; a dangling one would show as a
+// broken page rather than as a fault here.
+TEST_F(ServiceContract, FixtureReferencesResolve) {
+    const demo::Fixtures& fixtures = service.service().state().fixtures;
+    const auto exists = [&fixtures](const char* file, const char* list, const char* key,
+                                    const QJsonValue& id) {
+        return !fixtures.findById(file, list, key, demo::idText(id)).isEmpty();
+    };
+    const auto categories = fixtures.file("categories");
+    const auto hasCategory = [&categories](const QJsonValue& big, const QJsonValue& small) {
+        for (const QJsonValue& entry :
+             categories.value("small_cat").toObject().value(big.toString()).toArray()) {
+            if (entry.toObject().value("id") == small) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (const QJsonValue& value : fixtures.list("products", "products")) {
+        const QJsonObject product = value.toObject();
+        const QString id = demo::idText(product.value("product_id"));
+        EXPECT_TRUE(exists("merchants", "merchants", "buid", product.value("buid"))) << id.toStdString();
+        EXPECT_TRUE(exists("cities", "cities", "id", product.value("city_id"))) << id.toStdString();
+        EXPECT_TRUE(hasCategory(product.value("bcat_id"), product.value("scat_id"))) << id.toStdString();
+        if (product.contains("job_id")) {
+            EXPECT_TRUE(exists("jobs", "jobs", "id", product.value("job_id"))) << id.toStdString();
+        }
+    }
+    for (const QJsonValue& job : fixtures.list("jobs", "jobs")) {
+        EXPECT_TRUE(exists("merchants", "merchants", "buid", job.toObject().value("buid")));
+    }
+    for (const QJsonValue& activity : fixtures.list("activities", "activities")) {
+        for (const QJsonValue& item : activity.toObject().value("activity_item").toArray()) {
+            if (item.toObject().value("itype").toInt() == 1) {
+                EXPECT_TRUE(
+                    exists("products", "products", "product_id", item.toObject().value("product_id")));
+            }
+        }
+    }
+    QSet<int> states;
+    for (const QJsonValue& value : fixtures.list("orders", "orders")) {
+        const QJsonObject order = value.toObject();
+        states.insert(order.value("status").toInt());
+        for (const QJsonValue& item : order.value("detail").toArray()) {
+            EXPECT_TRUE(exists("products", "products", "product_id", item.toObject().value("product_id")));
+        }
+    }
+    EXPECT_EQ(states, (QSet<int>{50001, 50002, 50003, 50006, 50007}));
+}

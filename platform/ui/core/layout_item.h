@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace ui {
 
 class View;
@@ -44,6 +46,8 @@ public:
     virtual ~LayoutItem() = default;
 
     [[nodiscard]] virtual View* layoutParent() const = 0;
+    // Empties when the item is destroyed; constraints hold their items through it.
+    [[nodiscard]] std::weak_ptr<LayoutItem*> weakReference() const { return _self; }
 
     [[nodiscard]] LayoutAnchor left() { return {this, LayoutAttribute::Left}; }
     [[nodiscard]] LayoutAnchor right() { return {this, LayoutAttribute::Right}; }
@@ -56,6 +60,9 @@ public:
     [[nodiscard]] LayoutAnchor centerX() { return {this, LayoutAttribute::CenterX}; }
     [[nodiscard]] LayoutAnchor centerY() { return {this, LayoutAttribute::CenterY}; }
     [[nodiscard]] LayoutAnchor baseline() { return {this, LayoutAttribute::Baseline}; }
+
+private:
+    std::shared_ptr<LayoutItem*> _self = std::make_shared<LayoutItem*>(this);
 };
 
 } // namespace ui

@@ -149,6 +149,9 @@ public:
     [[nodiscard]] ViewController* viewController() const { return _viewController; }
 
 protected:
+    // A window lays its hierarchy out on its own, on the next turn of the event loop after a change.
+    void setRunsLayoutPasses(bool runs) { _runsLayoutPasses = runs; }
+
     // Draws this view's content over its background; `rect` is the area to draw, in bounds coordinates.
     virtual void drawRect(QPainter& painter, const QRectF& rect);
 
@@ -158,7 +161,9 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    friend class LayoutConstraint;
     friend class LayoutEngine;
+    friend class LayoutGuide;
     friend class ViewController;
 
     void placeWidget();
@@ -172,6 +177,13 @@ private:
     [[nodiscard]] LayoutEngine* engine();
     [[nodiscard]] LayoutEngine* existingEngine();
     bool forwardPassThroughMouseEvent(QEvent* event);
+    void scheduleLayoutPass();
+    void runUpdateConstraintsPass();
+    [[nodiscard]] bool subtreeNeedsUpdateConstraints() const;
+    bool layoutSubtree();
+    void detachConstraintsFromOutside();
+    void moveSubtreeConstraints(LayoutEngine* from, LayoutEngine* to);
+    [[nodiscard]] QList<View*> subtree();
 
     QRectF _frame;
     QPointF _boundsOrigin;
@@ -194,6 +206,8 @@ private:
     std::unique_ptr<LayoutEngine> _engine; // only on a view without superview
     ViewController* _viewController = nullptr;
     QPointer<QWidget> _passThroughTarget;
+    bool _runsLayoutPasses = false;
+    bool _layoutPassScheduled = false;
 };
 
 } // namespace ui

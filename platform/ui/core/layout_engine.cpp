@@ -1,0 +1,370 @@
+#include "platform/ui/core/layout_engine.h"
+
+#include "platform/foundation/log.h"
+#include "platform/ui/core/layout_constraint.h"
+#include "platform/ui/core/layout_guide.h"
+#include "platform/ui/core/view.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+namespace {
+
+// A height that depends on the width needs one more solve after the width is known; a few settle it.
+constexpr int kMaxHeightForWidthRounds = 4;
+constexpr double kWidthTolerance = 0.01;
+
+layout::Relation solverRelation(LayoutRelation relation) {
+    switch (relation) {
+    case LayoutRelation::LessThanOrEqual:
+        return layout::Relation::LessOrEqual;
+    case LayoutRelation::GreaterThanOrEqual:
+        return layout::Relation::GreaterOrEqual;
+    case LayoutRelation::Equal:
+        break;
+    }
+    return layout::Relation::Equal;
+}
+
+double solverPriority(double priority) {
+    return std::clamp(priority, 1.0, layout::kPriorityRequired);
+}
+
+} // namespace
+
+LayoutEngine::~LayoutEngine() {
+    for (auto& [constraint, entry] : _entries) {
+        if (constraint->_engine == this) {
+            constraint->_engine = nullptr;
+        }
+    }
+}
+
+void LayoutEngine::addConstraint(LayoutConstraint* constraint) {
+    auto [it, inserted] = _entries.try_emplace(constraint);
+    if (!inserted) {
+        return;
+    }
+    if (!_measuring) {
+        constraint->_engine = this;
+    }
+    addSolved(constraint, it->second);
+    markDirty();
+}
+
+void LayoutEngine::removeConstraint(LayoutConstraint* constraint) {
+    const auto it = _entries.find(constraint);
+    if (it == _entries.end()) {
+        return;
+    }
+    removeSolved(it->second);
+    _entries.erase(it);
+    if (constraint->_engine == this) {
+        constraint->_engine = nullptr;
+    }
+    markDirty();
+}
+
+// Replaces the one solver constraint; the items stay retained so their nodes are kept.
+void LayoutEngine::constraintChanged(LayoutConstraint* constraint) {
+    const auto it = _entries.find(constraint);
+    if (it == _entries.end()) {
+        return;
+    }
+    Entry& entry = it->second;
+    if (entry.solved) {
+        _solver.removeConstraint(*entry.solved);
+        entry.solved.reset();
+    }
+    const std::vector<LayoutItem*> previous = std::move(entry.retained);
+    entry.retained.clear();
+    addSolved(constraint, entry);
+    for (LayoutItem* item : previous) {
+        release(item);
+    }
+    markDirty();
+}
+
+// Synced at once: a constraint added next must meet the item's new own constraints, not its old ones.
+void LayoutEngine::itemChanged(LayoutItem* item) {
+    const auto it = _nodes.find(item);
+    if (it == _nodes.end()) {
+        return;
+    }
+    syncNode(it->second);
+    markDirty();
+}
+
+bool LayoutEngine::solve() {
+    if (!_dirty) {
+        return false;
+    }
+    for (int round = 0; round < kMaxHeightForWidthRounds; ++round) {
+        syncDirtyNodes();
+        _solver.updateVariables();
+        for (auto& [item, node] : _nodes) {
+            node.fresh = false;
+        }
+        if (!refreshHeightsForWidth()) {
+            break;
+        }
+    }
+    _dirty = false;
+    if (!_measuring) {
+        writeFrames();
+    }
+    return true;
+}
+
+QSizeF LayoutEngine::measure(View* view, const QSizeF& target) {
+    LayoutEngine engine(view);
+    engine._measuring = true;
+    const Node& node = engine.retain(view);
+    for (View* member : view->subtree()) {
+        for (const ConstraintPtr& constraint : member->_constraints) {
+            engine.addConstraint(constraint.get());
+        }
+    }
+    const QString fitting = QStringLiteral("fitting size");
+    engine.addToSolver(layout::Constraint(node.width, layout::Relation::Equal, target.width(),
+                                          kLayoutPriorityFittingSizeLevel),
+                       fitting);
+    engine.addToSolver(layout::Constraint(node.height, layout::Relation::Equal, target.height(),
+                                          kLayoutPriorityFittingSizeLevel),
+                       fitting);
+    engine._dirty = true;
+    engine.solve();
+    return {node.width.value(), node.height.value()};
+}
+
+LayoutEngine::Node& LayoutEngine::retain(LayoutItem* item) {
+    auto [it, inserted] = _nodes.try_emplace(item);
+    Node& node = it->second;
+    ++node.references;
+    if (inserted) {
+        node.view = dynamic_cast<View*>(item);
+        node.guide = dynamic_cast<LayoutGuide*>(item);
+        if (node.guide && node.guide->edge() == LayoutGuide::Edge::Bottom) {
+            retain(node.guide->layoutParent());
+        }
+        syncNode(node);
+    }
+    return node;
+}
+
+void LayoutEngine::release(LayoutItem* item) {
+    const auto it = _nodes.find(item);
+    if (it == _nodes.end() || --it->second.references > 0) {
+        return;
+    }
+    dropOwn(it->second);
+    View* owner = it->second.guide && it->second.guide->edge() == LayoutGuide::Edge::Bottom
+                      ? it->second.guide->layoutParent()
+                      : nullptr;
+    _nodes.erase(it);
+    if (owner) {
+        release(owner);
+    }
+}
+
+void LayoutEngine::dropOwn(Node& node) {
+    for (const layout::Constraint& constraint : node.own) {
+        if (_solver.hasConstraint(constraint)) {
+            _solver.removeConstraint(constraint);
+        }
+    }
+    node.own.clear();
+}
+
+// The constraints an item brings of its own: a hand-set frame, an intrinsic size, a guide's band.
+void LayoutEngine::syncNode(Node& node) {
+    dropOwn(node);
+    node.dirty = false;
+    node.heightForWidthAt = -1;
+    const QString description = QStringLiteral("own size of an item");
+    const auto add = [&](const layout::Expression& lhs, layout::Relation relation, double value,
+                         double priority) {
+        const layout::Constraint constraint(lhs, relation, value, solverPriority(priority));
+        if (addToSolver(constraint, description)) {
+            node.own.push_back(constraint);
+        }
+    };
+    if (node.guide) {
+        add(node.x, layout::Relation::Equal, 0, kLayoutPriorityRequired);
+        add(node.width, layout::Relation::Equal, 0, kLayoutPriorityRequired);
+        add(node.height, layout::Relation::Equal, node.guide->length(), kLayoutPriorityRequired);
+        if (node.guide->edge() == LayoutGuide::Edge::Top) {
+            add(node.y, layout::Relation::Equal, 0, kLayoutPriorityRequired);
+        } else {
+            const Node& owner = _nodes.at(node.guide->layoutParent());
+            add(node.y + node.height - owner.height, layout::Relation::Equal, 0, kLayoutPriorityRequired);
+        }
+        return;
+    }
+    View* view = node.view;
+    if (!view) {
+        return;
+    }
+    if (view->translatesAutoresizingMaskIntoConstraints() && !(_measuring && view == _root)) {
+        const QRectF frame = view->frame();
+        add(node.x, layout::Relation::Equal, frame.x(), kLayoutPriorityRequired);
+        add(node.y, layout::Relation::Equal, frame.y(), kLayoutPriorityRequired);
+        add(node.width, layout::Relation::Equal, frame.width(), kLayoutPriorityRequired);
+        add(node.height, layout::Relation::Equal, frame.height(), kLayoutPriorityRequired);
+        return;
+    }
+    QSizeF intrinsic = view->intrinsicContentSize();
+    const double width = node.fresh ? view->frame().width() : node.width.value();
+    if (const double height = view->intrinsicHeightForWidth(width); height >= 0) {
+        intrinsic.setHeight(height);
+        node.heightForWidthAt = width;
+    }
+    const auto addIntrinsic = [&](const layout::Variable& variable, double metric, Axis axis) {
+        if (metric < 0) {
+            return;
+        }
+        add(variable, layout::Relation::LessOrEqual, metric, view->contentHuggingPriorityForAxis(axis));
+        add(variable, layout::Relation::GreaterOrEqual, metric,
+            view->contentCompressionResistancePriorityForAxis(axis));
+    };
+    addIntrinsic(node.width, intrinsic.width(), Axis::Horizontal);
+    addIntrinsic(node.height, intrinsic.height(), Axis::Vertical);
+}
+
+bool LayoutEngine::addToSolver(const layout::Constraint& constraint, const QString& description) {
+    try {
+        _solver.addConstraint(constraint);
+        return true;
+    } catch (const layout::UnsatisfiableConstraint&) {
+        foundation::log(
+            QStringLiteral("Unable to satisfy the constraint %1; it is left out.").arg(description));
+    } catch (const layout::DuplicateConstraint&) {
+        // Already in: nothing to add.
+    }
+    return false;
+}
+
+void LayoutEngine::addSolved(LayoutConstraint* constraint, Entry& entry) {
+    LayoutItem* first = constraint->firstItem();
+    View* ancestor = constraint->installedOn();
+    if (!first || !ancestor || constraint->firstAttribute() == LayoutAttribute::NotAnAttribute) {
+        return;
+    }
+    const layout::Expression lhs = expression(first, constraint->firstAttribute(), ancestor, entry.retained);
+    layout::Expression rhs(constraint->constant());
+    if (LayoutItem* second = constraint->secondItem();
+        second && constraint->secondAttribute() != LayoutAttribute::NotAnAttribute) {
+        rhs = expression(second, constraint->secondAttribute(), ancestor, entry.retained) *
+                  constraint->multiplier() +
+              layout::Expression(constraint->constant());
+    }
+    const layout::Constraint solved(lhs, solverRelation(constraint->relation()), rhs,
+                                    solverPriority(constraint->priority()));
+    if (addToSolver(solved, constraint->description())) {
+        entry.solved = solved;
+    }
+}
+
+void LayoutEngine::removeSolved(Entry& entry) {
+    if (entry.solved) {
+        _solver.removeConstraint(*entry.solved);
+        entry.solved.reset();
+    }
+    for (LayoutItem* item : entry.retained) {
+        release(item);
+    }
+    entry.retained.clear();
+}
+
+// An attribute of `item` in the bounds of `ancestor`: the item's frame plus the origins of the views
+// between them.
+layout::Expression LayoutEngine::expression(LayoutItem* item, LayoutAttribute attribute, View* ancestor,
+                                            std::vector<LayoutItem*>& retained) {
+    const Node& node = retain(item);
+    retained.push_back(item);
+    layout::Expression left;
+    layout::Expression top;
+    if (item != static_cast<LayoutItem*>(ancestor)) {
+        left = node.x;
+        top = node.y;
+        for (View* view = item->layoutParent(); view && view != ancestor; view = view->superview()) {
+            const Node& between = retain(view);
+            retained.push_back(view);
+            left = left + between.x;
+            top = top + between.y;
+        }
+    }
+    switch (attribute) {
+    case LayoutAttribute::Left:
+    case LayoutAttribute::Leading:
+        return left;
+    case LayoutAttribute::Right:
+    case LayoutAttribute::Trailing:
+        return left + node.width;
+    case LayoutAttribute::CenterX:
+        return left + node.width * 0.5;
+    case LayoutAttribute::Width:
+        return node.width;
+    case LayoutAttribute::Top:
+        return top;
+    case LayoutAttribute::Bottom:
+        return top + node.height;
+    case LayoutAttribute::CenterY:
+        return top + node.height * 0.5;
+    case LayoutAttribute::Height:
+        return node.height;
+    case LayoutAttribute::Baseline:
+        return top + node.height - layout::Expression(node.view ? node.view->baselineOffsetFromBottom() : 0);
+    case LayoutAttribute::NotAnAttribute:
+        break;
+    }
+    return {};
+}
+
+bool LayoutEngine::refreshHeightsForWidth() {
+    bool changed = false;
+    for (auto& [item, node] : _nodes) {
+        if (node.heightForWidthAt >= 0 && !node.dirty &&
+            std::abs(node.width.value() - node.heightForWidthAt) > kWidthTolerance) {
+            node.dirty = true;
+            _dirtyItems.push_back(item);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void LayoutEngine::syncDirtyNodes() {
+    const std::vector<LayoutItem*> items = std::move(_dirtyItems);
+    _dirtyItems.clear();
+    for (LayoutItem* item : items) {
+        const auto it = _nodes.find(item);
+        if (it != _nodes.end() && it->second.dirty) {
+            syncNode(it->second);
+        }
+    }
+}
+
+void LayoutEngine::writeFrames() {
+    std::vector<std::pair<View*, QRectF>> frames;
+    for (const auto& [item, node] : _nodes) {
+        if (node.view && !node.view->translatesAutoresizingMaskIntoConstraints()) {
+            frames.emplace_back(
+                node.view, QRectF(node.x.value(), node.y.value(), node.width.value(), node.height.value()));
+        }
+    }
+    for (const auto& [view, frame] : frames) {
+        view->setFrame(frame);
+    }
+}
+
+void LayoutEngine::markDirty() {
+    _dirty = true;
+    if (!_measuring) {
+        _root->scheduleLayoutPass();
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/ui/core/layout_item.h"
+#include "platform/ui/layout/solver/solver.h"
+
+#include <QSizeF>
+#include <QString>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace ui {
+
+class LayoutConstraint;
+class LayoutGuide;
+class View;
+
+// The constraint solver of one view hierarchy, owned by its topmost view. Each item that constraints
+// touch has four variables: its frame in its layout parent's bounds. Changes go into the solver one
+// by one (a changed constant replaces one solver constraint); solve() writes the frames of the views
+// the constraints place.
+class LayoutEngine {
+public:
+    explicit LayoutEngine(View* root)
+        : _root(root) {}
+    ~LayoutEngine();
+    LayoutEngine(const LayoutEngine&) = delete;
+    LayoutEngine& operator=(const LayoutEngine&) = delete;
+
+    void addConstraint(LayoutConstraint* constraint);
+    void removeConstraint(LayoutConstraint* constraint);
+    void constraintChanged(LayoutConstraint* constraint);
+    // A hand-set frame, an intrinsic size, the priorities around it or a guide's length changed.
+    void itemChanged(LayoutItem* item);
+
+    [[nodiscard]] bool isDirty() const { return _dirty; }
+    // Brings the solver up to date and writes the solved frames. Answers whether it solved anything.
+    bool solve();
+    // The size `view`'s own constraints give it, as close to `target` as they allow; measured in an
+    // engine of its own over the constraints installed in its subtree.
+    [[nodiscard]] static QSizeF measure(View* view, const QSizeF& target);
+
+private:
+    struct Node {
+        View* view = nullptr; // or
+        LayoutGuide* guide = nullptr;
+        layout::Variable x, y, width, height;
+        int references = 0;
+        bool dirty = false;
+        bool fresh = true;            // not solved yet
+        double heightForWidthAt = -1; // the width the intrinsic height was measured at, when it depends on it
+        std::vector<layout::Constraint> own; // frame, intrinsic size or guide constraints
+    };
+    struct Entry {
+        std::optional<layout::Constraint> solved; // empty when the solver could not satisfy it
+        std::vector<LayoutItem*> retained;
+    };
+
+    Node& retain(LayoutItem* item);
+    void release(LayoutItem* item);
+    void syncNode(Node& node);
+    void dropOwn(Node& node);
+    bool addToSolver(const layout::Constraint& constraint, const QString& description);
+    void addSolved(LayoutConstraint* constraint, Entry& entry);
+    void removeSolved(Entry& entry);
+    [[nodiscard]] layout::Expression expression(LayoutItem* item, LayoutAttribute attribute, View* ancestor,
+                                                std::vector<LayoutItem*>& retained);
+    [[nodiscard]] bool refreshHeightsForWidth();
+    void syncDirtyNodes();
+    void writeFrames();
+    void markDirty();
+
+    View* _root;
+    bool _measuring = false; // the root is being measured: its own frame does not bind it
+    layout::Solver _solver;
+    std::unordered_map<LayoutItem*, Node> _nodes;
+    std::unordered_map<LayoutConstraint*, Entry> _entries;
+    std::vector<LayoutItem*> _dirtyItems;
+    bool _dirty = false;
+};
+
+} // namespace ui

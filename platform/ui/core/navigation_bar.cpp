@@ -1,0 +1,255 @@
+#include "platform/ui/core/navigation_bar.h"
+
+#include "platform/ui/core/window.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace ui {
+
+namespace {
+
+const QColor kDefaultBarTint(247, 247, 247);
+const QColor kDefaultTint(0, 122, 255);
+const QColor kHairline(0, 0, 0, 77);
+constexpr double kTitleFontSize = 17;
+constexpr double kItemFontSize = 16;
+constexpr double kEdgeMargin = 16;
+constexpr double kItemSpacing = 8;
+constexpr double kBackArrowX = 8;
+constexpr double kBackArrowWidth = 12;
+constexpr double kBackArrowHeight = 21;
+constexpr double kBackArrowTitleGap = 6;
+
+QFont barFont(double size, bool bold) {
+    QFont font;
+    font.setPixelSize(qRound(size));
+    font.setBold(bold);
+    return font;
+}
+
+// A plain bar item or the back button: an optional arrow, then a title or an image, in the tint colour.
+class BarItemButton : public View {
+public:
+    BarItemButton(const QString& title, const QPixmap& image, bool arrow, std::function<void()> action,
+                  const NavigationBar* bar)
+        : _title(title)
+        , _image(image)
+        , _arrow(arrow)
+        , _action(std::move(action))
+        , _bar(bar) {
+        setObjectName(arrow ? QStringLiteral("back") : title);
+        setAccessibleName(arrow ? QStringLiteral("返回") : title);
+        const double contentWidth =
+            _image.isNull() ? QFontMetricsF(barFont(kItemFontSize, false)).horizontalAdvance(_title)
+                            : _image.deviceIndependentSize().width();
+        const double arrowWidth = arrow ? kBackArrowWidth + (_title.isEmpty() ? 0 : kBackArrowTitleGap) : 0;
+        setFrame({0, 0, arrowWidth + contentWidth, NavigationBar::kHeight});
+    }
+
+    [[nodiscard]] QString title() const { return _title; }
+
+protected:
+    void drawRect(QPainter& painter, const QRectF& /*rect*/) override {
+        const QColor tint = _bar->tintColor();
+        double x = 0;
+        if (_arrow) {
+            const double top = (NavigationBar::kHeight - kBackArrowHeight) / 2;
+            QPainterPath chevron;
+            chevron.moveTo(kBackArrowWidth - 1, top + 1);
+            chevron.lineTo(2, top + kBackArrowHeight / 2);
+            chevron.lineTo(kBackArrowWidth - 1, top + kBackArrowHeight - 1);
+            painter.setPen(QPen(tint, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.drawPath(chevron);
+            x = kBackArrowWidth + kBackArrowTitleGap;
+        }
+        if (!_image.isNull()) {
+            const QSizeF size = _image.deviceIndependentSize();
+            painter.drawPixmap(QRectF(QPointF(x, (NavigationBar::kHeight - size.height()) / 2), size), _image,
+                               QRectF(_image.rect()));
+        } else if (!_title.isEmpty()) {
+            painter.setPen(tint);
+            painter.setFont(barFont(kItemFontSize, false));
+            painter.drawText(QRectF(x, 0, frame().width() - x, NavigationBar::kHeight), Qt::AlignVCenter,
+                             _title);
+        }
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (rect().contains(event->position().toPoint()) && _action) {
+            const std::function<void()> action = _action;
+            action();
+        }
+    }
+
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+
+private:
+    QString _title;
+    QPixmap _image;
+    bool _arrow;
+    std::function<void()> _action;
+    const NavigationBar* _bar;
+};
+
+} // namespace
+
+NavigationBar::NavigationBar()
+    : View({0, Window::kStatusBarHeight, 320, kHeight})
+    , _barTintColor(kDefaultBarTint)
+    , _tintColor(kDefaultTint)
+    , _titleTextAttributes{Qt::black}
+    , _statusBackdrop(new View({0, 0, 320, Window::kStatusBarHeight})) {
+    setObjectName(QStringLiteral("navigationBar"));
+    setBackgroundColor(_barTintColor);
+    _statusBackdrop->setBackgroundColor(_barTintColor);
+    _statusBackdrop->setUserInteractionEnabled(false);
+}
+
+NavigationBar::~NavigationBar() {
+    clearItemViews();
+    if (_statusBackdrop && !_statusBackdrop->parentWidget()) {
+        delete _statusBackdrop.data();
+    }
+}
+
+void NavigationBar::setBarTintColor(const QColor& color) {
+    _barTintColor = color.isValid() ? color : kDefaultBarTint;
+    setBackgroundColor(_barTintColor);
+    _statusBackdrop->setBackgroundColor(_barTintColor);
+}
+
+void NavigationBar::setTintColor(const QColor& color) {
+    _tintColor = color.isValid() ? color : kDefaultTint;
+    update();
+    for (View* view : _ownedViews) {
+        view->update();
+    }
+}
+
+void NavigationBar::setTitleTextAttributes(const TextAttributes& attributes) {
+    _titleTextAttributes = attributes;
+    update();
+}
+
+QString NavigationBar::title() const {
+    return _item ? _item->title() : QString();
+}
+
+QList<View*> NavigationBar::viewsOf(const ItemViews& items) {
+    QList<View*> views;
+    for (const auto& [item, view] : items) {
+        if (view) {
+            views.append(view);
+        }
+    }
+    return views;
+}
+
+void NavigationBar::showItem(NavigationItem* item, const std::optional<QString>& backTitle,
+                             std::function<void()> back) {
+    clearItemViews();
+    _item = item;
+    _backTitle = backTitle;
+    if (backTitle && item && !item->hidesBackButton() && item->leftBarButtonItems().empty()) {
+        _backButton = new BarItemButton(*backTitle, {}, true, std::move(back), this);
+        _ownedViews.append(_backButton);
+        addSubview(_backButton);
+    }
+    if (item) {
+        _left = makeItemViews(item->leftBarButtonItems());
+        _right = makeItemViews(item->rightBarButtonItems());
+        _titleView = item->titleView();
+        if (_titleView) {
+            addSubview(_titleView);
+        }
+    }
+    layoutSubviews();
+    update();
+}
+
+NavigationBar::ItemViews NavigationBar::makeItemViews(const BarButtonItems& items) {
+    ItemViews views;
+    for (const BarButtonItemPtr& item : items) {
+        View* view = nullptr;
+        if (item->customView()) {
+            view = item->customView();
+        } else if (!item->isFixedSpace()) {
+            view = new BarItemButton(item->title(), item->image(), false, item->action(), this);
+            _ownedViews.append(view);
+        }
+        if (view) {
+            addSubview(view);
+        }
+        views.emplace_back(item, view);
+    }
+    return views;
+}
+
+// Custom views and the title view go back to their items; the bar's own views are deleted.
+void NavigationBar::clearItemViews() {
+    for (View* view : viewsOf(_left) + viewsOf(_right)) {
+        if (!_ownedViews.contains(view)) {
+            view->removeFromSuperview();
+        }
+    }
+    if (_titleView && _titleView->superview() == this) {
+        _titleView->removeFromSuperview();
+    }
+    // Later: the change may come from one of these views' own tap.
+    for (View* view : _ownedViews) {
+        view->removeFromSuperview();
+        view->deleteLater();
+    }
+    _ownedViews.clear();
+    _left.clear();
+    _right.clear();
+    _titleView = nullptr;
+    _backButton = nullptr;
+}
+
+void NavigationBar::placeItems(const ItemViews& items, bool fromLeft, double edge) {
+    double position = edge;
+    for (const auto& [item, view] : items) {
+        const double width = view ? view->frame().width() : item->width();
+        if (view) {
+            const double height = view->frame().height();
+            const double x = fromLeft ? position : position - width;
+            view->setFrame({x, (kHeight - height) / 2, width, height});
+        }
+        position += (fromLeft ? 1 : -1) * (width + kItemSpacing);
+    }
+}
+
+void NavigationBar::layoutSubviews() {
+    View::layoutSubviews();
+    if (_backButton) {
+        _backButton->setFrame({kBackArrowX, 0, _backButton->frame().width(), kHeight});
+    }
+    placeItems(_left, true, kEdgeMargin);
+    placeItems(_right, false, frame().width() - kEdgeMargin);
+    if (_titleView) {
+        QSizeF size = _titleView->frame().size();
+        if (size.isEmpty()) {
+            size = _titleView->intrinsicContentSize().expandedTo({0, 0});
+        }
+        _titleView->setFrame({(frame().width() - size.width()) / 2, (kHeight - size.height()) / 2,
+                              size.width(), size.height()});
+    }
+}
+
+void NavigationBar::drawRect(QPainter& painter, const QRectF& /*rect*/) {
+    painter.setPen(QPen(kHairline, 0.5));
+    painter.drawLine(QPointF(0, kHeight - 0.25), QPointF(frame().width(), kHeight - 0.25));
+    if (_titleView || !_item || _item->title().isEmpty()) {
+        return;
+    }
+    painter.setPen(_titleTextAttributes.foregroundColor.isValid() ? _titleTextAttributes.foregroundColor
+                                                                  : QColor(Qt::black));
+    painter.setFont(barFont(kTitleFontSize, true));
+    painter.drawText(QRectF(0, 0, frame().width(), kHeight), Qt::AlignCenter, _item->title());
+}
+
+} // namespace ui

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/ui/core/navigation_bar.h"
+#include "platform/ui/core/view_controller.h"
+
+#include <QPointer>
+#include <vector>
+
+namespace ui {
+
+// A stack of screens under a navigation bar. The top screen's view shows; the ones below wait off the
+// window. Pushing and popping run the appearance callbacks in the phone's order (the leaving screen's
+// will-disappear, the coming one's will-appear, then the did-callbacks) while the stack is on screen.
+class NavigationController : public ViewController {
+    Q_OBJECT
+
+public:
+    explicit NavigationController(const ViewControllerPtr& rootViewController = nullptr);
+    ~NavigationController() override;
+
+    void pushViewController(const ViewControllerPtr& controller, bool animated);
+    // Answers the popped screen, or nullptr at the root.
+    ViewControllerPtr popViewController(bool animated);
+    // Answer the popped screens, lowest first.
+    std::vector<ViewControllerPtr> popToRootViewController(bool animated);
+    std::vector<ViewControllerPtr> popToViewController(ViewController* controller, bool animated);
+    [[nodiscard]] const std::vector<ViewControllerPtr>& viewControllers() const {
+        return childViewControllers();
+    }
+    [[nodiscard]] ViewController* topViewController() const;
+
+    [[nodiscard]] NavigationBar* navigationBar();
+    [[nodiscard]] bool isNavigationBarHidden() const { return _navigationBarHidden; }
+    void setNavigationBarHidden(bool hidden, bool animated = false);
+
+    void loadView() override;
+
+protected:
+    [[nodiscard]] ViewController* visibleChildViewController() const override { return topViewController(); }
+    [[nodiscard]] bool wantsBottomBarHidden() const override;
+    void navigationItemChanged() override;
+
+private:
+    friend class TabBarController;
+
+    // Moves the stack from `leaving` to the current top: views, bar, tab bar, appearance callbacks.
+    void transition(const ViewControllerPtr& leaving, bool animated);
+    void placeTopView();
+    void refreshBar();
+
+    QPointer<NavigationBar> _bar; // the view owns it once loaded
+    bool _navigationBarHidden = false;
+};
+
+} // namespace ui

@@ -1,0 +1,86 @@
+#include "platform/ui/core/window.h"
+
+#include "platform/ui/core/application.h"
+#include "platform/ui/core/screen.h"
+
+namespace ui {
+
+Window::Window()
+    : View(Screen::mainScreen().bounds())
+    , _statusBar(new View()) {
+    setRunsLayoutPasses(true);
+    setBackgroundColor(Qt::white);
+    setFixedSize(frame().size().toSize());
+    _statusBar->setFrame(statusBarFrame());
+    _statusBar->setUserInteractionEnabled(false);
+    addSubview(_statusBar);
+}
+
+Window::~Window() {
+    if (_rootViewController && _rootViewController->isShowing()) {
+        _rootViewController->beginAppearanceTransition(false, false);
+        _rootViewController->endAppearanceTransition();
+    }
+    // The controllers own their views.
+    for (View* view : subviews()) {
+        if (view != _statusBar) {
+            view->removeFromSuperview();
+        }
+    }
+}
+
+QRectF Window::statusBarFrame() const {
+    return {0, 0, frame().width(), kStatusBarHeight};
+}
+
+bool Window::isOnScreen() const {
+    return isVisible();
+}
+
+void Window::setRootViewController(const ViewControllerPtr& controller) {
+    if (controller == _rootViewController) {
+        return;
+    }
+    const ViewControllerPtr old = _rootViewController;
+    const bool onScreen = isOnScreen();
+    if (old && onScreen) {
+        old->beginAppearanceTransition(false, false);
+    }
+    if (old && old->isViewLoaded()) {
+        old->view()->removeFromSuperview();
+    }
+    _rootViewController = controller;
+    if (controller && onScreen) {
+        showControllerView(controller.get());
+        controller->beginAppearanceTransition(true, false);
+    }
+    if (old && onScreen) {
+        old->endAppearanceTransition();
+    }
+    if (controller && onScreen) {
+        controller->endAppearanceTransition();
+    }
+}
+
+void Window::showControllerView(ViewController* controller) {
+    View* view = controller->view();
+    view->setFrame(bounds());
+    controller->setLayoutGuideLengths(kStatusBarHeight, 0);
+    insertSubviewBelowSubview(view, _statusBar);
+    layoutIfNeeded();
+}
+
+void Window::makeKeyAndVisible() {
+    Application::sharedApplication()._keyWindow = this;
+    if (isOnScreen()) {
+        return;
+    }
+    show();
+    if (_rootViewController) {
+        showControllerView(_rootViewController.get());
+        _rootViewController->beginAppearanceTransition(true, false);
+        _rootViewController->endAppearanceTransition();
+    }
+}
+
+} // namespace ui
