@@ -208,6 +208,7 @@ TEST_F(APIModelTest, RepliesReachTheHandlerDecodedOrAsError) {
         {"truncated",
          StubReply::misbehaving(StubReply::Behaviour::Truncate, R"({"status":10000,"msg":"long enough"})"),
          {}},
+        {"truncated before any byte", StubReply::misbehaving(StubReply::Behaviour::Truncate), {}},
         {"closed", StubReply::misbehaving(StubReply::Behaviour::Close), {}},
     };
     _model.APIGetProductList();

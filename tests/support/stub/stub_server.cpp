@@ -198,12 +198,14 @@ void StubServer::answer(QTcpSocket* socket, const RecordedRequest& request) {
         case StubReply::Behaviour::Truncate:
             break;
         }
+        const bool truncate = reply.behaviour == StubReply::Behaviour::Truncate;
+        // A cut reply announces at least one byte more than it sends.
+        const qsizetype announced = truncate ? std::max<qsizetype>(reply.body.size(), 1) : reply.body.size();
         QByteArray head =
             "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + statusLine(reply.status) + "\r\n";
         head += "Content-Type: " + reply.contentType + "\r\n";
-        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        head += "Content-Length: " + QByteArray::number(announced) + "\r\n";
         head += "Connection: close\r\n\r\n";
-        const bool truncate = reply.behaviour == StubReply::Behaviour::Truncate;
         guarded->write(head + (truncate ? reply.body.left(reply.body.size() / 2) : reply.body));
         guarded->disconnectFromHost();
     };

@@ -31,7 +31,7 @@ struct StubReply {
     enum class Behaviour {
         Answer,      // the status and body, after `delayMilliseconds`
         NeverAnswer, // keeps the connection open and silent
-        Truncate,    // announces the whole body, sends half of it and closes
+        Truncate,    // announces the whole body (at least one byte), sends half of it and closes
         Close,       // closes the connection without answering
     };
     int status = 200;
