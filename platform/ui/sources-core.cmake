@@ -3,6 +3,7 @@ list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/core/animation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/application.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/bar_items.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/core/bar_style.h
     ${CMAKE_CURRENT_LIST_DIR}/core/constraint_maker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/container_view.h
     ${CMAKE_CURRENT_LIST_DIR}/core/layout_constraint.cpp

@@ -1,5 +1,6 @@
 #include "platform/ui/core/navigation_bar.h"
 
+#include "platform/ui/core/bar_style.h"
 #include "platform/ui/core/window.h"
 
 #include <QFontMetricsF>
@@ -11,9 +12,9 @@ namespace ui {
 
 namespace {
 
-const QColor kDefaultBarTint(247, 247, 247);
-const QColor kDefaultTint(0, 122, 255);
-const QColor kHairline(0, 0, 0, 77);
+using bar_style::kDefaultBarTint;
+using bar_style::kDefaultTint;
+using bar_style::kHairline;
 constexpr double kTitleFontSize = 17;
 constexpr double kItemFontSize = 16;
 constexpr double kEdgeMargin = 16;
@@ -22,13 +23,6 @@ constexpr double kBackArrowX = 8;
 constexpr double kBackArrowWidth = 12;
 constexpr double kBackArrowHeight = 21;
 constexpr double kBackArrowTitleGap = 6;
-
-QFont barFont(double size, bool bold) {
-    QFont font;
-    font.setPixelSize(qRound(size));
-    font.setBold(bold);
-    return font;
-}
 
 // A plain bar item or the back button: an optional arrow, then a title or an image, in the tint colour.
 class BarItemButton : public View {
@@ -43,7 +37,7 @@ public:
         setObjectName(arrow ? QStringLiteral("back") : title);
         setAccessibleName(arrow ? QStringLiteral("返回") : title);
         const double contentWidth =
-            _image.isNull() ? QFontMetricsF(barFont(kItemFontSize, false)).horizontalAdvance(_title)
+            _image.isNull() ? QFontMetricsF(bar_style::font(kItemFontSize)).horizontalAdvance(_title)
                             : _image.deviceIndependentSize().width();
         const double arrowWidth = arrow ? kBackArrowWidth + (_title.isEmpty() ? 0 : kBackArrowTitleGap) : 0;
         setFrame({0, 0, arrowWidth + contentWidth, NavigationBar::kHeight});
@@ -71,7 +65,7 @@ protected:
                                QRectF(_image.rect()));
         } else if (!_title.isEmpty()) {
             painter.setPen(tint);
-            painter.setFont(barFont(kItemFontSize, false));
+            painter.setFont(bar_style::font(kItemFontSize));
             painter.drawText(QRectF(x, 0, frame().width() - x, NavigationBar::kHeight), Qt::AlignVCenter,
                              _title);
         }
@@ -248,7 +242,7 @@ void NavigationBar::drawRect(QPainter& painter, const QRectF& /*rect*/) {
     }
     painter.setPen(_titleTextAttributes.foregroundColor.isValid() ? _titleTextAttributes.foregroundColor
                                                                   : QColor(Qt::black));
-    painter.setFont(barFont(kTitleFontSize, true));
+    painter.setFont(bar_style::font(kTitleFontSize, true));
     painter.drawText(QRectF(0, 0, frame().width(), kHeight), Qt::AlignCenter, _item->title());
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/core/tab_bar.h"
 
+#include "platform/ui/core/bar_style.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -7,10 +9,9 @@ namespace ui {
 
 namespace {
 
-const QColor kDefaultBarTint(247, 247, 247);
-const QColor kDefaultTint(0, 122, 255);
-const QColor kNormalTitle(146, 146, 146);
-const QColor kHairline(0, 0, 0, 77);
+using bar_style::kDefaultBarTint;
+using bar_style::kDefaultTint;
+using bar_style::kHairline;
 constexpr double kTitleFontSize = 10;
 constexpr double kTitleBottomMargin = 2;
 constexpr double kTitleHeight = 14;
@@ -85,9 +86,7 @@ void TabBar::drawRect(QPainter& painter, const QRectF& /*rect*/) {
         painter.setPen(QPen(kHairline, 0.5));
         painter.drawLine(QPointF(0, 0.25), QPointF(area.width(), 0.25));
     }
-    QFont font;
-    font.setPixelSize(int(kTitleFontSize));
-    painter.setFont(font);
+    painter.setFont(bar_style::font(kTitleFontSize));
     for (int index = 0; index < int(_items.size()); ++index) {
         const TabBarItem& item = _items[size_t(index)];
         const bool selected = index == _selectedIndex;
@@ -106,7 +105,8 @@ void TabBar::drawRect(QPainter& painter, const QRectF& /*rect*/) {
             const QColor attributed = item.titleTextAttributesForState(selected ? TabBarItem::State::Selected
                                                                                 : TabBarItem::State::Normal)
                                           .foregroundColor;
-            painter.setPen(attributed.isValid() ? attributed : (selected ? _tintColor : kNormalTitle));
+            painter.setPen(attributed.isValid() ? attributed
+                                                : (selected ? _tintColor : bar_style::kUnselectedTitle));
             painter.drawText(
                 QRectF(slot.x(), kHeight - kTitleBottomMargin - kTitleHeight, slot.width(), kTitleHeight),
                 Qt::AlignHCenter | Qt::AlignBottom, item.title());

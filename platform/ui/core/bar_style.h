@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+// The look the navigation and tab bars share until a screen restyles them.
+namespace ui::bar_style {
+
+inline const QColor kDefaultBarTint(247, 247, 247);
+inline const QColor kDefaultTint(0, 122, 255);
+inline const QColor kUnselectedTitle(146, 146, 146);
+inline const QColor kHairline(0, 0, 0, 77);
+
+[[nodiscard]] inline QFont font(double size, bool bold = false) {
+    QFont font;
+    font.setPixelSize(qRound(size));
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace ui::bar_style
