@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+
+class QMouseEvent;
+class QWidget;
+
+namespace ui {
+
+class ScrollView;
+
+// Turns a mouse drag that starts anywhere inside scroll views into a finger drag of the innermost one
+// that can move along the drag. The press still reaches what lies under it (a cell highlights, a button
+// tracks); once the drag moves far enough, that touch is cancelled by a release far outside it and
+// the scroll view takes the drag over. One filter on the application serves every scroll view.
+class ScrollGesture : public QObject {
+    Q_OBJECT
+
+public:
+    // Installs the filter once; every scroll view calls it.
+    static void install();
+
+    // How far a press must move before it becomes a drag.
+    static constexpr double kDragThreshold = 8;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    ScrollGesture() = default;
+    void pressed(QWidget* widget, const QMouseEvent* event);
+    bool moved(const QMouseEvent* event);
+    bool released();
+    void cancelTouch();
+
+    QPointer<QWidget> _touched;
+    QList<QPointer<ScrollView>> _candidates; // innermost first
+    QPointer<ScrollView> _dragged;
+    QPointF _pressPosition;
+    bool _pressed = false;
+};
+
+} // namespace ui

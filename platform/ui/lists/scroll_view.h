@@ -1,0 +1,139 @@
+#pragma once
+
+#include "platform/ui/controls/edge_insets.h"
+#include "platform/ui/controls/weak_delegate.h"
+#include "platform/ui/core/view.h"
+
+#include <QElapsedTimer>
+#include <QPointF>
+#include <QSizeF>
+#include <memory>
+
+class QTimer;
+class QVariantAnimation;
+
+namespace ui {
+
+class ScrollIndicator;
+class ScrollView;
+
+// What a scroll view tells about its scrolling; every method is optional.
+class ScrollViewDelegate : public Delegate {
+public:
+    virtual void scrollViewDidScroll(ScrollView* /*scrollView*/) {}
+    virtual void scrollViewWillBeginDragging(ScrollView* /*scrollView*/) {}
+    // `decelerate`: the content moves on after the finger left (momentum, a page or a bounce back).
+    virtual void scrollViewDidEndDraggingWillDecelerate(ScrollView* /*scrollView*/, bool /*decelerate*/) {}
+    virtual void scrollViewDidEndDecelerating(ScrollView* /*scrollView*/) {}
+    // After setContentOffsetAnimated(..., true) arrived.
+    virtual void scrollViewDidEndScrollingAnimation(ScrollView* /*scrollView*/) {}
+};
+
+// A view whose bounds origin is the content offset: its subviews lie in content coordinates and it
+// shows the part of the content under its bounds. A mouse drag moves the content like a finger (with
+// momentum, rubber-banding past the edges and paging); the wheel scrolls it and counts as a drag that
+// ends when the wheel rests.
+class ScrollView : public View {
+    Q_OBJECT
+
+public:
+    explicit ScrollView(const QRectF& frame = {});
+    ~ScrollView() override;
+
+    [[nodiscard]] ScrollViewDelegate* delegate() const { return _delegate.get(); }
+    void setDelegate(ScrollViewDelegate* delegate) { _delegate = delegate; }
+
+    [[nodiscard]] QSizeF contentSize() const { return _contentSize; }
+    // Emits contentSizeChanged on every set, also when the size is the same.
+    void setContentSize(const QSizeF& size);
+    [[nodiscard]] QPointF contentOffset() const { return bounds().topLeft(); }
+    // Not clamped, as on the phone; the drag and the animations keep to the scrollable range.
+    void setContentOffset(const QPointF& offset);
+    void setContentOffsetAnimated(const QPointF& offset, bool animated);
+    [[nodiscard]] EdgeInsets contentInset() const { return _contentInset; }
+    void setContentInset(const EdgeInsets& insets);
+
+    [[nodiscard]] bool isScrollEnabled() const { return _scrollEnabled; }
+    void setScrollEnabled(bool enabled) { _scrollEnabled = enabled; }
+    [[nodiscard]] bool isPagingEnabled() const { return _pagingEnabled; }
+    void setPagingEnabled(bool enabled) { _pagingEnabled = enabled; }
+    [[nodiscard]] bool bounces() const { return _bounces; }
+    void setBounces(bool bounces) { _bounces = bounces; }
+    // Lets the content bounce vertically even when it is not taller than the view.
+    [[nodiscard]] bool alwaysBounceVertical() const { return _alwaysBounceVertical; }
+    void setAlwaysBounceVertical(bool bounces) { _alwaysBounceVertical = bounces; }
+    [[nodiscard]] bool alwaysBounceHorizontal() const { return _alwaysBounceHorizontal; }
+    void setAlwaysBounceHorizontal(bool bounces) { _alwaysBounceHorizontal = bounces; }
+    [[nodiscard]] bool showsVerticalScrollIndicator() const { return _showsVerticalIndicator; }
+    void setShowsVerticalScrollIndicator(bool shows) { _showsVerticalIndicator = shows; }
+    [[nodiscard]] bool showsHorizontalScrollIndicator() const { return _showsHorizontalIndicator; }
+    void setShowsHorizontalScrollIndicator(bool shows) { _showsHorizontalIndicator = shows; }
+    // Kept for the screens that switch it off; touches reach the content at once either way.
+    [[nodiscard]] bool delaysContentTouches() const { return _delaysContentTouches; }
+    void setDelaysContentTouches(bool delays) { _delaysContentTouches = delays; }
+
+    [[nodiscard]] bool isDragging() const { return _dragging; }
+    [[nodiscard]] bool isDecelerating() const { return _decelerating; }
+
+    // The offsets the content can rest at.
+    [[nodiscard]] QPointF minimumContentOffset() const;
+    [[nodiscard]] QPointF maximumContentOffset() const;
+    [[nodiscard]] bool canScrollHorizontally() const;
+    [[nodiscard]] bool canScrollVertically() const;
+
+    // Drag entry points, in window coordinates; the mouse drives them and tests may call them.
+    void beginDragging(const QPointF& position);
+    void dragTo(const QPointF& position);
+    void endDragging();
+    // A finger that touches the content stops it where it is.
+    void stopScrolling();
+
+Q_SIGNALS:
+    void contentSizeChanged(const QSizeF& size);
+    void contentOffsetChanged(const QPointF& offset);
+    // A drag (or a wheel session) began or ended; the pull controls act on these.
+    void draggingBegan();
+    void draggingEnded();
+
+protected:
+    // After every change of the content offset, before the delegate hears of it.
+    virtual void didScroll() {}
+
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    [[nodiscard]] QPointF clamped(const QPointF& offset) const;
+    [[nodiscard]] QPointF rubberBanded(const QPointF& offset) const;
+    [[nodiscard]] QPointF restingOffsetAfterDrag() const;
+    void finishDragging();
+    void animateTo(const QPointF& target, int milliseconds, bool decelerating);
+    void animationArrived(bool decelerating);
+    void wheelRested();
+    void updateIndicator();
+
+    WeakDelegate<ScrollViewDelegate> _delegate;
+    QSizeF _contentSize;
+    EdgeInsets _contentInset;
+    bool _scrollEnabled = true;
+    bool _pagingEnabled = false;
+    bool _bounces = true;
+    bool _alwaysBounceVertical = false;
+    bool _alwaysBounceHorizontal = false;
+    bool _showsVerticalIndicator = true;
+    bool _showsHorizontalIndicator = true;
+    bool _delaysContentTouches = true;
+
+    bool _dragging = false;
+    bool _decelerating = false;
+    bool _wheelScrolling = false;
+    QPointF _dragStartPosition;
+    QPointF _dragStartOffset;
+    QPointF _velocity; // points per second, of the content offset
+    QElapsedTimer _lastMove;
+    std::unique_ptr<QVariantAnimation> _animation;
+    QTimer* _wheelRestTimer;
+    ScrollIndicator* _indicator;
+};
+
+} // namespace ui

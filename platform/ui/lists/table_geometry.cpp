@@ -1,0 +1,174 @@
+#include "platform/ui/lists/table_geometry.h"
+
+#include <algorithm>
+
+namespace ui {
+
+void TableGeometry::reset(const std::vector<Section>& sections, double estimatedRowHeight) {
+    _sections = sections;
+    _firstRow.assign(sections.size(), 0);
+    _headersBefore.assign(sections.size(), 0);
+    int rows = 0;
+    double bands = 0;
+    for (size_t s = 0; s < sections.size(); ++s) {
+        _firstRow[s] = rows;
+        bands += sections[s].headerHeight;
+        _headersBefore[s] = bands;
+        bands += sections[s].footerHeight;
+        rows += std::max(0, sections[s].rows);
+    }
+    _heights.assign(size_t(rows), estimatedRowHeight);
+    _measured.assign(size_t(rows), false);
+    // Builds the tree in linear time: each node passes its sum to its parent.
+    _tree.assign(size_t(rows) + 1, 0);
+    for (int i = 1; i <= rows; ++i) {
+        _tree[size_t(i)] += estimatedRowHeight;
+        const int parent = i + (i & -i);
+        if (parent <= rows) {
+            _tree[size_t(parent)] += _tree[size_t(i)];
+        }
+    }
+}
+
+int TableGeometry::numberOfRowsInSection(int section) const {
+    return section >= 0 && section < numberOfSections() ? std::max(0, _sections[size_t(section)].rows) : 0;
+}
+
+bool TableGeometry::contains(const IndexPath& path) const {
+    return path.row >= 0 && path.row < numberOfRowsInSection(path.section);
+}
+
+int TableGeometry::globalIndex(const IndexPath& path) const {
+    return _firstRow[size_t(path.section)] + path.row;
+}
+
+bool TableGeometry::isMeasured(const IndexPath& path) const {
+    return _measured[size_t(globalIndex(path))];
+}
+
+void TableGeometry::setRowHeight(const IndexPath& path, double height) {
+    const int index = globalIndex(path);
+    const double delta = height - _heights[size_t(index)];
+    _heights[size_t(index)] = height;
+    _measured[size_t(index)] = true;
+    if (delta != 0) {
+        add(index, delta);
+    }
+}
+
+double TableGeometry::rowHeight(const IndexPath& path) const {
+    return _heights[size_t(globalIndex(path))];
+}
+
+void TableGeometry::add(int index, double delta) {
+    for (int i = index + 1; i < int(_tree.size()); i += i & -i) {
+        _tree[size_t(i)] += delta;
+    }
+}
+
+double TableGeometry::prefix(int count) const {
+    double sum = 0;
+    for (int i = count; i > 0; i -= i & -i) {
+        sum += _tree[size_t(i)];
+    }
+    return sum;
+}
+
+int TableGeometry::rowsWithin(double height) const {
+    const int rows = int(_tree.size()) - 1;
+    int position = 0;
+    int step = 1;
+    while (step * 2 <= rows) {
+        step *= 2;
+    }
+    for (; step > 0; step /= 2) {
+        const int next = position + step;
+        if (next <= rows && _tree[size_t(next)] <= height) {
+            position = next;
+            height -= _tree[size_t(next)];
+        }
+    }
+    return position;
+}
+
+double TableGeometry::contentHeight() const {
+    double height = _tableHeaderHeight + prefix(int(_heights.size())) + _tableFooterHeight;
+    if (!_sections.empty()) {
+        height += _headersBefore.back() + _sections.back().footerHeight;
+    }
+    return height;
+}
+
+double TableGeometry::sectionTop(int section) const {
+    const size_t s = size_t(section);
+    return _tableHeaderHeight + _headersBefore[s] - _sections[s].headerHeight + prefix(_firstRow[s]);
+}
+
+double TableGeometry::rowTop(const IndexPath& path) const {
+    return _tableHeaderHeight + _headersBefore[size_t(path.section)] + prefix(globalIndex(path));
+}
+
+double TableGeometry::footerTop(int section) const {
+    const int end = _firstRow[size_t(section)] + numberOfRowsInSection(section);
+    return _tableHeaderHeight + _headersBefore[size_t(section)] + prefix(end);
+}
+
+double TableGeometry::sectionHeight(int section) const {
+    return footerTop(section) + footerHeight(section) - sectionTop(section);
+}
+
+std::optional<IndexPath> TableGeometry::rowAtOrAfter(double y) const {
+    // The last section that starts at or above y, then the row inside it.
+    int first = 0;
+    int last = numberOfSections() - 1;
+    int section = 0;
+    while (first <= last) {
+        const int middle = (first + last) / 2;
+        if (sectionTop(middle) <= y) {
+            section = middle;
+            first = middle + 1;
+        } else {
+            last = middle - 1;
+        }
+    }
+    for (; section < numberOfSections(); ++section) {
+        const int rows = numberOfRowsInSection(section);
+        if (rows == 0) {
+            continue;
+        }
+        const double rowsTop = _tableHeaderHeight + _headersBefore[size_t(section)];
+        // Rows that end at or above y are passed over.
+        const int before = rowsWithin(y - rowsTop);
+        const int row = std::max(0, before - _firstRow[size_t(section)]);
+        if (row < rows) {
+            return IndexPath{section, row};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<IndexPath> TableGeometry::rowAfter(const IndexPath& path) const {
+    if (path.row + 1 < numberOfRowsInSection(path.section)) {
+        return IndexPath{path.section, path.row + 1};
+    }
+    for (int section = path.section + 1; section < numberOfSections(); ++section) {
+        if (numberOfRowsInSection(section) > 0) {
+            return IndexPath{section, 0};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<IndexPath> TableGeometry::rowAt(double y) const {
+    const std::optional<IndexPath> path = rowAtOrAfter(y);
+    if (!path) {
+        return std::nullopt;
+    }
+    const double top = rowTop(*path);
+    if (y < top || y >= top + rowHeight(*path)) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+} // namespace ui

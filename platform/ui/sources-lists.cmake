@@ -1,0 +1,10 @@
+# Lists: scroll views, table and collection views, pull controls, small controls, carousel, web view,
+# action sheet, and the image views' URL loading.
+list(APPEND QUELLARY_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/lists/load_more_control.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/lists/refresh_control.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/lists/scroll_gesture.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/lists/scroll_view.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/lists/table_geometry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/lists/table_view.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/lists/table_view_cell.cpp)
