@@ -65,7 +65,10 @@ bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
     makeResponder(request, socket)
         .write(reply.body, reply.contentType,
                static_cast<QHttpServerResponder::StatusCode>(reply.httpStatus));
-    QString line = QStringLiteral("%1 %2 %3").arg(translated.method, translated.path).arg(reply.httpStatus);
+    // The encoded path, so that an escaped line break cannot start a line of its own; joined
+    // rather than formatted, since a path may hold "%1".
+    QString line = translated.method + QLatin1Char(' ') + request.url().path(QUrl::FullyEncoded) +
+                   QLatin1Char(' ') + QString::number(reply.httpStatus);
     if (reply.serviceStatus != 0) {
         line += QStringLiteral(" status %1").arg(reply.serviceStatus);
     }

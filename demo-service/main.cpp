@@ -62,8 +62,8 @@ int main(int argc, char** argv) {
         foundation::log(error);
         return 1;
     }
-    foundation::log(QStringLiteral("Quellary demo service on %1 (fixtures %2, tokens last %3 s)")
-                        .arg(service.origin(), config.dataFolder)
-                        .arg(config.tokenLifetimeSeconds));
+    foundation::log(
+        QStringLiteral("Quellary demo service on %1 (fixtures %2, tokens last %3 s)")
+            .arg(service.origin(), config.dataFolder, QString::number(config.tokenLifetimeSeconds)));
     return app.exec();
 }

@@ -112,6 +112,7 @@ TEST_F(ServiceContract, LogHasOneLinePerRequestAndNoSecrets) {
     const QString token = demoToken();
     api(client, "/user/dlogin", {{"phone", kDemoPhone}, {"access_token", token}});
     api(client, "/user/getMsgCode", {{"phone", "13912345678"}});
+    client.get("/x%0AGET%20/forged");
     const QString log = capture.text();
 
     EXPECT_FALSE(log.contains(kDemoPassword));
@@ -120,6 +121,7 @@ TEST_F(ServiceContract, LogHasOneLinePerRequestAndNoSecrets) {
     EXPECT_TRUE(log.contains("POST /custom/v1/user/dlogin 200 status 10000"));
     EXPECT_TRUE(log.contains("13912345678: verification code " + service.smsCode("13912345678")));
     EXPECT_EQ(log.count("POST /custom/v1/"), 3);
+    EXPECT_TRUE(log.contains("GET /x%0AGET%20/forged 404"));
 }
 
 TEST(DemoServiceStart, RefusesAFolderWithoutFixtures) {
