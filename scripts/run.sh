@@ -18,8 +18,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 run.sh: no display. Start it inside a virtual X server, for example:
 
     xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/run.sh
-
-and look at the window with: DISPLAY=<the server's display> import -window root shot.png
 MESSAGE
     exit 1
 fi
