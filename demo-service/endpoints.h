@@ -7,7 +7,8 @@ namespace demo {
 
 class ServiceState;
 
-// One group of endpoints per file; each adds its routes to the router.
+// One group of endpoints per file (<group>_endpoints.cpp); each adds its routes to the router.
+// A new group is declared here and added in DemoService::start.
 void addCommonEndpoints(Router& router, ServiceState& state);
 void addUserEndpoints(Router& router, ServiceState& state);
 void addPageEndpoints(Router& router, ServiceState& state);
