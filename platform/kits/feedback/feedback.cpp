@@ -22,4 +22,8 @@ QString Feedback::appkey() {
     return storedAppkey();
 }
 
+void Feedback::postFeedbackContact(const QString& content, const QString& contact) {
+    CallRecorder::shared().record("feedback", "postFeedbackContact", {content, contact});
+}
+
 } // namespace kits

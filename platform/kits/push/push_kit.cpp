@@ -51,6 +51,8 @@ void PushKit::registerForRemoteNotificationTypesCategories(int types, const QVar
 
 void PushKit::setupWithOption(const QVariantMap& launchOptions) {
     CallRecorder::shared().record(kKit, "setupWithOption", {launchOptions});
+    // A server closing removes its socket file: the old one goes before the new one listens.
+    state().server.reset();
     auto server = std::make_unique<PushMessageServer>();
     if (!server->listen(messageSocketPath())) {
         return;

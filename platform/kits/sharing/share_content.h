@@ -36,8 +36,7 @@ struct ShareError {
     QString description;
 };
 
-using ShareResult =
-    std::function<void(ShareService service, ShareResponseState state, const ShareError& error)>;
+using ShareResult = std::function<void(ShareResponseState state, const ShareError& error)>;
 
 // Where the sheet hangs on a large screen: the tapped view and the arrow's direction.
 class ShareContainer {

@@ -133,9 +133,9 @@ void ShareKit::shareContent(ShareService service, const ShareContent& content, c
     CallRecorder::shared().record(kKit, "shareContent",
                                   {titleOfService(service), content.content, content.title, content.url});
     QGuiApplication::clipboard()->setText(clipboardTextOfContent(content));
-    foundation::dispatchMain([service, result] {
+    foundation::dispatchMain([result] {
         if (result) {
-            result(service, ShareResponseState::Success, {});
+            result(ShareResponseState::Success, {});
         }
     });
 }

@@ -36,6 +36,13 @@ public:
     [[nodiscard]] static QList<ShareService> connectedServices();
     [[nodiscard]] static QString titleOfService(ShareService service);
 
+    // The sheet of `shareList` (empty: the connected services) over the key window; the anchor
+    // matters only to a tablet layout. The result follows the user's choice. (share_sheet.cpp)
+    static void showShareActionSheet(const ShareContainer& container, const QList<ShareService>& shareList,
+                                     const ShareContent& content, bool statusBarTips,
+                                     const QVariantMap& authOptions, const QVariantMap& shareOptions,
+                                     const ShareResult& result);
+
     // Hands the content to the service's connector; the result arrives on the main thread.
     static void shareContent(ShareService service, const ShareContent& content, const ShareResult& result);
     [[nodiscard]] static QString clipboardTextOfContent(const ShareContent& content);

@@ -44,6 +44,8 @@ TEST(PushKit, ObserverGoneHearsNothing) {
 
 TEST(PushKit, LocalCommandDeliversThroughTheKitsOwnerOnlySocket) {
     MessageObserver observer;
+    // A second set-up (another launch in the same run) keeps the socket.
+    PushKit::setupWithOption({});
     PushKit::setupWithOption({});
     const QString path = PushKit::messageSocketPath();
     const QFileInfo socket(path);

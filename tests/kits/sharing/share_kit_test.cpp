@@ -17,18 +17,14 @@ TEST(ShareKit, ChosenServiceCopiesTextAndLinkAndReportsSuccess) {
                                "",
                                kShareMediaTypeNews};
     std::optional<ShareResponseState> state;
-    ShareService reported = ShareService::QQ;
-    ShareKit::shareContent(ShareService::WeChat, content,
-                           [&](ShareService service, ShareResponseState s, const ShareError& error) {
-                               reported = service;
-                               state = s;
-                               EXPECT_EQ(error.code, 0);
-                           });
+    ShareKit::shareContent(ShareService::WeChat, content, [&](ShareResponseState s, const ShareError& error) {
+        state = s;
+        EXPECT_EQ(error.code, 0);
+    });
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               "秋季新品-Quellary\nhttp://127.0.0.1:8080/activity/product/getByID/42");
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.has_value(); }));
     EXPECT_EQ(*state, ShareResponseState::Success);
-    EXPECT_EQ(reported, ShareService::WeChat);
 }
 
 TEST(ShareKit, ClipboardTextOfContentWithoutTextOrLink) {
