@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPixmap>
+#include <QUrl>
+
+namespace ui {
+
+class ImageView;
+
+// URL images for image views, through the shared image loader. A new load on a view replaces the one
+// still running there, so a reused cell always ends with its last URL's picture. On failure (no
+// reply, a refused reply, a body that is no image) the view keeps what it showed.
+void setImageWithURL(ImageView* imageView, const QUrl& url);
+// Shows `placeholder` at once, then the loaded image.
+void setImageWithURLPlaceholderImage(ImageView* imageView, const QUrl& url, const QPixmap& placeholder);
+// Drops the view's running load, if any.
+void cancelImageLoad(ImageView* imageView);
+
+} // namespace ui

@@ -1,0 +1,133 @@
+#include "platform/net/images/image_loader.h"
+#include "tests/support/stub/stub_server.h"
+
+#include <QBuffer>
+#include <QDirIterator>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using net::ImageLoader;
+using teststub::StubReply;
+using teststub::StubServer;
+
+namespace {
+
+QByteArray pngOf(const QColor& color) {
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+StubReply imageReply(const QColor& color) {
+    StubReply reply;
+    reply.body = pngOf(color);
+    reply.contentType = "image/png";
+    return reply;
+}
+
+int filesIn(const QString& directory) {
+    int count = 0;
+    for (QDirIterator it(directory, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next()) {
+        ++count;
+    }
+    return count;
+}
+
+struct ImageLoaderTest : ::testing::Test {
+    void SetUp() override { loader.clearCache(); }
+
+    // Loads and waits for the completion; a null image is a failure.
+    QImage load(const QString& path) {
+        std::optional<QImage> result;
+        loader.loadImage(QUrl(server.origin() + path), [&](const QImage& image) { result = image; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }));
+        return result.value_or(QImage());
+    }
+
+    StubServer server;
+    ImageLoader& loader = ImageLoader::shared();
+};
+
+} // namespace
+
+TEST_F(ImageLoaderTest, ACachedImageIsAnsweredWithoutASecondRequest) {
+    server.setReply("/a.png", imageReply(Qt::red));
+    EXPECT_EQ(load("/a.png").pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_GT(loader.diskCacheSize(), 0);
+
+    bool answeredAtOnce = false;
+    loader.loadImage(QUrl(server.origin() + "/a.png"), [&](const QImage& image) {
+        answeredAtOnce = image.pixelColor(0, 0) == QColor(Qt::red);
+    });
+    EXPECT_TRUE(answeredAtOnce);
+    EXPECT_EQ(server.requestsTo("/a.png").size(), 1);
+}
+
+TEST_F(ImageLoaderTest, WaitersForOneUrlShareOneRequest) {
+    StubReply slow = imageReply(Qt::blue);
+    slow.delayMilliseconds = 100;
+    server.setReply("/shared.png", slow);
+    int answered = 0;
+    const ImageLoader::Ticket cancelled =
+        loader.loadImage(QUrl(server.origin() + "/shared.png"), [&](const QImage&) { ADD_FAILURE(); });
+    for (int i = 0; i < 3; ++i) {
+        loader.loadImage(QUrl(server.origin() + "/shared.png"),
+                         [&](const QImage& image) { answered += image.isNull() ? 0 : 1; });
+    }
+    loader.cancel(cancelled);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered == 3; }));
+    EXPECT_EQ(server.requestsTo("/shared.png").size(), 1);
+}
+
+TEST_F(ImageLoaderTest, RefusedOrNonImageRepliesFailAndAreNotCached) {
+    StubReply html;
+    html.body = "<html><body>not found</body></html>";
+    html.contentType = "text/html";
+    const struct {
+        const char* path;
+        StubReply reply;
+    } cases[] = {
+        {"/missing.png", StubReply::json("", 404)},
+        {"/page.png", html},
+        {"/cut.png", StubReply::misbehaving(StubReply::Behaviour::Close)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        server.setReply(c.path, c.reply);
+        EXPECT_TRUE(load(c.path).isNull());
+        // Nothing was cached: the next load asks again (Qt may retry a dropped connection once).
+        const qsizetype asked = server.requestsTo(c.path).size();
+        EXPECT_TRUE(load(c.path).isNull());
+        EXPECT_GT(server.requestsTo(c.path).size(), asked);
+    }
+    EXPECT_EQ(loader.diskCacheSize(), 0);
+}
+
+TEST_F(ImageLoaderTest, ClearingTheCacheEmptiesMemoryAndDisk) {
+    server.setReply("/b.png", imageReply(Qt::green));
+    server.setReply("/c.png", imageReply(Qt::yellow));
+    load("/b.png");
+    load("/c.png");
+    ASSERT_GT(filesIn(loader.cacheDirectory()), 0);
+
+    loader.clearCache();
+    EXPECT_EQ(loader.diskCacheSize(), 0);
+    EXPECT_EQ(filesIn(loader.cacheDirectory()), 0);
+    EXPECT_TRUE(loader.cachedImage(QUrl(server.origin() + "/b.png")).isNull());
+    EXPECT_EQ(load("/b.png").pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_EQ(server.requestsTo("/b.png").size(), 2);
+}
+
+TEST_F(ImageLoaderTest, UrlsThatAreNotWebAddressesLoadNothing) {
+    for (const QString& text :
+         {QString(), QStringLiteral("not a url"), QStringLiteral("file:///etc/passwd")}) {
+        bool called = false;
+        EXPECT_EQ(loader.loadImage(QUrl(text), [&](const QImage&) { called = true; }), 0u);
+        EXPECT_FALSE(called);
+    }
+    EXPECT_EQ(loader.loadsInFlight(), 0);
+}

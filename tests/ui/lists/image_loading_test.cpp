@@ -1,0 +1,91 @@
+#include "platform/net/images/image_loader.h"
+#include "platform/ui/controls/image_view.h"
+#include "platform/ui/lists/image_loading.h"
+#include "tests/support/stub/stub_server.h"
+
+#include <QBuffer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace ui;
+using teststub::StubReply;
+using teststub::StubServer;
+
+namespace {
+
+StubReply imageReply(const QColor& color, int delayMilliseconds = 0) {
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(color);
+    StubReply reply;
+    QBuffer buffer(&reply.body);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    reply.contentType = "image/png";
+    reply.delayMilliseconds = delayMilliseconds;
+    return reply;
+}
+
+QPixmap filled(const QColor& color) {
+    QPixmap pixmap(4, 4);
+    pixmap.fill(color);
+    return pixmap;
+}
+
+QColor shown(const ImageView& view) {
+    return view.image().toImage().pixelColor(0, 0);
+}
+
+struct ImageLoadingTest : ::testing::Test {
+    void SetUp() override { net::ImageLoader::shared().clearCache(); }
+    QUrl url(const QString& path) const { return QUrl(server.origin() + path); }
+    [[nodiscard]] static bool settled() {
+        return QTest::qWaitFor([] { return net::ImageLoader::shared().loadsInFlight() == 0; });
+    }
+
+    StubServer server;
+    ImageView view;
+};
+
+} // namespace
+
+TEST_F(ImageLoadingTest, AReusedViewEndsWithItsLastUrlsImage) {
+    // The first row's picture arrives after the second's.
+    server.setReply("/first.png", imageReply(Qt::red, 200));
+    server.setReply("/second.png", imageReply(Qt::green));
+    setImageWithURLPlaceholderImage(&view, url("/first.png"), filled(Qt::gray));
+    setImageWithURLPlaceholderImage(&view, url("/second.png"), filled(Qt::gray));
+    ASSERT_TRUE(server.waitForRequests(2));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(shown(view), QColor(Qt::green));
+
+    // Loaded before: shown at once from memory.
+    setImageWithURL(&view, url("/first.png"));
+    EXPECT_EQ(shown(view), QColor(Qt::red));
+}
+
+TEST_F(ImageLoadingTest, AFailedOrNonImageReplyKeepsThePlaceholder) {
+    StubReply html;
+    html.body = "<html><body>旧页面</body></html>";
+    html.contentType = "text/html";
+    const struct {
+        const char* path;
+        StubReply reply;
+    } cases[] = {{"/gone.png", StubReply::json("", 404)}, {"/page.png", html}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        server.setReply(c.path, c.reply);
+        setImageWithURLPlaceholderImage(&view, url(c.path), filled(Qt::gray));
+        ASSERT_TRUE(server.waitForRequests(server.requests().size() + 1));
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(shown(view), QColor(Qt::gray));
+    }
+}
+
+TEST_F(ImageLoadingTest, ALoadOnAViewThatIsGoneIsDropped) {
+    server.setReply("/late.png", imageReply(Qt::blue, 100));
+    auto* doomed = new ImageView;
+    setImageWithURL(doomed, url("/late.png"));
+    delete doomed;
+    ASSERT_TRUE(server.waitForRequests(1));
+    EXPECT_TRUE(settled());
+}
