@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/controls/font.h"
+
 #include <QColor>
 #include <QFont>
 
@@ -12,10 +14,7 @@ inline const QColor kUnselectedTitle(146, 146, 146);
 inline const QColor kHairline(0, 0, 0, 77);
 
 [[nodiscard]] inline QFont font(double size, bool bold = false) {
-    QFont font;
-    font.setPixelSize(qRound(size));
-    font.setBold(bold);
-    return font;
+    return bold ? Font::boldSystemFontOfSize(size) : Font::systemFontOfSize(size);
 }
 
 } // namespace ui::bar_style

@@ -34,8 +34,11 @@ ViewController* NavigationController::topViewController() const {
     return childViewControllers().empty() ? nullptr : childViewControllers().back().get();
 }
 
-NavigationBar* NavigationController::navigationBar() {
-    return _bar;
+NavigationBar* NavigationController::navigationBar() { return _bar; }
+
+std::vector<ViewController*> NavigationController::appearanceChildren() const {
+    ViewController* top = topViewController();
+    return top ? std::vector<ViewController*>{top} : std::vector<ViewController*>{};
 }
 
 void NavigationController::loadView() {

@@ -36,7 +36,7 @@ public:
     void loadView() override;
 
 protected:
-    [[nodiscard]] ViewController* visibleChildViewController() const override { return topViewController(); }
+    [[nodiscard]] std::vector<ViewController*> appearanceChildren() const override;
     [[nodiscard]] bool wantsBottomBarHidden() const override;
     void navigationItemChanged() override;
 

@@ -61,6 +61,11 @@ ViewController* TabBarController::selectedViewController() const {
                : nullptr;
 }
 
+std::vector<ViewController*> TabBarController::appearanceChildren() const {
+    ViewController* selected = selectedViewController();
+    return selected ? std::vector<ViewController*>{selected} : std::vector<ViewController*>{};
+}
+
 void TabBarController::setSelectedViewController(ViewController* controller) {
     const auto& children = childViewControllers();
     for (size_t index = 0; index < children.size(); ++index) {

@@ -53,9 +53,7 @@ public:
     void loadView() override;
 
 protected:
-    [[nodiscard]] ViewController* visibleChildViewController() const override {
-        return selectedViewController();
-    }
+    [[nodiscard]] std::vector<ViewController*> appearanceChildren() const override;
     void navigationItemChanged() override;
 
 private:

@@ -1,5 +1,6 @@
 #include "platform/ui/core/view_controller.h"
 
+#include "platform/ui/core/animation.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/core/screen.h"
@@ -129,6 +130,40 @@ void ViewController::removeFromParentViewController() {
     didMoveToParentViewController(nullptr);
 }
 
+void ViewController::transitionFromViewControllerToViewController(ViewController* from, ViewController* to,
+                                                                  double duration, unsigned options,
+                                                                  const std::function<void()>& animations,
+                                                                  std::function<void(bool)> completion) {
+    if (!from || !to || from->_parent != this || to->_parent != this || !from->isViewLoaded() ||
+        !from->view()->superview()) {
+        return;
+    }
+    View* container = from->view()->superview();
+    const bool showing = isShowing();
+    to->loadViewIfNeeded();
+    if (showing) {
+        from->beginAppearanceTransition(false, duration > 0);
+        to->beginAppearanceTransition(true, duration > 0);
+    }
+    to->view()->setFrame(from->view()->frame());
+    container->insertSubviewAboveSubview(to->view(), from->view());
+    from->view()->removeFromSuperview();
+    const std::weak_ptr<ViewController> weakFrom = from->weak_from_this();
+    const std::weak_ptr<ViewController> weakTo = to->weak_from_this();
+    animate(duration, 0, options, animations,
+            [weakFrom, weakTo, showing, completion = std::move(completion)](bool finished) {
+                const ViewControllerPtr leaving = weakFrom.lock();
+                const ViewControllerPtr coming = weakTo.lock();
+                if (showing && leaving && coming) {
+                    leaving->endAppearanceTransition();
+                    coming->endAppearanceTransition();
+                }
+                if (completion) {
+                    completion(finished);
+                }
+            });
+}
+
 NavigationController* ViewController::navigationController() const {
     for (ViewController* controller = _parent; controller; controller = controller->_parent) {
         if (auto* navigation = dynamic_cast<NavigationController*>(controller)) {
@@ -211,7 +246,7 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
     } else {
         viewWillDisappear(animated);
     }
-    if (ViewController* child = visibleChildViewController()) {
+    for (ViewController* child : appearanceChildren()) {
         child->beginAppearanceTransition(appearing, animated);
     }
 }
@@ -226,9 +261,19 @@ void ViewController::endAppearanceTransition() {
     } else {
         return;
     }
-    if (ViewController* child = visibleChildViewController()) {
+    for (ViewController* child : appearanceChildren()) {
         child->endAppearanceTransition();
     }
+}
+
+std::vector<ViewController*> ViewController::appearanceChildren() const {
+    std::vector<ViewController*> shown;
+    for (const ViewControllerPtr& child : _children) {
+        if (_view && child->isViewLoaded() && child->_view->isDescendantOfView(_view)) {
+            shown.push_back(child.get());
+        }
+    }
+    return shown;
 }
 
 bool ViewController::isShowing() const {

@@ -85,6 +85,12 @@ public:
     void removeFromParentViewController();
     virtual void willMoveToParentViewController(ViewController* /*parent*/) {}
     virtual void didMoveToParentViewController(ViewController* /*parent*/) {}
+    // Swaps two children's views: `to`'s view takes the place and frame of `from`'s, the appearance
+    // callbacks run, and `completion` runs when the animation of `animations` ends.
+    void transitionFromViewControllerToViewController(ViewController* from, ViewController* to,
+                                                      double duration, unsigned options,
+                                                      const std::function<void()>& animations,
+                                                      std::function<void(bool finished)> completion);
     // The nearest navigation or tab bar controller that holds this one.
     [[nodiscard]] NavigationController* navigationController() const;
     [[nodiscard]] TabBarController* tabBarController() const;
@@ -104,8 +110,9 @@ public:
     [[nodiscard]] bool isShowing() const;
 
 protected:
-    // A container's child whose view shows now: appearance callbacks go on to it.
-    [[nodiscard]] virtual ViewController* visibleChildViewController() const { return nullptr; }
+    // The children whose views show now: appearance callbacks go on to them. By default the children
+    // whose views lie in this controller's view.
+    [[nodiscard]] virtual std::vector<ViewController*> appearanceChildren() const;
     // The tab bar stays hidden while a controller that asks for it is shown.
     [[nodiscard]] virtual bool wantsBottomBarHidden() const { return false; }
     // Sets the lengths of the layout guides; containers call it when placing the view.

@@ -1,5 +1,6 @@
 #include "platform/ui/core/animation.h"
 #include "platform/ui/core/application.h"
+#include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/core/tab_bar_controller.h"
 #include "platform/ui/core/window.h"
@@ -300,6 +301,52 @@ TEST_F(ControllersTest, RootSwapModalPresentationAndExactClassTests) {
     EXPECT_EQ(picker->view()->superview(), nullptr);
     EXPECT_EQ(take(), QStringList({"picker.viewWillDisappear", "home.viewWillAppear",
                                    "picker.viewDidDisappear", "home.viewDidAppear"}));
+}
+
+TEST_F(ControllersTest, ChildControllersAppearWithTheirParentAndSwapViews) {
+    const auto container = screen("container");
+    const auto all = screen("all");
+    const auto reviewed = screen("reviewed");
+    container->addChildViewController(all);
+    container->addChildViewController(reviewed);
+    container->view()->addSubview(all->view());
+    all->view()->setFrame({0, 40, 320, 400});
+    all->didMoveToParentViewController(container.get());
+    const auto navigation = ViewController::create<NavigationController>(container);
+    Window window;
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+    EXPECT_EQ(all->navigationController(), navigation.get());
+    EXPECT_EQ(take(), QStringList({"container.viewDidLoad", "all.viewDidLoad", "container.viewWillAppear",
+                                   "all.viewWillAppear", "container.viewDidAppear", "all.viewDidAppear"}));
+
+    bool swapped = false;
+    container->transitionFromViewControllerToViewController(
+        all.get(), reviewed.get(), 0.2, AnimationOptionNone, {}, [&](bool finished) { swapped = finished; });
+    EXPECT_TRUE(swapped);
+    EXPECT_EQ(take(), QStringList({"reviewed.viewDidLoad", "all.viewWillDisappear", "reviewed.viewWillAppear",
+                                   "all.viewDidDisappear", "reviewed.viewDidAppear"}));
+    EXPECT_EQ(reviewed->view()->superview(), container->view());
+    EXPECT_EQ(reviewed->view()->frame(), QRectF(0, 40, 320, 400));
+    EXPECT_EQ(all->view()->superview(), nullptr);
+}
+
+TEST_F(ControllersTest, AWindowLaysItselfOutAfterAChange) {
+    const auto root = screen("root");
+    Window window;
+    window.setRootViewController(root);
+    window.makeKeyAndVisible();
+    auto* box = new View();
+    root->view()->addSubview(box);
+    ConstraintPtr top;
+    makeConstraints(box, [&](auto& make) {
+        top = make.top.equalTo(root->topLayoutGuide()->bottom()).offset(8).constraint();
+        make.leading.equalTo(root->view());
+        make.size.equalTo(QSizeF(10, 10));
+    });
+    QTRY_COMPARE(box->frame(), QRectF(0, 28, 10, 10));
+    top->setConstant(30);
+    QTRY_COMPARE(box->frame(), QRectF(0, 50, 10, 10));
 }
 
 TEST_F(ControllersTest, BarButtonItemsSitAtTheBarsEdges) {
