@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+namespace ui {
+
+class View;
+
+// Puts every view of the layer on the desktop's accessibility bus (AT-SPI on Linux), the way the
+// phone platform exposes its controls to assistive technology by default.
+
+// Turns Qt's Linux accessibility bridge on whether or not the desktop asked for it, so a screen
+// reader or an outside test always finds the app. Call before the QApplication is created.
+void enableAccessibilityBridge();
+
+// Gives the layer's views their roles, names and actions. Safe to call more than once.
+void installAccessibility();
+
+// The name read out for a view that shows no text of its own (an image, an icon-only button).
+// It takes the place of the name the view's content would give.
+void setAccessibilityLabel(View* view, const QString& label);
+[[nodiscard]] QString accessibilityLabel(const View* view);
+
+} // namespace ui

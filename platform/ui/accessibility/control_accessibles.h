@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/ui/accessibility/view_accessible.h"
+
+namespace ui {
+
+class Button;
+class ImageView;
+class Label;
+
+// A label reads out its text.
+class LabelAccessible : public ViewAccessible {
+public:
+    explicit LabelAccessible(Label* label);
+
+protected:
+    [[nodiscard]] QString shownName() const override;
+};
+
+// A button is one pressable item named by its current title; its title label and image are part
+// of it, not items of their own.
+class ButtonAccessible : public ViewAccessible {
+public:
+    explicit ButtonAccessible(Button* button);
+
+    [[nodiscard]] QAccessible::State state() const override;
+
+protected:
+    [[nodiscard]] QString shownName() const override;
+    [[nodiscard]] bool isPressable() const override { return true; }
+    [[nodiscard]] bool exposesChildWidget(const QWidget* /*child*/) const override { return false; }
+};
+
+// An image is named only by its accessibility label: a picture has no text of its own.
+class ImageViewAccessible : public ViewAccessible {
+public:
+    explicit ImageViewAccessible(ImageView* imageView);
+};
+
+} // namespace ui

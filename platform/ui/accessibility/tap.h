@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QPointF>
+
+class QWidget;
+
+namespace ui {
+
+// Delivers a tap to `target` at `point` (in its own coordinates) through the same mouse events a
+// click sends, so controls, tap recognisers and lists react exactly as they do to a touch.
+void deliverTap(QWidget* target, const QPointF& point);
+// At the target's centre.
+void deliverTap(QWidget* target);
+
+} // namespace ui

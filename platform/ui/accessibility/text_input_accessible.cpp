@@ -1,0 +1,204 @@
+#include "platform/ui/accessibility/text_input_accessible.h"
+
+#include "platform/ui/accessibility/tap.h"
+#include "platform/ui/controls/text_field.h"
+#include "platform/ui/controls/text_view.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+namespace ui {
+
+TextInputAccessible::TextInputAccessible(QWidget* widget, TextField* field)
+    : ViewAccessible(widget, QAccessible::EditableText)
+    , _field(field) {}
+
+TextInputAccessible::TextInputAccessible(QWidget* widget, TextView* textView)
+    : ViewAccessible(widget, QAccessible::EditableText)
+    , _textView(textView) {}
+
+QWidget* TextInputAccessible::input() const {
+    return _field ? static_cast<QWidget*>(_field.data()) : _textView.data();
+}
+
+QWidget* TextInputAccessible::editor() const {
+    if (_field) {
+        return _field->editor();
+    }
+    return _textView ? _textView->editor() : nullptr;
+}
+
+bool TextInputAccessible::isSecure() const {
+    return _field && _field->isSecureTextEntry();
+}
+
+QString TextInputAccessible::readableText() const {
+    if (isSecure()) {
+        return {};
+    }
+    if (_field) {
+        return _field->text();
+    }
+    return _textView ? _textView->text() : QString();
+}
+
+void* TextInputAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::TextInterface) {
+        return static_cast<QAccessibleTextInterface*>(this);
+    }
+    return ViewAccessible::interface_cast(type);
+}
+
+QString TextInputAccessible::text(QAccessible::Text type) const {
+    if (type == QAccessible::Name && input() && !input()->accessibleName().isEmpty()) {
+        return input()->accessibleName();
+    }
+    return ViewAccessible::text(type);
+}
+
+QString TextInputAccessible::shownName() const {
+    if (_field && (_field->text().isEmpty() || isSecure())) {
+        return _field->placeholder();
+    }
+    return readableText();
+}
+
+QString TextInputAccessible::shownValue() const {
+    return readableText();
+}
+
+QAccessible::State TextInputAccessible::state() const {
+    QAccessible::State state = ViewAccessible::state();
+    const bool editable = _field ? _field->isEnabled() : _textView && _textView->isEditable();
+    state.editable = editable;
+    state.readOnly = !editable;
+    state.passwordEdit = isSecure();
+    state.multiLine = bool(_textView);
+    state.focusable = true;
+    state.focused = _field ? _field->isFirstResponder() : _textView && _textView->isFirstResponder();
+    return state;
+}
+
+QStringList TextInputAccessible::actionNames() const {
+    return input() && input()->isEnabled() ? QStringList{setFocusAction()} : QStringList{};
+}
+
+// Focusing is a tap on the editor, which is where a touch on the input lands.
+void TextInputAccessible::doAction(const QString& actionName) {
+    if (actionName == setFocusAction() && editor() && input()->isEnabled()) {
+        deliverTap(editor());
+    }
+}
+
+// The editor and the clear button are how the input is drawn; a left view is content of its own.
+bool TextInputAccessible::exposesChildWidget(const QWidget* child) const {
+    return _field && child == _field->leftView();
+}
+
+std::pair<int, int> TextInputAccessible::selectedRange() const {
+    if (isSecure()) {
+        return {0, 0};
+    }
+    if (_field && _field->editor()->hasSelectedText()) {
+        const int start = _field->editor()->selectionStart();
+        return {start, start + int(_field->editor()->selectedText().size())};
+    }
+    if (_textView && _textView->editor()->textCursor().hasSelection()) {
+        const QTextCursor cursor = _textView->editor()->textCursor();
+        return {cursor.selectionStart(), cursor.selectionEnd()};
+    }
+    return {0, 0};
+}
+
+void TextInputAccessible::select(int startOffset, int endOffset) {
+    if (isSecure()) {
+        return;
+    }
+    if (_field) {
+        _field->editor()->setSelection(startOffset, endOffset - startOffset);
+    } else if (_textView) {
+        QTextCursor cursor = _textView->editor()->textCursor();
+        cursor.setPosition(startOffset);
+        cursor.setPosition(endOffset, QTextCursor::KeepAnchor);
+        _textView->editor()->setTextCursor(cursor);
+    }
+}
+
+void TextInputAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const {
+    const auto [start, end] = selectedRange();
+    const bool exists = selectionIndex == 0 && start != end;
+    *startOffset = exists ? start : 0;
+    *endOffset = exists ? end : 0;
+}
+
+int TextInputAccessible::selectionCount() const {
+    const auto [start, end] = selectedRange();
+    return start != end ? 1 : 0;
+}
+
+void TextInputAccessible::addSelection(int startOffset, int endOffset) {
+    select(startOffset, endOffset);
+}
+
+void TextInputAccessible::removeSelection(int selectionIndex) {
+    if (selectionIndex == 0) {
+        setCursorPosition(cursorPosition());
+    }
+}
+
+void TextInputAccessible::setSelection(int selectionIndex, int startOffset, int endOffset) {
+    if (selectionIndex == 0) {
+        select(startOffset, endOffset);
+    }
+}
+
+int TextInputAccessible::cursorPosition() const {
+    if (isSecure()) {
+        return 0;
+    }
+    if (_field) {
+        return _field->editor()->cursorPosition();
+    }
+    return _textView ? _textView->editor()->textCursor().position() : 0;
+}
+
+void TextInputAccessible::setCursorPosition(int position) {
+    if (isSecure()) {
+        return;
+    }
+    if (_field) {
+        _field->editor()->setCursorPosition(position);
+    } else if (_textView) {
+        QTextCursor cursor = _textView->editor()->textCursor();
+        cursor.setPosition(position);
+        _textView->editor()->setTextCursor(cursor);
+    }
+}
+
+QString TextInputAccessible::text(int startOffset, int endOffset) const {
+    return readableText().mid(startOffset, endOffset - startOffset);
+}
+
+int TextInputAccessible::characterCount() const {
+    return int(readableText().size());
+}
+
+// Glyph positions are the editor's; the input's rectangle is as close as the layer tracks them.
+QRect TextInputAccessible::characterRect(int /*offset*/) const {
+    return rect();
+}
+
+int TextInputAccessible::offsetAtPoint(const QPoint& /*point*/) const {
+    return -1;
+}
+
+void TextInputAccessible::scrollToSubstring(int /*startIndex*/, int /*endIndex*/) {}
+
+QString TextInputAccessible::attributes(int offset, int* startOffset, int* endOffset) const {
+    *startOffset = offset;
+    *endOffset = offset;
+    return {};
+}
+
+} // namespace ui

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/ui/accessibility/view_accessible.h"
+
+#include <QPointer>
+
+namespace ui {
+
+class TextField;
+class TextView;
+
+// A text field or text view as editable text. Its name is the accessibility label, else the
+// placeholder until the field is filled, then its text. A secure field never gives its text away:
+// not as name, value nor through the text interface, which reads as empty.
+// The input and the editor inside it that takes the typing both answer as the input, so focus
+// moving into the editor reads the same; only the input is in the tree.
+class TextInputAccessible : public ViewAccessible, public QAccessibleTextInterface {
+public:
+    TextInputAccessible(QWidget* widget, TextField* field);
+    TextInputAccessible(QWidget* widget, TextView* textView);
+
+    [[nodiscard]] void* interface_cast(QAccessible::InterfaceType type) override;
+    [[nodiscard]] QString text(QAccessible::Text type) const override;
+    [[nodiscard]] QAccessible::State state() const override;
+    [[nodiscard]] QStringList actionNames() const override;
+    void doAction(const QString& actionName) override;
+
+    // QAccessibleTextInterface
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
+    [[nodiscard]] int selectionCount() const override;
+    void addSelection(int startOffset, int endOffset) override;
+    void removeSelection(int selectionIndex) override;
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
+    [[nodiscard]] int cursorPosition() const override;
+    void setCursorPosition(int position) override;
+    [[nodiscard]] QString text(int startOffset, int endOffset) const override;
+    [[nodiscard]] int characterCount() const override;
+    [[nodiscard]] QRect characterRect(int offset) const override;
+    [[nodiscard]] int offsetAtPoint(const QPoint& point) const override;
+    void scrollToSubstring(int startIndex, int endIndex) override;
+    [[nodiscard]] QString attributes(int offset, int* startOffset, int* endOffset) const override;
+
+protected:
+    [[nodiscard]] QString shownName() const override;
+    [[nodiscard]] QString shownValue() const override;
+    [[nodiscard]] bool exposesChildWidget(const QWidget* child) const override;
+
+private:
+    [[nodiscard]] QWidget* input() const;
+    [[nodiscard]] QWidget* editor() const;
+    [[nodiscard]] bool isSecure() const;
+    [[nodiscard]] QString readableText() const;
+    // The selection in the editor, or nothing.
+    [[nodiscard]] std::pair<int, int> selectedRange() const;
+    void select(int startOffset, int endOffset);
+
+    QPointer<TextField> _field;
+    QPointer<TextView> _textView;
+};
+
+} // namespace ui

@@ -1,0 +1,91 @@
+#include "platform/ui/accessibility/view_accessible.h"
+
+#include "platform/ui/accessibility/tap.h"
+#include "platform/ui/controls/tap_gesture_recognizer.h"
+#include "platform/ui/core/view.h"
+
+#include <QWidget>
+#include <algorithm>
+
+namespace ui {
+
+ViewAccessible::ViewAccessible(QWidget* widget, QAccessible::Role role)
+    : QAccessibleWidget(widget, role) {}
+
+// A view becomes a window when shown without a superview, and stops being one when added to one.
+QAccessible::Role ViewAccessible::role() const {
+    return widget()->isWindow() ? QAccessible::Window : QAccessibleWidget::role();
+}
+
+QString ViewAccessible::text(QAccessible::Text type) const {
+    switch (type) {
+    case QAccessible::Name:
+        return widget()->accessibleName().isEmpty() ? shownName() : widget()->accessibleName();
+    case QAccessible::Value:
+        return shownValue();
+    default:
+        return QAccessibleWidget::text(type);
+    }
+}
+
+bool ViewAccessible::isPressable() const {
+    const auto recognizers = widget()->findChildren<TapGestureRecognizer*>(Qt::FindDirectChildrenOnly);
+    return std::any_of(recognizers.begin(), recognizers.end(),
+                       [this](const TapGestureRecognizer* recognizer) {
+                           return recognizer->isEnabled() && recognizer->view() == widget();
+                       });
+}
+
+void ViewAccessible::press() {
+    deliverTap(widget());
+}
+
+QStringList ViewAccessible::actionNames() const {
+    QStringList names;
+    if (widget()->isEnabled() && isPressable()) {
+        names << pressAction();
+    }
+    return names + QAccessibleWidget::actionNames();
+}
+
+void ViewAccessible::doAction(const QString& actionName) {
+    if (actionName == pressAction()) {
+        if (widget()->isEnabled() && isPressable()) {
+            press();
+        }
+        return;
+    }
+    QAccessibleWidget::doAction(actionName);
+}
+
+bool ViewAccessible::exposesChildWidget(const QWidget* child) const {
+    return !child->isWindow();
+}
+
+QList<QAccessibleInterface*> ViewAccessible::children() const {
+    QList<QAccessibleInterface*> result;
+    for (QObject* object : widget()->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (!child || !exposesChildWidget(child)) {
+            continue;
+        }
+        if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(child)) {
+            result << accessible;
+        }
+    }
+    return result + drawnItems();
+}
+
+int ViewAccessible::childCount() const {
+    return int(children().size());
+}
+
+QAccessibleInterface* ViewAccessible::child(int index) const {
+    return children().value(index);
+}
+
+int ViewAccessible::indexOfChild(const QAccessibleInterface* child) const {
+    return int(children().indexOf(const_cast<QAccessibleInterface*>(child)));
+}
+
+} // namespace ui

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QAccessibleWidget>
+#include <QList>
+
+namespace ui {
+
+// The accessible side of a view: its role, its name (the accessibility label when one is set, else
+// what the view shows), a press action that taps it when a tap recogniser listens on it, and its
+// children on the bus. Subclasses say what their kind of view shows and how it is pressed.
+class ViewAccessible : public QAccessibleWidget {
+public:
+    ViewAccessible(QWidget* widget, QAccessible::Role role);
+
+    [[nodiscard]] QAccessible::Role role() const override;
+    [[nodiscard]] QString text(QAccessible::Text type) const override;
+
+    [[nodiscard]] QStringList actionNames() const override;
+    void doAction(const QString& actionName) override;
+
+    [[nodiscard]] int childCount() const override;
+    [[nodiscard]] QAccessibleInterface* child(int index) const override;
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override;
+
+protected:
+    // What the view shows, read out when no accessibility label is set.
+    [[nodiscard]] virtual QString shownName() const { return {}; }
+    [[nodiscard]] virtual QString shownValue() const { return {}; }
+    // Whether a press does what a tap does here; by default, when an enabled tap recogniser listens.
+    [[nodiscard]] virtual bool isPressable() const;
+    // The press: a tap at the view's centre.
+    virtual void press();
+    // Children on the bus: the child widgets but those left out, then any items drawn by the view.
+    [[nodiscard]] virtual bool exposesChildWidget(const QWidget* child) const;
+    [[nodiscard]] virtual QList<QAccessibleInterface*> drawnItems() const { return {}; }
+
+private:
+    [[nodiscard]] QList<QAccessibleInterface*> children() const;
+};
+
+} // namespace ui

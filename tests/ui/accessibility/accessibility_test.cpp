@@ -1,0 +1,367 @@
+#include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/image_view.h"
+#include "platform/ui/controls/label.h"
+#include "platform/ui/controls/tap_gesture_recognizer.h"
+#include "platform/ui/controls/text_field.h"
+#include "platform/ui/controls/text_view.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString kPress = QAccessibleActionInterface::pressAction();
+const QString kFocus = QAccessibleActionInterface::setFocusAction();
+
+// A shown top-level view to put the view under test on, so taps reach it as on screen.
+class AccessibilityTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ui::installAccessibility(); }
+
+    void SetUp() override {
+        _root = std::make_unique<ui::View>(QRectF(0, 0, 320, 568));
+        _root->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(_root.get()));
+    }
+
+    template <typename T> T* add(T* view) {
+        _root->addSubview(view);
+        view->show();
+        return view;
+    }
+
+    // A real click at the view's centre, sent to the window like a touch.
+    void click(QWidget* view) {
+        const QPoint inWindow = view->mapTo(_root.get(), view->rect().center());
+        QTest::mouseClick(_root->windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
+    }
+
+    std::unique_ptr<ui::View> _root;
+};
+
+QAccessibleInterface* accessible(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+QStringList actionsOf(QAccessibleInterface* accessible) {
+    return accessible->actionInterface() ? accessible->actionInterface()->actionNames() : QStringList();
+}
+
+ui::TapGestureRecognizer* recogniseTaps(ui::View* view, QStringList* log) {
+    view->setUserInteractionEnabled(true);
+    auto* recognizer = new ui::TapGestureRecognizer([log](ui::TapGestureRecognizer* recognizer) {
+        *log << QStringLiteral("tap %1").arg(int(recognizer->state()));
+    });
+    recognizer->addToView(view);
+    return recognizer;
+}
+
+struct KindCase {
+    const char* kind;
+    std::function<ui::View*()> make;
+    QAccessible::Role role;
+    QString name;
+    QStringList actions;
+};
+
+TEST_F(AccessibilityTest, EachKindOfViewReportsItsRoleNameAndActions) {
+    QStringList log;
+    const std::vector<KindCase> cases = {
+        {"label",
+         [] {
+             auto* label = new ui::Label({10, 10, 200, 30});
+             label->setText(QStringLiteral("限时抢购"));
+             return label;
+         },
+         QAccessible::StaticText,
+         QStringLiteral("限时抢购"),
+         {}},
+        {"label with a tap recogniser",
+         [&log] {
+             auto* label = new ui::Label({10, 10, 200, 30});
+             label->setText(QStringLiteral("更多"));
+             recogniseTaps(label, &log);
+             return label;
+         },
+         QAccessible::StaticText,
+         QStringLiteral("更多"),
+         {kPress}},
+        {"button",
+         [] {
+             auto* button = new ui::Button(ui::ButtonType::System, {10, 10, 100, 40});
+             button->setTitleForState(QStringLiteral("登录"), ui::ControlStateNormal);
+             return button;
+         },
+         QAccessible::PushButton,
+         QStringLiteral("登录"),
+         {kPress}},
+        {"button showing its selected title",
+         [] {
+             auto* button = new ui::Button(ui::ButtonType::Custom, {10, 10, 100, 40});
+             button->setTitleForState(QStringLiteral("关注"), ui::ControlStateNormal);
+             button->setTitleForState(QStringLiteral("已关注"), ui::ControlStateSelected);
+             button->setSelected(true);
+             return button;
+         },
+         QAccessible::PushButton,
+         QStringLiteral("已关注"),
+         {kPress}},
+        {"disabled button",
+         [] {
+             auto* button = new ui::Button(ui::ButtonType::System, {10, 10, 100, 40});
+             button->setTitleForState(QStringLiteral("提交"), ui::ControlStateNormal);
+             button->setEnabled(false);
+             return button;
+         },
+         QAccessible::PushButton,
+         QStringLiteral("提交"),
+         {}},
+        {"icon-only button with an accessibility label",
+         [] {
+             auto* button = new ui::Button(ui::ButtonType::Custom, {10, 10, 40, 40});
+             ui::setAccessibilityLabel(button, QStringLiteral("分享"));
+             return button;
+         },
+         QAccessible::PushButton,
+         QStringLiteral("分享"),
+         {kPress}},
+        {"image view with an accessibility label",
+         [] {
+             auto* image = new ui::ImageView(QRectF(10, 10, 80, 80));
+             ui::setAccessibilityLabel(image, QStringLiteral("商品图片"));
+             return image;
+         },
+         QAccessible::Graphic,
+         QStringLiteral("商品图片"),
+         {}},
+        {"image view without one",
+         [] { return new ui::ImageView(QRectF(10, 10, 80, 80)); },
+         QAccessible::Graphic,
+         QString(),
+         {}},
+        {"empty text field",
+         [] {
+             auto* field = new ui::TextField({10, 10, 200, 40});
+             field->setPlaceholder(QStringLiteral("请输入手机号"));
+             return field;
+         },
+         QAccessible::EditableText,
+         QStringLiteral("请输入手机号"),
+         {kFocus}},
+        {"filled text field",
+         [] {
+             auto* field = new ui::TextField({10, 10, 200, 40});
+             field->setPlaceholder(QStringLiteral("请输入手机号"));
+             field->setText(QStringLiteral("13800000000"));
+             return field;
+         },
+         QAccessible::EditableText,
+         QStringLiteral("13800000000"),
+         {kFocus}},
+        {"filled secure field",
+         [] {
+             auto* field = new ui::TextField({10, 10, 200, 40});
+             field->setPlaceholder(QStringLiteral("请输入密码"));
+             field->setSecureTextEntry(true);
+             field->setText(QStringLiteral("s3cret"));
+             return field;
+         },
+         QAccessible::EditableText,
+         QStringLiteral("请输入密码"),
+         {kFocus}},
+        {"text view",
+         [] {
+             auto* textView = new ui::TextView({10, 10, 200, 80});
+             textView->setText(QStringLiteral("物流很快"));
+             return textView;
+         },
+         QAccessible::EditableText,
+         QStringLiteral("物流很快"),
+         {kFocus}},
+        {"plain view",
+         [] {
+             return new ui::View({10, 10, 50, 50});
+         },
+         QAccessible::Client,
+         QString(),
+         {}},
+        {"plain view with a tap recogniser",
+         [&log] {
+             auto* view = new ui::View({10, 10, 50, 50});
+             recogniseTaps(view, &log);
+             return view;
+         },
+         QAccessible::Client,
+         QString(),
+         {kPress}},
+    };
+    for (const KindCase& kindCase : cases) {
+        SCOPED_TRACE(kindCase.kind);
+        ui::View* view = add(kindCase.make());
+        QAccessibleInterface* interface = accessible(view);
+        ASSERT_NE(interface, nullptr);
+        EXPECT_EQ(interface->role(), kindCase.role);
+        EXPECT_EQ(interface->text(QAccessible::Name), kindCase.name);
+        EXPECT_EQ(actionsOf(interface), kindCase.actions);
+        EXPECT_EQ(interface->parent(), accessible(_root.get()));
+        EXPECT_GE(interface->parent()->indexOfChild(interface), 0) << "reachable from its superview";
+        delete view;
+    }
+}
+
+// Parts a view draws with subviews are not items of their own: a button is read once.
+TEST_F(AccessibilityTest, ButtonsAndFieldsHideTheWidgetsTheyAreMadeOf) {
+    auto* button = add(new ui::Button(ui::ButtonType::System, {10, 10, 100, 40}));
+    button->setTitleForState(QStringLiteral("登录"), ui::ControlStateNormal);
+    auto* field = add(new ui::TextField({10, 60, 200, 40}));
+    field->setPlaceholder(QStringLiteral("请输入手机号"));
+
+    EXPECT_EQ(accessible(button)->childCount(), 0);
+    EXPECT_EQ(accessible(field)->childCount(), 0);
+    // Focus lands on the field's editor; it reads as the field.
+    QAccessibleInterface* editor = accessible(field->editor());
+    EXPECT_EQ(editor->role(), QAccessible::EditableText);
+    EXPECT_EQ(editor->text(QAccessible::Name), QStringLiteral("请输入手机号"));
+}
+
+// Each case records what a view does on a tap; a press through the interface must do the same.
+struct PressCase {
+    const char* kind;
+    std::function<ui::View*(QStringList* log)> make;
+    QStringList expected;
+};
+
+TEST_F(AccessibilityTest, PressDoesWhatATapDoes) {
+    const std::vector<PressCase> cases = {
+        {"button: touch down, then touch up inside, each in the order added",
+         [](QStringList* log) {
+             auto* button = new ui::Button(ui::ButtonType::System, {10, 10, 100, 40});
+             button->setTitleForState(QStringLiteral("登录"), ui::ControlStateNormal);
+             button->addActionForControlEvents([log] { *log << "down"; }, ui::ControlEventTouchDown);
+             button->addActionForControlEvents([log] { *log << "up 1"; }, ui::ControlEventTouchUpInside);
+             button->addActionForControlEvents([log] { *log << "up 2"; }, ui::ControlEventTouchUpInside);
+             button->addActionForControlEvents([log] { *log << "outside"; }, ui::ControlEventTouchUpOutside);
+             return button;
+         },
+         {"down", "up 1", "up 2"}},
+        {"label with a tap recogniser",
+         [](QStringList* log) {
+             auto* label = new ui::Label({10, 10, 200, 30});
+             label->setText(QStringLiteral("更多"));
+             recogniseTaps(label, log);
+             return label;
+         },
+         {QStringLiteral("tap %1").arg(int(ui::GestureRecognizerState::Ended))}},
+        {"image view with a tap recogniser",
+         [](QStringList* log) {
+             auto* image = new ui::ImageView(QRectF(10, 10, 80, 80));
+             recogniseTaps(image, log);
+             return image;
+         },
+         {QStringLiteral("tap %1").arg(int(ui::GestureRecognizerState::Ended))}},
+        {"recogniser that declines the touch",
+         [](QStringList* log) {
+             auto* view = new ui::View({10, 10, 50, 50});
+             recogniseTaps(view, log)->setShouldReceiveTouch([log](ui::View*) {
+                 *log << "asked";
+                 return false;
+             });
+             return view;
+         },
+         {"asked"}},
+    };
+    for (const PressCase& pressCase : cases) {
+        SCOPED_TRACE(pressCase.kind);
+        QStringList tapped;
+        ui::View* tappedView = add(pressCase.make(&tapped));
+        click(tappedView);
+        delete tappedView;
+
+        QStringList pressed;
+        ui::View* pressedView = add(pressCase.make(&pressed));
+        accessible(pressedView)->actionInterface()->doAction(kPress);
+
+        EXPECT_EQ(tapped, pressCase.expected);
+        EXPECT_EQ(pressed, tapped);
+        delete pressedView;
+    }
+}
+
+TEST_F(AccessibilityTest, PressOnADisabledButtonSendsNothing) {
+    QStringList log;
+    auto* button = add(new ui::Button(ui::ButtonType::System, {10, 10, 100, 40}));
+    button->addActionForControlEvents([&log] { log << "up"; }, ui::ControlEventTouchUpInside);
+    button->setEnabled(false);
+    accessible(button)->actionInterface()->doAction(kPress);
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(AccessibilityTest, FocusActionStartsEditingAsATapOnTheField) {
+    QStringList log;
+    auto* field = add(new ui::TextField({10, 10, 200, 40}));
+    field->addActionForControlEvents([&log] { log << "began"; }, ui::ControlEventEditingDidBegin);
+    accessible(field)->actionInterface()->doAction(kFocus);
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(log, QStringList{"began"});
+    EXPECT_TRUE(accessible(field)->state().focused);
+}
+
+TEST_F(AccessibilityTest, FieldTextIsReadThroughTheTextInterface) {
+    auto* field = add(new ui::TextField({10, 10, 200, 40}));
+    field->setText(QStringLiteral("13800000000"));
+    field->editor()->setSelection(3, 4);
+    QAccessibleTextInterface* text = accessible(field)->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 11);
+    EXPECT_EQ(text->text(0, 3), QStringLiteral("138"));
+    int start = -1;
+    int end = -1;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(3, 7));
+    EXPECT_EQ(accessible(field)->text(QAccessible::Value), QStringLiteral("13800000000"));
+}
+
+// Every text any interface of the field or its editor gives.
+QStringList everythingReadable(QAccessibleInterface* accessible) {
+    QStringList texts;
+    for (auto type : {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help,
+                      QAccessible::Accelerator}) {
+        texts << accessible->text(type);
+    }
+    if (QAccessibleTextInterface* text = accessible->textInterface()) {
+        texts << text->text(0, text->characterCount()) << text->text(0, 100);
+        int start = 0;
+        int end = 0;
+        texts << text->textAtOffset(0, QAccessible::LineBoundary, &start, &end);
+    }
+    if (QAccessibleValueInterface* value = accessible->valueInterface()) {
+        texts << value->currentValue().toString();
+    }
+    return texts;
+}
+
+TEST_F(AccessibilityTest, SecureFieldNeverExposesItsText) {
+    const QString secret = QStringLiteral("s3cret-pass");
+    auto* field = add(new ui::TextField({10, 10, 200, 40}));
+    field->setPlaceholder(QStringLiteral("请输入密码"));
+    field->setSecureTextEntry(true);
+    field->setText(secret);
+    field->editor()->selectAll();
+
+    for (QAccessibleInterface* interface : {accessible(field), accessible(field->editor())}) {
+        SCOPED_TRACE(interface->object()->metaObject()->className());
+        for (const QString& text : everythingReadable(interface)) {
+            EXPECT_FALSE(text.contains(QStringLiteral("s3cret"))) << text.toStdString();
+        }
+        EXPECT_EQ(interface->textInterface()->characterCount(), 0);
+        EXPECT_EQ(interface->textInterface()->selectionCount(), 0);
+        EXPECT_TRUE(interface->state().passwordEdit);
+    }
+}
+
+} // namespace
