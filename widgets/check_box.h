@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/ui/controls/control.h"
+
+// A check box control: unticked at creation on a clear background, it flips its selected state
+// (ticked) and redraws on every tap. Its own flip is its first action, so an owner's action
+// reads the new state. Setting the state from code does not redraw by itself.
+class CheckBox : public ui::Control {
+    Q_OBJECT
+
+public:
+    explicit CheckBox(const QRectF& frame = {});
+
+protected:
+    void drawRect(QPainter& painter, const QRectF& rect) override;
+    // Draws the box in `frame` in this check box's style.
+    virtual void drawCheckBox(QPainter& painter, const QRectF& frame, bool checked);
+
+private:
+    void handleImageCheck();
+};

@@ -1,0 +1,24 @@
+#include "widgets/delete_line_label.h"
+
+#include "widgets/widget_style.h"
+
+#include <QPainter>
+
+namespace {
+constexpr double kLineWidth = 1;
+} // namespace
+
+DeleteLineLabel::DeleteLineLabel(const QRectF& frame)
+    : ui::Label(frame) {}
+
+void DeleteLineLabel::drawRect(QPainter& painter, const QRectF& rect) {
+    if (_isWithDeleteLine) {
+        const QRectF area = bounds();
+        const double y = (area.height() - area.y()) / 2;
+        painter.save();
+        painter.setPen(QPen(WidgetStyle::strikeThroughGray(), kLineWidth));
+        painter.drawLine(QPointF(area.x(), y), QPointF(area.x() + area.width(), y));
+        painter.restore();
+    }
+    ui::Label::drawRect(painter, rect);
+}
