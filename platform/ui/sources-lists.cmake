@@ -1,6 +1,7 @@
 # Lists: scroll views, table and collection views, pull controls, small controls, carousel, web view,
 # action sheet, and the image views' URL loading.
 list(APPEND QUELLARY_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/lists/collection_view.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/image_carousel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/image_loading.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/load_more_control.cpp
@@ -13,5 +14,6 @@ list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/lists/switch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/table_geometry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/table_view.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/lists/table_view_cell.cpp)
-list(APPEND QUELLARY_LIBS quellary_net)
+    ${CMAKE_CURRENT_LIST_DIR}/lists/table_view_cell.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/lists/web_view.cpp)
+list(APPEND QUELLARY_LIBS quellary_net quellary_kits)

@@ -1,0 +1,235 @@
+#include "platform/ui/lists/web_view.h"
+
+#include "platform/foundation/settings.h"
+#include "platform/kits/url_opener/url_opener.h"
+#include "platform/net/http/http_client.h"
+#include "platform/net/images/image_loader.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QHash>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTextBrowser>
+#include <functional>
+
+namespace ui {
+
+namespace {
+
+// The script elements go before the page is laid out, so their source never shows as text.
+QString withoutScripts(QString html) {
+    static const QRegularExpression scripts(
+        QStringLiteral("<script\\b[^>]*>.*?</script\\s*>|<script\\b[^>]*/>"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return html.remove(scripts);
+}
+
+bool isWebUrl(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
+}
+
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(80) == b.port(80);
+}
+
+} // namespace
+
+// The browser that lays the page out; pictures are asked of the image loader and the page is laid
+// out again as each arrives.
+class PageBrowser : public QTextBrowser {
+public:
+    explicit PageBrowser(QWidget* parent)
+        : QTextBrowser(parent) {
+        setOpenLinks(false);
+        setOpenExternalLinks(false);
+        setFrameShape(QFrame::NoFrame);
+        setReadOnly(true);
+    }
+    ~PageBrowser() override { cancelPictures(); }
+
+    std::function<void()> picturesSettled;
+
+    // Lays the page out at the view's width now (the browser would wait until it is shown), which
+    // also asks for its pictures.
+    void layOut() {
+        document()->setTextWidth(viewport()->width());
+        (void)document()->size();
+    }
+
+    void showPage(const QString& html, const QUrl& base) {
+        cancelPictures();
+        _pictures.clear();
+        _base = base;
+        document()->setBaseUrl(base);
+        _showing = true;
+        setHtml(html);
+        layOut();
+        _showing = false;
+        if (_pending.isEmpty() && picturesSettled) {
+            picturesSettled();
+        }
+    }
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override {
+        if (type != QTextDocument::ImageResource) {
+            return {};
+        }
+        const QUrl url = _base.resolved(name);
+        if (const auto picture = _pictures.constFind(url); picture != _pictures.constEnd()) {
+            return picture->isNull() ? QVariant() : QVariant(*picture);
+        }
+        if (const QImage cached = net::ImageLoader::shared().cachedImage(url); !cached.isNull()) {
+            _pictures.insert(url, cached);
+            return cached;
+        }
+        if (isWebUrl(url) && !_pending.contains(url)) {
+            fetch(url);
+        }
+        return {};
+    }
+
+private:
+    void fetch(const QUrl& url) {
+        const QPointer<PageBrowser> self(this);
+        _pending.insert(url, 0);
+        const net::ImageLoader::Ticket ticket =
+            net::ImageLoader::shared().loadImage(url, [self, url](const QImage& image) {
+                if (self) {
+                    self->pictureArrived(url, image);
+                }
+            });
+        if (_pending.contains(url)) {
+            _pending[url] = ticket;
+        }
+    }
+
+    void pictureArrived(const QUrl& url, const QImage& image) {
+        _pending.remove(url);
+        _pictures.insert(url, image);
+        if (!image.isNull()) {
+            document()->markContentsDirty(0, document()->characterCount());
+            layOut();
+        }
+        if (_pending.isEmpty() && !_showing && picturesSettled) {
+            picturesSettled();
+        }
+    }
+
+    void cancelPictures() {
+        for (const net::ImageLoader::Ticket ticket : std::as_const(_pending)) {
+            net::ImageLoader::shared().cancel(ticket);
+        }
+        _pending.clear();
+    }
+
+    QUrl _base;
+    bool _showing = false;
+    QHash<QUrl, QImage> _pictures; // a null image failed
+    QHash<QUrl, net::ImageLoader::Ticket> _pending;
+};
+
+WebView::WebView(const QRectF& frame)
+    : View(frame)
+    , _browser(new PageBrowser(this)) {
+    _browser->setGeometry(rect());
+    _browser->picturesSettled = [this] { picturesSettled(); };
+    connect(_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { linkTapped(link); });
+    connect(_browser->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this](const QSizeF& size) { Q_EMIT contentHeightChanged(size.height()); });
+}
+
+WebView::~WebView() = default;
+
+void WebView::loadRequest(const QUrl& url) {
+    const quint64 load = ++_load;
+    _url = url;
+    _loading = true;
+    if (WebViewDelegate* delegate = _delegate.get()) {
+        delegate->webViewDidStartLoad(this);
+    }
+    const QPointer<WebView> self(this);
+    net::HttpClient().get(
+        url.toString(), {},
+        [self, load](const QByteArray& body) {
+            if (self && self->_load == load) {
+                self->pageArrived(body);
+            }
+        },
+        [self, load](const foundation::Error& error) {
+            if (!self || self->_load != load) {
+                return;
+            }
+            self->_loading = false;
+            if (WebViewDelegate* delegate = self->_delegate.get()) {
+                delegate->webViewDidFailLoadWithError(self, error);
+            }
+        });
+}
+
+void WebView::pageArrived(const QByteArray& body) {
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(body);
+    const QString html = decoder.isValid() ? decoder.decode(body) : QString::fromUtf8(body);
+    _browser->showPage(withoutScripts(html), _url);
+}
+
+void WebView::picturesSettled() {
+    if (!_loading) {
+        return;
+    }
+    _loading = false;
+    if (WebViewDelegate* delegate = _delegate.get()) {
+        delegate->webViewDidFinishLoad(this);
+    }
+}
+
+double WebView::contentHeight() const {
+    _browser->layOut();
+    return _browser->document()->size().height();
+}
+
+QString WebView::plainText() const {
+    return _browser->toPlainText();
+}
+
+void WebView::setShowsScrollIndicators(bool shows) {
+    _showsScrollIndicators = shows;
+    const Qt::ScrollBarPolicy policy = shows ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    _browser->setVerticalScrollBarPolicy(policy);
+    _browser->setHorizontalScrollBarPolicy(policy);
+}
+
+void WebView::resizeEvent(QResizeEvent* event) {
+    View::resizeEvent(event);
+    _browser->setGeometry(rect());
+    _browser->layOut();
+}
+
+bool WebView::isServiceUrl(const QUrl& url) {
+    const foundation::Settings& settings = foundation::Settings::shared();
+    for (const char* key : {"service/api_host", "service/web_host"}) {
+        const QUrl host(settings.string(QString::fromLatin1(key)));
+        if (isWebUrl(host) && sameOrigin(url, host)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void WebView::linkTapped(const QUrl& link) {
+    const QUrl url = _url.resolved(link);
+    if (url.matches(_url, QUrl::RemoveFragment) && link.hasFragment()) {
+        _browser->scrollToAnchor(link.fragment());
+        return;
+    }
+    if (isWebUrl(url) && isServiceUrl(url)) {
+        loadRequest(url);
+        return;
+    }
+    kits::UrlOpener::openURL(url.toString());
+}
+
+} // namespace ui

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/foundation/error.h"
+#include "platform/ui/controls/weak_delegate.h"
+#include "platform/ui/core/view.h"
+
+#include <QUrl>
+
+namespace ui {
+
+class PageBrowser;
+class WebView;
+
+// What a web view tells about its loads; every method is optional.
+class WebViewDelegate : public Delegate {
+public:
+    virtual void webViewDidStartLoad(WebView* /*webView*/) {}
+    // The page and its pictures are in (pictures that failed are left out).
+    virtual void webViewDidFinishLoad(WebView* /*webView*/) {}
+    // The page could not be fetched; what was shown stays.
+    virtual void webViewDidFailLoadWithError(WebView* /*webView*/, const foundation::Error& /*error*/) {}
+};
+
+// Shows a page of the service: its HTML is fetched with the HTTP client and laid out by a
+// QTextBrowser, its pictures come through the image loader (http and https only, never local files).
+// Scripts never run. A tapped link to the service's own hosts (the "service/api_host" and
+// "service/web_host" settings) loads here; any other link goes to the URL opener.
+class WebView : public View {
+    Q_OBJECT
+
+public:
+    explicit WebView(const QRectF& frame = {});
+    ~WebView() override;
+
+    [[nodiscard]] WebViewDelegate* delegate() const { return _delegate.get(); }
+    void setDelegate(WebViewDelegate* delegate) { _delegate = delegate; }
+
+    // A GET of `url`; a load started before is dropped.
+    void loadRequest(const QUrl& url);
+    [[nodiscard]] QUrl url() const { return _url; }
+    [[nodiscard]] bool isLoading() const { return _loading; }
+
+    // The height the page needs at the view's width.
+    [[nodiscard]] double contentHeight() const;
+    // The page's text as shown.
+    [[nodiscard]] QString plainText() const;
+    [[nodiscard]] bool showsScrollIndicators() const { return _showsScrollIndicators; }
+    void setShowsScrollIndicators(bool shows);
+
+Q_SIGNALS:
+    void contentHeightChanged(double height);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void pageArrived(const QByteArray& body);
+    void picturesSettled();
+    void linkTapped(const QUrl& link);
+    [[nodiscard]] static bool isServiceUrl(const QUrl& url);
+
+    WeakDelegate<WebViewDelegate> _delegate;
+    PageBrowser* _browser;
+    QUrl _url;
+    quint64 _load = 0; // the current load; replies of earlier ones are dropped
+    bool _loading = false;
+    bool _showsScrollIndicators = true;
+};
+
+} // namespace ui
