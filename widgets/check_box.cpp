@@ -1,36 +1,39 @@
 #include "widgets/check_box.h"
 
+#include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/accessibility/view_accessible.h"
 #include "platform/ui/controls/color.h"
 #include "widgets/check_box_style_kit.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 
 namespace {
 
-// Screen readers see a check box with its ticked state; pressing it is a tap.
-class CheckBoxAccessible : public QAccessibleWidget {
+// Screen readers see a check box with its ticked state; pressing or toggling it is a tap.
+class CheckBoxAccessible : public ui::ViewAccessible {
 public:
     explicit CheckBoxAccessible(CheckBox* box)
-        : QAccessibleWidget(box, QAccessible::CheckBox) {}
+        : ui::ViewAccessible(box, QAccessible::CheckBox) {}
 
     [[nodiscard]] QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
+        QAccessible::State state = ui::ViewAccessible::state();
         state.checkable = true;
-        state.checked = box()->isSelected();
+        state.checked = static_cast<CheckBox*>(widget())->isSelected();
         return state;
     }
     [[nodiscard]] QStringList actionNames() const override {
-        return {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::toggleAction()};
+        QStringList names = ui::ViewAccessible::actionNames();
+        if (widget()->isEnabled()) {
+            names << toggleAction();
+        }
+        return names;
     }
     void doAction(const QString& actionName) override {
-        if (actionNames().contains(actionName)) {
-            box()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
-        }
+        ui::ViewAccessible::doAction(actionName == toggleAction() ? pressAction() : actionName);
     }
 
-private:
-    [[nodiscard]] CheckBox* box() const { return static_cast<CheckBox*>(widget()); }
+protected:
+    [[nodiscard]] bool isPressable() const override { return true; }
 };
 
 QAccessibleInterface* checkBoxAccessibleFactory(const QString& /*className*/, QObject* object) {
@@ -40,12 +43,21 @@ QAccessibleInterface* checkBoxAccessibleFactory(const QString& /*className*/, QO
     return nullptr;
 }
 
+// Installed after the layer's own factory, so that it answers first for check boxes.
+void installCheckBoxAccessibility() {
+    static const bool installed = [] {
+        ui::installAccessibility();
+        QAccessible::installFactory(checkBoxAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 } // namespace
 
 CheckBox::CheckBox(const QRectF& frame)
     : ui::Control(frame) {
-    static const bool factoryInstalled = (QAccessible::installFactory(checkBoxAccessibleFactory), true);
-    Q_UNUSED(factoryInstalled);
+    installCheckBoxAccessibility();
     setBackgroundColor(ui::Color::clearColor());
     addActionForControlEvents([this] { handleImageCheck(); }, ui::ControlEventTouchUpInside);
 }
