@@ -1,12 +1,10 @@
 #include "platform/ui/core/navigation_bar.h"
 
+#include "platform/ui/core/bar_item_button.h"
 #include "platform/ui/core/bar_style.h"
 #include "platform/ui/core/window.h"
 
-#include <QFontMetricsF>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace ui {
 
@@ -16,77 +14,9 @@ using bar_style::kDefaultBarTint;
 using bar_style::kDefaultTint;
 using bar_style::kHairline;
 constexpr double kTitleFontSize = 17;
-constexpr double kItemFontSize = 16;
 constexpr double kEdgeMargin = 16;
 constexpr double kItemSpacing = 8;
 constexpr double kBackArrowX = 8;
-constexpr double kBackArrowWidth = 12;
-constexpr double kBackArrowHeight = 21;
-constexpr double kBackArrowTitleGap = 6;
-
-// A plain bar item or the back button: an optional arrow, then a title or an image, in the tint colour.
-class BarItemButton : public View {
-public:
-    BarItemButton(const QString& title, const QPixmap& image, bool arrow, std::function<void()> action,
-                  const NavigationBar* bar)
-        : _title(title)
-        , _image(image)
-        , _arrow(arrow)
-        , _action(std::move(action))
-        , _bar(bar) {
-        setObjectName(arrow ? QStringLiteral("back") : title);
-        setAccessibleName(arrow ? QStringLiteral("返回") : title);
-        const double contentWidth =
-            _image.isNull() ? QFontMetricsF(bar_style::font(kItemFontSize)).horizontalAdvance(_title)
-                            : _image.deviceIndependentSize().width();
-        const double arrowWidth = arrow ? kBackArrowWidth + (_title.isEmpty() ? 0 : kBackArrowTitleGap) : 0;
-        setFrame({0, 0, arrowWidth + contentWidth, NavigationBar::kHeight});
-    }
-
-    [[nodiscard]] QString title() const { return _title; }
-
-protected:
-    void drawRect(QPainter& painter, const QRectF& /*rect*/) override {
-        const QColor tint = _bar->tintColor();
-        double x = 0;
-        if (_arrow) {
-            const double top = (NavigationBar::kHeight - kBackArrowHeight) / 2;
-            QPainterPath chevron;
-            chevron.moveTo(kBackArrowWidth - 1, top + 1);
-            chevron.lineTo(2, top + kBackArrowHeight / 2);
-            chevron.lineTo(kBackArrowWidth - 1, top + kBackArrowHeight - 1);
-            painter.setPen(QPen(tint, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            painter.drawPath(chevron);
-            x = kBackArrowWidth + kBackArrowTitleGap;
-        }
-        if (!_image.isNull()) {
-            const QSizeF size = _image.deviceIndependentSize();
-            painter.drawPixmap(QRectF(QPointF(x, (NavigationBar::kHeight - size.height()) / 2), size), _image,
-                               QRectF(_image.rect()));
-        } else if (!_title.isEmpty()) {
-            painter.setPen(tint);
-            painter.setFont(bar_style::font(kItemFontSize));
-            painter.drawText(QRectF(x, 0, frame().width() - x, NavigationBar::kHeight), Qt::AlignVCenter,
-                             _title);
-        }
-    }
-
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (rect().contains(event->position().toPoint()) && _action) {
-            const std::function<void()> action = _action;
-            action();
-        }
-    }
-
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
-
-private:
-    QString _title;
-    QPixmap _image;
-    bool _arrow;
-    std::function<void()> _action;
-    const NavigationBar* _bar;
-};
 
 } // namespace
 

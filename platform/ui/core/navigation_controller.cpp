@@ -34,7 +34,9 @@ ViewController* NavigationController::topViewController() const {
     return childViewControllers().empty() ? nullptr : childViewControllers().back().get();
 }
 
-NavigationBar* NavigationController::navigationBar() { return _bar; }
+NavigationBar* NavigationController::navigationBar() {
+    return _bar;
+}
 
 std::vector<ViewController*> NavigationController::appearanceChildren() const {
     ViewController* top = topViewController();

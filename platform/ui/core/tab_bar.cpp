@@ -1,5 +1,6 @@
 #include "platform/ui/core/tab_bar.h"
 
+#include "platform/ui/core/bar_accessibility.h"
 #include "platform/ui/core/bar_style.h"
 
 #include <QMouseEvent>
@@ -114,6 +115,12 @@ void TabBar::drawRect(QPainter& painter, const QRectF& /*rect*/) {
     }
 }
 
+void TabBar::tapItem(int index) {
+    if (index >= 0 && index < int(_items.size()) && _onTap) {
+        _onTap(index);
+    }
+}
+
 void TabBar::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
@@ -121,8 +128,8 @@ void TabBar::mousePressEvent(QMouseEvent* event) {
 void TabBar::mouseReleaseEvent(QMouseEvent* event) {
     const QPointF point = event->position();
     for (int index = 0; index < int(_items.size()); ++index) {
-        if (slotRect(index).contains(point) && _onTap) {
-            _onTap(index);
+        if (slotRect(index).contains(point)) {
+            tapItem(index);
             return;
         }
     }

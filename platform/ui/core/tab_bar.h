@@ -36,10 +36,13 @@ public:
     [[nodiscard]] bool hasShadow() const { return !_shadowSet || !_shadowImage.isNull(); }
 
     void setItems(const std::vector<const TabBarItem*>& items);
+    [[nodiscard]] const std::vector<TabBarItem>& items() const { return _items; }
     [[nodiscard]] int selectedIndex() const { return _selectedIndex; }
     void setSelectedIndex(int index);
     // A tap on a slot; the controller decides whether it selects.
     void setOnTap(std::function<void(int index)> onTap) { _onTap = std::move(onTap); }
+    // What a tap on the slot does (also the items' accessible press action).
+    void tapItem(int index);
     [[nodiscard]] QRectF slotRect(int index) const;
 
 protected:

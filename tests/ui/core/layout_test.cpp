@@ -93,6 +93,30 @@ TEST_F(LayoutTest, ConstraintSetInstalledRemovedAndInstalledAgainHasNoDuplicates
     }
 }
 
+TEST_F(LayoutTest, ConstraintsMadeAgainOnEveryPassStillSolve) {
+    // Some bars re-add the same constraints on every constraint pass, without a guard.
+    class Bar : public View {
+    public:
+        FixedSizeView* detail = new FixedSizeView({40, 15});
+        Bar() { addSubview(detail); }
+        void updateConstraints() override {
+            makeConstraints(detail, [&](auto& make) {
+                make.trailing.equalTo(this).offset(-8);
+                make.centerY.equalTo(this);
+            });
+            View::updateConstraints();
+        }
+    };
+    auto* bar = add<Bar>(root.get());
+    bar->setFrame({0, 0, 320, 31});
+    for (int pass = 1; pass <= 3; ++pass) {
+        bar->setNeedsUpdateConstraints();
+        root->layoutIfNeeded();
+        EXPECT_EQ(bar->constraints().size(), size_t(2 * pass));
+        EXPECT_EQ(bar->detail->frame(), QRectF(272, 8, 40, 15));
+    }
+}
+
 TEST_F(LayoutTest, RemovingAViewDropsTheConstraintsThatTieItOutsideAndKeepsItsOwn) {
     auto* card = add<View>(root.get());
     auto* content = add<FixedSizeView>(card, QSizeF(100, 40));
