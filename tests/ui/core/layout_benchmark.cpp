@@ -1,3 +1,5 @@
+#include "platform/ui/controls/font.h"
+#include "platform/ui/controls/label.h"
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/view.h"
 #include "tests/ui/core/test_views.h"
@@ -68,8 +70,31 @@ void ConstantChangeThenLayoutPass(benchmark::State& state) {
 BENCHMARK(ConstantChangeThenLayoutPass)->Unit(benchmark::kMicrosecond);
 
 // One off-screen template cell whose content is a wrapping label 10 points in from every edge; each
-// measurement refills the label and takes the compressed fitting height.
+// measurement refills the label and takes the compressed fitting height plus 1, as the lists do.
 void Measure1000TemplateCellHeights(benchmark::State& state) {
+    ui::View cell(QRectF(0, 0, 320, 44));
+    auto* content = new ui::View(QRectF(0, 0, 320, 44));
+    cell.addSubview(content);
+    auto* label = new ui::Label();
+    label->setFont(ui::Font::systemFontOfSize(14));
+    label->setNumberOfLines(0);
+    content->addSubview(label);
+    ui::makeConstraints(label, [&](auto& make) { make.edges.equalTo(content).inset(10); });
+    label->setPreferredMaxLayoutWidth(300);
+    const QString review = QStringLiteral("东西很好，物流也快，包装完整，下次还会再来抢购。");
+    double total = 0;
+    for (auto _ : state) {
+        for (int row = 0; row < kCells; ++row) {
+            label->setText(review.repeated(1 + row % 6).left(10 + row % 120));
+            total += content->systemLayoutSizeFittingSize(ui::kLayoutFittingCompressedSize).height() + 1;
+        }
+    }
+    benchmark::DoNotOptimize(total);
+}
+BENCHMARK(Measure1000TemplateCellHeights)->Unit(benchmark::kMillisecond);
+
+// The same with a stand-in label of fixed glyph metrics: the layout's share of the cost.
+void Measure1000TemplateCellHeightsLayoutOnly(benchmark::State& state) {
     ui::View cell(QRectF(0, 0, 320, 44));
     auto* content = new ui::View(QRectF(0, 0, 320, 44));
     cell.addSubview(content);
@@ -86,7 +111,7 @@ void Measure1000TemplateCellHeights(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(total);
 }
-BENCHMARK(Measure1000TemplateCellHeights)->Unit(benchmark::kMillisecond);
+BENCHMARK(Measure1000TemplateCellHeightsLayoutOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
