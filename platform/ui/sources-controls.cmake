@@ -1,6 +1,7 @@
 # Controls: fonts, colours, images, labels, buttons, image views, text input, gestures, shake,
 # keyboard notifications, alerts and the progress overlay.
 list(APPEND QUELLARY_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/controls/alert_view.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls/attributed_string.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls/button.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls/color.cpp
@@ -10,7 +11,9 @@ list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/controls/image_view.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls/keyboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls/label.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/controls/progress_overlay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls/responder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/controls/shake.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls/tap_gesture_recognizer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls/text_field.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls/text_layout.cpp

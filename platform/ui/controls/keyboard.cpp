@@ -1,14 +1,11 @@
 #include "platform/ui/controls/keyboard.h"
 
 #include "platform/foundation/notification_center.h"
-#include "platform/foundation/settings.h"
+#include "platform/ui/core/screen.h"
 
 namespace ui {
 
 namespace {
-
-constexpr int kDefaultScreenWidth = 320;
-constexpr int kDefaultScreenHeight = 568;
 
 bool& visibleState() {
     static bool visible = false;
@@ -22,10 +19,8 @@ bool Keyboard::isVisible() {
 }
 
 QRectF Keyboard::frame() {
-    const auto& settings = foundation::Settings::shared();
-    const double width = settings.integer(QStringLiteral("screen/width"), kDefaultScreenWidth);
-    const double height = settings.integer(QStringLiteral("screen/height"), kDefaultScreenHeight);
-    return {0, visibleState() ? height - kHeight : height, width, kHeight};
+    const QRectF screen = Screen::mainScreen().bounds();
+    return {0, visibleState() ? screen.height() - kHeight : screen.height(), screen.width(), kHeight};
 }
 
 void Keyboard::setVisible(bool visible) {
