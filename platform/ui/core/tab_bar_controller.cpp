@@ -151,10 +151,17 @@ void TabBarController::updateTabBarVisibility() {
     }
 }
 
+// A navigation stack shows its root screen's item unless it was given one of its own.
 void TabBarController::refreshItems() {
     std::vector<const TabBarItem*> items;
     for (const ViewControllerPtr& child : childViewControllers()) {
-        items.push_back(child->tabBarItem());
+        const TabBarItem* item = child->tabBarItem();
+        const auto* navigation = dynamic_cast<const NavigationController*>(child.get());
+        if (navigation && !navigation->viewControllers().empty() && item->title().isEmpty() &&
+            item->image().isNull()) {
+            item = navigation->viewControllers().front()->tabBarItem();
+        }
+        items.push_back(item);
     }
     _tabBar->setItems(items);
     _tabBar->setSelectedIndex(_selectedIndex);

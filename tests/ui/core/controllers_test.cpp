@@ -245,8 +245,9 @@ TEST_F(ControllersTest, TabBarItemsTapsAndTheDelegate) {
     image.fill(Qt::red);
     second->setTabBarItem(TabBarItem("发现", image, 3));
     second->tabBarItem()->setTitleTextAttributesForState({Qt::white}, TabBarItem::State::Normal);
+    first->setTabBarItem(TabBarItem("首页", image, 0));
     const auto tabs = ViewController::create<TabBarController>();
-    tabs->setViewControllers({first, second});
+    tabs->setViewControllers({ViewController::create<NavigationController>(first), second});
     const auto delegate = std::make_shared<Delegate>();
     tabs->setDelegate(delegate);
     tabs->tabBar()->setShadowImage({});
@@ -263,6 +264,10 @@ TEST_F(ControllersTest, TabBarItemsTapsAndTheDelegate) {
     EXPECT_EQ(tabs->selectedViewController(), second.get());
     EXPECT_EQ(delegate->selections, 1);
     EXPECT_EQ(second->tabBarItem()->tag(), 3);
+    ASSERT_EQ(bar->items().size(), 2u);
+    EXPECT_EQ(bar->items()[0].title(), QString("首页")); // the stack's root screen's item
+    first->tabBarItem()->setTitle("购物");
+    EXPECT_EQ(bar->items()[0].title(), QString("购物"));
     EXPECT_FALSE(bar->hasShadow());
 
     window.layoutIfNeeded();
