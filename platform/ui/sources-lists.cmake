@@ -1,6 +1,7 @@
 # Lists: scroll views, table and collection views, pull controls, small controls, carousel, web view,
 # action sheet, and the image views' URL loading.
 list(APPEND QUELLARY_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/lists/action_sheet.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/collection_view.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/image_carousel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/image_loading.cpp

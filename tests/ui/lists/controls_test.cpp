@@ -2,6 +2,7 @@
 #include "platform/ui/controls/image_view.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/animation.h"
+#include "platform/ui/lists/action_sheet.h"
 #include "platform/ui/lists/image_carousel.h"
 #include "platform/ui/lists/page_control.h"
 #include "platform/ui/lists/quantity_stepper.h"
@@ -190,4 +191,30 @@ TEST(ListsScreenshot, CarouselOverAGroupedTable) {
     if (const QString folder = qEnvironmentVariable("QUELLARY_SCREENSHOTS"); !folder.isEmpty()) {
         shot.save(QDir(folder).filePath("lists_carousel_table.png"));
     }
+}
+
+TEST(ActionSheet, NumbersItsButtonsAndTellsTheTappedOne) {
+    class Choice : public ActionSheetDelegate {
+    public:
+        void actionSheetClickedButtonAtIndex(ActionSheet* /*sheet*/, int index) override {
+            chosen.append(index);
+        }
+        QList<int> chosen;
+    } choice;
+    View screen({0, 0, 320, 568});
+    auto* sheet = new ActionSheet(QStringLiteral("更换头像"), &choice, QStringLiteral("取消"),
+                                  QStringLiteral("删除"), {QStringLiteral("拍照")});
+    EXPECT_EQ(sheet->addButtonWithTitle(QStringLiteral("从相册选择")), 2);
+    EXPECT_EQ(sheet->destructiveButtonIndex(), 0);
+    EXPECT_EQ(sheet->firstOtherButtonIndex(), 1);
+    EXPECT_EQ(sheet->cancelButtonIndex(), 3);
+    EXPECT_EQ(sheet->buttonTitleAtIndex(3), QStringLiteral("取消"));
+
+    sheet->showInView(&screen);
+    EXPECT_EQ(sheet->frame(), screen.bounds());
+    const QPointer<ActionSheet> shown(sheet);
+    screen.show();
+    QTest::mouseClick(sheet->buttonAtIndex(2), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(choice.chosen, QList<int>({2}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.isNull(); }));
 }
