@@ -3,6 +3,8 @@ list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/accessibility.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/accessible_factory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/control_accessibles.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/accessibility/drawn_items_accessible.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/accessibility/list_accessibles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/tap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/text_input_accessible.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/view_accessible.cpp)

@@ -1,12 +1,17 @@
 #include "platform/ui/accessibility/accessible_factory.h"
 
 #include "platform/ui/accessibility/control_accessibles.h"
+#include "platform/ui/accessibility/list_accessibles.h"
 #include "platform/ui/accessibility/text_input_accessible.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/image_view.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/text_field.h"
 #include "platform/ui/controls/text_view.h"
+#include "platform/ui/lists/segmented_control.h"
+#include "platform/ui/lists/switch.h"
+#include "platform/ui/lists/table_view.h"
+#include "platform/ui/lists/table_view_cell.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -43,6 +48,18 @@ QAccessibleInterface* viewInterface(View* view) {
     }
     if (auto* imageView = qobject_cast<ImageView*>(view)) {
         return new ImageViewAccessible(imageView);
+    }
+    if (auto* control = qobject_cast<Switch*>(view)) {
+        return new SwitchAccessible(control);
+    }
+    if (auto* control = qobject_cast<SegmentedControl*>(view)) {
+        return new SegmentedControlAccessible(control);
+    }
+    if (auto* cell = qobject_cast<TableViewCell*>(view)) {
+        return new TableViewCellAccessible(cell);
+    }
+    if (auto* tableView = qobject_cast<TableView*>(view)) {
+        return new TableViewAccessible(tableView);
     }
     return new ViewAccessible(view, QAccessible::Client);
 }

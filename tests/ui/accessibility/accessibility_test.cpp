@@ -5,6 +5,10 @@
 #include "platform/ui/controls/tap_gesture_recognizer.h"
 #include "platform/ui/controls/text_field.h"
 #include "platform/ui/controls/text_view.h"
+#include "platform/ui/lists/segmented_control.h"
+#include "platform/ui/lists/switch.h"
+#include "platform/ui/lists/table_view.h"
+#include "platform/ui/lists/table_view_cell.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -12,11 +16,13 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 namespace {
 
 const QString kPress = QAccessibleActionInterface::pressAction();
 const QString kFocus = QAccessibleActionInterface::setFocusAction();
+const QString kToggle = QAccessibleActionInterface::toggleAction();
 
 // A shown top-level view to put the view under test on, so taps reach it as on screen.
 class AccessibilityTest : public ::testing::Test {
@@ -35,9 +41,10 @@ protected:
         return view;
     }
 
-    // A real click at the view's centre, sent to the window like a touch.
-    void click(QWidget* view) {
-        const QPoint inWindow = view->mapTo(_root.get(), view->rect().center());
+    // A real click at a point of the view (its centre by default), sent to the window like a touch.
+    void click(QWidget* view, std::optional<QPointF> point = std::nullopt) {
+        const QPoint inWindow =
+            view->mapTo(_root.get(), point.value_or(QRectF(view->rect()).center()).toPoint());
         QTest::mouseClick(_root->windowHandle(), Qt::LeftButton, Qt::NoModifier, inWindow);
     }
 
@@ -234,7 +241,27 @@ struct PressCase {
     const char* kind;
     std::function<ui::View*(QStringList* log)> make;
     QStringList expected;
+    QString action = kPress;
+    // The tap's point in the view; its centre when not set.
+    std::optional<QPointF> tapAt = std::nullopt;
+    // The interface pressed; the view's own when not set.
+    std::function<QAccessibleInterface*(ui::View*)> pressed = [](ui::View* view) { return accessible(view); };
 };
+
+// Three segments of 80 points each.
+ui::SegmentedControl* makeSegments(QStringList* log) {
+    auto* control = new ui::SegmentedControl(
+        {QStringLiteral("全部"), QStringLiteral("待付款"), QStringLiteral("待收货")});
+    control->setFrame({20, 20, 240, 30});
+    for (int index = 0; index < 3; ++index) {
+        control->setWidthForSegmentAtIndex(80, index);
+    }
+    control->setSelectedSegmentIndex(0);
+    control->addActionForControlEvents(
+        [control, log] { *log << QStringLiteral("changed to %1").arg(control->selectedSegmentIndex()); },
+        ui::ControlEventValueChanged);
+    return control;
+}
 
 TEST_F(AccessibilityTest, PressDoesWhatATapDoes) {
     const std::vector<PressCase> cases = {
@@ -274,22 +301,135 @@ TEST_F(AccessibilityTest, PressDoesWhatATapDoes) {
              return view;
          },
          {"asked"}},
+        {"switch: flips, then value changed",
+         [](QStringList* log) {
+             auto* control = new ui::Switch({10, 10, 51, 31});
+             control->addActionForControlEvents([control, log] { *log << (control->isOn() ? "on" : "off"); },
+                                                ui::ControlEventValueChanged);
+             return control;
+         },
+         {"on"},
+         kToggle},
+        {"segment",
+         makeSegments,
+         {"changed to 2"},
+         kPress,
+         QPointF(200, 15),
+         [](ui::View* view) { return accessible(view)->child(2); }},
+        {"the selected segment",
+         makeSegments,
+         {},
+         kPress,
+         QPointF(40, 15),
+         [](ui::View* view) { return accessible(view)->child(0); }},
     };
     for (const PressCase& pressCase : cases) {
         SCOPED_TRACE(pressCase.kind);
         QStringList tapped;
         ui::View* tappedView = add(pressCase.make(&tapped));
-        click(tappedView);
+        click(tappedView, pressCase.tapAt);
         delete tappedView;
 
         QStringList pressed;
         ui::View* pressedView = add(pressCase.make(&pressed));
-        accessible(pressedView)->actionInterface()->doAction(kPress);
+        QAccessibleInterface* interface = pressCase.pressed(pressedView);
+        ASSERT_TRUE(interface->actionInterface()->actionNames().contains(pressCase.action));
+        interface->actionInterface()->doAction(pressCase.action);
 
         EXPECT_EQ(tapped, pressCase.expected);
         EXPECT_EQ(pressed, tapped);
         delete pressedView;
     }
+}
+
+TEST_F(AccessibilityTest, SegmentsAreTabsNamedByTheirTitles) {
+    QStringList log;
+    ui::SegmentedControl* control = add(makeSegments(&log));
+    QAccessibleInterface* interface = accessible(control);
+    ASSERT_EQ(interface->childCount(), 3);
+    QStringList names;
+    for (int index = 0; index < 3; ++index) {
+        QAccessibleInterface* segment = interface->child(index);
+        EXPECT_EQ(segment->role(), QAccessible::PageTab);
+        EXPECT_EQ(segment->parent(), interface);
+        EXPECT_EQ(interface->indexOfChild(segment), index);
+        EXPECT_EQ(segment->state().selected, index == 0);
+        names << segment->text(QAccessible::Name);
+    }
+    EXPECT_EQ(names, QStringList({"全部", "待付款", "待收货"}));
+    EXPECT_EQ(interface->child(1)->rect(), QRect(control->mapToGlobal(QPoint(80, 0)), QSize(80, 30)));
+
+    control->setTitleForSegmentAtIndex(QStringLiteral("已完成"), 2);
+    control->setSelectedSegmentIndex(2);
+    EXPECT_EQ(interface->child(2)->text(QAccessible::Name), QStringLiteral("已完成"));
+    EXPECT_TRUE(interface->child(2)->state().selected);
+}
+
+// Rows of fruit with their prices; records what the table tells its delegate.
+class FruitTable : public ui::TableViewDataSource, public ui::TableViewDelegate {
+public:
+    int tableViewNumberOfRowsInSection(ui::TableView* /*tableView*/, int /*section*/) override {
+        return int(kFruit.size());
+    }
+    ui::TableViewCell* tableViewCellForRowAtIndexPath(ui::TableView* tableView,
+                                                      const ui::IndexPath& indexPath) override {
+        ui::TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(QStringLiteral("fruit"));
+        cell->textLabel()->setText(kFruit[indexPath.row].first);
+        cell->detailTextLabel()->setText(kFruit[indexPath.row].second);
+        return cell;
+    }
+    void tableViewDidSelectRowAtIndexPath(ui::TableView* /*tableView*/,
+                                          const ui::IndexPath& indexPath) override {
+        log << QStringLiteral("selected %1").arg(indexPath.row);
+    }
+    void tableViewDidDeselectRowAtIndexPath(ui::TableView* /*tableView*/,
+                                            const ui::IndexPath& indexPath) override {
+        log << QStringLiteral("deselected %1").arg(indexPath.row);
+    }
+
+    const std::vector<std::pair<QString, QString>> kFruit = {
+        {QStringLiteral("苹果"), QStringLiteral("¥5.5")},
+        {QStringLiteral("香蕉"), QStringLiteral("¥3")},
+        {QStringLiteral("橙子"), QStringLiteral("¥4")},
+    };
+    QStringList log;
+};
+
+TEST_F(AccessibilityTest, TableRowsReadTheirTextsAndPressingOneSelectsItAsATap) {
+    FruitTable fruit;
+    auto* table = add(new ui::TableView(ui::TableViewStyle::Plain, {0, 0, 320, 400}));
+    table->registerCellFactoryForReuseIdentifier(
+        [] { return new ui::TableViewCell(ui::TableViewCellStyle::Value1, QStringLiteral("fruit")); },
+        QStringLiteral("fruit"));
+    table->setDataSource(&fruit);
+    table->setDelegate(&fruit);
+    table->reloadData();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table->visibleCells().size() == 3; }));
+
+    QAccessibleInterface* interface = accessible(table);
+    EXPECT_EQ(interface->role(), QAccessible::List);
+    QStringList rows;
+    for (int index = 0; index < interface->childCount(); ++index) {
+        QAccessibleInterface* child = interface->child(index);
+        if (child->role() == QAccessible::ListItem) {
+            rows << child->text(QAccessible::Name);
+            EXPECT_EQ(actionsOf(child), QStringList{kPress});
+        }
+    }
+    rows.sort();
+    EXPECT_EQ(rows, QStringList({"橙子, ¥4", "苹果, ¥5.5", "香蕉, ¥3"}));
+
+    auto row = [&](int index) {
+        return table->cellForRowAtIndexPath(ui::IndexPath::forRowInSection(index, 0));
+    };
+    click(row(1));
+    const QStringList tapped = fruit.log;
+    fruit.log.clear();
+    table->deselectRowAtIndexPathAnimated(ui::IndexPath::forRowInSection(1, 0), false);
+    accessible(row(1))->actionInterface()->doAction(kPress);
+    EXPECT_EQ(tapped, QStringList{"selected 1"});
+    EXPECT_EQ(fruit.log, tapped);
+    EXPECT_TRUE(accessible(row(1))->state().selected);
 }
 
 TEST_F(AccessibilityTest, PressOnADisabledButtonSendsNothing) {

@@ -1,0 +1,91 @@
+#include "platform/ui/accessibility/list_accessibles.h"
+
+#include "platform/ui/accessibility/tap.h"
+#include "platform/ui/controls/label.h"
+#include "platform/ui/lists/segmented_control.h"
+#include "platform/ui/lists/switch.h"
+#include "platform/ui/lists/table_view.h"
+#include "platform/ui/lists/table_view_cell.h"
+
+namespace ui {
+
+SwitchAccessible::SwitchAccessible(Switch* control)
+    : ViewAccessible(control, QAccessible::CheckBox) {}
+
+QAccessible::State SwitchAccessible::state() const {
+    QAccessible::State state = ViewAccessible::state();
+    state.checkable = true;
+    state.checked = static_cast<const Switch*>(widget())->isOn();
+    return state;
+}
+
+QStringList SwitchAccessible::actionNames() const {
+    QStringList names = ViewAccessible::actionNames();
+    if (names.contains(pressAction())) {
+        names.prepend(toggleAction());
+    }
+    return names;
+}
+
+void SwitchAccessible::doAction(const QString& actionName) {
+    ViewAccessible::doAction(actionName == toggleAction() ? pressAction() : actionName);
+}
+
+SegmentedControlAccessible::SegmentedControlAccessible(SegmentedControl* control)
+    : DrawnItemsAccessible(control, QAccessible::PageTabList, QAccessible::PageTab) {}
+
+const SegmentedControl* SegmentedControlAccessible::control() const {
+    return static_cast<const SegmentedControl*>(widget());
+}
+
+int SegmentedControlAccessible::itemCount() const {
+    return control()->numberOfSegments();
+}
+
+QString SegmentedControlAccessible::itemName(int index) const {
+    return control()->titleForSegmentAtIndex(index);
+}
+
+bool SegmentedControlAccessible::isItemSelected(int index) const {
+    return control()->selectedSegmentIndex() == index;
+}
+
+// The control shares its width out among the segments in proportion to their widths.
+QRectF SegmentedControlAccessible::itemRect(int index) const {
+    const double natural = control()->intrinsicContentSize().width();
+    const double scale = natural > 0 ? control()->bounds().width() / natural : 0;
+    double left = 0;
+    for (int before = 0; before < index; ++before) {
+        left += control()->widthForSegmentAtIndex(before) * scale;
+    }
+    return {left, 0, control()->widthForSegmentAtIndex(index) * scale, control()->bounds().height()};
+}
+
+void SegmentedControlAccessible::pressItem(int index) {
+    deliverTap(widget(), itemRect(index).center());
+}
+
+TableViewAccessible::TableViewAccessible(TableView* tableView)
+    : ViewAccessible(tableView, QAccessible::List) {}
+
+TableViewCellAccessible::TableViewCellAccessible(TableViewCell* cell)
+    : ViewAccessible(cell, QAccessible::ListItem) {}
+
+QString TableViewCellAccessible::shownName() const {
+    QStringList texts;
+    for (const Label* label : widget()->findChildren<Label*>()) {
+        if (!label->isHidden() && !label->text().isEmpty()) {
+            texts << label->text();
+        }
+    }
+    return texts.join(QStringLiteral(", "));
+}
+
+QAccessible::State TableViewCellAccessible::state() const {
+    QAccessible::State state = ViewAccessible::state();
+    state.selectable = true;
+    state.selected = static_cast<const TableViewCell*>(widget())->isSelected();
+    return state;
+}
+
+} // namespace ui

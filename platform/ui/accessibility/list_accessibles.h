@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/ui/accessibility/drawn_items_accessible.h"
+
+namespace ui {
+
+class SegmentedControl;
+class Switch;
+class TableView;
+class TableViewCell;
+
+// A switch is a check box: checked while on; toggling it is a tap.
+class SwitchAccessible : public ViewAccessible {
+public:
+    explicit SwitchAccessible(Switch* control);
+
+    [[nodiscard]] QAccessible::State state() const override;
+    [[nodiscard]] QStringList actionNames() const override;
+    void doAction(const QString& actionName) override;
+
+protected:
+    [[nodiscard]] bool isPressable() const override { return true; }
+};
+
+// A segmented control is a list of page tabs, one per segment; pressing one taps it.
+class SegmentedControlAccessible : public DrawnItemsAccessible {
+public:
+    explicit SegmentedControlAccessible(SegmentedControl* control);
+
+    [[nodiscard]] int itemCount() const override;
+    [[nodiscard]] QString itemName(int index) const override;
+    [[nodiscard]] bool isItemSelected(int index) const override;
+    [[nodiscard]] QRectF itemRect(int index) const override;
+    void pressItem(int index) override;
+
+private:
+    [[nodiscard]] const SegmentedControl* control() const;
+};
+
+// A table view is a list of its visible rows.
+class TableViewAccessible : public ViewAccessible {
+public:
+    explicit TableViewAccessible(TableView* tableView);
+};
+
+// A row reads out the texts it shows; pressing it taps it, which selects the row as a touch does.
+class TableViewCellAccessible : public ViewAccessible {
+public:
+    explicit TableViewCellAccessible(TableViewCell* cell);
+
+    [[nodiscard]] QAccessible::State state() const override;
+
+protected:
+    [[nodiscard]] QString shownName() const override;
+    [[nodiscard]] bool isPressable() const override { return true; }
+};
+
+} // namespace ui
