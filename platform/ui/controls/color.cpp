@@ -25,12 +25,6 @@ QColor Color::darkGrayColor() {
 QColor Color::redColor() {
     return colorWithRedGreenBlueAlpha(1, 0, 0, 1);
 }
-QColor Color::greenColor() {
-    return colorWithRedGreenBlueAlpha(0, 1, 0, 1);
-}
-QColor Color::blueColor() {
-    return colorWithRedGreenBlueAlpha(0, 0, 1, 1);
-}
 QColor Color::whiteColor() {
     return colorWithWhiteAlpha(1, 1);
 }

@@ -16,8 +16,6 @@ public:
     [[nodiscard]] static QColor lightGrayColor(); // white 2/3
     [[nodiscard]] static QColor darkGrayColor();  // white 1/3
     [[nodiscard]] static QColor redColor();
-    [[nodiscard]] static QColor greenColor();
-    [[nodiscard]] static QColor blueColor();
     [[nodiscard]] static QColor whiteColor();
     [[nodiscard]] static QColor blackColor();
     [[nodiscard]] static QColor clearColor();

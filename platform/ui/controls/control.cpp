@@ -14,10 +14,6 @@ void Control::addActionForControlEvents(std::function<void()> action, unsigned e
     }
 }
 
-void Control::removeAllActions() {
-    _actions.clear();
-}
-
 void Control::sendActionsForControlEvents(unsigned events) {
     if (!isEnabled()) {
         return;

@@ -37,7 +37,6 @@ public:
     explicit Control(const QRectF& frame = {});
 
     void addActionForControlEvents(std::function<void()> action, unsigned events);
-    void removeAllActions();
     // Runs the actions of `events` now; a control destroyed by an action stops the rest.
     void sendActionsForControlEvents(unsigned events);
 

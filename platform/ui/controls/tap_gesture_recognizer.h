@@ -11,7 +11,7 @@ namespace ui {
 
 class View;
 
-enum class GestureRecognizerState { Possible, Began, Changed, Ended, Cancelled, Failed };
+enum class GestureRecognizerState { Possible, Ended };
 
 // Recognises a tap (press and release inside the view without moving away) on its view or on any
 // subview that does not take the touch itself, and then runs its action with the state Ended. The
