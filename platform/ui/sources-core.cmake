@@ -2,7 +2,6 @@
 list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/core/animation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/application.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/core/bar_accessibility.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/bar_item_button.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/bar_items.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/bar_style.h

@@ -1,6 +1,5 @@
 #include "platform/ui/core/bar_item_button.h"
 
-#include "platform/ui/core/bar_accessibility.h"
 #include "platform/ui/core/bar_style.h"
 #include "platform/ui/core/navigation_bar.h"
 
@@ -28,7 +27,6 @@ BarItemButton::BarItemButton(const QString& title, const QPixmap& image, bool ar
     , _arrow(arrow)
     , _action(std::move(action))
     , _bar(bar) {
-    installBarAccessibility();
     setObjectName(arrow ? QStringLiteral("back") : title);
     setAccessibleName(arrow ? QStringLiteral("返回") : title);
     const double contentWidth = _image.isNull()

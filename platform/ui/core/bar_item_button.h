@@ -11,7 +11,7 @@ namespace ui {
 class NavigationBar;
 
 // A plain navigation bar item or the back button: an optional arrow, then a title or an image, in the
-// bar's tint colour; a tap (or press()) runs its action.
+// bar's tint colour; a tap (or press(), for the accessibility layer and tests) runs its action.
 class BarItemButton : public View {
     Q_OBJECT
 

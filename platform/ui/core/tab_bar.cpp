@@ -1,6 +1,5 @@
 #include "platform/ui/core/tab_bar.h"
 
-#include "platform/ui/core/bar_accessibility.h"
 #include "platform/ui/core/bar_style.h"
 
 #include <QMouseEvent>

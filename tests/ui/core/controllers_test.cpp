@@ -5,7 +5,6 @@
 #include "platform/ui/core/tab_bar_controller.h"
 #include "platform/ui/core/window.h"
 
-#include <QAccessible>
 #include <QStringList>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -273,39 +272,6 @@ TEST_F(ControllersTest, TabBarItemsTapsAndTheDelegate) {
     window.layoutIfNeeded();
     const QImage shot = window.grab().toImage();
     EXPECT_EQ(shot.pixelColor(240, 519 + 15), QColor(Qt::red)); // the image in its own colours
-}
-
-TEST_F(ControllersTest, TabsAndBarButtonsArePressableOnTheAccessibilityBus) {
-    const auto home = screen("home");
-    const auto found = screen("found");
-    found->setTabBarItem(TabBarItem("发现", {}, 3));
-    const auto tabs = ViewController::create<TabBarController>();
-    tabs->setViewControllers({ViewController::create<NavigationController>(home), found});
-    Window window;
-    window.setRootViewController(tabs);
-    window.makeKeyAndVisible();
-    home->navigationController()->pushViewController(screen("detail"), false);
-
-    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(tabs->tabBar());
-    ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->role(), QAccessible::PageTabList);
-    ASSERT_EQ(bar->childCount(), 2);
-    QAccessibleInterface* tab = bar->child(1);
-    EXPECT_EQ(tab->role(), QAccessible::PageTab);
-    EXPECT_EQ(tab->text(QAccessible::Name), QString("发现"));
-    EXPECT_FALSE(tab->state().selected);
-    EXPECT_EQ(bar->indexOfChild(tab), 1);
-
-    QAccessibleInterface* back = QAccessible::queryAccessibleInterface(
-        home->navigationController()->navigationBar()->backButtonView());
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->role(), QAccessible::Button);
-    back->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(home->navigationController()->topViewController(), home.get());
-
-    tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_EQ(tabs->selectedViewController(), found.get());
-    EXPECT_TRUE(tab->state().selected);
 }
 
 TEST_F(ControllersTest, RootSwapModalPresentationAndExactClassTests) {
