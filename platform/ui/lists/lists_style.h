@@ -45,7 +45,7 @@ struct ListsStyle {
         return Color::colorWithRedGreenBlueAlpha(0.78, 0.78, 0.8, 1);
     }
     [[nodiscard]] static QColor cellSelectionColor() { return Color::colorWithWhiteAlpha(0.85, 1); }
-    [[nodiscard]] static QColor plainBackgroundColor() { return Color::whiteColor(); }
+    [[nodiscard]] static QColor plainBackgroundColor() { return Color::colorWithWhiteAlpha(1, 1); }
     [[nodiscard]] static QColor groupedBackgroundColor() {
         return Color::colorWithRedGreenBlueAlpha(0.94, 0.94, 0.96, 1);
     }
@@ -69,14 +69,15 @@ struct ListsStyle {
     [[nodiscard]] static QColor switchOnColor() {
         return Color::colorWithRedGreenBlueAlpha(0.3, 0.85, 0.39, 1);
     }
-    [[nodiscard]] static QColor switchKnobColor() { return Color::whiteColor(); }
+    [[nodiscard]] static QColor switchKnobColor() { return Color::colorWithWhiteAlpha(1, 1); }
     [[nodiscard]] static QFont segmentFont() { return Font::systemFontOfSize(13); }
+    [[nodiscard]] static QColor selectedSegmentTextColor() { return Color::colorWithWhiteAlpha(1, 1); }
     [[nodiscard]] static QColor pageIndicatorColor() { return Color::colorWithWhiteAlpha(1, 0.5); }
-    [[nodiscard]] static QColor currentPageIndicatorColor() { return Color::whiteColor(); }
+    [[nodiscard]] static QColor currentPageIndicatorColor() { return Color::colorWithWhiteAlpha(1, 1); }
 
     [[nodiscard]] static QColor dimColor() { return Color::colorWithWhiteAlpha(0, 0.4); }
     [[nodiscard]] static QColor sheetColor() { return Color::colorWithWhiteAlpha(0.97, 1); }
-    [[nodiscard]] static QColor destructiveColor() { return Color::redColor(); }
+    [[nodiscard]] static QColor destructiveColor() { return Color::colorWithRedGreenBlueAlpha(1, 0, 0, 1); }
     [[nodiscard]] static QFont sheetFont() { return Font::systemFontOfSize(18); }
     [[nodiscard]] static QFont sheetTitleFont() { return Font::systemFontOfSize(13); }
 };

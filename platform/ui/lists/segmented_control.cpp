@@ -105,7 +105,7 @@ void SegmentedControl::drawRect(QPainter& painter, const QRectF& /*rect*/) {
             painter.setPen(QPen(_tintColor, kBorderWidth));
             painter.drawLine(rects[i].topLeft(), rects[i].bottomLeft());
         }
-        painter.setPen(i == _selected ? Color::whiteColor() : _tintColor);
+        painter.setPen(i == _selected ? ListsStyle::selectedSegmentTextColor() : _tintColor);
         painter.drawText(rects[i], Qt::AlignCenter, _titles[i]);
     }
 }
