@@ -222,6 +222,10 @@ void TableView::reloadNow() {
     }
     _highlighted.reset();
     updateContentSize();
+    // Fewer rows than before must not leave the view past the end of the content.
+    if (!isDragging() && contentOffset().y() > maximumContentOffset().y()) {
+        setContentOffset({contentOffset().x(), maximumContentOffset().y()});
+    }
     tileRows();
 }
 

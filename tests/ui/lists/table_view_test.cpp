@@ -205,6 +205,13 @@ TEST(TableViewGrouped, HeadersRowsAndFootersFollowEachOther) {
         EXPECT_EQ(table.headerViewForSection(c.section)->frame(), table.rectForHeaderInSection(c.section));
     }
     EXPECT_EQ(table.contentSize().height(), 393);
+
+    // A table header pushes every section down; the footer view closes the content.
+    table.setTableHeaderView(new View({0, 0, 0, 100}));
+    table.setTableFooterView(new View({0, 0, 0, 20}));
+    EXPECT_EQ(table.rectForHeaderInSection(1).top(), 196);
+    EXPECT_EQ(table.tableFooterView()->frame(), QRectF(0, 493, kTableWidth, 20));
+    EXPECT_EQ(table.contentSize().height(), 513);
 }
 
 TEST(TableViewGrouped, TitlesGetTheStyleHeightsWithoutDelegateHeights) {
@@ -267,6 +274,17 @@ TEST_F(TableFixture, ADragScrollsLikeAFingerWithoutSelecting) {
     EXPECT_FALSE(table.isDragging());
     EXPECT_EQ(rows.events, QStringList({"end drag"}));
     EXPECT_FALSE(table.indexPathForSelectedRow().has_value());
+}
+
+TEST_F(TableFixture, ReloadingFewerRowsKeepsTheViewOnTheContent) {
+    Rows rows(numberedRows(500));
+    use(rows);
+    table.setContentOffset({0, 20000});
+    rows.texts = numberedRows(12);
+    table.reloadData();
+    EXPECT_EQ(table.contentOffset().y(), 12 * 50 - kTableHeight);
+    EXPECT_EQ(table.indexPathsForVisibleRows().last().row, 11);
+    EXPECT_EQ(table.indexPathsForVisibleRows().size(), 10);
 }
 
 TEST_F(TableFixture, ScrollingToARowBringsItsCellOnScreen) {
