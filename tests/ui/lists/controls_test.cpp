@@ -212,6 +212,9 @@ TEST(ActionSheet, NumbersItsButtonsAndTellsTheTappedOne) {
 
     sheet->showInView(&screen);
     EXPECT_EQ(sheet->frame(), screen.bounds());
+    if (const QString folder = qEnvironmentVariable("QUELLARY_SCREENSHOTS"); !folder.isEmpty()) {
+        screen.grab().save(QDir(folder).filePath("lists_action_sheet.png"));
+    }
     const QPointer<ActionSheet> shown(sheet);
     screen.show();
     QTest::mouseClick(sheet->buttonAtIndex(2), Qt::LeftButton, {}, QPoint(10, 10));
