@@ -1,0 +1,33 @@
+#include "app/refresh_thread.h"
+
+#include <QTimer>
+
+RefreshThread::RefreshThread(std::chrono::milliseconds interval, std::function<void()> fire)
+    : _interval(interval)
+    , _fire(std::move(fire)) {
+    setObjectName(QStringLiteral("token-refresh"));
+}
+
+RefreshThread::~RefreshThread() {
+    cancel();
+    wait();
+}
+
+void RefreshThread::cancel() {
+    requestInterruption();
+    quit();
+}
+
+void RefreshThread::run() {
+    QTimer timer;
+    timer.setInterval(_interval);
+    QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
+        if (!isInterruptionRequested()) {
+            _fire();
+        }
+    });
+    timer.start();
+    if (!isInterruptionRequested()) {
+        exec();
+    }
+}

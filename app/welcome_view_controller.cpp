@@ -1,0 +1,76 @@
+#include "app/welcome_view_controller.h"
+
+#include "app/app_style.h"
+#include "app/main_tab_bar_controller.h"
+#include "app/welcome_interface_views.h"
+#include "platform/ui/core/animation.h"
+#include "platform/ui/core/constraint_maker.h"
+#include "platform/ui/core/window.h"
+#include "ui_WelcomeViewController.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kPageControlBottom = -30;
+constexpr double kFadeSeconds = 0.5;
+
+} // namespace
+
+void WelcomeViewController::loadView() {
+    auto* root = new ui::View();
+    Ui::WelcomeViewController form;
+    form.setupUi(root);
+    adoptInterfaceFrames(root);
+    _scrollView = form.scrollView;
+    setView(root);
+}
+
+void WelcomeViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    _scrollView->setDelegate(this);
+    view()->addSubview(pageControl());
+    ui::makeConstraints(pageControl(), [this](ui::ConstraintMaker& make) {
+        make.centerX.equalTo(view());
+        make.bottom.equalTo(view()).offset(kPageControlBottom);
+    });
+}
+
+ui::PageControl* WelcomeViewController::pageControl() {
+    if (!_pageControl) {
+        _pageControl = new ui::PageControl();
+        _pageControl->setNumberOfPages(kNumberOfPages);
+        _pageControl->setCurrentPage(0);
+        _pageControl->setPageIndicatorTintColor(AppStyle::pageIndicator());
+        _pageControl->setCurrentPageIndicatorTintColor(AppStyle::orange());
+        _pageControl->setTranslatesAutoresizingMaskIntoConstraints(false);
+    }
+    return _pageControl;
+}
+
+void WelcomeViewController::scrollViewDidEndDecelerating(ui::ScrollView* scrollView) {
+    const int index = int(std::trunc(scrollView->contentOffset().x() / scrollView->frame().width()));
+    pageControl()->setCurrentPage(index);
+    if (index == pageControl()->numberOfPages()) {
+        showTabBar();
+    }
+}
+
+void WelcomeViewController::showTabBar() {
+    const auto tabBarController = ui::ViewController::create<MainTabBarController>();
+    ui::View* tabBarView = tabBarController->view();
+    tabBarView->setFrame(view()->bounds());
+    tabBarView->setAlpha(0);
+    view()->addSubview(tabBarView);
+    // The tab bar holds the welcome screen until the window lets it go.
+    auto self = std::static_pointer_cast<WelcomeViewController>(shared_from_this());
+    ui::animate(
+        kFadeSeconds, [tabBarView] { tabBarView->setAlpha(1); },
+        [self, tabBarController, tabBarView](bool /*finished*/) {
+            auto* window = qobject_cast<ui::Window*>(self->view()->window());
+            tabBarView->removeFromSuperview();
+            if (window) {
+                window->setRootViewController(tabBarController);
+            }
+        });
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/ui/core/view_controller.h"
+#include "platform/ui/lists/page_control.h"
+#include "platform/ui/lists/scroll_view.h"
+
+#include <QPointer>
+
+// The first launch's welcome pages: a paging scroll view from the interface file
+// "WelcomeViewController" with four pages and one more swipe position past them; coming to rest
+// there fades the tab bar in, which then becomes the window's root.
+class WelcomeViewController : public ui::ViewController, public ui::ScrollViewDelegate {
+    Q_OBJECT
+
+public:
+    static constexpr int kNumberOfPages = 4;
+
+    void loadView() override;
+    void viewDidLoad() override;
+
+    [[nodiscard]] ui::ScrollView* scrollView() const { return _scrollView; }
+    [[nodiscard]] ui::PageControl* pageControl();
+
+    void scrollViewDidEndDecelerating(ui::ScrollView* scrollView) override;
+
+private:
+    void showTabBar();
+
+    QPointer<ui::ScrollView> _scrollView;
+    ui::PageControl* _pageControl = nullptr;
+};

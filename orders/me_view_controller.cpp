@@ -1,0 +1,148 @@
+#include "orders/me_view_controller.h"
+
+#include "orders/orders_style.h"
+#include "platform/foundation/notification_center.h"
+#include "platform/foundation/values.h"
+#include "platform/ui/controls/image.h"
+#include "platform/ui/core/constraint_maker.h"
+#include "platform/ui/core/navigation_controller.h"
+
+namespace {
+
+constexpr auto kTitle = "我的";
+constexpr auto kTabImage = "MeTabBar";
+constexpr int kTabTag = 4;
+constexpr auto kLoginTitle = "登录 / 注册";
+constexpr auto kNote = "登录后可查看订单、赠品和钱包";
+constexpr auto kLoggedInNote = "订单、赠品和钱包即将开放";
+
+constexpr double kHeaderHeight = 120;
+constexpr double kLoginButtonWidth = 140;
+constexpr double kLoginButtonHeight = 36;
+constexpr double kLoginButtonCornerRadius = 18;
+constexpr double kNoteTopSpacing = 24;
+
+} // namespace
+
+MeViewController::MeViewController() {
+    ui::TabBarItem item(QString::fromUtf8(kTitle), ui::imageNamed(QLatin1String(kTabImage)), kTabTag);
+    item.setTitleTextAttributesForState({OrdersStyle::white()}, ui::TabBarItem::State::Normal);
+    setTabBarItem(item);
+    _updateObserver = foundation::NotificationCenter::defaultCenter().addObserver(
+        QLatin1String(kUpdateMeViewNotification), [this] { updateHeaderView(); }, this);
+}
+
+MeViewController::~MeViewController() {
+    foundation::NotificationCenter::defaultCenter().removeObserver(_updateObserver);
+}
+
+void MeViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    navigationItem()->setTitle(QString::fromUtf8(kTitle));
+    navigationItem()->setBackBarButtonItem(ui::BarButtonItem::withTitle(QString()));
+    setEdgesForExtendedLayout(ui::RectEdgeNone);
+    view()->setBackgroundColor(OrdersStyle::pageBackground());
+    view()->addSubview(headerView());
+    view()->addSubview(noteLabel());
+    updateHeaderView();
+    updateViewConstraints();
+}
+
+void MeViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    if (ui::NavigationController* navigation = navigationController()) {
+        ui::NavigationBar* bar = navigation->navigationBar();
+        bar->setBarTintColor(OrdersStyle::orange());
+        bar->setTintColor(OrdersStyle::white());
+        bar->setTitleTextAttributes({OrdersStyle::white()});
+    }
+}
+
+void MeViewController::updateHeaderView() {
+    if (!isViewLoaded()) {
+        return;
+    }
+    const QVariantMap info = _apiModel.loadUserInfo().value_or(QVariantMap{});
+    const bool loggedIn = foundation::boolValue(info.value(QStringLiteral("userIsLogin")));
+    loginButton()->setHidden(loggedIn);
+    nickNameLabel()->setHidden(!loggedIn);
+    nickNameLabel()->setText(foundation::textOf(info.value(QStringLiteral("userNickName"))));
+    noteLabel()->setText(QString::fromUtf8(loggedIn ? kLoggedInNote : kNote));
+}
+
+void MeViewController::handleLoginButton() {
+    if (const auto block = _loginButtonClicked) {
+        block();
+    }
+}
+
+ui::View* MeViewController::headerView() {
+    if (!_headerView) {
+        _headerView = new ui::View();
+        _headerView->setBackgroundColor(OrdersStyle::orange());
+        _headerView->setTranslatesAutoresizingMaskIntoConstraints(false);
+        _headerView->addSubview(loginButton());
+        _headerView->addSubview(nickNameLabel());
+    }
+    return _headerView;
+}
+
+ui::Button* MeViewController::loginButton() {
+    if (!_loginButton) {
+        _loginButton = new ui::Button();
+        _loginButton->setTitleForState(QString::fromUtf8(kLoginTitle), ui::ControlStateNormal);
+        _loginButton->setTitleColorForState(OrdersStyle::orange(), ui::ControlStateNormal);
+        _loginButton->titleLabel()->setFont(OrdersStyle::loginButtonFont());
+        _loginButton->setBackgroundColor(OrdersStyle::white());
+        _loginButton->setCornerRadius(kLoginButtonCornerRadius);
+        _loginButton->setClipsToBounds(true);
+        _loginButton->setTranslatesAutoresizingMaskIntoConstraints(false);
+        _loginButton->addActionForControlEvents([this] { handleLoginButton(); },
+                                                ui::ControlEventTouchUpInside);
+    }
+    return _loginButton;
+}
+
+ui::Label* MeViewController::nickNameLabel() {
+    if (!_nickNameLabel) {
+        _nickNameLabel = new ui::Label();
+        _nickNameLabel->setFont(OrdersStyle::nameFont());
+        _nickNameLabel->setTextColor(OrdersStyle::white());
+        _nickNameLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
+    }
+    return _nickNameLabel;
+}
+
+ui::Label* MeViewController::noteLabel() {
+    if (!_noteLabel) {
+        _noteLabel = new ui::Label();
+        _noteLabel->setFont(OrdersStyle::noteFont());
+        _noteLabel->setTextColor(OrdersStyle::noteGray());
+        _noteLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
+    }
+    return _noteLabel;
+}
+
+void MeViewController::updateViewConstraints() {
+    if (!_didSetupConstraints) {
+        ui::makeConstraints(headerView(), [this](ui::ConstraintMaker& make) {
+            make.top.equalTo(view());
+            make.leading.equalTo(view());
+            make.trailing.equalTo(view());
+            make.height.equalTo(kHeaderHeight);
+        });
+        ui::makeConstraints(loginButton(), [this](ui::ConstraintMaker& make) {
+            make.center.equalTo(headerView());
+            make.width.equalTo(kLoginButtonWidth);
+            make.height.equalTo(kLoginButtonHeight);
+        });
+        ui::makeConstraints(nickNameLabel(),
+                            [this](ui::ConstraintMaker& make) { make.center.equalTo(headerView()); });
+        ui::makeConstraints(noteLabel(), [this](ui::ConstraintMaker& make) {
+            make.top.equalTo(headerView()->bottom()).offset(kNoteTopSpacing);
+            make.centerX.equalTo(view());
+        });
+        _didSetupConstraints = true;
+    }
+    ui::ViewController::updateViewConstraints();
+}
