@@ -2,7 +2,9 @@
 list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/accessibility.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/accessible_factory.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/accessibility/bar_accessibles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/control_accessibles.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/accessibility/dialog_accessibles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/drawn_items_accessible.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/list_accessibles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/tap.cpp

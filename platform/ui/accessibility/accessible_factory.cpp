@@ -1,13 +1,22 @@
 #include "platform/ui/accessibility/accessible_factory.h"
 
+#include "platform/ui/accessibility/bar_accessibles.h"
 #include "platform/ui/accessibility/control_accessibles.h"
+#include "platform/ui/accessibility/dialog_accessibles.h"
 #include "platform/ui/accessibility/list_accessibles.h"
 #include "platform/ui/accessibility/text_input_accessible.h"
+#include "platform/ui/controls/alert_view.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/image_view.h"
 #include "platform/ui/controls/label.h"
+#include "platform/ui/controls/progress_overlay.h"
 #include "platform/ui/controls/text_field.h"
 #include "platform/ui/controls/text_view.h"
+#include "platform/ui/core/bar_item_button.h"
+#include "platform/ui/core/navigation_bar.h"
+#include "platform/ui/core/tab_bar.h"
+#include "platform/ui/lists/action_sheet.h"
+#include "platform/ui/lists/collection_view.h"
 #include "platform/ui/lists/segmented_control.h"
 #include "platform/ui/lists/switch.h"
 #include "platform/ui/lists/table_view.h"
@@ -15,6 +24,7 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <array>
 
 namespace ui {
 
@@ -33,33 +43,37 @@ QAccessibleInterface* editorInterface(QWidget* widget) {
     return nullptr;
 }
 
+template <typename Kind, typename Accessible> QAccessibleInterface* interfaceOf(View* view) {
+    auto* kind = qobject_cast<Kind*>(view);
+    return kind ? new Accessible(kind) : nullptr;
+}
+
+// Most specific kinds first: a text field is a control, a table view a scroll view.
+constexpr std::array kKinds = {
+    &interfaceOf<TextField, TextInputAccessible>,
+    &interfaceOf<TextView, TextInputAccessible>,
+    &interfaceOf<Button, ButtonAccessible>,
+    &interfaceOf<Label, LabelAccessible>,
+    &interfaceOf<ImageView, ImageViewAccessible>,
+    &interfaceOf<Switch, SwitchAccessible>,
+    &interfaceOf<SegmentedControl, SegmentedControlAccessible>,
+    &interfaceOf<TableViewCell, CellAccessible>,
+    &interfaceOf<CollectionViewCell, CellAccessible>,
+    &interfaceOf<TableView, ListAccessible>,
+    &interfaceOf<CollectionView, ListAccessible>,
+    &interfaceOf<NavigationBar, NavigationBarAccessible>,
+    &interfaceOf<BarItemButton, BarItemButtonAccessible>,
+    &interfaceOf<TabBar, TabBarAccessible>,
+    &interfaceOf<AlertView, AlertViewAccessible>,
+    &interfaceOf<ActionSheet, ActionSheetAccessible>,
+    &interfaceOf<ProgressOverlay, ProgressOverlayAccessible>,
+};
+
 QAccessibleInterface* viewInterface(View* view) {
-    if (auto* field = qobject_cast<TextField*>(view)) {
-        return new TextInputAccessible(field, field);
-    }
-    if (auto* textView = qobject_cast<TextView*>(view)) {
-        return new TextInputAccessible(textView, textView);
-    }
-    if (auto* button = qobject_cast<Button*>(view)) {
-        return new ButtonAccessible(button);
-    }
-    if (auto* label = qobject_cast<Label*>(view)) {
-        return new LabelAccessible(label);
-    }
-    if (auto* imageView = qobject_cast<ImageView*>(view)) {
-        return new ImageViewAccessible(imageView);
-    }
-    if (auto* control = qobject_cast<Switch*>(view)) {
-        return new SwitchAccessible(control);
-    }
-    if (auto* control = qobject_cast<SegmentedControl*>(view)) {
-        return new SegmentedControlAccessible(control);
-    }
-    if (auto* cell = qobject_cast<TableViewCell*>(view)) {
-        return new TableViewCellAccessible(cell);
-    }
-    if (auto* tableView = qobject_cast<TableView*>(view)) {
-        return new TableViewAccessible(tableView);
+    for (const auto& kind : kKinds) {
+        if (QAccessibleInterface* accessible = kind(view)) {
+            return accessible;
+        }
     }
     return new ViewAccessible(view, QAccessible::Client);
 }

@@ -1,5 +1,7 @@
 #include "platform/ui/accessibility/drawn_items_accessible.h"
 
+#include "platform/ui/accessibility/tap.h"
+
 #include <QWidget>
 
 namespace ui {
@@ -28,6 +30,10 @@ QList<QAccessibleInterface*> DrawnItemsAccessible::drawnItems() const {
         items << QAccessible::accessibleInterface(_items[index]);
     }
     return items;
+}
+
+void DrawnItemsAccessible::pressItem(int index) {
+    deliverTap(widget(), itemRect(index).center());
 }
 
 DrawnItemAccessible::DrawnItemAccessible(DrawnItemsAccessible* owner, int index, QAccessible::Role role)

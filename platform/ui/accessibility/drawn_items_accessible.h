@@ -18,7 +18,8 @@ public:
     [[nodiscard]] virtual bool isItemSelected(int index) const = 0;
     // In the view's own coordinates.
     [[nodiscard]] virtual QRectF itemRect(int index) const = 0;
-    virtual void pressItem(int index) = 0;
+    // A tap at the item's centre.
+    void pressItem(int index);
 
 protected:
     [[nodiscard]] QList<QAccessibleInterface*> drawnItems() const override;

@@ -1,10 +1,9 @@
 #include "platform/ui/accessibility/list_accessibles.h"
 
-#include "platform/ui/accessibility/tap.h"
 #include "platform/ui/controls/label.h"
+#include "platform/ui/lists/collection_view.h"
 #include "platform/ui/lists/segmented_control.h"
 #include "platform/ui/lists/switch.h"
-#include "platform/ui/lists/table_view.h"
 #include "platform/ui/lists/table_view_cell.h"
 
 namespace ui {
@@ -61,17 +60,13 @@ QRectF SegmentedControlAccessible::itemRect(int index) const {
     return {left, 0, control()->widthForSegmentAtIndex(index) * scale, control()->bounds().height()};
 }
 
-void SegmentedControlAccessible::pressItem(int index) {
-    deliverTap(widget(), itemRect(index).center());
-}
+ListAccessible::ListAccessible(View* list)
+    : ViewAccessible(list, QAccessible::List) {}
 
-TableViewAccessible::TableViewAccessible(TableView* tableView)
-    : ViewAccessible(tableView, QAccessible::List) {}
-
-TableViewCellAccessible::TableViewCellAccessible(TableViewCell* cell)
+CellAccessible::CellAccessible(View* cell)
     : ViewAccessible(cell, QAccessible::ListItem) {}
 
-QString TableViewCellAccessible::shownName() const {
+QString CellAccessible::shownName() const {
     QStringList texts;
     for (const Label* label : widget()->findChildren<Label*>()) {
         if (!label->isHidden() && !label->text().isEmpty()) {
@@ -81,10 +76,14 @@ QString TableViewCellAccessible::shownName() const {
     return texts.join(QStringLiteral(", "));
 }
 
-QAccessible::State TableViewCellAccessible::state() const {
+QAccessible::State CellAccessible::state() const {
     QAccessible::State state = ViewAccessible::state();
     state.selectable = true;
-    state.selected = static_cast<const TableViewCell*>(widget())->isSelected();
+    if (const auto* row = qobject_cast<const TableViewCell*>(widget())) {
+        state.selected = row->isSelected();
+    } else if (const auto* item = qobject_cast<const CollectionViewCell*>(widget())) {
+        state.selected = item->isSelected();
+    }
     return state;
 }
 

@@ -6,8 +6,7 @@ namespace ui {
 
 class SegmentedControl;
 class Switch;
-class TableView;
-class TableViewCell;
+class View;
 
 // A switch is a check box: checked while on; toggling it is a tap.
 class SwitchAccessible : public ViewAccessible {
@@ -31,22 +30,22 @@ public:
     [[nodiscard]] QString itemName(int index) const override;
     [[nodiscard]] bool isItemSelected(int index) const override;
     [[nodiscard]] QRectF itemRect(int index) const override;
-    void pressItem(int index) override;
 
 private:
     [[nodiscard]] const SegmentedControl* control() const;
 };
 
-// A table view is a list of its visible rows.
-class TableViewAccessible : public ViewAccessible {
+// A table or collection view is a list of the cells on screen.
+class ListAccessible : public ViewAccessible {
 public:
-    explicit TableViewAccessible(TableView* tableView);
+    explicit ListAccessible(View* list);
 };
 
-// A row reads out the texts it shows; pressing it taps it, which selects the row as a touch does.
-class TableViewCellAccessible : public ViewAccessible {
+// A table or collection cell reads out the texts it shows; pressing it taps it, which selects the
+// row or item as a touch does.
+class CellAccessible : public ViewAccessible {
 public:
-    explicit TableViewCellAccessible(TableViewCell* cell);
+    explicit CellAccessible(View* cell);
 
     [[nodiscard]] QAccessible::State state() const override;
 

@@ -18,6 +18,12 @@ TextInputAccessible::TextInputAccessible(QWidget* widget, TextView* textView)
     : ViewAccessible(widget, QAccessible::EditableText)
     , _textView(textView) {}
 
+TextInputAccessible::TextInputAccessible(TextField* field)
+    : TextInputAccessible(field, field) {}
+
+TextInputAccessible::TextInputAccessible(TextView* textView)
+    : TextInputAccessible(textView, textView) {}
+
 QWidget* TextInputAccessible::input() const {
     return _field ? static_cast<QWidget*>(_field.data()) : _textView.data();
 }

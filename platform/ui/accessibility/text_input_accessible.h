@@ -18,6 +18,8 @@ class TextInputAccessible : public ViewAccessible, public QAccessibleTextInterfa
 public:
     TextInputAccessible(QWidget* widget, TextField* field);
     TextInputAccessible(QWidget* widget, TextView* textView);
+    explicit TextInputAccessible(TextField* field);
+    explicit TextInputAccessible(TextView* textView);
 
     [[nodiscard]] void* interface_cast(QAccessible::InterfaceType type) override;
     [[nodiscard]] QString text(QAccessible::Text type) const override;

@@ -1,0 +1,254 @@
+#include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/controls/alert_view.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/label.h"
+#include "platform/ui/controls/progress_overlay.h"
+#include "platform/ui/core/bar_items.h"
+#include "platform/ui/core/navigation_bar.h"
+#include "platform/ui/core/navigation_controller.h"
+#include "platform/ui/core/tab_bar.h"
+#include "platform/ui/core/tab_bar_controller.h"
+#include "platform/ui/lists/action_sheet.h"
+#include "platform/ui/lists/collection_view.h"
+#include "tests/support/driver/driver.h"
+
+#include <QAccessible>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPress = QAccessibleActionInterface::pressAction();
+
+QAccessibleInterface* accessible(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+void press(QAccessibleInterface* accessible) {
+    ASSERT_TRUE(accessible->actionInterface()->actionNames().contains(kPress));
+    accessible->actionInterface()->doAction(kPress);
+    driver::settle();
+}
+
+// The children of `parent` with `role`, by name.
+QList<QAccessibleInterface*> childrenWithRole(QAccessibleInterface* parent, QAccessible::Role role) {
+    QList<QAccessibleInterface*> found;
+    for (int index = 0; index < parent->childCount(); ++index) {
+        if (parent->child(index)->role() == role) {
+            found << parent->child(index);
+        }
+    }
+    return found;
+}
+
+QStringList namesOf(const QList<QAccessibleInterface*>& accessibles) {
+    QStringList names;
+    for (QAccessibleInterface* accessible : accessibles) {
+        names << accessible->text(QAccessible::Name);
+    }
+    return names;
+}
+
+QAccessibleInterface* childNamed(QAccessibleInterface* parent, QAccessible::Role role, const QString& name) {
+    for (QAccessibleInterface* child : childrenWithRole(parent, role)) {
+        if (child->text(QAccessible::Name) == name) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+class ScreenAccessibilityTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ui::installAccessibility(); }
+};
+
+// Two tabs: a navigation stack with a product page pushed on the home screen, and "我的".
+TEST_F(ScreenAccessibilityTest, BarsOfferTheirTitlesItemsAndTabsAndPressingActsAsATap) {
+    QStringList shared;
+    auto home = ui::ViewController::create();
+    home->setTitle(QStringLiteral("首页"));
+    auto navigation = ui::ViewController::create<ui::NavigationController>(home);
+    navigation->tabBarItem()->setTitle(QStringLiteral("首页"));
+    auto mine = ui::ViewController::create();
+    mine->tabBarItem()->setTitle(QStringLiteral("我的"));
+    auto tabs = ui::ViewController::create<ui::TabBarController>();
+    tabs->setViewControllers({navigation, mine});
+    const auto window = driver::showWindow(tabs);
+    auto product = ui::ViewController::create();
+    product->setTitle(QStringLiteral("商品详情"));
+    product->navigationItem()->setRightBarButtonItem(
+        ui::BarButtonItem::withTitle(QStringLiteral("分享"), [&shared] { shared << "share"; }));
+    navigation->pushViewController(product, false);
+    driver::settle();
+
+    QAccessibleInterface* bar = accessible(navigation->navigationBar());
+    EXPECT_EQ(bar->role(), QAccessible::ToolBar);
+    EXPECT_EQ(bar->text(QAccessible::Name), QStringLiteral("商品详情"));
+    const QStringList buttons = namesOf(childrenWithRole(bar, QAccessible::PushButton));
+    EXPECT_TRUE(buttons.contains(QStringLiteral("返回"))) << buttons.join(',').toStdString();
+    press(childNamed(bar, QAccessible::PushButton, QStringLiteral("分享")));
+    EXPECT_EQ(shared, QStringList{"share"});
+    press(childNamed(bar, QAccessible::PushButton, QStringLiteral("返回")));
+    EXPECT_EQ(driver::navigationStack(navigation.get()).size(), 1u);
+    EXPECT_EQ(bar->text(QAccessible::Name), QStringLiteral("首页"));
+
+    QAccessibleInterface* tabBar = accessible(tabs->tabBar());
+    EXPECT_EQ(tabBar->role(), QAccessible::PageTabList);
+    const QList<QAccessibleInterface*> tabItems = childrenWithRole(tabBar, QAccessible::PageTab);
+    EXPECT_EQ(namesOf(tabItems), QStringList({"首页", "我的"}));
+    ASSERT_EQ(tabItems.size(), 2);
+    EXPECT_TRUE(tabItems[0]->state().selected);
+    press(tabItems[1]);
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+    EXPECT_TRUE(tabItems[1]->state().selected);
+    EXPECT_FALSE(tabItems[0]->state().selected);
+}
+
+class RecordingAlertDelegate : public ui::AlertViewDelegate {
+public:
+    void alertViewClickedButtonAtIndex(ui::AlertView* /*alertView*/, int buttonIndex) override {
+        clicked << buttonIndex;
+    }
+    QList<int> clicked;
+};
+
+// An alert pressed through its button and one tapped must tell the delegate the same.
+TEST_F(ScreenAccessibilityTest, AlertIsAModalMessageWhoseButtonsPressAsTaps) {
+    const auto window = driver::showWindow(ui::ViewController::create());
+    RecordingAlertDelegate delegate;
+    auto showAlert = [&delegate] {
+        auto* alert = new ui::AlertView(QStringLiteral("提示"), QStringLiteral("确定要取消订单吗？"),
+                                        &delegate, QStringLiteral("取消"), {QStringLiteral("确定")});
+        alert->show();
+        driver::settle();
+        return alert;
+    };
+    showAlert();
+    ASSERT_TRUE(driver::tapAlertButton(QStringLiteral("确定")));
+    const QList<int> tapped = delegate.clicked;
+    delegate.clicked.clear();
+
+    ui::AlertView* alert = showAlert();
+    QAccessibleInterface* interface = accessible(alert);
+    EXPECT_EQ(interface->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(interface->text(QAccessible::Name), QStringLiteral("提示"));
+    EXPECT_EQ(interface->text(QAccessible::Description), QStringLiteral("确定要取消订单吗？"));
+    EXPECT_TRUE(interface->state().modal);
+    QAccessibleInterface* confirm = nullptr;
+    for (int index = 0; index < alert->numberOfButtons(); ++index) {
+        QAccessibleInterface* button = accessible(alert->buttonAtIndex(index));
+        EXPECT_EQ(button->role(), QAccessible::PushButton);
+        EXPECT_EQ(button->text(QAccessible::Name), alert->buttonTitleAtIndex(index));
+        if (alert->buttonTitleAtIndex(index) == QStringLiteral("确定")) {
+            confirm = button;
+        }
+    }
+    ASSERT_NE(confirm, nullptr);
+    press(confirm);
+    EXPECT_EQ(tapped, QList<int>{1});
+    EXPECT_EQ(delegate.clicked, tapped);
+    EXPECT_EQ(driver::visibleAlert(), nullptr);
+}
+
+class RecordingSheetDelegate : public ui::ActionSheetDelegate {
+public:
+    void actionSheetClickedButtonAtIndex(ui::ActionSheet* /*actionSheet*/, int buttonIndex) override {
+        clicked << buttonIndex;
+    }
+    QList<int> clicked;
+};
+
+TEST_F(ScreenAccessibilityTest, ActionSheetIsADialogOfChoices) {
+    auto screen = ui::ViewController::create();
+    const auto window = driver::showWindow(screen);
+    RecordingSheetDelegate delegate;
+    auto* sheet = new ui::ActionSheet(QStringLiteral("分享到"), &delegate, QStringLiteral("取消"), {},
+                                      {QStringLiteral("微信"), QStringLiteral("微博")});
+    sheet->showInView(screen->view());
+    driver::settle();
+
+    QAccessibleInterface* interface = accessible(sheet);
+    EXPECT_EQ(interface->role(), QAccessible::Dialog);
+    EXPECT_EQ(interface->text(QAccessible::Name), QStringLiteral("分享到"));
+    EXPECT_TRUE(interface->state().modal);
+    QStringList choices;
+    for (int index = 0; index < sheet->numberOfButtons(); ++index) {
+        choices << accessible(sheet->buttonAtIndex(index))->text(QAccessible::Name);
+    }
+    EXPECT_EQ(choices, QStringList({"微信", "微博", "取消"}));
+    press(accessible(sheet->buttonAtIndex(1)));
+    EXPECT_EQ(delegate.clicked, QList<int>{1});
+}
+
+TEST_F(ScreenAccessibilityTest, ProgressOverlayIsBusyUntilDismissed) {
+    auto screen = ui::ViewController::create();
+    const auto window = driver::showWindow(screen);
+    ui::ProgressOverlay* overlay = ui::ProgressOverlay::showOnView(screen->view(), false);
+    driver::settle();
+    QAccessibleInterface* interface = accessible(overlay);
+    EXPECT_EQ(interface->role(), QAccessible::ProgressBar);
+    EXPECT_TRUE(interface->state().busy);
+    overlay->dismiss(true);
+    EXPECT_FALSE(interface->state().busy);
+}
+
+// Named goods in a grid; records the selection the collection view reports.
+class GoodsGrid : public ui::CollectionViewDataSource, public ui::CollectionViewDelegateFlowLayout {
+public:
+    int collectionViewNumberOfItemsInSection(ui::CollectionView* /*collectionView*/,
+                                             int /*section*/) override {
+        return int(kNames.size());
+    }
+    ui::CollectionViewCell* collectionViewCellForItemAtIndexPath(ui::CollectionView* collectionView,
+                                                                 const ui::IndexPath& indexPath) override {
+        ui::CollectionViewCell* cell = collectionView->dequeueReusableCellWithReuseIdentifierForIndexPath(
+            QStringLiteral("goods"), indexPath);
+        auto* name = cell->contentView()->findChild<ui::Label*>();
+        if (!name) {
+            name = new ui::Label({0, 0, 50, 20});
+            cell->contentView()->addSubview(name);
+        }
+        name->setText(kNames[indexPath.item()]);
+        return cell;
+    }
+    void collectionViewDidSelectItemAtIndexPath(ui::CollectionView* /*collectionView*/,
+                                                const ui::IndexPath& indexPath) override {
+        selected << indexPath.item();
+    }
+
+    const QStringList kNames = {QStringLiteral("鞋"), QStringLiteral("包"), QStringLiteral("表")};
+    QList<int> selected;
+};
+
+TEST_F(ScreenAccessibilityTest, CollectionItemsReadTheirTextsAndPressingOneSelectsItAsATap) {
+    auto screen = ui::ViewController::create();
+    GoodsGrid goods;
+    auto* grid = new ui::CollectionView({0, 64, 320, 300});
+    grid->registerClassForCellWithReuseIdentifier<ui::CollectionViewCell>(QStringLiteral("goods"));
+    grid->setDataSource(&goods);
+    grid->setDelegate(&goods);
+    screen->view()->addSubview(grid);
+    const auto window = driver::showWindow(screen);
+    grid->reloadData();
+    driver::settle();
+    auto item = [&](int index) {
+        return grid->cellForItemAtIndexPath(ui::IndexPath::forItemInSection(index, 0));
+    };
+    ASSERT_NE(item(2), nullptr);
+
+    QAccessibleInterface* list = accessible(grid);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    QAccessibleInterface* shoes = accessible(item(0));
+    EXPECT_EQ(shoes->role(), QAccessible::ListItem);
+    EXPECT_EQ(shoes->text(QAccessible::Name), QStringLiteral("鞋"));
+    EXPECT_GE(list->indexOfChild(shoes), 0);
+
+    driver::tap(item(2));
+    const QList<int> tapped = goods.selected;
+    goods.selected.clear();
+    press(accessible(item(2)));
+    EXPECT_EQ(tapped, QList<int>{2});
+    EXPECT_EQ(goods.selected, tapped);
+}
+
+} // namespace
