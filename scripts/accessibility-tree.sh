@@ -27,8 +27,8 @@ for tool in xvfb-run dbus-run-session /usr/bin/python3; do
     fi
 done
 
-# Inside the virtual display and the private session bus (this script again, marked by
-# QUELLARY_A11Y_INSIDE): start the program, list its tree, stop it. The session bus starts the
+# Inside the virtual display and the private session bus (this script again, with QUELLARY_A11Y_INSIDE
+# naming the file for the tree): start the program, list its tree, stop it. The session bus starts the
 # accessibility bus and its registry (at-spi2-core) when first asked.
 if [ -n "${QUELLARY_A11Y_INSIDE:-}" ]; then
     data=$(mktemp -d "${TMPDIR:-/tmp}/quellary-a11y.XXXXXX")
@@ -38,11 +38,17 @@ if [ -n "${QUELLARY_A11Y_INSIDE:-}" ]; then
     pid=$!
     status=0
     /usr/bin/python3 "$root/scripts/accessibility_tree.py" --pid "$pid" \
-        --timeout "${QUELLARY_A11Y_WAIT:-30}" || status=$?
+        --timeout "${QUELLARY_A11Y_WAIT:-30}" >"$QUELLARY_A11Y_INSIDE" || status=$?
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     rm -rf "$data"
     exit "$status"
 fi
 
-QUELLARY_A11Y_INSIDE=1 exec xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- "$0" "$@"
+# The tree goes through a file: the bus daemons write their own lines to standard output.
+tree=$(mktemp "${TMPDIR:-/tmp}/quellary-a11y-tree.XXXXXX")
+trap 'rm -f "$tree"' EXIT
+status=0
+QUELLARY_A11Y_INSIDE="$tree" xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- "$root/scripts/accessibility-tree.sh" "$@" >&2 || status=$?
+cat "$tree"
+exit "$status"
