@@ -47,6 +47,9 @@ void ViewController::setView(View* view) {
     }
     if (_view) {
         _view->_viewController = nullptr;
+        if (!_view->superview()) {
+            delete _view;
+        }
     }
     _view = view;
     if (view) {

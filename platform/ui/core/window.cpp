@@ -21,9 +21,9 @@ Window::~Window() {
         _rootViewController->beginAppearanceTransition(false, false);
         _rootViewController->endAppearanceTransition();
     }
-    // The controllers own their views.
+    // The controllers own their views; other views (an alert) go with the window.
     for (View* view : subviews()) {
-        if (view != _statusBar) {
+        if (view->viewController()) {
             view->removeFromSuperview();
         }
     }
