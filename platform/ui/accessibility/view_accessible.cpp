@@ -28,11 +28,16 @@ QString ViewAccessible::text(QAccessible::Text type) const {
     }
 }
 
+// A recogniser acts only on a view that takes touches.
 bool ViewAccessible::isPressable() const {
-    const auto recognizers = widget()->findChildren<TapGestureRecognizer*>(Qt::FindDirectChildrenOnly);
+    const auto* view = qobject_cast<const View*>(widget());
+    if (!view || !view->isUserInteractionEnabled()) {
+        return false;
+    }
+    const auto recognizers = view->findChildren<TapGestureRecognizer*>(Qt::FindDirectChildrenOnly);
     return std::any_of(recognizers.begin(), recognizers.end(),
-                       [this](const TapGestureRecognizer* recognizer) {
-                           return recognizer->isEnabled() && recognizer->view() == widget();
+                       [view](const TapGestureRecognizer* recognizer) {
+                           return recognizer->isEnabled() && recognizer->view() == view;
                        });
 }
 
