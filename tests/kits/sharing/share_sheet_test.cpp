@@ -3,42 +3,15 @@
 #include "platform/kits/sharing/share_kit.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
-#include "platform/ui/core/window.h"
+#include "tests/support/driver/driver.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace kits;
 
 namespace {
-
-bool tap(QWidget* view, QPoint at = {}) {
-    if (view == nullptr || !view->isVisible()) {
-        return false;
-    }
-    QTest::mouseClick(view, Qt::LeftButton, {}, at.isNull() ? view->rect().center() : at);
-    return true;
-}
-
-bool waitFor(const std::function<bool()>& condition) {
-    return QTest::qWaitFor(condition);
-}
-
-void settle() {
-    QCoreApplication::processEvents();
-}
-
-QStringList sheetTitles(ShareSheet* sheet) {
-    QStringList titles;
-    for (const auto* label : sheet->findChildren<ui::Label*>()) {
-        if (label->isVisible()) {
-            titles << label->text();
-        }
-    }
-    return titles;
-}
 
 class ShareSheetTest : public testing::Test {
 protected:
@@ -48,10 +21,7 @@ protected:
         ShareKit::connectQQ("987654321", "QQApi", "QQAuth");
         ShareKit::connectWeChat("wx0123456789abcdef", "secret", "WeChatApi");
         _screen = ui::ViewController::create();
-        _window = std::make_unique<ui::Window>();
-        _window->setRootViewController(_screen);
-        _window->makeKeyAndVisible();
-        _window->layoutIfNeeded();
+        _window = driver::showWindow(_screen);
         _shareButton = new ui::Button();
         _shareButton->setFrame({280, 30, 18, 18});
         _screen->view()->addSubview(_shareButton);
@@ -68,7 +38,7 @@ protected:
         ShareKit::showShareActionSheet(
             container, {}, content, true, {}, {},
             [this](ShareResponseState state, const ShareError&) { _states << state; });
-        settle();
+        driver::settle();
     }
 
     static constexpr auto kLink = "http://127.0.0.1:8080/activity/product/getByID/42";
@@ -84,10 +54,11 @@ TEST_F(ShareSheetTest, SheetShowsTheConnectedServicesAndRecordsTheContent) {
     share();
     ShareSheet* sheet = ShareSheet::visibleSheet();
     ASSERT_NE(sheet, nullptr);
-    const QStringList texts = sheetTitles(sheet);
+    const QStringList texts = driver::visibleTexts(sheet);
     for (const char* title : {"分享到", "新浪微博", "QQ空间", "QQ", "微信", "取消"}) {
         EXPECT_TRUE(texts.contains(title)) << title;
     }
+    driver::saveScreenshot(_window.get(), "kits-share-sheet");
 
     const auto calls = CallRecorder::shared().callsOf("sharing");
     ASSERT_EQ(calls.size(), 2u);
@@ -101,23 +72,20 @@ TEST_F(ShareSheetTest, SheetShowsTheConnectedServicesAndRecordsTheContent) {
 
 TEST_F(ShareSheetTest, ChosenServiceCopiesTextAndLinkReportsSuccessAndShowsTheNotice) {
     share();
-    ASSERT_TRUE(tap(ShareSheet::visibleSheet()->buttonOfService(ShareService::WeChat)));
-    ASSERT_TRUE(waitFor([&] { return !_states.isEmpty(); }));
+    ASSERT_TRUE(driver::tap(ShareSheet::visibleSheet()->buttonOfService(ShareService::WeChat)));
+    ASSERT_TRUE(driver::waitFor([&] { return !_states.isEmpty(); }));
     EXPECT_EQ(_states, QList<ShareResponseState>({ShareResponseState::Success}));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("秋季新品-Quellary\n") + kLink);
-    EXPECT_TRUE(waitFor([] { return ShareSheet::visibleSheet() == nullptr; }));
-    const auto labels = _window->findChildren<ui::Label*>();
-    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const ui::Label* label) {
-        return label->isVisible() && label->text() == "分享成功";
-    }));
+    EXPECT_TRUE(driver::waitFor([] { return ShareSheet::visibleSheet() == nullptr; }));
+    EXPECT_NE(driver::findLabel(_window.get(), "分享成功"), nullptr);
 }
 
 TEST_F(ShareSheetTest, CancelOrATapBesideThePanelReportsCancel) {
     share();
-    ASSERT_TRUE(tap(ShareSheet::visibleSheet()->cancelButton()));
-    EXPECT_TRUE(waitFor([] { return ShareSheet::visibleSheet() == nullptr; }));
+    ASSERT_TRUE(driver::tap(ShareSheet::visibleSheet()->cancelButton()));
+    EXPECT_TRUE(driver::waitFor([] { return ShareSheet::visibleSheet() == nullptr; }));
     share();
-    ASSERT_TRUE(tap(ShareSheet::visibleSheet(), {160, 100}));
-    EXPECT_TRUE(waitFor([] { return ShareSheet::visibleSheet() == nullptr; }));
+    ASSERT_TRUE(driver::tapAt(ShareSheet::visibleSheet(), {160, 100}));
+    EXPECT_TRUE(driver::waitFor([] { return ShareSheet::visibleSheet() == nullptr; }));
     EXPECT_EQ(_states, QList<ShareResponseState>({ShareResponseState::Cancel, ShareResponseState::Cancel}));
 }
