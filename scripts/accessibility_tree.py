@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Lists the accessible tree of a running program's windows over AT-SPI.
 
-Waits until the program with the given process id shows a window on the accessibility bus, then
-prints one line per accessible object: role, name, states worth reading, value or text, actions.
+Waits until the program with the given process id shows a window (a frame) on the accessibility bus
+and its tree has stopped changing, then prints one line per accessible object: role, name, states
+worth reading, text, actions.
 Run it with Debian's /usr/bin/python3, which has python3-pyatspi.
 """
 import argparse
@@ -25,16 +26,6 @@ def find_application(pid):
     for app in desktop:
         if app is not None and app.get_process_id() == pid:
             return app
-    return None
-
-
-def wait_for_window(pid, timeout):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        app = find_application(pid)
-        if app is not None and app.childCount > 0:
-            return app
-        time.sleep(0.2)
     return None
 
 
@@ -73,28 +64,52 @@ def describe(accessible):
     return " ".join(parts)
 
 
-def print_tree(accessible, depth, show_hidden):
+def tree_lines(accessible, depth, show_hidden):
     if not show_hidden and depth > 0 and not accessible.getState().contains(pyatspi.STATE_SHOWING):
-        return
-    print("  " * depth + describe(accessible))
+        return []
+    lines = ["  " * depth + describe(accessible)]
     for child in accessible:
         if child is not None:
-            print_tree(child, depth + 1, show_hidden)
+            lines += tree_lines(child, depth + 1, show_hidden)
+    return lines
+
+
+def has_frame(app):
+    return any(child is not None and child.getRole() == pyatspi.ROLE_FRAME for child in app)
+
+
+def settled_tree(pid, timeout, settle, show_hidden):
+    """The tree once the program shows a frame and the tree stays the same for `settle` seconds."""
+    deadline = time.monotonic() + timeout
+    last = None
+    since = time.monotonic()
+    while time.monotonic() < deadline:
+        app = find_application(pid)
+        lines = tree_lines(app, 0, show_hidden) if app is not None and has_frame(app) else None
+        if lines != last:
+            last = lines
+            since = time.monotonic()
+        elif lines is not None and time.monotonic() - since >= settle:
+            return lines
+        time.sleep(0.2)
+    return last
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--pid", type=int, required=True, help="process id of the program")
     parser.add_argument("--timeout", type=float, default=30, help="seconds to wait for its window")
+    parser.add_argument("--settle", type=float, default=1.5,
+                        help="seconds the tree must stay the same before it is listed")
     parser.add_argument("--hidden", action="store_true", help="also list objects not on screen")
     args = parser.parse_args()
 
-    app = wait_for_window(args.pid, args.timeout)
-    if app is None:
+    lines = settled_tree(args.pid, args.timeout, args.settle, args.hidden)
+    if lines is None:
         print("accessibility_tree.py: no window of process %d on the accessibility bus" % args.pid,
               file=sys.stderr)
         return 1
-    print_tree(app, 0, args.hidden)
+    print("\n".join(lines))
     return 0
 
 
