@@ -1,5 +1,7 @@
 #include "platform/ui/accessibility/tap.h"
 
+#include "platform/ui/core/view.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
@@ -22,9 +24,34 @@ bool send(const QPointer<QWidget>& target, QEvent::Type type, const QPointF& poi
     return true;
 }
 
+// The view that takes the touches aimed at `widget`: itself, or the view an inner widget belongs to.
+const View* owningView(const QWidget* widget) {
+    for (; widget; widget = widget->parentWidget()) {
+        if (const auto* view = qobject_cast<const View*>(widget)) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+// Whether a touch there lands on the target (or a view inside it) rather than on what covers it: an
+// alert, an action sheet, a progress overlay.
+bool reaches(const QWidget* target, const QPointF& point) {
+    auto* root = qobject_cast<View*>(target->window());
+    const View* owner = owningView(target);
+    if (!root || !owner) {
+        return true;
+    }
+    const View* hit = root->hitTest(target->mapTo(root, point) + root->bounds().topLeft());
+    return hit && (hit == owner || owner->isAncestorOf(hit));
+}
+
 } // namespace
 
 void deliverTap(QWidget* target, const QPointF& point) {
+    if (!reaches(target, point)) {
+        return;
+    }
     const QPointer<QWidget> alive(target);
     if (send(alive, QEvent::MouseButtonPress, point, Qt::LeftButton)) {
         send(alive, QEvent::MouseButtonRelease, point, Qt::NoButton);

@@ -7,7 +7,8 @@ class QWidget;
 namespace ui {
 
 // Delivers a tap to `target` at `point` (in its own coordinates) through the same mouse events a
-// click sends, so controls, tap recognisers and lists react exactly as they do to a touch.
+// click sends, so controls, tap recognisers and lists react exactly as they do to a touch. A target
+// that something covers there gets nothing, as a touch would not reach it.
 void deliverTap(QWidget* target, const QPointF& point);
 // At the target's centre.
 void deliverTap(QWidget* target);

@@ -2,6 +2,7 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/image_view.h"
 #include "platform/ui/controls/label.h"
+#include "platform/ui/controls/progress_overlay.h"
 #include "platform/ui/controls/tap_gesture_recognizer.h"
 #include "platform/ui/controls/text_field.h"
 #include "platform/ui/controls/text_view.h"
@@ -439,6 +440,22 @@ TEST_F(AccessibilityTest, PressOnADisabledButtonSendsNothing) {
     button->setEnabled(false);
     accessible(button)->actionInterface()->doAction(kPress);
     EXPECT_TRUE(log.isEmpty());
+}
+
+// A press reaches no further than a tap: not through the overlay that covers the screen.
+TEST_F(AccessibilityTest, PressOnACoveredButtonSendsNothingAsATap) {
+    QStringList log;
+    auto* button = add(new ui::Button(ui::ButtonType::System, {10, 10, 100, 40}));
+    button->addActionForControlEvents([&log] { log << "up"; }, ui::ControlEventTouchUpInside);
+    ui::ProgressOverlay* overlay = ui::ProgressOverlay::showOnView(_root.get(), false);
+    click(button);
+    accessible(button)->actionInterface()->doAction(kPress);
+    EXPECT_TRUE(log.isEmpty());
+
+    overlay->dismiss(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ui::ProgressOverlay::overlaysForView(_root.get()).isEmpty(); }));
+    accessible(button)->actionInterface()->doAction(kPress);
+    EXPECT_EQ(log, QStringList{"up"});
 }
 
 TEST_F(AccessibilityTest, FocusActionStartsEditingAsATapOnTheField) {
