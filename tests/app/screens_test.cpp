@@ -1,0 +1,190 @@
+#include "app/main_tab_bar_controller.h"
+#include "app/push_notification_view_controller.h"
+#include "app/welcome_view_controller.h"
+#include "orders/me_view_controller.h"
+#include "platform/foundation/notification_center.h"
+#include "platform/foundation/settings.h"
+#include "platform/kits/push/push_kit.h"
+#include "platform/ui/core/navigation_controller.h"
+#include "tests/app/app_test_fixture.h"
+#include "tests/support/driver/driver.h"
+
+#include <QTest>
+#include <typeinfo>
+
+namespace {
+
+// A finger swipe across the middle of the scroll view, `pages` page widths to the left (negative:
+// to the right), released at once.
+void swipe(ui::ScrollView* scrollView, double pages) {
+    const QPointF start = scrollView->convertPointToView({scrollView->frame().width() * 0.9, 300}, nullptr);
+    const QPointF end = start - QPointF(scrollView->frame().width() * 0.7 * pages, 0);
+    scrollView->beginDragging(start);
+    scrollView->dragTo((start + end) / 2);
+    scrollView->dragTo(end);
+    scrollView->endDragging();
+    driver::settle();
+}
+
+MainTabBarController* tabBarRoot(ui::Window* window) {
+    const ui::ViewControllerPtr root = window->rootViewController();
+    return root && typeid(*root) == typeid(MainTabBarController)
+               ? static_cast<MainTabBarController*>(root.get())
+               : nullptr;
+}
+
+ui::NavigationController* tab(MainTabBarController* tabBar, int index) {
+    return dynamic_cast<ui::NavigationController*>(tabBar->viewControllers().at(size_t(index)).get());
+}
+
+} // namespace
+
+TEST_F(AppTest, SwipingPastTheFourthWelcomePageFadesTheTabBarIn) {
+    launch();
+    auto welcome = std::dynamic_pointer_cast<WelcomeViewController>(window()->rootViewController());
+    ASSERT_TRUE(welcome);
+    ui::ScrollView* scrollView = welcome->scrollView();
+    ASSERT_EQ(scrollView->contentSize().width(), 5 * scrollView->frame().width());
+    driver::saveScreenshot(window(), "welcome-page-1");
+
+    // Back and forth between the four pages only moves the dot.
+    const struct {
+        double pages;
+        int page;
+    } steps[] = {{1, 1}, {1, 2}, {-1, 1}, {1, 2}, {1, 3}};
+    for (const auto& step : steps) {
+        swipe(scrollView, step.pages);
+        EXPECT_EQ(welcome->pageControl()->currentPage(), step.page);
+        EXPECT_EQ(window()->rootViewController(), welcome);
+    }
+    driver::saveScreenshot(window(), "welcome-page-4");
+
+    kits::PushKit::deliverCustomMessage({{"content", "欢迎页上的消息"}});
+    swipe(scrollView, 1);
+    MainTabBarController* tabBar = tabBarRoot(window());
+    ASSERT_NE(tabBar, nullptr);
+    EXPECT_EQ(tabBar->selectedIndex(), 0);
+    EXPECT_EQ(tabBar->view()->alpha(), 1.0);
+    EXPECT_EQ(tabBar->view()->superview(), window());
+    // The message that came while the welcome pages showed is gone.
+    EXPECT_EQ(driver::navigationStack(tab(tabBar, 0)).size(), 1u);
+}
+
+TEST_F(AppTest, PushMessagesStackOnTheHomeTabWithoutSwitchingTabs) {
+    launch();
+    quit();
+    launch();
+    MainTabBarController* tabBar = tabBarRoot(window());
+    ASSERT_NE(tabBar, nullptr);
+    tabBar->tabBar()->tapItem(3);
+    ASSERT_EQ(tabBar->selectedIndex(), 3);
+
+    kits::PushKit::deliverCustomMessage({{"content", "客服电话 400-800-8820，详情见 http://example.com"}});
+    kits::PushKit::deliverCustomMessage({});
+    driver::settle();
+    EXPECT_EQ(tabBar->selectedIndex(), 3);
+    const auto stack = driver::navigationStack(tab(tabBar, 0));
+    ASSERT_EQ(stack.size(), 3u);
+    auto* first = dynamic_cast<PushNotificationViewController*>(stack[1]);
+    auto* newest = dynamic_cast<PushNotificationViewController*>(stack[2]);
+    ASSERT_TRUE(first && newest);
+    EXPECT_EQ(first->titleLabel()->text(), "Quellary");
+    EXPECT_EQ(first->contentTextView()->text(), "客服电话 400-800-8820，详情见 http://example.com");
+    EXPECT_EQ(newest->contentTextView()->text(), "");
+    EXPECT_TRUE(newest->hidesBottomBarWhenPushed());
+
+    tabBar->tabBar()->tapItem(0);
+    driver::settle();
+    EXPECT_EQ(newest->navigationItem()->title(), "推送界面");
+    EXPECT_FALSE(newest->contentTextView()->isEditable());
+    driver::saveScreenshot(window(), "push-message");
+}
+
+TEST_F(AppTest, TabsCarryTheirItemsAndBarStyles) {
+    launch();
+    quit();
+    launch();
+    MainTabBarController* tabBar = tabBarRoot(window());
+    ASSERT_NE(tabBar, nullptr);
+    EXPECT_FALSE(tabBar->tabBar()->hasShadow());
+    EXPECT_FALSE(tabBar->tabBar()->backgroundImage().isNull());
+    EXPECT_FALSE(tabBar->tabBar()->selectionIndicatorImage().isNull());
+    const struct {
+        const char* title;
+        int tag;
+        QColor barTint;
+    } tabs[] = {{"首页", 0, QColor(255, 128, 0)},
+                {"抢货", 2, Qt::white},
+                {"发现", 3, QColor(255, 128, 0)},
+                {"我的", 4, QColor(255, 128, 0)}};
+    for (int index = 0; index < 4; ++index) {
+        SCOPED_TRACE(tabs[index].title);
+        tabBar->tabBar()->tapItem(index);
+        driver::settle();
+        ui::NavigationController* navigation = tab(tabBar, index);
+        ui::TabBarItem* item = navigation->viewControllers().front()->tabBarItem();
+        EXPECT_EQ(item->title(), QString::fromUtf8(tabs[index].title));
+        EXPECT_EQ(item->tag(), tabs[index].tag);
+        EXPECT_FALSE(item->image().isNull());
+        EXPECT_EQ(item->titleTextAttributesForState(ui::TabBarItem::State::Normal).foregroundColor,
+                  Qt::white);
+        EXPECT_EQ(navigation->navigationBar()->barTintColor().rgb(), tabs[index].barTint.rgb());
+    }
+    driver::saveScreenshot(window(), "me-tab");
+}
+
+TEST_F(AppTest, MeTabShowsTheLoginButtonUntilTheStoreSaysLoggedIn) {
+    launch();
+    quit();
+    launch();
+    MainTabBarController* tabBar = tabBarRoot(window());
+    ASSERT_NE(tabBar, nullptr);
+    tabBar->tabBar()->tapItem(3);
+    driver::settle();
+    auto* me = dynamic_cast<MeViewController*>(tab(tabBar, 3)->viewControllers().front().get());
+    ASSERT_NE(me, nullptr);
+    int loginTaps = 0;
+    me->setLoginButtonClicked([&] { ++loginTaps; });
+    ASSERT_TRUE(driver::tap(me->loginButton()));
+    EXPECT_EQ(loginTaps, 1);
+
+    storeUser("13800138000", "token");
+    foundation::NotificationCenter::defaultCenter().postNotificationName(
+        MeViewController::kUpdateMeViewNotification);
+    driver::settle();
+    EXPECT_TRUE(me->loginButton()->isHidden());
+    EXPECT_FALSE(me->nickNameLabel()->isHidden());
+    EXPECT_EQ(me->nickNameLabel()->text(), "小橙");
+}
+
+TEST(AppDelegateUtilities, AnswerAsTheScreensExpect) {
+    const std::shared_ptr<AppDelegate> delegate = AppDelegate::create();
+    EXPECT_EQ(AppDelegate::shared(), delegate.get());
+
+    const QString id = delegate->deviceId();
+    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$").match(id).hasMatch());
+    EXPECT_EQ(AppDelegate::create()->deviceId(), id);
+
+    const struct {
+        QString text;
+        const char* md5;
+    } digests[] = {{"", "d41d8cd98f00b204e9800998ecf8427e"},
+                   {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+                   {QString::fromUtf8("a\0b", 3), "0cc175b9c0f1b6a831c399e269772661"},
+                   {"中", "aed1dfbc31703955e64806b799b67645"}};
+    for (const auto& c : digests) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(delegate->generateMD5(c.text), c.md5);
+    }
+
+    const QPixmap image = delegate->createImageWithColor(QColor(10, 20, 30));
+    EXPECT_EQ(image.size(), QSize(1, 1));
+    EXPECT_EQ(image.toImage().pixelColor(0, 0), QColor(10, 20, 30));
+    EXPECT_EQ(delegate->createImageWithColor(QColor(0, 0, 0, 128)).toImage().pixelColor(0, 0).alpha(), 128);
+
+    for (const auto& [height, answer] : {std::pair{568, false}, {480, true}, {481, false}}) {
+        foundation::Settings::shared().setValue("screen/height", height);
+        EXPECT_EQ(delegate->isIPhone4s(), answer) << height;
+    }
+    foundation::Settings::shared().setValue("screen/height", 568);
+}
