@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+// The application delegate's helpers that the sign-in screens read. The delegate lives in app/,
+// which sits above this folder, so the app installs itself here at start-up.
+class AppDelegateServices {
+public:
+    virtual ~AppDelegateServices() = default;
+
+    // True on a screen 480 points high.
+    [[nodiscard]] virtual bool isIPhone4s() const = 0;
+    // The installation's vendor identifier as a UUID text.
+    [[nodiscard]] virtual QString deviceId() const = 0;
+
+    // The installed delegate; until one is installed, the main screen's height answers isIPhone4s
+    // and the device id is empty.
+    [[nodiscard]] static const AppDelegateServices& shared();
+    static void install(std::shared_ptr<const AppDelegateServices> services);
+};

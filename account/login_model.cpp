@@ -1,0 +1,60 @@
+#include "account/login_model.h"
+
+#include "account/service_reply.h"
+#include "platform/foundation/notification_center.h"
+#include "platform/foundation/values.h"
+
+namespace {
+
+constexpr double kCentsPerYuan = 100;
+
+} // namespace
+
+LoginModel::LoginModel() {
+    _apiModel.APILogin();
+}
+
+void LoginModel::setPhoneAndPassword(const QString& phone, const QString& password) {
+    _phone = phone;
+    _password = password;
+    _apiModel.setParameters({{QStringLiteral("phone"), phone}, {QStringLiteral("password"), password}});
+}
+
+void LoginModel::startFetchingFromServer() {
+    _apiModel.startFetchingFromServerWithHandler(
+        [self = shared_from_this()](const QVariant& reply) { self->handleLoginWithInfoDict(reply); });
+}
+
+void LoginModel::handleLoginWithInfoDict(const QVariant& reply) {
+    const QVariantMap info = foundation::mapValue(reply);
+    if (ServiceReply::reportFailure(info, _onFailure)) {
+        return;
+    }
+    _apiModel.generateUserInfo();
+    _apiModel.saveUserInfoWithInfoDict(storedUserInfo(info));
+    foundation::NotificationCenter::defaultCenter().postNotificationName(
+        QLatin1String(kUpdateMeViewNotification));
+    if (const auto block = _onSuccess) {
+        block();
+    }
+}
+
+// A null from the service would make the store refuse the whole write and lose the login, so
+// every value that may come as null is stored as text instead.
+QVariantMap LoginModel::storedUserInfo(const QVariantMap& reply) const {
+    const auto valueOf = [&reply](const char* key) { return ServiceReply::storableValue(reply, key); };
+    const double balance = foundation::doubleValue(reply.value(QStringLiteral("balance"))) / kCentsPerYuan;
+    return {
+        {QStringLiteral("userId"), foundation::textOf(reply.value(QStringLiteral("userid")))},
+        {QStringLiteral("userNickName"), valueOf("name")},
+        {QStringLiteral("avatar"), valueOf("avatar")},
+        {QStringLiteral("ulevel"), valueOf("ulevel")},
+        {QStringLiteral("balance"), foundation::textOf(balance)},
+        {QStringLiteral("accessToken"), valueOf("access_token")},
+        {QStringLiteral("userLastLoginIP"), valueOf("lastloginip")},
+        {QStringLiteral("userLastLoginTime"), valueOf("lastlogintime")},
+        {QStringLiteral("userIsLogin"), true},
+        {QStringLiteral("phone"), _phone},
+        {QStringLiteral("password"), _password},
+    };
+}

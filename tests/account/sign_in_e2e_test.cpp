@@ -1,0 +1,81 @@
+#include "account/new_login_view_controller.h"
+#include "account/new_register_detail_view_controller.h"
+#include "account/new_register_view_controller.h"
+#include "orders/me_view_controller.h"
+#include "platform/foundation/values.h"
+#include "tests/account/sign_in_fixture.h"
+#include "tests/support/demo/running_demo_service.h"
+#include "widgets/input_text_field.h"
+#include "widgets/orange_check_box.h"
+#include "widgets/round_corner_button.h"
+#include "widgets/verify_code_button.h"
+
+namespace {
+
+constexpr auto kNewPhone = "13912345678";
+constexpr auto kNewPassword = "orange-2026";
+constexpr auto kNickName = "橙子";
+
+// The Me tab against the demo service, its login button wired as the app wires it.
+class SignInEndToEnd : public SignInTest {
+protected:
+    void SetUp() override {
+        SignInTest::SetUp();
+        ASSERT_TRUE(_service.started()) << _service.error().toStdString();
+        _service.pointSettingsHere();
+        _me = ui::ViewController::create<MeViewController>();
+        _me->setLoginButtonClicked([me = std::weak_ptr<MeViewController>(_me)] {
+            NewLoginViewController::pushFromViewController(me.lock().get());
+        });
+        _navigation = ui::ViewController::create<ui::NavigationController>(_me);
+        _root = _me;
+        _window = driver::showWindow(_navigation);
+    }
+
+    demo::testing::RunningDemoService _service;
+    std::shared_ptr<MeViewController> _me;
+};
+
+TEST_F(SignInEndToEnd, RegisterANewNumberThenLogInAndTheMeTabShowsTheUser) {
+    ASSERT_FALSE(_me->loginButton()->isHidden());
+    driver::tap(_me->loginButton());
+    auto* login = waitForScreen<NewLoginViewController>();
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->hidesBottomBarWhenPushed());
+
+    driver::tap(login->registerButton());
+    auto* registration = waitForScreen<NewRegisterViewController>();
+    ASSERT_NE(registration, nullptr);
+    driver::typeText(registration->mobileTextField(), QLatin1String(kNewPhone));
+    driver::tap(registration->verifyCodeButton());
+    ASSERT_TRUE(driver::waitFor([&] { return !_service.smsCode(QLatin1String(kNewPhone)).isEmpty(); }));
+    driver::typeText(registration->verifyCodeTextField(), _service.smsCode(QLatin1String(kNewPhone)));
+    driver::tap(registration->checkBox());
+    driver::tap(registration->nextStepButton());
+
+    auto* detail = waitForScreen<NewRegisterDetailViewController>();
+    ASSERT_NE(detail, nullptr);
+    driver::typeText(detail->nicknameTextField(), QString::fromUtf8(kNickName));
+    driver::typeText(detail->passwordTextField(), QLatin1String(kNewPassword));
+    driver::typeText(detail->rePasswordTextField(), QLatin1String(kNewPassword));
+    driver::tap(detail->registerButton());
+    ASSERT_EQ(waitForScreen<NewLoginViewController>(), login);
+    EXPECT_EQ(driver::visibleAlert(), nullptr);
+
+    driver::typeText(login->mobileTextField(), QLatin1String(kNewPhone));
+    driver::typeText(login->passwordTextField(), QLatin1String(kNewPassword));
+    driver::tap(login->loginButton());
+    ASSERT_NE(waitForScreen<MeViewController>(), nullptr);
+    EXPECT_EQ(driver::visibleAlert(), nullptr);
+
+    const QVariantMap stored = _store.loadUserInfo().value_or(QVariantMap{});
+    EXPECT_FALSE(foundation::textOf(stored.value("accessToken")).isEmpty());
+    EXPECT_EQ(stored.value("userNickName"), QString::fromUtf8(kNickName));
+    EXPECT_EQ(stored.value("phone"), kNewPhone);
+    EXPECT_EQ(stored.value("userIsLogin"), true);
+    EXPECT_TRUE(_me->loginButton()->isHidden());
+    EXPECT_FALSE(_me->nickNameLabel()->isHidden());
+    EXPECT_EQ(_me->nickNameLabel()->text(), QString::fromUtf8(kNickName));
+}
+
+} // namespace
