@@ -3,6 +3,7 @@
 #include "account/new_login_view_controller.h"
 #include "account/new_register_detail_view_controller.h"
 #include "account/new_register_view_controller.h"
+#include "platform/ui/core/animation.h"
 #include "tests/account/sign_in_fixture.h"
 #include "widgets/input_text_field.h"
 
@@ -106,5 +107,25 @@ std::vector<LiftCase> liftCases() {
 
 INSTANTIATE_TEST_SUITE_P(SignInScreens, KeyboardLiftTest, ::testing::ValuesIn(liftCases()),
                          [](const ::testing::TestParamInfo<LiftCase>& info) { return info.param.name; });
+
+class KeyboardLiftTimingTest : public SignInTest {};
+
+// A return during the half-second spring finds the form not yet lifted, so it stays up until
+// the next background touch.
+TEST_F(KeyboardLiftTimingTest, ReturnDuringTheSpringLeavesTheFormLifted) {
+    auto login = show(ui::ViewController::create<NewLoginViewController>());
+    ui::setAnimationsFinishImmediately(false);
+    driver::tap(login->mobileTextField());
+    EXPECT_FALSE(login->didTextFieldMove());
+    driver::pressReturn(login->mobileTextField());
+    driver::finishAnimations();
+    ui::setAnimationsFinishImmediately(true);
+    EXPECT_TRUE(login->didTextFieldMove());
+    EXPECT_EQ(login->loginButtonBottomLayoutConstraint()->constant(), -240);
+    EXPECT_FALSE(login->mobileTextField()->isEditing());
+
+    driver::tapBackground(login->view());
+    EXPECT_EQ(login->loginButtonBottomLayoutConstraint()->constant(), -160);
+}
 
 } // namespace
