@@ -17,4 +17,4 @@ list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/lists/table_view.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/table_view_cell.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/web_view.cpp)
-list(APPEND QUELLARY_LIBS quellary_net quellary_kits)
+list(APPEND QUELLARY_LIBS quellary_net quellary_kits_base)
