@@ -1,2 +1,0 @@
-list(APPEND QUELLARY_SOURCES ${CMAKE_CURRENT_LIST_DIR}/url_opener/url_opener.cpp)
-list(APPEND QUELLARY_LIBS Qt6::Gui)
