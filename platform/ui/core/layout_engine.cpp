@@ -15,6 +15,8 @@ namespace {
 // A height that depends on the width needs one more solve after the width is known; a few settle it.
 constexpr int kMaxHeightForWidthRounds = 4;
 constexpr double kWidthTolerance = 0.01;
+// Content that no constraint sizes fills its view's frame, below every other wish.
+constexpr double kContentFillsFramePriority = 1;
 
 layout::Relation solverRelation(LayoutRelation relation) {
     switch (relation) {
@@ -80,6 +82,7 @@ void LayoutEngine::constraintChanged(LayoutConstraint* constraint) {
     }
     const std::vector<LayoutItem*> previous = std::move(entry.retained);
     entry.retained.clear();
+    releaseContentEdges(entry);
     addSolved(constraint, entry);
     for (LayoutItem* item : previous) {
         release(item);
@@ -114,6 +117,7 @@ bool LayoutEngine::solve() {
     _dirty = false;
     if (!_measuring) {
         writeFrames();
+        handOverContentSizes();
     }
     return true;
 }
@@ -207,6 +211,10 @@ void LayoutEngine::syncNode(Node& node) {
     if (!view) {
         return;
     }
+    if (view->hasContentArea()) {
+        add(node.contentWidth - node.width, layout::Relation::Equal, 0, kContentFillsFramePriority);
+        add(node.contentHeight - node.height, layout::Relation::Equal, 0, kContentFillsFramePriority);
+    }
     if (view->translatesAutoresizingMaskIntoConstraints() && !(_measuring && view == _root)) {
         const QRectF frame = view->frame();
         add(node.x, layout::Relation::Equal, frame.x(), kLayoutPriorityRequired);
@@ -252,11 +260,17 @@ void LayoutEngine::addSolved(LayoutConstraint* constraint, Entry& entry) {
     if (!first || !ancestor || constraint->firstAttribute() == LayoutAttribute::NotAnAttribute) {
         return;
     }
-    const layout::Expression lhs = expression(first, constraint->firstAttribute(), ancestor, entry.retained);
+    LayoutItem* second = constraint->secondItem();
+    const bool hasSecond = second && constraint->secondAttribute() != LayoutAttribute::NotAnAttribute;
+    // A view with a content area tied to something inside it: its edges are the content's.
+    const auto* ancestorItem = static_cast<LayoutItem*>(ancestor);
+    const bool inContentArea = hasSecond && ancestor->hasContentArea() && first != second &&
+                               (first == ancestorItem || second == ancestorItem);
+    const layout::Expression lhs =
+        expression(first, constraint->firstAttribute(), ancestor, inContentArea, entry);
     layout::Expression rhs(constraint->constant());
-    if (LayoutItem* second = constraint->secondItem();
-        second && constraint->secondAttribute() != LayoutAttribute::NotAnAttribute) {
-        rhs = expression(second, constraint->secondAttribute(), ancestor, entry.retained) *
+    if (hasSecond) {
+        rhs = expression(second, constraint->secondAttribute(), ancestor, inContentArea, entry) *
                   constraint->multiplier() +
               layout::Expression(constraint->constant());
     }
@@ -272,18 +286,28 @@ void LayoutEngine::removeSolved(Entry& entry) {
         _solver.removeConstraint(*entry.solved);
         entry.solved.reset();
     }
+    releaseContentEdges(entry);
     for (LayoutItem* item : entry.retained) {
         release(item);
     }
     entry.retained.clear();
 }
 
+void LayoutEngine::releaseContentEdges(Entry& entry) {
+    for (const ContentEdge& edge : entry.contentEdges) {
+        if (const auto it = _nodes.find(edge.item); it != _nodes.end()) {
+            --it->second.contentReferences[edge.axis == Axis::Horizontal ? 0 : 1];
+        }
+    }
+    entry.contentEdges.clear();
+}
+
 // An attribute of `item` in the bounds of `ancestor`: the item's frame plus the origins of the views
-// between them.
+// between them. `inContentArea`: the ancestor's own far edges are its content's.
 layout::Expression LayoutEngine::expression(LayoutItem* item, LayoutAttribute attribute, View* ancestor,
-                                            std::vector<LayoutItem*>& retained) {
-    const Node& node = retain(item);
-    retained.push_back(item);
+                                            bool inContentArea, Entry& entry) {
+    Node& node = retain(item);
+    entry.retained.push_back(item);
     layout::Expression left;
     layout::Expression top;
     if (item != static_cast<LayoutItem*>(ancestor)) {
@@ -291,9 +315,24 @@ layout::Expression LayoutEngine::expression(LayoutItem* item, LayoutAttribute at
         top = node.y;
         for (View* view = item->layoutParent(); view && view != ancestor; view = view->superview()) {
             const Node& between = retain(view);
-            retained.push_back(view);
+            entry.retained.push_back(view);
             left = left + between.x;
             top = top + between.y;
+        }
+    } else if (inContentArea) {
+        const auto contentEdge = [&](Axis axis) -> layout::Expression {
+            ++node.contentReferences[axis == Axis::Horizontal ? 0 : 1];
+            entry.contentEdges.push_back({item, axis});
+            return axis == Axis::Horizontal ? node.contentWidth : node.contentHeight;
+        };
+        switch (attribute) {
+        case LayoutAttribute::Right:
+        case LayoutAttribute::Trailing:
+            return contentEdge(Axis::Horizontal);
+        case LayoutAttribute::Bottom:
+            return contentEdge(Axis::Vertical);
+        default:
+            break;
         }
     }
     switch (attribute) {
@@ -357,6 +396,21 @@ void LayoutEngine::writeFrames() {
     }
     for (const auto& [view, frame] : frames) {
         view->setFrame(frame);
+    }
+}
+
+void LayoutEngine::handOverContentSizes() {
+    std::vector<std::pair<View*, QSizeF>> sizes;
+    for (const auto& [item, node] : _nodes) {
+        if (node.view && (node.contentReferences[0] > 0 || node.contentReferences[1] > 0)) {
+            sizes.emplace_back(node.view, QSizeF(node.contentReferences[0] > 0 ? node.contentWidth.value()
+                                                                               : View::kNoIntrinsicMetric,
+                                                 node.contentReferences[1] > 0 ? node.contentHeight.value()
+                                                                               : View::kNoIntrinsicMetric));
+        }
+    }
+    for (const auto& [view, size] : sizes) {
+        view->layoutDidSolveContentSize(size);
     }
 }
 

@@ -18,7 +18,8 @@ class View;
 // The constraint solver of one view hierarchy, owned by its topmost view. Each item that constraints
 // touch has four variables: its frame in its layout parent's bounds. Changes go into the solver one
 // by one (a changed constant replaces one solver constraint); solve() writes the frames of the views
-// the constraints place.
+// the constraints place. A view with a content area also has two variables for its content's size, which
+// constraints from inside it reach through its trailing and bottom edges.
 class LayoutEngine {
 public:
     explicit LayoutEngine(View* root)
@@ -45,15 +46,22 @@ private:
         View* view = nullptr; // or
         LayoutGuide* guide = nullptr;
         layout::Variable x, y, width, height;
+        layout::Variable contentWidth, contentHeight;
+        int contentReferences[2] = {0, 0}; // per axis: constraints that place the content's far edge
         int references = 0;
         bool dirty = false;
         bool fresh = true;            // not solved yet
         double heightForWidthAt = -1; // the width the intrinsic height was measured at, when it depends on it
         std::vector<layout::Constraint> own; // frame, intrinsic size or guide constraints
     };
+    struct ContentEdge {
+        LayoutItem* item = nullptr;
+        Axis axis = Axis::Horizontal;
+    };
     struct Entry {
         std::optional<layout::Constraint> solved; // empty when the solver could not satisfy it
         std::vector<LayoutItem*> retained;
+        std::vector<ContentEdge> contentEdges;
     };
 
     Node& retain(LayoutItem* item);
@@ -63,11 +71,13 @@ private:
     bool addToSolver(const layout::Constraint& constraint, const QString& description);
     void addSolved(LayoutConstraint* constraint, Entry& entry);
     void removeSolved(Entry& entry);
+    void releaseContentEdges(Entry& entry);
     [[nodiscard]] layout::Expression expression(LayoutItem* item, LayoutAttribute attribute, View* ancestor,
-                                                std::vector<LayoutItem*>& retained);
+                                                bool inContentArea, Entry& entry);
     [[nodiscard]] bool refreshHeightsForWidth();
     void syncDirtyNodes();
     void writeFrames();
+    void handOverContentSizes();
     void markDirty();
 
     View* _root;

@@ -143,6 +143,14 @@ public:
     // (kLayoutFittingCompressedSize: the smallest). Measures off screen; the frame is left alone.
     [[nodiscard]] QSizeF systemLayoutSizeFittingSize(const QSizeF& targetSize);
 
+    // A view whose subviews lie in a content area of its own (a scroll view): constraints between it and
+    // its descendants read its leading and top edges as the content's origin and its trailing and bottom
+    // edges as the content's size; its width, height and centre stay its frame's.
+    [[nodiscard]] virtual bool hasContentArea() const { return false; }
+    // After a solve that placed the content's trailing or bottom edge; an axis the constraints leave
+    // alone is kNoIntrinsicMetric.
+    virtual void layoutDidSolveContentSize(const QSizeF& /*size*/) {}
+
     [[nodiscard]] View* layoutParent() const override { return superview(); }
 
     // The controller whose root view this is.

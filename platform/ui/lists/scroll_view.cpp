@@ -75,6 +75,14 @@ void ScrollView::setContentSize(const QSizeF& size) {
     Q_EMIT contentSizeChanged(size);
 }
 
+void ScrollView::layoutDidSolveContentSize(const QSizeF& size) {
+    const QSizeF solved(size.width() >= 0 ? size.width() : _contentSize.width(),
+                        size.height() >= 0 ? size.height() : _contentSize.height());
+    if (solved != _contentSize) {
+        setContentSize(solved);
+    }
+}
+
 void ScrollView::setContentOffset(const QPointF& offset) {
     const QPointF old = contentOffset();
     setBounds({offset, bounds().size()});

@@ -32,7 +32,8 @@ public:
 // A view whose bounds origin is the content offset: its subviews lie in content coordinates and it
 // shows the part of the content under its bounds. A mouse drag moves the content like a finger (with
 // momentum, rubber-banding past the edges and paging); the wheel scrolls it and counts as a drag that
-// ends when the wheel rests.
+// ends when the wheel rests. Constraints that tie its subviews to its edges place them in the
+// content, whose size they then set; without such constraints the content size is the one set by hand.
 class ScrollView : public View {
     Q_OBJECT
 
@@ -87,6 +88,9 @@ public:
     void endDragging();
     // A finger that touches the content stops it where it is.
     void stopScrolling();
+
+    [[nodiscard]] bool hasContentArea() const override { return true; }
+    void layoutDidSolveContentSize(const QSizeF& size) override;
 
 Q_SIGNALS:
     void contentSizeChanged(const QSizeF& size);
