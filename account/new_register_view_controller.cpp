@@ -29,10 +29,9 @@ constexpr int kAgreedLength = 6; // "已阅读并同意", then "用户协议"
 
 constexpr SignInViewController::Lift kLift{-40, -100, std::nullopt};
 
-// The customer-service hotline: "service/hotline" of the settings, or the operator's number.
+// The operator's customer-service hotline is configuration.
 QString hotline() {
-    const QString configured = foundation::Settings::shared().string(QStringLiteral("service/hotline"));
-    return configured.isEmpty() ? QStringLiteral("400-820-8820") : configured;
+    return foundation::Settings::shared().string(QStringLiteral("service/hotline"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/app_delegate.h"
 
+#include "account/app_delegate_services.h"
 #include "app/main_tab_bar_controller.h"
 #include "app/push_notification_view_controller.h"
 #include "app/welcome_view_controller.h"
@@ -55,6 +56,13 @@ QString readDeviceId() {
     return QUuid::fromString(text).isNull() ? QString() : text.toUpper();
 }
 
+// The sign-in screens sit below app/ and reach the delegate's helpers through this.
+class DelegateServices : public AppDelegateServices {
+public:
+    [[nodiscard]] bool isIPhone4s() const override { return AppDelegate::shared()->isIPhone4s(); }
+    [[nodiscard]] QString deviceId() const override { return AppDelegate::shared()->deviceId(); }
+};
+
 } // namespace
 
 std::shared_ptr<AppDelegate> AppDelegate::create() {
@@ -63,12 +71,14 @@ std::shared_ptr<AppDelegate> AppDelegate::create() {
 
 AppDelegate::AppDelegate() {
     sharedDelegate = this;
+    AppDelegateServices::install(std::make_shared<DelegateServices>());
 }
 
 AppDelegate::~AppDelegate() {
     kits::PushKit::setDeviceTokenHandler({});
     if (sharedDelegate == this) {
         sharedDelegate = nullptr;
+        AppDelegateServices::install(nullptr);
     }
 }
 

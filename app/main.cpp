@@ -2,6 +2,7 @@
 #include "app/launcher.h"
 #include "platform/foundation/settings.h"
 #include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/controls/shake.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     ui::enableAccessibilityBridge();
     QApplication application(argc, argv);
     ui::installAccessibility();
+    ui::Shake::installShortcut();
     QApplication::setApplicationName(QStringLiteral("Quellary"));
     QApplication::setApplicationVersion(AppDelegate::shortVersion());
     foundation::Settings::shared().loadFromArguments(QApplication::arguments());

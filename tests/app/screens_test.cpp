@@ -1,3 +1,5 @@
+#include "account/app_delegate_services.h"
+#include "account/new_login_view_controller.h"
 #include "app/main_tab_bar_controller.h"
 #include "app/push_notification_view_controller.h"
 #include "app/welcome_view_controller.h"
@@ -143,10 +145,14 @@ TEST_F(AppTest, MeTabShowsTheLoginButtonUntilTheStoreSaysLoggedIn) {
     driver::settle();
     auto* me = dynamic_cast<MeViewController*>(tab(tabBar, 3)->viewControllers().front().get());
     ASSERT_NE(me, nullptr);
-    int loginTaps = 0;
-    me->setLoginButtonClicked([&] { ++loginTaps; });
     ASSERT_TRUE(driver::tap(me->loginButton()));
-    EXPECT_EQ(loginTaps, 1);
+    driver::settle();
+    const auto stack = tab(tabBar, 3)->viewControllers();
+    ASSERT_EQ(stack.size(), 2U);
+    EXPECT_EQ(typeid(*stack.back()), typeid(NewLoginViewController));
+    EXPECT_TRUE(tabBar->tabBar()->isHidden());
+    tab(tabBar, 3)->popViewController(false);
+    driver::settle();
 
     storeUser("13800138000", "token");
     foundation::NotificationCenter::defaultCenter().postNotificationName(
@@ -163,6 +169,7 @@ TEST(AppDelegateUtilities, AnswerAsTheScreensExpect) {
 
     const QString id = delegate->deviceId();
     EXPECT_TRUE(QRegularExpression("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$").match(id).hasMatch());
+    EXPECT_EQ(AppDelegateServices::shared().deviceId(), id);
     EXPECT_EQ(AppDelegate::create()->deviceId(), id);
 
     const struct {
