@@ -40,6 +40,8 @@ ui::TextView* PushNotificationViewController::contentTextView() {
     if (!_contentTextView) {
         _contentTextView = new ui::TextView();
         _contentTextView->setEditable(false);
+        _contentTextView->setDataDetectorTypes(ui::DataDetectorType::PhoneNumber |
+                                               ui::DataDetectorType::Link);
         _contentTextView->setTranslatesAutoresizingMaskIntoConstraints(false);
     }
     return _contentTextView;

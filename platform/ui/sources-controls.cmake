@@ -18,3 +18,4 @@ list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/controls/text_field.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls/text_layout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls/text_view.cpp)
+list(APPEND QUELLARY_LIBS quellary_kits_base)

@@ -1,21 +1,86 @@
 #include "platform/ui/controls/text_view.h"
 
+#include "platform/kits/url_opener/url_opener.h"
 #include "platform/ui/controls/color.h"
 #include "platform/ui/controls/font.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QTextCharFormat>
+
+#include <algorithm>
 
 namespace ui {
 
 namespace {
 
 constexpr double kDefaultFontSize = 12;
+constexpr int kMinPhoneDigits = 7;
+const QColor kLinkColor = QColor::fromRgbF(0, 122.0 / 255, 1);
+
+// Punctuation that ends a sentence rather than the link before it.
+const QString kLinkTrailingPunctuation = QStringLiteral(".,;:!?)]}'\"");
+
+bool overlaps(const DetectedLink& link, const std::vector<DetectedLink>& links) {
+    return std::any_of(links.begin(), links.end(), [&](const DetectedLink& other) {
+        return link.start < other.start + other.length && other.start < link.start + link.length;
+    });
+}
+
+void detectWebLinks(const QString& text, std::vector<DetectedLink>& links) {
+    static const QRegularExpression pattern(
+        QStringLiteral(R"((?<![\w.@/-])(?:https?://|www\.)[^\s<>"，。；！？、（）【】]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (auto it = pattern.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        QString span = match.captured();
+        while (!span.isEmpty() && kLinkTrailingPunctuation.contains(span.back())) {
+            span.chop(1);
+        }
+        const bool hasScheme = span.startsWith(QStringLiteral("http"), Qt::CaseInsensitive);
+        if (span.size() <= (hasScheme ? span.indexOf(QStringLiteral("://")) + 3 : 4)) {
+            continue;
+        }
+        links.push_back({int(match.capturedStart()), int(span.size()),
+                         hasScheme ? span : QStringLiteral("http://") + span});
+    }
+}
+
+void detectPhoneNumbers(const QString& text, std::vector<DetectedLink>& links) {
+    static const QRegularExpression pattern(QStringLiteral(R"((?<![\w+-])\+?\d[\d-]*\d(?![\w-]))"));
+    const std::vector<DetectedLink> webLinks = links;
+    for (auto it = pattern.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString number = match.captured();
+        const auto digits = std::count_if(number.begin(), number.end(), [](QChar c) { return c.isDigit(); });
+        const DetectedLink link{int(match.capturedStart()), int(number.size()),
+                                QStringLiteral("tel:") + number};
+        if (digits >= kMinPhoneDigits && !number.contains(QStringLiteral("--")) &&
+            !overlaps(link, webLinks)) {
+            links.push_back(link);
+        }
+    }
+}
 
 } // namespace
+
+std::vector<DetectedLink> detectLinks(const QString& text, DataDetectorTypes types) {
+    std::vector<DetectedLink> links;
+    // Web links first, so the digits inside a URL never become a phone number.
+    if (types.testFlag(DataDetectorType::Link)) {
+        detectWebLinks(text, links);
+    }
+    if (types.testFlag(DataDetectorType::PhoneNumber)) {
+        detectPhoneNumbers(text, links);
+    }
+    std::sort(links.begin(), links.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
+    return links;
+}
 
 TextView::TextView(const QRectF& frame)
     : View(frame)
@@ -59,6 +124,63 @@ void TextView::setText(const QString& text) {
     _editor->setPlainText(text);
     _settingText = false;
     setAccessibleName(text);
+    _detectedLinks.clear();
+    updateDetectedLinks();
+}
+
+void TextView::setDataDetectorTypes(DataDetectorTypes types) {
+    _dataDetectorTypes = types;
+    updateDetectedLinks();
+}
+
+// The text stays plain: only the detected spans get a link format, so markup in it shows as typed.
+void TextView::updateDetectedLinks() {
+    std::vector<DetectedLink> links;
+    if (!_editable) {
+        links = detectLinks(text(), _dataDetectorTypes);
+    }
+    if (links.empty() && _detectedLinks.empty()) {
+        return;
+    }
+    _settingText = true;
+    QTextCursor cursor(_editor->document());
+    cursor.select(QTextCursor::Document);
+    cursor.setCharFormat(QTextCharFormat());
+    for (const DetectedLink& link : links) {
+        QTextCharFormat format;
+        format.setAnchor(true);
+        format.setAnchorHref(link.url);
+        format.setForeground(kLinkColor);
+        format.setFontUnderline(true);
+        cursor.setPosition(link.start);
+        cursor.setPosition(link.start + link.length, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(format);
+    }
+    _settingText = false;
+    _detectedLinks = std::move(links);
+}
+
+const DetectedLink* TextView::linkAt(const QPoint& viewportPoint) const {
+    const QTextCursor cursor = _editor->cursorForPosition(viewportPoint);
+    const QRect caret = _editor->cursorRect(cursor);
+    if (viewportPoint.y() < caret.top() || viewportPoint.y() > caret.bottom()) {
+        return nullptr;
+    }
+    // The caret sits between two characters: the tap is on the one on its side.
+    const int position = cursor.position() - (viewportPoint.x() < caret.x() ? 1 : 0);
+    const auto it = std::find_if(_detectedLinks.begin(), _detectedLinks.end(), [&](const DetectedLink& link) {
+        return position >= link.start && position < link.start + link.length;
+    });
+    return it == _detectedLinks.end() ? nullptr : &*it;
+}
+
+void TextView::openLinkAt(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    if (const DetectedLink* link = linkAt(event->position().toPoint())) {
+        kits::UrlOpener::openURL(link->url);
+    }
 }
 
 void TextView::setTextColor(const QColor& color) {
@@ -74,6 +196,7 @@ void TextView::setEditable(bool editable) {
     if (!editable) {
         resignFirstResponder();
     }
+    updateDetectedLinks();
 }
 
 void TextView::setTextContainerInset(const EdgeInsets& insets) {
@@ -143,6 +266,10 @@ bool TextView::refusesKey(QKeyEvent* event) {
 bool TextView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _editor->viewport() && event->type() == QEvent::MouseButtonPress && _editable) {
         becomeFirstResponder();
+    }
+    if (watched == _editor->viewport() && event->type() == QEvent::MouseButtonRelease && !_editable &&
+        !_detectedLinks.empty()) {
+        openLinkAt(static_cast<QMouseEvent*>(event));
     }
     if (watched != _editor) {
         return View::eventFilter(watched, event);

@@ -5,10 +5,35 @@
 #include "platform/ui/controls/weak_delegate.h"
 #include "platform/ui/core/view.h"
 
+#include <QFlags>
+#include <vector>
+
 class QKeyEvent;
+class QMouseEvent;
 class QPlainTextEdit;
 
 namespace ui {
+
+// What a text view that is not editable turns into tappable links.
+enum class DataDetectorType {
+    None = 0,
+    PhoneNumber = 1 << 0,
+    Link = 1 << 1,
+    All = PhoneNumber | Link,
+};
+Q_DECLARE_FLAGS(DataDetectorTypes, DataDetectorType)
+Q_DECLARE_OPERATORS_FOR_FLAGS(DataDetectorTypes)
+
+// A detected span of the text and the URL a tap on it opens.
+struct DetectedLink {
+    int start = 0;
+    int length = 0;
+    QString url;
+
+    bool operator==(const DetectedLink&) const = default;
+};
+
+[[nodiscard]] std::vector<DetectedLink> detectLinks(const QString& text, DataDetectorTypes types);
 
 class TextView;
 
@@ -43,6 +68,10 @@ public:
     void setTextColor(const QColor& color);
     [[nodiscard]] bool isEditable() const { return _editable; }
     void setEditable(bool editable);
+    // Detected spans show as links and open through the URL opener while the view is not editable.
+    [[nodiscard]] DataDetectorTypes dataDetectorTypes() const { return _dataDetectorTypes; }
+    void setDataDetectorTypes(DataDetectorTypes types);
+    [[nodiscard]] const std::vector<DetectedLink>& detectedLinks() const { return _detectedLinks; }
     [[nodiscard]] EdgeInsets textContainerInset() const { return _textContainerInset; }
     void setTextContainerInset(const EdgeInsets& insets);
     [[nodiscard]] TextViewDelegate* delegate() const { return _delegate.get(); }
@@ -66,11 +95,16 @@ protected:
 private:
     [[nodiscard]] bool refusesKey(QKeyEvent* event);
     void layoutEditor();
+    void updateDetectedLinks();
+    [[nodiscard]] const DetectedLink* linkAt(const QPoint& viewportPoint) const;
+    void openLinkAt(QMouseEvent* event);
 
     QPlainTextEdit* _editor;
     QColor _textColor;
     bool _editable = true;
     bool _settingText = false;
+    DataDetectorTypes _dataDetectorTypes = DataDetectorType::None;
+    std::vector<DetectedLink> _detectedLinks;
     EdgeInsets _textContainerInset{8, 0, 8, 0};
     WeakDelegate<TextViewDelegate> _delegate;
 };

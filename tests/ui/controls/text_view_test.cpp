@@ -1,0 +1,138 @@
+#include "platform/kits/url_opener/url_opener.h"
+#include "platform/ui/controls/text_view.h"
+
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QColor kLinkColor = QColor::fromRgbF(0, 122.0 / 255, 1);
+constexpr auto kBothDetectors = ui::DataDetectorType::PhoneNumber | ui::DataDetectorType::Link;
+
+struct LinkedSpan {
+    QString text;
+    QString url;
+
+    bool operator==(const LinkedSpan&) const = default;
+};
+
+void PrintTo(const LinkedSpan& span, std::ostream* os) {
+    *os << span.text.toStdString() << " -> " << span.url.toStdString();
+}
+
+// The spans the document itself shows as links, read from its character formats.
+std::vector<LinkedSpan> linkedSpans(ui::TextView& view) {
+    std::vector<LinkedSpan> spans;
+    for (QTextBlock block = view.editor()->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.isAnchor()) {
+                EXPECT_TRUE(format.fontUnderline());
+                EXPECT_EQ(format.foreground().color(), kLinkColor);
+                spans.push_back({fragment.text(), format.anchorHref()});
+            }
+        }
+    }
+    return spans;
+}
+
+struct DetectionCase {
+    QString text;
+    std::vector<LinkedSpan> links;
+};
+
+class TextViewDetectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kits::UrlOpener::setHandler([this](const QUrl& url) {
+            _opened.push_back(url.toString());
+            return true;
+        });
+        _view.resize(300, 200);
+        _view.setEditable(false);
+        _view.setDataDetectorTypes(kBothDetectors);
+        _view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&_view));
+    }
+    void TearDown() override { kits::UrlOpener::setHandler({}); }
+
+    // Taps the middle of the character at `position`.
+    void tapCharacter(int position) {
+        QTextCursor cursor(_view.editor()->document());
+        cursor.setPosition(position);
+        const QRect before = _view.editor()->cursorRect(cursor);
+        cursor.setPosition(position + 1);
+        const QRect after = _view.editor()->cursorRect(cursor);
+        const QPoint point((before.x() + after.x()) / 2, before.center().y());
+        QTest::mouseClick(_view.editor()->viewport(), Qt::LeftButton, {}, point);
+    }
+
+    ui::TextView _view;
+    std::vector<QString> _opened;
+};
+
+TEST_F(TextViewDetectionTest, PhoneNumbersAndWebLinksBecomeLinksAndTheRestStaysPlain) {
+    const std::vector<DetectionCase> cases = {
+        {"请拨打13800138000联系", {{"13800138000", "tel:13800138000"}}},
+        {"客服热线 400-820-8820。", {{"400-820-8820", "tel:400-820-8820"}}},
+        {"详情 http://example.com/x?a=1, 谢谢", {{"http://example.com/x?a=1", "http://example.com/x?a=1"}}},
+        {"see www.example.com.", {{"www.example.com", "http://www.example.com"}}},
+        {"电话 400-820-8820 或 https://example.com/a",
+         {{"400-820-8820", "tel:400-820-8820"}, {"https://example.com/a", "https://example.com/a"}}},
+        {"今天秒杀 3 件，订单 12-34", {}},
+        {"<b>粗体</b> 限时秒杀", {}},
+        // Only what shows as typed links: the anchor's own text stays plain.
+        {"<a href=\"http://evil.example\">x</a>", {{"http://evil.example", "http://evil.example"}}},
+    };
+    for (const DetectionCase& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        _view.setText(c.text);
+        EXPECT_EQ(_view.text(), c.text);
+        EXPECT_EQ(_view.editor()->document()->toPlainText(), c.text);
+        EXPECT_EQ(linkedSpans(_view), c.links);
+    }
+}
+
+TEST_F(TextViewDetectionTest, MarkupInTheTextShowsLiterallyAndIsNeverFormatted) {
+    _view.setText("<b>13800138000</b>");
+    EXPECT_EQ(_view.editor()->document()->toPlainText(), "<b>13800138000</b>");
+    EXPECT_EQ(linkedSpans(_view), (std::vector<LinkedSpan>{{"13800138000", "tel:13800138000"}}));
+    const QTextBlock block = _view.editor()->document()->begin();
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        EXPECT_NE(it.fragment().charFormat().fontWeight(), QFont::Bold);
+    }
+}
+
+TEST_F(TextViewDetectionTest, ATapOnALinkOpensItsUrlAndATapBesideItOpensNothing) {
+    _view.setText("电话 400-820-8820 网址 www.example.com/p");
+    tapCharacter(0);
+    EXPECT_TRUE(_opened.empty());
+    tapCharacter(5);
+    tapCharacter(int(_view.text().indexOf("example")));
+    EXPECT_EQ(_opened, (std::vector<QString>{"tel:400-820-8820", "http://www.example.com/p"}));
+}
+
+TEST_F(TextViewDetectionTest, EditableOrUndetectingViewsShowNoLinks) {
+    const QString text = "400-820-8820 http://example.com";
+    _view.setText(text);
+    ASSERT_EQ(linkedSpans(_view).size(), 2u);
+
+    _view.setEditable(true);
+    EXPECT_TRUE(linkedSpans(_view).empty());
+    EXPECT_TRUE(_view.detectedLinks().empty());
+    tapCharacter(2);
+    EXPECT_TRUE(_opened.empty());
+    EXPECT_EQ(_view.text(), text);
+
+    _view.setEditable(false);
+    EXPECT_EQ(linkedSpans(_view).size(), 2u);
+    _view.setDataDetectorTypes(ui::DataDetectorType::Link);
+    EXPECT_EQ(linkedSpans(_view), (std::vector<LinkedSpan>{{"http://example.com", "http://example.com"}}));
+    _view.setDataDetectorTypes(ui::DataDetectorType::None);
+    EXPECT_TRUE(linkedSpans(_view).empty());
+}
+
+} // namespace
