@@ -18,15 +18,15 @@ function(quellary_test name)
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
 endfunction()
 
-# quellary_benchmark(NAME SOURCES ... LIBS ...): a Google Benchmark executable, not part of ctest.
+# quellary_benchmark(NAME SOURCES ... LIBS ...): a Google Benchmark executable on the shared
+# benchmark main (offscreen, a temporary data folder), not part of ctest.
 function(quellary_benchmark name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     if(NOT QUELLARY_BENCHMARKS)
         return()
     endif()
-    find_package(benchmark REQUIRED)
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_LIBS})
+    target_link_libraries(${name} PRIVATE quellary_benchmark_main ${ARG_LIBS})
 endfunction()
 
 # Adds every direct subfolder that has a CMakeLists.txt, in name order.

@@ -3,9 +3,7 @@
 #include "service/api_model.h"
 #include "tests/support/stub/stub_server.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
@@ -59,13 +57,3 @@ void BM_StubServerRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_StubServerRoundTrip)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QTemporaryDir dataDir;
-    qputenv("QUELLARY_DATA_DIR", dataDir.path().toUtf8());
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

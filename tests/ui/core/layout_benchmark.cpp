@@ -4,7 +4,6 @@
 #include "platform/ui/core/view.h"
 #include "tests/ui/core/test_views.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -114,12 +113,3 @@ void Measure1000TemplateCellHeightsLayoutOnly(benchmark::State& state) {
 BENCHMARK(Measure1000TemplateCellHeightsLayoutOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

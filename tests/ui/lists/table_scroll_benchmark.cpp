@@ -5,7 +5,6 @@
 #include "platform/ui/core/layout_constraint.h"
 #include "platform/ui/lists/table_view.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QPixmap>
 #include <algorithm>
@@ -143,12 +142,3 @@ void BM_ReloadTenThousandMeasuredRows(benchmark::State& state) {
 BENCHMARK(BM_ReloadTenThousandMeasuredRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -95,5 +95,3 @@ BENCHMARK(BM_SuggestValue)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace ui::layout
-
-BENCHMARK_MAIN();
