@@ -1,8 +1,8 @@
 #include "account/login_model.h"
 
-#include "account/service_reply.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/values.h"
+#include "service/service_reply.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "account/app_delegate_services.h"
 #include "account/login_model.h"
-#include "account/service_reply.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/values.h"
+#include "service/service_reply.h"
 
 #include <QSysInfo>
 

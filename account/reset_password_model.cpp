@@ -1,7 +1,7 @@
 #include "account/reset_password_model.h"
 
-#include "account/service_reply.h"
 #include "platform/foundation/values.h"
+#include "service/service_reply.h"
 
 namespace {
 

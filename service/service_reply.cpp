@@ -1,4 +1,4 @@
-#include "account/service_reply.h"
+#include "service/service_reply.h"
 
 #include "platform/foundation/values.h"
 
