@@ -14,6 +14,7 @@ void addUserEndpoints(Router& router, ServiceState& state);
 void addPageEndpoints(Router& router, ServiceState& state);
 void addImageEndpoints(Router& router, ServiceState& state);
 void addStorageEndpoints(Router& router, ServiceState& state);
+void addOrderEndpoints(Router& router, ServiceState& state);
 
 using StateHandler = Reply (*)(ServiceState&, const Request&);
 [[nodiscard]] Handler withState(ServiceState& state, StateHandler handler);

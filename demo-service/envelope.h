@@ -16,6 +16,9 @@ enum class Status {
     WrongCode = 10007,
     InvalidProof = 10008,
     BadPhone = 10009,
+    OrderNotPayable = 10020,
+    WrongPayPassword = 10021,
+    InsufficientBalance = 10022,
     UnknownPath = 10404,
     WrongMethod = 10405,
 };

@@ -4,9 +4,11 @@
 #include "demo-service/clock.h"
 #include "demo-service/fixtures.h"
 #include "demo-service/http.h"
+#include "demo-service/order_book.h"
 #include "demo-service/pictures.h"
 #include "demo-service/sms_center.h"
 #include "demo-service/tokens.h"
+#include "demo-service/wallets.h"
 
 #include <QHash>
 
@@ -43,6 +45,8 @@ public:
     TokenStore tokens;
     SmsCenter sms;
     Pictures pictures;
+    OrderBook orders;
+    Wallets wallets;
     // Files stored through the form upload, by path in the bucket.
     QHash<QString, QByteArray> storedFiles;
 

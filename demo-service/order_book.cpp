@@ -1,0 +1,99 @@
+#include "demo-service/order_book.h"
+
+#include "demo-service/fixtures.h"
+#include "demo-service/secrets.h"
+
+#include <QDateTime>
+#include <algorithm>
+
+namespace demo {
+
+namespace {
+
+const QString kOrderId = QStringLiteral("orderid");
+const QString kUserId = QStringLiteral("userid");
+const QString kCaptcha = QStringLiteral("captcha");
+const QString kStatus = QStringLiteral("status");
+const QString kDetail = QStringLiteral("detail");
+constexpr int kCaptchaDigits = 8;
+
+} // namespace
+
+void OrderBook::load(const QJsonArray& orders) {
+    for (const QJsonValue& entry : orders) {
+        _orders.push_back(entry.toObject());
+    }
+}
+
+QJsonObject& OrderBook::add(QJsonObject order, qint64 userId, qint64 now) {
+    const int year = QDateTime::fromSecsSinceEpoch(now).date().year();
+    QString orderId;
+    do {
+        orderId = QStringLiteral("QL%1%2").arg(year).arg(++_sequence, 6, 10, QLatin1Char('0'));
+    } while (idTaken(orderId));
+    order.insert(kOrderId, orderId);
+    order.insert(kUserId, userId);
+    QJsonArray detail;
+    for (const QJsonValue& item : order.value(kDetail).toArray()) {
+        QJsonObject line = item.toObject();
+        line.insert(kOrderId, orderId);
+        detail.append(line);
+    }
+    order.insert(kDetail, detail);
+    _orders.push_back(order);
+    return _orders.back();
+}
+
+QJsonObject* OrderBook::find(const QString& orderId, qint64 userId) {
+    for (QJsonObject& order : _orders) {
+        if (order.value(kOrderId).toString() == orderId && order.value(kUserId).toInteger() == userId) {
+            return &order;
+        }
+    }
+    return nullptr;
+}
+
+QList<QJsonObject> OrderBook::ofUser(qint64 userId) const {
+    QList<QJsonObject> mine;
+    std::copy_if(_orders.cbegin(), _orders.cend(), std::back_inserter(mine),
+                 [userId](const QJsonObject& order) { return order.value(kUserId).toInteger() == userId; });
+    std::stable_sort(mine.begin(), mine.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return a.value(QStringLiteral("created_at")).toInteger() >
+               b.value(QStringLiteral("created_at")).toInteger();
+    });
+    return mine;
+}
+
+void OrderBook::markPaid(QJsonObject& order, qint64 now) {
+    QString captcha;
+    do {
+        captcha = randomDigits(kCaptchaDigits);
+    } while (captchaTaken(captcha));
+    order.insert(kStatus, kAwaitingPickup);
+    order.insert(QStringLiteral("pay_at"), now);
+    order.insert(QStringLiteral("updated_at"), now);
+    order.insert(kCaptcha, captcha);
+}
+
+QJsonObject OrderBook::publicView(QJsonObject order) {
+    order.remove(kUserId);
+    order.remove(kCaptcha);
+    return order;
+}
+
+QString OrderBook::captchaOf(const QJsonObject& order) {
+    return idText(order.value(kCaptcha));
+}
+
+bool OrderBook::idTaken(const QString& orderId) const {
+    return std::any_of(_orders.cbegin(), _orders.cend(), [&orderId](const QJsonObject& order) {
+        return order.value(kOrderId).toString() == orderId;
+    });
+}
+
+bool OrderBook::captchaTaken(const QString& captcha) const {
+    return std::any_of(_orders.cbegin(), _orders.cend(),
+                       [&captcha](const QJsonObject& order) { return captchaOf(order) == captcha; });
+}
+
+} // namespace demo

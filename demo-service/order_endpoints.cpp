@@ -1,0 +1,173 @@
+#include "demo-service/endpoints.h"
+#include "demo-service/envelope.h"
+#include "demo-service/service_state.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace demo {
+
+namespace {
+
+const QString kProducts = QStringLiteral("products");
+const QString kProductId = QStringLiteral("product_id");
+const QString kDetail = QStringLiteral("detail");
+
+QJsonObject product(const ServiceState& state, const QString& productId) {
+    return state.fixtures.findById(kProducts, kProducts, kProductId, productId);
+}
+
+// What an order's rows carry of their product.
+QJsonObject productSummary(const QJsonObject& product) {
+    QJsonObject summary;
+    for (const char* key : {"product_id", "name", "index_pic_url", "price", "old_price"}) {
+        summary.insert(QLatin1String(key), product.value(QLatin1String(key)));
+    }
+    return summary;
+}
+
+bool isPaymentPassword(const QString& password) {
+    static const QRegularExpression pattern(QStringLiteral("^\\d{6}$"));
+    return pattern.match(password).hasMatch();
+}
+
+// An unpaid order of one product for the signed-in user, at the product's price, collected at the
+// merchant's shop.
+Reply createTriggerOrder(ServiceState& state, const Request& request) {
+    Reply refusal;
+    Account* account = state.authorise(request, &refusal, {"product_id", "name", "address", "phone", "post"});
+    if (account == nullptr) {
+        return refusal;
+    }
+    const Fields& fields = request.fields;
+    const QJsonObject goods = product(state, fields.value(kProductId));
+    if (goods.isEmpty()) {
+        return failure(Status::UnknownId, QStringLiteral("商品不存在"));
+    }
+    const QJsonObject merchant =
+        state.fixtures.findById(QStringLiteral("merchants"), QStringLiteral("merchants"),
+                                QStringLiteral("buid"), idText(goods.value("buid")));
+    const qint64 now = state.clock.now();
+    const QString count = fields.value(QStringLiteral("count"));
+    const QJsonObject line{
+        {QStringLiteral("pname"), goods.value(QStringLiteral("name"))},
+        {kProductId, goods.value(kProductId)},
+        {QStringLiteral("count"), count.isEmpty() ? 1 : count.toInt()},
+    };
+    const QJsonObject& order = state.orders.add(
+        {
+            {QStringLiteral("buid"), goods.value(QStringLiteral("buid"))},
+            {QStringLiteral("shop_name"), merchant.value(QStringLiteral("shop_name"))},
+            {QStringLiteral("subject"), goods.value(QStringLiteral("name"))},
+            {QStringLiteral("price"), goods.value(QStringLiteral("price"))},
+            {QStringLiteral("content"), goods.value(QStringLiteral("sale_title"))},
+            {QStringLiteral("status"), OrderBook::kUnpaid},
+            {QStringLiteral("name"), fields.value(QStringLiteral("name"))},
+            {QStringLiteral("phone"), fields.value(QStringLiteral("phone"))},
+            {QStringLiteral("address"), fields.value(QStringLiteral("address"))},
+            {QStringLiteral("post"), fields.value(QStringLiteral("post"))},
+            {QStringLiteral("created_at"), now},
+            {QStringLiteral("updated_at"), now},
+            {QStringLiteral("pay_at"), 0},
+            {kDetail, QJsonArray{line}},
+        },
+        account->id, now);
+    return success({
+        {QStringLiteral("order_info"), OrderBook::publicView(order)},
+        {QStringLiteral("is_setpay"), state.wallets.hasPaymentPassword(account->id)},
+    });
+}
+
+// Pays an unpaid order from the balance. The amount is the order's own price; the request's
+// "price" is not read.
+Reply payOrder(ServiceState& state, const Request& request) {
+    Reply refusal;
+    Account* account = state.authorise(request, &refusal, {"order_id", "pay_pwd"});
+    if (account == nullptr) {
+        return refusal;
+    }
+    QJsonObject* order = state.orders.find(request.fields.value(QStringLiteral("order_id")), account->id);
+    if (order == nullptr) {
+        return failure(Status::UnknownId, QStringLiteral("订单不存在"));
+    }
+    if (order->value(QStringLiteral("status")).toInt() != OrderBook::kUnpaid) {
+        return failure(Status::OrderNotPayable, QStringLiteral("该订单已支付"));
+    }
+    const QString password = request.fields.value(QStringLiteral("pay_pwd"));
+    if (!isPaymentPassword(password)) {
+        return failure(Status::WrongPayPassword, QStringLiteral("支付密码为6位数字"));
+    }
+    const auto amountCents = std::llround(order->value(QStringLiteral("price")).toDouble() * 100);
+    const qint64 now = state.clock.now();
+    switch (state.wallets.pay(*account, amountCents, password, now, order->value("orderid").toString())) {
+    case Wallets::Payment::WrongPassword:
+        return failure(Status::WrongPayPassword, QStringLiteral("支付密码错误"));
+    case Wallets::Payment::InsufficientBalance:
+        return failure(Status::InsufficientBalance, QStringLiteral("余额不足"));
+    case Wallets::Payment::Paid:
+        break;
+    }
+    state.orders.markPaid(*order, now);
+    return success();
+}
+
+// One order with its product and, once paid, its pickup code.
+Reply getCaptchaDetail(ServiceState& state, const Request& request) {
+    Reply refusal;
+    Account* account = state.authorise(request, &refusal, {"order_id"});
+    if (account == nullptr) {
+        return refusal;
+    }
+    const QJsonObject* order =
+        state.orders.find(request.fields.value(QStringLiteral("order_id")), account->id);
+    if (order == nullptr) {
+        return failure(Status::UnknownId, QStringLiteral("订单不存在"));
+    }
+    QString productId = request.fields.value(kProductId);
+    if (productId.isEmpty()) {
+        productId = idText(order->value(kDetail).toArray().first().toObject().value(kProductId));
+    }
+    const QString captcha = OrderBook::captchaOf(*order);
+    return success({
+        {QStringLiteral("order_info"), OrderBook::publicView(*order)},
+        {QStringLiteral("product_info"), product(state, productId)},
+        {QStringLiteral("cap_info"), captcha.isEmpty()
+                                         ? QJsonValue()
+                                         : QJsonObject{{QStringLiteral("captcha"), captcha},
+                                                       {QStringLiteral("orderid"), order->value("orderid")}}},
+    });
+}
+
+// Every order of the user, newest first, each row with its product.
+Reply getAllOrder(ServiceState& state, const Request& request) {
+    Reply refusal;
+    Account* account = state.authorise(request, &refusal);
+    if (account == nullptr) {
+        return refusal;
+    }
+    QJsonArray all;
+    for (const QJsonObject& order : state.orders.ofUser(account->id)) {
+        QJsonObject shown = OrderBook::publicView(order);
+        QJsonArray detail;
+        for (const QJsonValue& item : order.value(kDetail).toArray()) {
+            QJsonObject line = item.toObject();
+            line.insert(QStringLiteral("product"),
+                        productSummary(product(state, idText(line.value(kProductId)))));
+            detail.append(line);
+        }
+        shown.insert(kDetail, detail);
+        all.append(shown);
+    }
+    return success({{QStringLiteral("all_order"), all}});
+}
+
+} // namespace
+
+void addOrderEndpoints(Router& router, ServiceState& state) {
+    router.post(api(QStringLiteral("/order/createTriggerOrder")), withState(state, createTriggerOrder));
+    router.post(api(QStringLiteral("/order/payOrder")), withState(state, payOrder));
+    router.post(api(QStringLiteral("/order/getCaptchaDetail")), withState(state, getCaptchaDetail));
+    router.post(api(QStringLiteral("/order/getAllOrder")), withState(state, getAllOrder));
+}
+
+} // namespace demo

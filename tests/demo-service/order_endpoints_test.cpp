@@ -1,0 +1,157 @@
+#include "tests/demo-service/demo_service_test_fixture.h"
+
+#include <QJsonArray>
+
+namespace {
+
+constexpr int kSuccess = 10000;
+constexpr qint64 kDemoUserId = 10086;
+constexpr auto kHotPotId = "1001"; // 99 yuan
+constexpr auto kUnpaidFixtureOrder = "QL2026000101";
+constexpr auto kAwaitingPickupFixtureOrder = "QL2026000104";
+
+} // namespace
+
+class OrderEndpoints : public DemoServiceTest {
+protected:
+    void SetUp() override {
+        DemoServiceTest::SetUp();
+        token = demoToken();
+    }
+
+    QJsonObject createOrder(const QString& productId = QLatin1String(kHotPotId)) {
+        return api(client, "/order/createTriggerOrder",
+                   {{"access_token", token},
+                    {"product_id", productId},
+                    {"count", "1"},
+                    {"name", "李小鱼"},
+                    {"address", "南京市玄武区中山路18号"},
+                    {"phone", "13800138000"},
+                    {"post", "210018"}})
+            .json();
+    }
+    ServiceClient::Response pay(const QString& orderId, const QString& password,
+                                const QString& price = "0.01") {
+        return api(client, "/order/payOrder",
+                   {{"access_token", token},
+                    {"order_id", orderId},
+                    {"price", price},
+                    {"pay_type", "1"},
+                    {"pay_pwd", password}});
+    }
+    QJsonObject detail(const QString& orderId) {
+        return api(client, "/order/getCaptchaDetail",
+                   {{"access_token", token}, {"order_id", orderId}, {"product_id", kHotPotId}})
+            .json();
+    }
+    qint64 balance() { return service.service().state().accounts.byId(kDemoUserId)->balanceCents; }
+
+    QString token;
+};
+
+TEST_F(OrderEndpoints, FirstPaymentSetsThePasswordTakesTheOrdersOwnPriceAndGivesAPickupCode) {
+    const qint64 before = balance();
+    const QJsonObject created = createOrder();
+    ASSERT_EQ(created.value("status").toInt(), kSuccess);
+    EXPECT_FALSE(created.value("is_setpay").toBool());
+    const QJsonObject order = created.value("order_info").toObject();
+    const QString orderId = order.value("orderid").toString();
+    EXPECT_FALSE(orderId.isEmpty());
+    EXPECT_EQ(order.value("price").toDouble(), 99);
+    EXPECT_EQ(order.value("status").toInt(), 50001);
+    EXPECT_EQ(order.value("shop_name").toString(), "蜀香阁火锅（新街口店）");
+    EXPECT_FALSE(order.contains("userid"));
+    EXPECT_EQ(detail(orderId).value("cap_info"), QJsonValue::Null);
+
+    ASSERT_EQ(pay(orderId, "246810").status(), kSuccess);
+    EXPECT_EQ(balance(), before - 9900);
+    EXPECT_EQ(service.service().state().wallets.records(kDemoUserId).first().amountCents, 9900);
+
+    const QJsonObject paid = detail(orderId);
+    EXPECT_EQ(paid.value("order_info").toObject().value("status").toInt(), 50006);
+    EXPECT_GT(paid.value("order_info").toObject().value("pay_at").toInteger(), 0);
+    EXPECT_EQ(paid.value("product_info").toObject().value("name").toString(), "双人麻辣火锅套餐");
+    EXPECT_EQ(paid.value("cap_info").toObject().value("captcha").toString().size(), 8);
+
+    EXPECT_TRUE(createOrder().value("is_setpay").toBool());
+}
+
+TEST_F(OrderEndpoints, AWrongPaymentPasswordChangesNothingAndTheRightOnePays) {
+    ASSERT_EQ(
+        pay(createOrder().value("order_info").toObject().value("orderid").toString(), "135790").status(),
+        kSuccess);
+    const qint64 before = balance();
+    const QString orderId = createOrder().value("order_info").toObject().value("orderid").toString();
+
+    const auto wrong = pay(orderId, "000000");
+    EXPECT_EQ(wrong.status(), 10021);
+    EXPECT_EQ(wrong.msg(), "支付密码错误");
+    EXPECT_EQ(balance(), before);
+    EXPECT_EQ(detail(orderId).value("order_info").toObject().value("status").toInt(), 50001);
+
+    EXPECT_EQ(pay(orderId, "135790").status(), kSuccess);
+    EXPECT_EQ(balance(), before - 9900);
+    const auto again = pay(orderId, "135790");
+    EXPECT_EQ(again.msg(), "该订单已支付");
+    EXPECT_EQ(balance(), before - 9900);
+}
+
+TEST_F(OrderEndpoints, Refusals) {
+    const QString orderId = createOrder().value("order_info").toObject().value("orderid").toString();
+    const struct {
+        const char* path;
+        QMap<QString, QString> fields;
+        int status;
+    } cases[] = {
+        {"/order/createTriggerOrder",
+         {{"product_id", kHotPotId}, {"name", "a"}, {"address", "b"}, {"phone", "c"}},
+         10001},
+        {"/order/createTriggerOrder",
+         {{"product_id", "999999"}, {"name", "a"}, {"address", "b"}, {"phone", "c"}, {"post", "d"}},
+         10004},
+        {"/order/payOrder", {{"order_id", "QL0"}, {"pay_pwd", "123456"}}, 10004},
+        {"/order/payOrder", {{"order_id", orderId}, {"pay_pwd", "12345"}}, 10021},
+        {"/order/payOrder", {{"order_id", orderId}, {"pay_pwd", "12345a"}}, 10021},
+        {"/order/payOrder", {{"order_id", orderId}}, 10001},
+        {"/order/getCaptchaDetail", {{"order_id", "QL0"}}, 10004},
+    };
+    for (const auto& c : cases) {
+        QMap<QString, QString> fields = c.fields;
+        fields.insert("access_token", token);
+        EXPECT_EQ(api(client, c.path, fields).status(), c.status)
+            << c.path << " " << fields.keys().join(',').toStdString();
+    }
+    for (const char* path :
+         {"/order/createTriggerOrder", "/order/payOrder", "/order/getCaptchaDetail", "/order/getAllOrder"}) {
+        EXPECT_EQ(api(client, path, {{"order_id", orderId}}).status(), 10002) << path;
+    }
+
+    service.service().state().accounts.byId(kDemoUserId)->balanceCents = 9899;
+    const auto poor = pay(orderId, "123456");
+    EXPECT_EQ(poor.msg(), "余额不足");
+    EXPECT_FALSE(service.service().state().wallets.hasPaymentPassword(kDemoUserId));
+    EXPECT_EQ(detail(orderId).value("order_info").toObject().value("status").toInt(), 50001);
+}
+
+TEST_F(OrderEndpoints, TheOrderListShowsEveryOrderNewestFirstWithItsProducts) {
+    const QString orderId = createOrder().value("order_info").toObject().value("orderid").toString();
+    const QJsonArray all =
+        api(client, "/order/getAllOrder", {{"access_token", token}}).json().value("all_order").toArray();
+    ASSERT_EQ(all.size(), 7);
+    EXPECT_EQ(all.first().toObject().value("orderid").toString(), orderId);
+    for (const QJsonValue& entry : all) {
+        const QJsonObject order = entry.toObject();
+        EXPECT_FALSE(order.contains("userid"));
+        EXPECT_FALSE(order.contains("captcha"));
+        EXPECT_FALSE(order.value("shop_name").toString().isEmpty());
+        const QJsonObject item = order.value("detail").toArray().first().toObject();
+        EXPECT_EQ(item.value("orderid"), order.value("orderid"));
+        const QJsonObject product = item.value("product").toObject();
+        EXPECT_TRUE(product.value("price").isDouble()) << order.value("orderid").toString().toStdString();
+        EXPECT_TRUE(product.value("old_price").isDouble());
+        EXPECT_TRUE(product.value("index_pic_url").toString().startsWith(service.origin()));
+    }
+    EXPECT_EQ(detail(kAwaitingPickupFixtureOrder).value("cap_info").toObject().value("captcha").toString(),
+              "73522375");
+    EXPECT_EQ(detail(kUnpaidFixtureOrder).value("cap_info"), QJsonValue::Null);
+}
