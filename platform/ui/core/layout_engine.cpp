@@ -131,7 +131,7 @@ QSizeF LayoutEngine::measure(View* view, const QSizeF& target) {
             engine.addConstraint(constraint.get());
         }
     }
-    const QString fitting = QStringLiteral("fitting size");
+    const auto fitting = [] { return QStringLiteral("fitting size"); };
     engine.addToSolver(layout::Constraint(node.width, layout::Relation::Equal, target.width(),
                                           kLayoutPriorityFittingSizeLevel),
                        fitting);
@@ -187,7 +187,7 @@ void LayoutEngine::syncNode(Node& node) {
     dropOwn(node);
     node.dirty = false;
     node.heightForWidthAt = -1;
-    const QString description = QStringLiteral("own size of an item");
+    const auto description = [] { return QStringLiteral("own size of an item"); };
     const auto add = [&](const layout::Expression& lhs, layout::Relation relation, double value,
                          double priority) {
         const layout::Constraint constraint(lhs, relation, value, solverPriority(priority));
@@ -241,13 +241,14 @@ void LayoutEngine::syncNode(Node& node) {
     addIntrinsic(node.height, intrinsic.height(), Axis::Vertical);
 }
 
-bool LayoutEngine::addToSolver(const layout::Constraint& constraint, const QString& description) {
+template <typename Describe>
+bool LayoutEngine::addToSolver(const layout::Constraint& constraint, const Describe& describe) {
     try {
         _solver.addConstraint(constraint);
         return true;
     } catch (const layout::UnsatisfiableConstraint&) {
         foundation::log(
-            QStringLiteral("Unable to satisfy the constraint %1; it is left out.").arg(description));
+            QStringLiteral("Unable to satisfy the constraint %1; it is left out.").arg(describe()));
     } catch (const layout::DuplicateConstraint&) {
         // Already in: nothing to add.
     }
@@ -276,7 +277,7 @@ void LayoutEngine::addSolved(LayoutConstraint* constraint, Entry& entry) {
     }
     const layout::Constraint solved(lhs, solverRelation(constraint->relation()), rhs,
                                     solverPriority(constraint->priority()));
-    if (addToSolver(solved, constraint->description())) {
+    if (addToSolver(solved, [constraint] { return constraint->description(); })) {
         entry.solved = solved;
     }
 }

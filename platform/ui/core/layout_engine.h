@@ -68,7 +68,9 @@ private:
     void release(LayoutItem* item);
     void syncNode(Node& node);
     void dropOwn(Node& node);
-    bool addToSolver(const layout::Constraint& constraint, const QString& description);
+    // `describe` names the constraint for the log line, called only when it cannot be satisfied.
+    template <typename Describe>
+    bool addToSolver(const layout::Constraint& constraint, const Describe& describe);
     void addSolved(LayoutConstraint* constraint, Entry& entry);
     void removeSolved(Entry& entry);
     void releaseContentEdges(Entry& entry);
