@@ -7,6 +7,8 @@
 namespace {
 
 constexpr double kCentsPerYuan = 100;
+// Shown when the signed-in state could not be stored: the user is not signed in.
+constexpr auto kNotStoredMessage = "登录信息保存失败，请稍后重试";
 
 } // namespace
 
@@ -31,7 +33,12 @@ void LoginModel::handleLoginWithInfoDict(const QVariant& reply) {
         return;
     }
     _apiModel.generateUserInfo();
-    _apiModel.saveUserInfoWithInfoDict(storedUserInfo(info));
+    if (!_apiModel.saveUserInfoWithInfoDict(storedUserInfo(info))) {
+        if (const auto block = _onFailure) {
+            block(QString::fromUtf8(kNotStoredMessage));
+        }
+        return;
+    }
     foundation::NotificationCenter::defaultCenter().postNotificationName(
         QLatin1String(kUpdateMeViewNotification));
     if (const auto block = _onSuccess) {
@@ -39,8 +46,8 @@ void LoginModel::handleLoginWithInfoDict(const QVariant& reply) {
     }
 }
 
-// A null from the service would make the store refuse the whole write and lose the login, so
-// every value that may come as null is stored as text instead.
+// A null from the service, at any depth, would make the store refuse the whole write and lose
+// the login, so every null is stored as empty text instead.
 QVariantMap LoginModel::storedUserInfo(const QVariantMap& reply) const {
     const auto valueOf = [&reply](const char* key) { return ServiceReply::storableValue(reply, key); };
     const double balance = foundation::doubleValue(reply.value(QStringLiteral("balance"))) / kCentsPerYuan;

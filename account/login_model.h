@@ -21,7 +21,8 @@ public:
     // Called after a successful reply, once the store is written.
     [[nodiscard]] const std::function<void()>& onSuccess() const { return _onSuccess; }
     void setOnSuccess(std::function<void()> block) { _onSuccess = std::move(block); }
-    // Called with the reply's "msg" after any other reply.
+    // Called with the reply's message after any other reply, and when the store refuses the
+    // signed-in state.
     [[nodiscard]] const std::function<void(const QString&)>& onFailure() const { return _onFailure; }
     void setOnFailure(std::function<void(const QString&)> block) { _onFailure = std::move(block); }
 

@@ -7,6 +7,7 @@
 #include "platform/foundation/data_folder.h"
 #include "platform/foundation/digest.h"
 #include "platform/foundation/log.h"
+#include "platform/foundation/notification_center.h"
 #include "platform/foundation/settings.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/foundation/values.h"
@@ -253,6 +254,18 @@ void AppDelegate::failedToReceiveAccessTokenWithError(const foundation::Error& e
     foundation::log(error.localizedDescription);
 }
 
+void AppDelegate::accessTokenCannotBeRenewed() {
+    // A dead token must not pass for a session: the login gates and the Me tab then ask the user
+    // to sign in again.
+    if (!_apiModel->saveUserInfoWithInfoDict(
+            {{QStringLiteral("accessToken"), QString()}, {QStringLiteral("userIsLogin"), false}})) {
+        return;
+    }
+    foundation::log(QStringLiteral("access token cannot be renewed; signed out"));
+    foundation::NotificationCenter::defaultCenter().postNotificationName(
+        QLatin1String(kUpdateMeViewNotification));
+}
+
 // Version check ---------------------------------------------------------------------------------------
 
 const std::shared_ptr<UpdateModel>& AppDelegate::updateModel() {
@@ -315,20 +328,24 @@ void AppDelegate::onlineConfigCallBack(const kits::KitNotification& notification
 // Utilities -------------------------------------------------------------------------------------------
 
 QString AppDelegate::deviceId() const {
-    QString identifier = readDeviceId();
-    if (!identifier.isEmpty()) {
-        return identifier;
+    if (!_deviceId.isEmpty()) {
+        return _deviceId;
     }
-    identifier = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    _deviceId = readDeviceId();
+    if (!_deviceId.isEmpty()) {
+        return _deviceId;
+    }
+    // Kept for the run even when the data folder refuses the file, so every call agrees.
+    _deviceId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     QSaveFile file(deviceIdPath());
     if (file.open(QIODevice::WriteOnly)) {
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        file.write(identifier.toLatin1());
-        if (!file.commit()) {
-            foundation::log(QStringLiteral("error in saving file %1").arg(QLatin1String(kDeviceIdFile)));
-        }
+        file.write(_deviceId.toLatin1());
     }
-    return identifier;
+    if (!file.commit()) {
+        foundation::log(QStringLiteral("error in saving file %1").arg(QLatin1String(kDeviceIdFile)));
+    }
+    return _deviceId;
 }
 
 bool AppDelegate::isIPhone4s() const {

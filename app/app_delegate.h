@@ -30,6 +30,7 @@ public:
     static constexpr auto kFirstTimeLoginKey = "FIRST_TIME_LOGIN";
     static constexpr std::chrono::milliseconds kRefreshInterval{580'000};
     static constexpr int kRemoteNotificationTypes = 7; // badge, sound and alert
+    static constexpr auto kUpdateMeViewNotification = "UPDATE_ME_VIEW";
 
     [[nodiscard]] static std::shared_ptr<AppDelegate> create();
     ~AppDelegate() override;
@@ -71,6 +72,8 @@ public:
     // Token refresh.
     void didReceiveAccessToken(const QString& accessToken) override;
     void failedToReceiveAccessTokenWithError(const foundation::Error& error) override;
+    // Ends the session: clears the token and the login flag and posts "UPDATE_ME_VIEW".
+    void accessTokenCannotBeRenewed() override;
     // The refresh timer's action; runs on the refresh thread.
     void handleFetchAccessToken();
 
@@ -84,7 +87,8 @@ public:
     void onlineConfigCallBack(const kits::KitNotification& notification);
 
     // Utilities for the screens.
-    // This installation's identifier: a UUID made once and kept in the data folder.
+    // This installation's identifier: a UUID made once and kept in the data folder; the same for
+    // the whole run even when the folder cannot be written.
     [[nodiscard]] QString deviceId() const;
     [[nodiscard]] bool isIPhone4s() const;
     [[nodiscard]] QPixmap createImageWithColor(const QColor& color) const;
@@ -108,4 +112,5 @@ private:
     std::shared_ptr<UpdateModel> _updateModel;
     std::unique_ptr<RefreshThread> _timerThread;
     std::chrono::milliseconds _refreshInterval = kRefreshInterval;
+    mutable QString _deviceId;
 };

@@ -3,6 +3,7 @@
 #include "platform/foundation/json.h"
 #include "platform/foundation/settings.h"
 #include "platform/foundation/url_escaping.h"
+#include "service/service_reply.h"
 #include "service/user_info_store.h"
 
 APIModel::APIModel() = default;
@@ -33,11 +34,12 @@ void APIModel::startFetchingFromServerWithHandler(Handler handler) {
         if (decoded.value) {
             (*shared)(*decoded.value);
         } else {
-            (*shared)(QVariantMap{{QStringLiteral("error"), decoded.errorDescription}});
+            (*shared)(ServiceReply::failureReply(decoded.errorDescription, false));
         }
     };
     auto failure = [shared](const foundation::Error& error) {
-        (*shared)(QVariantMap{{QStringLiteral("error"), error.localizedDescription}});
+        (*shared)(
+            ServiceReply::failureReply(error.localizedDescription, net::HttpClient::isUnreachable(error)));
     };
     if (_httpMethodType == kPost) {
         _manager.post(urlString(), _parameters, std::move(success), std::move(failure));
@@ -68,8 +70,8 @@ std::optional<QVariantMap> APIModel::loadUserInfo() const {
     return UserInfoStore::load();
 }
 
-void APIModel::saveUserInfoWithInfoDict(const QVariantMap& info) {
-    UserInfoStore::merge(info);
+bool APIModel::saveUserInfoWithInfoDict(const QVariantMap& info) {
+    return UserInfoStore::merge(info);
 }
 
 void APIModel::APIGetCityList() {

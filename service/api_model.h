@@ -15,7 +15,8 @@
 // Calling order: one endpoint method, setParameters() (the fields stay set until replaced, so
 // an endpoint sent without it sends the previous fields again), startFetchingFromServerWithHandler().
 // The handler is called exactly once, on the main thread, with the decoded reply (usually a
-// map, but any JSON value) or with a map whose only key "error" holds the failure's description.
+// map, but any JSON value) or with a failure map (ServiceReply::failureReply): "error" holds the
+// failure's description, "unreachable" whether the service could not be reached at all.
 // Nothing cancels a request: the handler keeps what it captured alive until it has run.
 class APIModel {
 public:
@@ -53,7 +54,8 @@ public:
     [[nodiscard]] QString userInfoPath() const;
     void generateUserInfo();
     [[nodiscard]] std::optional<QVariantMap> loadUserInfo() const;
-    void saveUserInfoWithInfoDict(const QVariantMap& info);
+    // Answers whether the merge was written (see UserInfoStore::merge).
+    bool saveUserInfoWithInfoDict(const QVariantMap& info);
 
     // Endpoints (GET).
     void APIGetCityList();

@@ -2,10 +2,9 @@
 
 #include "platform/foundation/dispatch.h"
 #include "platform/foundation/values.h"
+#include "service/service_reply.h"
 
 namespace {
-
-constexpr qlonglong kSuccessStatus = 10000;
 
 QString storedText(const QVariantMap& info, const QString& key) {
     return foundation::textOf(info.value(key));
@@ -30,27 +29,46 @@ void FetchAccessToken::startFetchingFromServer() {
     }
     _apiModel.APIDLogin();
     send({{QStringLiteral("phone"), storedText(*info, QStringLiteral("phone"))},
-          {QStringLiteral("access_token"), storedText(*info, QStringLiteral("accessToken"))}});
+          {QStringLiteral("access_token"), storedText(*info, QStringLiteral("accessToken"))}},
+         [self = shared_from_this()](const QVariant& reply) { self->handleReceivedInfoDict(reply); });
 }
 
 void FetchAccessToken::startFetchingFromServerWithLoginAPI() {
     const QVariantMap info = _apiModel.loadUserInfo().value_or(QVariantMap{});
+    const QString password = storedText(info, QStringLiteral("password"));
+    if (password.isEmpty()) {
+        // Signed out, or the password was kept only for an earlier run: a login cannot succeed.
+        reportCannotRenew();
+        return;
+    }
     _apiModel.APILogin();
     send({{QStringLiteral("phone"), storedText(info, QStringLiteral("phone"))},
-          {QStringLiteral("password"), storedText(info, QStringLiteral("password"))}});
+          {QStringLiteral("password"), password}},
+         [self = shared_from_this()](const QVariant& reply) {
+             self->handleReceivedInfoDict(reply);
+             // Only the service's own no ends the session; a network failure may pass.
+             if (ServiceReply::isRefusal(foundation::mapValue(reply))) {
+                 self->reportCannotRenew();
+             }
+         });
 }
 
-void FetchAccessToken::send(const QVariantMap& fields) {
+void FetchAccessToken::send(const QVariantMap& fields, APIModel::Handler handler) {
     ++_requestTime;
     _apiModel.setParameters(fields);
-    _apiModel.startFetchingFromServerWithHandler(
-        [self = shared_from_this()](const QVariant& reply) { self->handleReceivedInfoDict(reply); });
+    _apiModel.startFetchingFromServerWithHandler(std::move(handler));
+}
+
+void FetchAccessToken::reportCannotRenew() const {
+    if (const std::shared_ptr<FetchAccessTokenDelegate> delegate = _delegate.lock()) {
+        delegate->accessTokenCannotBeRenewed();
+    }
 }
 
 void FetchAccessToken::handleReceivedInfoDict(const QVariant& reply) {
     const QVariantMap info = foundation::mapValue(reply);
     const std::shared_ptr<FetchAccessTokenDelegate> delegate = _delegate.lock();
-    if (foundation::integerValue(info.value(QStringLiteral("status"))) == kSuccessStatus) {
+    if (ServiceReply::isSuccess(info)) {
         // A success without a token leaves the stored one as it is.
         const QVariant token = info.value(QStringLiteral("access_token"));
         if (delegate && !foundation::isNull(token)) {

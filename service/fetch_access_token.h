@@ -5,17 +5,21 @@
 
 #include <memory>
 
-// Receives the outcome of each token request; both methods are optional.
+// Receives the outcome of each token request; all methods are optional.
 class FetchAccessTokenDelegate {
 public:
     virtual ~FetchAccessTokenDelegate() = default;
     virtual void didReceiveAccessToken(const QString& accessToken) { (void)accessToken; }
     virtual void failedToReceiveAccessTokenWithError(const foundation::Error& error) { (void)error; }
+    // The session is over: the service refused the fallback login, or there was no password to
+    // log in with. The stored token is dead and will not come back by itself.
+    virtual void accessTokenCannotBeRenewed() {}
 };
 
 // Renews the access token with the stored phone and token ("/user/dlogin"). When the first
 // request of the run fails it retries the renewal once; when that fails too it logs in with the
-// stored phone and password ("/user/login"); later failures are only reported.
+// stored phone and password ("/user/login"); later failures are only reported. A fallback that the
+// service refuses, or one without a stored password (which is then not sent), ends the session.
 // Works on the main thread; a renewal asked for on another thread (the refresh timer's) is handed
 // to the main thread. Create it with create(): a reply in flight keeps it alive.
 class FetchAccessToken : public std::enable_shared_from_this<FetchAccessToken> {
@@ -34,14 +38,16 @@ public:
 
     // Sends a renewal; without a user-info store it sends nothing. Callable from any thread.
     void startFetchingFromServer();
-    // Sends a login with the stored phone and password (empty texts when there is no store).
+    // Sends a login with the stored phone and password; without a password it sends nothing and
+    // tells the delegate that the token cannot be renewed.
     void startFetchingFromServerWithLoginAPI();
     // Evaluates the reply (or failure) of either request.
     void handleReceivedInfoDict(const QVariant& reply);
 
 private:
     FetchAccessToken() = default;
-    void send(const QVariantMap& fields);
+    void send(const QVariantMap& fields, APIModel::Handler handler);
+    void reportCannotRenew() const;
 
     std::weak_ptr<FetchAccessTokenDelegate> _delegate;
     APIModel _apiModel;

@@ -4,12 +4,51 @@
 
 namespace ServiceReply {
 
+namespace {
+
+constexpr auto kErrorKey = "error";
+constexpr auto kUnreachableKey = "unreachable";
+
+// A property list cannot hold a null anywhere, so nulls become empty texts at every depth.
+QVariant withoutNulls(const QVariant& value) {
+    if (foundation::isNull(value)) {
+        return QString();
+    }
+    if (foundation::isMap(value)) {
+        QVariantMap map = value.toMap();
+        for (QVariant& entry : map) {
+            entry = withoutNulls(entry);
+        }
+        return map;
+    }
+    if (foundation::isList(value)) {
+        QVariantList list = value.toList();
+        for (QVariant& entry : list) {
+            entry = withoutNulls(entry);
+        }
+        return list;
+    }
+    return value;
+}
+
+} // namespace
+
 bool isSuccess(const QVariantMap& reply) {
     return foundation::integerValue(reply.value(QStringLiteral("status"))) == kSuccessStatus;
 }
 
+bool isRefusal(const QVariantMap& reply) {
+    return reply.contains(QStringLiteral("status")) && !isSuccess(reply);
+}
+
 QString message(const QVariantMap& reply) {
-    return foundation::textOf(reply.value(QStringLiteral("msg")));
+    const QString text = foundation::textOf(reply.value(QStringLiteral("msg")));
+    if (!text.isEmpty() || isSuccess(reply)) {
+        return text;
+    }
+    return QString::fromUtf8(foundation::boolValue(reply.value(QLatin1String(kUnreachableKey)))
+                                 ? kUnreachableMessage
+                                 : kUnavailableMessage);
 }
 
 bool reportFailure(const QVariantMap& reply, const std::function<void(const QString&)>& onFailure) {
@@ -23,8 +62,11 @@ bool reportFailure(const QVariantMap& reply, const std::function<void(const QStr
 }
 
 QVariant storableValue(const QVariantMap& reply, const char* key) {
-    const QVariant value = reply.value(QLatin1String(key));
-    return foundation::isNull(value) ? QVariant(QString()) : value;
+    return withoutNulls(reply.value(QLatin1String(key)));
+}
+
+QVariantMap failureReply(const QString& description, bool unreachable) {
+    return {{QLatin1String(kErrorKey), description}, {QLatin1String(kUnreachableKey), unreachable}};
 }
 
 } // namespace ServiceReply

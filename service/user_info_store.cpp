@@ -50,10 +50,10 @@ std::optional<QVariantMap> UserInfoStore::load() {
     return info;
 }
 
-void UserInfoStore::merge(const QVariantMap& info) {
+bool UserInfoStore::merge(const QVariantMap& info) {
     std::optional<QVariantMap> stored = foundation::PropertyList::readDictionary(path());
     if (!stored) {
-        return;
+        return false;
     }
     for (auto it = info.cbegin(); it != info.cend(); ++it) {
         stored->insert(it.key(), it.value());
@@ -66,11 +66,12 @@ void UserInfoStore::merge(const QVariantMap& info) {
         stored->remove(passwordKey());
     }
     if (!foundation::PropertyList::writeDictionary(path(), *stored)) {
-        return;
+        return false;
     }
     if (!password.isEmpty()) {
         kits::SecretStore::shared().setSecret(passwordKey(), password);
     } else if (passwordGiven) {
         kits::SecretStore::shared().removeSecret(passwordKey());
     }
+    return true;
 }

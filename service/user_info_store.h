@@ -18,8 +18,8 @@ public:
     static void generate();
     // The stored dictionary; nothing when the file is missing or cannot be read as a dictionary.
     [[nodiscard]] static std::optional<QVariantMap> load();
-    // Sets each given key over the stored dictionary and writes it back atomically. Does nothing
-    // when the file is missing or unreadable, and leaves the file as it was when the result
-    // cannot be written.
-    static void merge(const QVariantMap& info);
+    // Sets each given key over the stored dictionary and writes it back atomically; answers
+    // whether it was written. Does nothing when the file is missing or unreadable, and leaves the
+    // file as it was when the result cannot be written (a null inside, a folder that refuses).
+    static bool merge(const QVariantMap& info);
 };

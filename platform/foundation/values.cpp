@@ -127,7 +127,8 @@ QString textOf(const QVariant& value) {
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     }
     if (isFloatingPoint(value)) {
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+        // Fixed notation: amounts such as 100000 must never read "1e+05".
+        return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
     }
     if (isNumber(value)) {
         return value.toString();

@@ -19,8 +19,8 @@ namespace foundation {
 // "Y", "y", "T" or "t".
 [[nodiscard]] bool boolValue(const QVariant& value);
 // The text a "%@" format writes: texts as they are, integers in decimal, doubles in their shortest
-// round-trip form (9.9 -> "9.9", 12.0 -> "12"), bools as "1" or "0", null and missing as "",
-// maps and lists as compact JSON.
+// round-trip digits without exponent (9.9 -> "9.9", 12.0 -> "12", 1e5 -> "100000"), bools as
+// "1" or "0", null and missing as "", maps and lists as compact JSON.
 [[nodiscard]] QString textOf(const QVariant& value);
 // The map or list held by the value; empty when it holds something else.
 [[nodiscard]] QVariantMap mapValue(const QVariant& value);

@@ -3,11 +3,14 @@
 #include "account/new_login_view_controller.h"
 #include "account/new_register_view_controller.h"
 #include "platform/foundation/property_list.h"
+#include "platform/foundation/settings.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/progress_overlay.h"
 #include "tests/account/sign_in_fixture.h"
 #include "widgets/input_text_field.h"
 #include "widgets/round_corner_button.h"
+
+#include <QDir>
 
 namespace {
 
@@ -94,8 +97,11 @@ TEST_F(LoginTest, SuccessSendsTheEntriesAsTypedStoresTheAccountAndPopsToTheRoot)
 }
 
 TEST_F(LoginTest, BalanceIsStoredInYuan) {
-    const std::pair<QByteArray, QString> cases[] = {
-        {R"("balance":5,)", "0.05"}, {R"("balance":100,)", "1"}, {"", "0"}};
+    const std::pair<QByteArray, QString> cases[] = {{R"("balance":5,)", "0.05"},
+                                                    {R"("balance":100,)", "1"},
+                                                    {"", "0"},
+                                                    {R"("balance":10000000,)", "100000"},
+                                                    {R"("balance":123456789,)", "1234567.89"}};
     for (const auto& [field, balance] : cases) {
         removeStore();
         reply(kLoginPath, R"({"status":10000,)" + field +
@@ -108,11 +114,38 @@ TEST_F(LoginTest, BalanceIsStoredInYuan) {
     }
 }
 
+TEST_F(LoginTest, NullsInsideTheReplyAreStoredAsEmptyText) {
+    reply(kLoginPath, R"({"status":10000,"userid":7,"name":"a","avatar":"","access_token":"t",
+        "ulevel":{"name":null,"marks":[null,2]},"lastloginip":null,"lastlogintime":""})");
+    login(QStringLiteral("13800138000"), QStringLiteral("secret"));
+    ASSERT_TRUE(driver::waitFor([&] { return topScreen() == _root.get(); }));
+    const QVariantMap stored = _store.loadUserInfo().value_or(QVariantMap{});
+    EXPECT_EQ(stored.value("accessToken"), "t");
+    EXPECT_EQ(stored.value("userLastLoginIP"), "");
+    EXPECT_EQ(stored.value("ulevel"),
+              QVariant(QVariantMap{{"name", QString()}, {"marks", QVariantList{QString(), 2}}}));
+}
+
+TEST_F(LoginTest, AStoreThatRefusesTheWriteIsAFailedLogin) {
+    // A folder where the file should be: the store can be neither created nor written.
+    ASSERT_TRUE(QDir().mkpath(UserInfoStore::path()));
+    reply(kLoginPath, R"({"status":10000,"userid":7,"name":"a","avatar":"","ulevel":1,"balance":0,
+        "access_token":"t","lastloginip":"","lastlogintime":""})");
+    NotificationCounter updates(QStringLiteral("UPDATE_ME_VIEW"));
+    login(QStringLiteral("13800138000"), QStringLiteral("secret"));
+    EXPECT_EQ(takeAlertMessage(), "登录信息保存失败，请稍后重试");
+    EXPECT_EQ(topScreen(), _login.get());
+    EXPECT_EQ(updates.count(), 0);
+    EXPECT_TRUE(ui::ProgressOverlay::overlaysForView(_login->view()).isEmpty());
+    EXPECT_TRUE(QDir(UserInfoStore::path()).removeRecursively());
+}
+
 TEST_F(LoginTest, FailureShowsTheMessageAndKeepsTheScreenAndStore) {
     _store.generateUserInfo();
     const std::pair<teststub::StubReply, QString> cases[] = {
         {teststub::StubReply::json(R"({"status":10005,"msg":"手机号或密码错误"})"), "手机号或密码错误"},
-        {teststub::StubReply::json(R"({"status":10000})", 500), ""},
+        {teststub::StubReply::json(R"({"status":10000})", 500), "服务暂时不可用，请稍后重试"},
+        {teststub::StubReply::json("<html>busy</html>"), "服务暂时不可用，请稍后重试"},
     };
     for (const auto& [answer, message] : cases) {
         _server.setReply(path(kLoginPath), answer);
@@ -127,6 +160,17 @@ TEST_F(LoginTest, FailureShowsTheMessageAndKeepsTheScreenAndStore) {
         EXPECT_FALSE(stored.contains("phone")) << "credentials are written only after a successful login";
         EXPECT_FALSE(stored.contains("password"));
     }
+}
+
+TEST_F(LoginTest, AServiceThatCannotBeReachedSaysSo) {
+    {
+        teststub::StubServer stopped;
+        foundation::Settings::shared().setValue(QStringLiteral("service/api_host"), stopped.origin());
+    }
+    login(QStringLiteral("13800138000"), QStringLiteral("secret"));
+    EXPECT_EQ(takeAlertMessage(), "当前网络不可达，请检查网络连接");
+    EXPECT_EQ(topScreen(), _login.get());
+    EXPECT_FALSE(_store.loadUserInfo());
 }
 
 TEST_F(LoginTest, RegisterItemAndForgotPasswordOpenTheirScreensHandedThisOne) {

@@ -1,8 +1,13 @@
+#include "app/main_tab_bar_controller.h"
+#include "orders/me_view_controller.h"
+#include "platform/foundation/notification_center.h"
 #include "platform/kits/core/call_recorder.h"
 #include "platform/kits/push/push_kit.h"
 #include "platform/ui/core/application.h"
+#include "platform/ui/core/navigation_controller.h"
 #include "service/api_model.h"
 #include "tests/app/app_test_fixture.h"
+#include "tests/support/driver/driver.h"
 
 #include <QGuiApplication>
 #include <QTest>
@@ -65,6 +70,38 @@ TEST_F(AppTest, TheRefreshTimerRenewsFromItsThreadWithoutAnActivation) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return _server.requestsTo(kRenewalPath).size() >= 3; }));
     EXPECT_EQ(countOf("map", "didForeGround"), 1);
     EXPECT_EQ(_server.requestsTo(kRenewalPath).last().formFields.value("access_token"), "renewed");
+}
+
+TEST_F(AppTest, ARenewalThatFailsForGoodSignsTheUserOut) {
+    launch(); // past the welcome pages
+    quit();
+    // Signed in on an earlier run whose password was kept only for that run: the fallback login
+    // has nothing to send.
+    storeUser("13800138000", "expired-token");
+    _server.setJsonReply(kRenewalPath, R"({"status":10003,"msg":"登录已过期，请重新登录"})");
+    int updates = 0;
+    const auto observer = foundation::NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("UPDATE_ME_VIEW"), [&updates] { ++updates; });
+    launch();
+    const auto signedIn = [] {
+        return APIModel().loadUserInfo().value_or(QVariantMap{}).value("userIsLogin").toBool();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !signedIn(); }));
+    foundation::NotificationCenter::defaultCenter().removeObserver(observer);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(APIModel().loadUserInfo().value_or(QVariantMap{}).value("accessToken"), "");
+    EXPECT_EQ(_server.requestsTo(kRenewalPath).size(), 2);
+    EXPECT_TRUE(_server.requestsTo("/custom/v1/user/login").isEmpty());
+
+    auto* tabBar = dynamic_cast<MainTabBarController*>(window()->rootViewController().get());
+    ASSERT_NE(tabBar, nullptr);
+    tabBar->tabBar()->tapItem(3);
+    driver::settle();
+    auto* navigation = dynamic_cast<ui::NavigationController*>(tabBar->viewControllers().at(3).get());
+    auto* me = dynamic_cast<MeViewController*>(navigation->viewControllers().front().get());
+    ASSERT_NE(me, nullptr);
+    EXPECT_FALSE(me->loginButton()->isHidden());
+    driver::saveScreenshot(window(), "me-tab-after-renewal-failed");
 }
 
 TEST_F(AppTest, MinimisingEntersTheBackgroundAndResetsTheBadges) {

@@ -4,6 +4,7 @@
 #include "app/push_notification_view_controller.h"
 #include "app/welcome_view_controller.h"
 #include "orders/me_view_controller.h"
+#include "platform/foundation/data_folder.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/settings.h"
 #include "platform/kits/push/push_kit.h"
@@ -11,6 +12,8 @@
 #include "tests/app/app_test_fixture.h"
 #include "tests/support/driver/driver.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 #include <typeinfo>
 
@@ -194,4 +197,17 @@ TEST(AppDelegateUtilities, AnswerAsTheScreensExpect) {
         EXPECT_EQ(delegate->isIPhone4s(), answer) << height;
     }
     foundation::Settings::shared().setValue("screen/height", 568);
+}
+
+TEST(AppDelegateUtilities, DeviceIdStaysTheSameWhenItCannotBeSaved) {
+    // A folder where the identifier's file belongs: it can be neither read nor written.
+    const QString file = QDir(foundation::DataFolder::path()).filePath(QStringLiteral("device-id"));
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+    const std::shared_ptr<AppDelegate> delegate = AppDelegate::create();
+    const QString id = delegate->deviceId();
+    EXPECT_FALSE(id.isEmpty());
+    EXPECT_EQ(delegate->deviceId(), id);
+    EXPECT_EQ(AppDelegateServices::shared().deviceId(), id);
+    EXPECT_TRUE(QDir(file).removeRecursively());
 }

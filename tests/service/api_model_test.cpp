@@ -15,10 +15,12 @@ namespace {
 
 const QString kBase = QStringLiteral("/custom/v1");
 
-bool isErrorOnly(const QVariant& reply) {
+// A failure map: a description and whether the service could not be reached, nothing else.
+bool isFailure(const QVariant& reply, bool unreachable = false) {
     const QVariantMap map = foundation::mapValue(reply);
-    return map.size() == 1 && map.contains(QStringLiteral("error")) &&
-           !foundation::textOf(map.value(QStringLiteral("error"))).isEmpty();
+    return map.keys() == QStringList({"error", "unreachable"}) &&
+           !foundation::textOf(map.value(QStringLiteral("error"))).isEmpty() &&
+           map.value(QStringLiteral("unreachable")) == unreachable;
 }
 
 class APIModelTest : public ::testing::Test {
@@ -191,7 +193,7 @@ TEST_F(APIModelTest, RepliesReachTheHandlerDecodedOrAsError) {
     struct Case {
         const char* name;
         StubReply reply;
-        QVariant expected; // invalid: an error-only map
+        QVariant expected; // invalid: a failure map of a service that was reached
     };
     const Case cases[] = {
         {"object", StubReply::json(R"({"status":10000,"msg":"好","price":9.9})"),
@@ -219,7 +221,7 @@ TEST_F(APIModelTest, RepliesReachTheHandlerDecodedOrAsError) {
         if (c.expected.isValid()) {
             EXPECT_EQ(reply, c.expected);
         } else {
-            EXPECT_TRUE(isErrorOnly(reply)) << foundation::textOf(reply).toStdString();
+            EXPECT_TRUE(isFailure(reply)) << foundation::textOf(reply).toStdString();
         }
     }
 }
@@ -259,7 +261,7 @@ TEST_F(APIModelTest, BadTransportsEndInExactlyOneErrorEach) {
     _model.APILogin();
     _model.startFetchingFromServerWithHandler(silent.handler());
     ASSERT_TRUE(silent.waitForReplies(1));
-    EXPECT_TRUE(isErrorOnly(silent.last()));
+    EXPECT_TRUE(isFailure(silent.last(), true)) << "no answer in time counts as unreachable";
 
     ReplyRecorder& refused = recorder();
     {
@@ -270,7 +272,7 @@ TEST_F(APIModelTest, BadTransportsEndInExactlyOneErrorEach) {
     elsewhere.APILogin();
     elsewhere.startFetchingFromServerWithHandler(refused.handler());
     ASSERT_TRUE(refused.waitForReplies(1));
-    EXPECT_TRUE(isErrorOnly(refused.last()));
+    EXPECT_TRUE(isFailure(refused.last(), true));
 }
 
 TEST_F(APIModelTest, LargeBodiesDecodeOrFailCleanly) {
@@ -290,7 +292,7 @@ TEST_F(APIModelTest, LargeBodiesDecodeOrFailCleanly) {
     EXPECT_EQ(foundation::mapValue(products.last()).value(QStringLiteral("product_id")), 59999);
 
     _server.setJsonReply(kBase + QStringLiteral("/product/getProductList"), QByteArray(4'000'000, '\x7f'));
-    EXPECT_TRUE(isErrorOnly(fetch()));
+    EXPECT_TRUE(isFailure(fetch()));
 }
 
 TEST_F(APIModelTest, CompletionRunsOnTheMainThreadWhenStartedElsewhere) {

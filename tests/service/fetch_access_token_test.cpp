@@ -22,9 +22,11 @@ public:
     void failedToReceiveAccessTokenWithError(const foundation::Error& error) override {
         errors.append(error);
     }
+    void accessTokenCannotBeRenewed() override { ++sessionEnds; }
 
     QStringList tokens;
     QList<foundation::Error> errors;
+    int sessionEnds = 0;
 };
 
 class FetchAccessTokenTest : public ::testing::Test {
@@ -89,6 +91,7 @@ TEST_F(FetchAccessTokenTest, FirstFailureRetriesOnceThenFallsBackToLoginThenOnly
     EXPECT_EQ(_delegate->errors.at(0).localizedDescription, QStringLiteral("令牌过期"));
     EXPECT_EQ(_delegate->errors.at(2).localizedDescription, QStringLiteral("密码错误"));
     EXPECT_TRUE(_delegate->tokens.isEmpty());
+    EXPECT_EQ(_delegate->sessionEnds, 1) << "the refused fallback ends the session";
 
     const auto renewals = _server.requestsTo(kRenewal);
     EXPECT_EQ(renewals.at(0).formFields,
@@ -101,6 +104,43 @@ TEST_F(FetchAccessTokenTest, FirstFailureRetriesOnceThenFallsBackToLoginThenOnly
     ASSERT_TRUE(waitForErrors(4));
     drain();
     EXPECT_EQ(sentPaths().size(), 4);
+    EXPECT_EQ(_delegate->sessionEnds, 1);
+}
+
+TEST_F(FetchAccessTokenTest, OnlyARefusedOrImpossibleFallbackEndsTheSession) {
+    struct Case {
+        const char* name;
+        QString password;
+        StubReply loginReply;
+        QStringList sent;
+        int sessionEnds;
+    };
+    const QStringList withLogin{kRenewal, kRenewal, kLogin};
+    const Case cases[] = {
+        {"refused", "pw", StubReply::json(R"({"status":40002,"msg":"密码错误"})"), withLogin, 1},
+        {"accepted", "pw", StubReply::json(R"({"status":10000,"access_token":"new"})"), withLogin, 0},
+        {"service failing", "pw", StubReply::json(R"({"status":40002})", 500), withLogin, 0},
+        {"reply undecodable", "pw", StubReply::json("<html>busy</html>"), withLogin, 0},
+        {"no password at hand", "", StubReply::json(R"({"status":10000})"), {kRenewal, kRenewal}, 1},
+    };
+    _server.setJsonReply(kRenewal, R"({"status":40001,"msg":"令牌过期"})");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        createStore();
+        APIModel().saveUserInfoWithInfoDict({{"password", c.password}});
+        _server.setReply(kLogin, c.loginReply);
+        _server.clearRequests();
+        auto delegate = std::make_shared<RecordingDelegate>();
+        auto refresher = FetchAccessToken::create();
+        refresher->setDelegate(delegate);
+        refresher->startFetchingFromServer();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return delegate->errors.size() + delegate->tokens.size() == c.sent.size(); }, 10000));
+        drain();
+        EXPECT_EQ(sentPaths(), c.sent);
+        EXPECT_EQ(refresher->requestTime(), c.sent.size());
+        EXPECT_EQ(delegate->sessionEnds, c.sessionEnds);
+    }
 }
 
 TEST_F(FetchAccessTokenTest, SuccessThenFailureFallsBackToLoginAtOnce) {

@@ -118,6 +118,24 @@ void send(bool isPost, const QString& url, const QVariantMap& fields, double tim
 
 } // namespace
 
+bool HttpClient::isUnreachable(const foundation::Error& error) {
+    if (error.domain != QLatin1String(kErrorDomain)) {
+        return false;
+    }
+    switch (error.code) {
+    case kTimedOut:
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void HttpClient::post(const QString& url, const QVariantMap& fields, Success success, Failure failure) const {
     send(true, url, fields, _timeoutInterval, std::move(success), std::move(failure));
 }

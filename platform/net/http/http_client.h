@@ -27,6 +27,10 @@ public:
     static constexpr qint64 kTimedOut = -1001;
     static constexpr qint64 kBadUrl = -1000;
 
+    // True when the failure means the server could not be reached at all: no connection could be
+    // made, or nothing came back in time. A refused status or a broken reply is not one.
+    [[nodiscard]] static bool isUnreachable(const foundation::Error& error);
+
     // `fields` are sent as the form body; an empty map sends an empty body.
     void post(const QString& url, const QVariantMap& fields, Success success, Failure failure) const;
     // `fields` are appended to the URL as its query; an empty map adds none.
