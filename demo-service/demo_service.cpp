@@ -35,12 +35,15 @@ bool DemoService::start(QString* error) {
     _state->accounts.load(_state->fixtures.list(QStringLiteral("users"), QStringLiteral("users")));
     _state->orders.load(_state->fixtures.list(QStringLiteral("orders"), QStringLiteral("orders")));
     _state->wallets.load(_state->fixtures.list(QStringLiteral("wallet"), QStringLiteral("records")));
+    _state->follows.load(_state->fixtures.list(QStringLiteral("follows"), QStringLiteral("follows")));
     addCommonEndpoints(*_router, *_state);
     addUserEndpoints(*_router, *_state);
     addPageEndpoints(*_router, *_state);
     addImageEndpoints(*_router, *_state);
     addStorageEndpoints(*_router, *_state);
     addOrderEndpoints(*_router, *_state);
+    addFollowedProductEndpoints(*_router, *_state);
+    addNoticeEndpoints(*_router, *_state);
     return true;
 }
 

@@ -15,6 +15,8 @@ void addPageEndpoints(Router& router, ServiceState& state);
 void addImageEndpoints(Router& router, ServiceState& state);
 void addStorageEndpoints(Router& router, ServiceState& state);
 void addOrderEndpoints(Router& router, ServiceState& state);
+void addFollowedProductEndpoints(Router& router, ServiceState& state);
+void addNoticeEndpoints(Router& router, ServiceState& state);
 
 using StateHandler = Reply (*)(ServiceState&, const Request&);
 [[nodiscard]] Handler withState(ServiceState& state, StateHandler handler);

@@ -3,6 +3,7 @@
 #include "demo-service/accounts.h"
 #include "demo-service/clock.h"
 #include "demo-service/fixtures.h"
+#include "demo-service/follows.h"
 #include "demo-service/http.h"
 #include "demo-service/order_book.h"
 #include "demo-service/pictures.h"
@@ -42,6 +43,7 @@ public:
     Clock clock;
     Fixtures fixtures;
     Accounts accounts;
+    Follows follows;
     TokenStore tokens;
     SmsCenter sms;
     Pictures pictures;

@@ -174,6 +174,11 @@ TEST_F(ServiceContract, FixtureReferencesResolve) {
             }
         }
     }
+    for (const QJsonValue& value : fixtures.list("follows", "follows")) {
+        for (const QJsonValue& productId : value.toObject().value("product_ids").toArray()) {
+            EXPECT_TRUE(exists("products", "products", "product_id", productId));
+        }
+    }
     QSet<int> states;
     for (const QJsonValue& value : fixtures.list("orders", "orders")) {
         const QJsonObject order = value.toObject();
