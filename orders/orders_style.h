@@ -25,6 +25,27 @@ inline constexpr double kLoginButtonFontSize = 16;
 [[nodiscard]] inline QColor noteGray() {
     return ui::Color::grayColor();
 }
+[[nodiscard]] inline QColor gray() {
+    return ui::Color::grayColor();
+}
+[[nodiscard]] inline QColor black() {
+    return ui::Color::blackColor();
+}
+[[nodiscard]] inline QFont font(double size) {
+    return ui::Font::systemFontOfSize(size);
+}
+
+// The payment-password pad.
+inline constexpr double kPadTitleFontSize = 18;
+inline constexpr double kPadDetailFontSize = 12;
+inline constexpr double kPadButtonFontSize = 14;
+[[nodiscard]] inline QColor padLineGray() {
+    return ui::Color::colorWithRedGreenBlueAlpha(215 / 255.0, 215 / 255.0, 215 / 255.0, 1.0);
+}
+[[nodiscard]] inline QColor padDot() {
+    return ui::Color::colorWithRedGreenBlueAlpha(238 / 255.0, 77 / 255.0, 94 / 255.0, 1.0);
+}
+
 [[nodiscard]] inline QFont noteFont() {
     return ui::Font::systemFontOfSize(kNoteFontSize);
 }
