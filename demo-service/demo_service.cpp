@@ -44,6 +44,8 @@ bool DemoService::start(QString* error) {
     addOrderEndpoints(*_router, *_state);
     addFollowedProductEndpoints(*_router, *_state);
     addNoticeEndpoints(*_router, *_state);
+    addProductEndpoints(*_router, *_state);
+    addCommentEndpoints(*_router, *_state);
     return true;
 }
 

@@ -17,6 +17,8 @@ void addStorageEndpoints(Router& router, ServiceState& state);
 void addOrderEndpoints(Router& router, ServiceState& state);
 void addFollowedProductEndpoints(Router& router, ServiceState& state);
 void addNoticeEndpoints(Router& router, ServiceState& state);
+void addProductEndpoints(Router& router, ServiceState& state);
+void addCommentEndpoints(Router& router, ServiceState& state);
 
 using StateHandler = Reply (*)(ServiceState&, const Request&);
 [[nodiscard]] Handler withState(ServiceState& state, StateHandler handler);

@@ -19,6 +19,9 @@ enum class Status {
     OrderNotPayable = 10020,
     WrongPayPassword = 10021,
     InsufficientBalance = 10022,
+    NotStarted = 10010,
+    SoldOut = 10011,
+    AlreadyWon = 10012,
     UnknownPath = 10404,
     WrongMethod = 10405,
 };

@@ -4,6 +4,7 @@
 #include "demo-service/clock.h"
 #include "demo-service/fixtures.h"
 #include "demo-service/follows.h"
+#include "demo-service/goods_state.h"
 #include "demo-service/http.h"
 #include "demo-service/order_book.h"
 #include "demo-service/pictures.h"
@@ -49,6 +50,7 @@ public:
     Pictures pictures;
     OrderBook orders;
     Wallets wallets;
+    GoodsState goods;
     // Files stored through the form upload, by path in the bucket.
     QHash<QString, QByteArray> storedFiles;
 
