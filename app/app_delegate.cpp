@@ -4,6 +4,7 @@
 #include "app/main_tab_bar_controller.h"
 #include "app/push_notification_view_controller.h"
 #include "app/welcome_view_controller.h"
+#include "platform/foundation/atomic_file.h"
 #include "platform/foundation/data_folder.h"
 #include "platform/foundation/digest.h"
 #include "platform/foundation/log.h"
@@ -94,6 +95,7 @@ QString AppDelegate::shortVersion() {
 // Start-up ------------------------------------------------------------------------------------------
 
 bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& launchOptions) {
+    removeWriteLeftovers();
     startUsageTracking();
     kits::Feedback::setAppkey(setting("kits/feedback_key"));
     setUpSharing();
@@ -134,6 +136,14 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap& la
     kits::PushKit::registerForRemoteNotificationTypesCategories(kRemoteNotificationTypes, {});
     kits::PushKit::setupWithOption(launchOptions);
     return true;
+}
+
+// A write killed halfway leaves its temporary file; the files themselves are whole.
+void AppDelegate::removeWriteLeftovers() {
+    for (const QString& folder : {foundation::DataFolder::path(), foundation::DataFolder::documentsPath(),
+                                  foundation::DataFolder::preferencesPath()}) {
+        foundation::AtomicFile::removeLeftovers(folder);
+    }
 }
 
 void AppDelegate::startUsageTracking() {

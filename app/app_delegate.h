@@ -100,6 +100,7 @@ public:
 private:
     AppDelegate();
 
+    void removeWriteLeftovers();
     void startUsageTracking();
     void setUpSharing();
     void startMapKit();

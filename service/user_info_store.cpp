@@ -5,8 +5,6 @@
 #include "platform/foundation/values.h"
 #include "platform/kits/secret/secret_store.h"
 
-#include <QFileInfo>
-
 namespace {
 
 QString passwordKey() {
@@ -20,7 +18,8 @@ QString UserInfoStore::path() {
 }
 
 void UserInfoStore::generate() {
-    if (QFileInfo::exists(path())) {
+    // Reading moves an unreadable store aside, so that a fresh one replaces it.
+    if (foundation::PropertyList::readDictionary(path())) {
         return;
     }
     const QVariantMap created{

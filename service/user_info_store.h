@@ -14,7 +14,8 @@ public:
     static constexpr auto kPasswordKey = "password";
 
     [[nodiscard]] static QString path();
-    // Writes a new store with the eight keys of a signed-out user; does nothing when one exists.
+    // Writes a new store with the eight keys of a signed-out user; does nothing when a readable
+    // one exists (an unreadable one is moved aside and replaced).
     static void generate();
     // The stored dictionary; nothing when the file is missing or cannot be read as a dictionary.
     [[nodiscard]] static std::optional<QVariantMap> load();

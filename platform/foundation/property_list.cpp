@@ -1,8 +1,11 @@
 #include "platform/foundation/property_list.h"
 
+#include "platform/foundation/atomic_file.h"
+#include "platform/foundation/log.h"
+#include "platform/foundation/property_list_nesting.h"
+
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 #include <QTimeZone>
 #include <cstdlib>
 #include <memory>
@@ -27,12 +30,15 @@ QString takeString(char* text) {
     return result;
 }
 
-plist_t toNode(const QVariant& value);
+plist_t toNode(const QVariant& value, int depth);
 
-plist_t toDict(const QVariantMap& map) {
+plist_t toDict(const QVariantMap& map, int depth) {
+    if (depth > PropertyList::kMaximumNesting) {
+        return nullptr;
+    }
     PlistPtr dict(plist_new_dict());
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        plist_t item = toNode(it.value());
+        plist_t item = toNode(it.value(), depth + 1);
         if (item == nullptr) {
             return nullptr;
         }
@@ -41,10 +47,13 @@ plist_t toDict(const QVariantMap& map) {
     return dict.release();
 }
 
-plist_t toArray(const QVariantList& list) {
+plist_t toArray(const QVariantList& list, int depth) {
+    if (depth > PropertyList::kMaximumNesting) {
+        return nullptr;
+    }
     PlistPtr array(plist_new_array());
     for (const QVariant& element : list) {
-        plist_t item = toNode(element);
+        plist_t item = toNode(element, depth + 1);
         if (item == nullptr) {
             return nullptr;
         }
@@ -53,13 +62,14 @@ plist_t toArray(const QVariantList& list) {
     return array.release();
 }
 
-plist_t toNode(const QVariant& value) {
+// `depth` counts the containers holding the value, itself included when it is one.
+plist_t toNode(const QVariant& value, int depth) {
     switch (value.typeId()) {
     case QMetaType::QVariantMap:
-        return toDict(value.toMap());
+        return toDict(value.toMap(), depth);
     case QMetaType::QVariantList:
     case QMetaType::QStringList:
-        return toArray(value.toList());
+        return toArray(value.toList(), depth);
     case QMetaType::QString:
         return plist_new_string(value.toString().toUtf8().constData());
     case QMetaType::Bool:
@@ -163,7 +173,7 @@ QVariant fromNode(plist_t node) {
 } // namespace
 
 std::optional<QByteArray> PropertyList::xmlData(const QVariantMap& dictionary) {
-    PlistPtr root(toDict(dictionary));
+    PlistPtr root(toDict(dictionary, 1));
     if (!root) {
         return std::nullopt;
     }
@@ -179,7 +189,7 @@ std::optional<QByteArray> PropertyList::xmlData(const QVariantMap& dictionary) {
 }
 
 std::optional<QVariantMap> PropertyList::dictionaryFromData(const QByteArray& data) {
-    if (data.isEmpty()) {
+    if (data.isEmpty() || !PropertyListNesting::isWithin(data, kMaximumNesting)) {
         return std::nullopt;
     }
     plist_t node = nullptr;
@@ -193,23 +203,33 @@ std::optional<QVariantMap> PropertyList::dictionaryFromData(const QByteArray& da
 
 std::optional<QVariantMap> PropertyList::readDictionary(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.exists()) {
         return std::nullopt;
     }
-    return dictionaryFromData(file.readAll());
+    std::optional<QVariantMap> dictionary;
+    if (file.open(QIODevice::ReadOnly)) {
+        dictionary = dictionaryFromData(file.readAll());
+        file.close();
+    }
+    if (!dictionary) {
+        moveAside(path);
+    }
+    return dictionary;
+}
+
+void PropertyList::moveAside(const QString& path) {
+    const QString aside = path + QLatin1String(kCorruptSuffix);
+    QFile::remove(aside);
+    if (QFile::rename(path, aside)) {
+        log(QStringLiteral("unreadable property list moved to %1").arg(aside));
+    } else if (QFile::remove(path)) {
+        log(QStringLiteral("unreadable property list removed: %1").arg(path));
+    }
 }
 
 bool PropertyList::writeDictionary(const QString& path, const QVariantMap& dictionary) {
     const std::optional<QByteArray> xml = xmlData(dictionary);
-    if (!xml) {
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return false;
-    }
-    file.write(*xml);
-    return file.commit();
+    return xml && AtomicFile::write(path, *xml);
 }
 
 } // namespace foundation

@@ -1,5 +1,7 @@
 #include "app/main_tab_bar_controller.h"
 #include "app/welcome_view_controller.h"
+#include "platform/foundation/atomic_file.h"
+#include "platform/foundation/data_folder.h"
 #include "platform/foundation/settings.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/kits/core/call_recorder.h"
@@ -9,6 +11,7 @@
 #include "tests/support/driver/driver.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 #include <typeinfo>
 
@@ -142,4 +145,34 @@ TEST_F(AppTest, FirstLaunchShowsTheWelcomePagesAndTheSecondTheTabBarOnTheHomeTab
     auto& tabBar = static_cast<MainTabBarController&>(*second);
     EXPECT_EQ(tabBar.selectedIndex(), 0);
     EXPECT_EQ(tabBar.viewControllers().size(), 4u);
+}
+
+TEST_F(AppTest, ALaunchSurvivesADeepUserStoreAndClearsTheLeftoversOfKilledWrites) {
+    const QString store = foundation::DataFolder::documentsFile(QStringLiteral("UserInfo.plist"));
+    const QString leftovers[] = {
+        store + QStringLiteral(".k1LLed") + foundation::AtomicFile::kTemporarySuffix,
+        foundation::DataFolder::preferencesPath() + QStringLiteral("/quellary.defaults.plist.x2Y3z4") +
+            foundation::AtomicFile::kTemporarySuffix,
+    };
+    for (const QString& path : leftovers) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml");
+    }
+    QFile deep(store);
+    ASSERT_TRUE(deep.open(QIODevice::WriteOnly));
+    deep.write("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key>" +
+               QByteArray("<array>").repeated(30000) + QByteArray("</array>").repeated(30000) +
+               "</dict></plist>");
+    deep.close();
+
+    launch();
+    delegate().applicationDidBecomeActive();
+    driver::settle();
+    for (const QString& path : leftovers) {
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(store));
+    EXPECT_TRUE(QFile::exists(store + QStringLiteral(".corrupt")));
+    EXPECT_TRUE(_server.requestsTo(QLatin1String(kRenewalPath)).isEmpty());
 }

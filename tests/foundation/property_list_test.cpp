@@ -1,6 +1,9 @@
+#include "platform/foundation/atomic_file.h"
 #include "platform/foundation/data_folder.h"
 #include "platform/foundation/property_list.h"
 #include "platform/foundation/user_defaults.h"
+
+#include <QtEndian>
 
 #include <QDateTime>
 #include <QDir>
@@ -16,6 +19,60 @@ using foundation::PropertyList;
 QByteArray fileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// {"a": [[[...]]]} with `arrays` arrays nested in the root dictionary.
+QByteArray deepXml(int arrays) {
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key>" +
+           QByteArray("<array>").repeated(arrays) + QByteArray("</array>").repeated(arrays) +
+           "</dict></plist>";
+}
+
+template <typename Number> QByteArray bigEndianBytes(Number value) {
+    const Number bigEndian = qToBigEndian(value);
+    return {reinterpret_cast<const char*>(&bigEndian), sizeof(Number)};
+}
+
+// A binary property list of objects each given as its marker and its references (4 bytes each),
+// the first object at the root.
+QByteArray binaryPlist(const QList<std::pair<QByteArray, QList<quint32>>>& objects) {
+    QByteArray data("bplist00");
+    QByteArray table;
+    for (const auto& [marker, references] : objects) {
+        table.append(bigEndianBytes(quint32(data.size())));
+        data.append(marker);
+        for (const quint32 reference : references) {
+            data.append(bigEndianBytes(reference));
+        }
+    }
+    const quint64 tableOffset = quint64(data.size());
+    data.append(table);
+    data.append(QByteArray(6, '\0'));
+    data.append(char(4)).append(char(4));
+    for (const quint64 number : {quint64(objects.size()), quint64(0), tableOffset}) {
+        data.append(bigEndianBytes(number));
+    }
+    return data;
+}
+
+// The binary form of deepXml(arrays).
+QByteArray deepBinary(int arrays) {
+    QList<std::pair<QByteArray, QList<quint32>>> objects{{"\xD1", {1, 2}},
+                                                         {"\x51"
+                                                          "a",
+                                                          {}}};
+    for (int index = 0; index < arrays; ++index) {
+        const bool last = index == arrays - 1;
+        objects.append(
+            {last ? "\xA0" : "\xA1", last ? QList<quint32>{} : QList<quint32>{quint32(index + 3)}});
+    }
+    return binaryPlist(objects);
 }
 
 TEST(PropertyListTest, RoundTripsEveryValueKind) {
@@ -72,12 +129,81 @@ TEST(PropertyListTest, ReadsNothingFromWhatIsNotADictionary) {
         "bplist00\x01\x02",
     };
     for (const QByteArray& bytes : cases) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        file.close();
+        writeBytes(path, bytes);
         EXPECT_FALSE(PropertyList::readDictionary(path).has_value()) << bytes.toStdString();
+        // Moved aside, so that the app goes on as without the file and can write a fresh one.
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(fileBytes(path + PropertyList::kCorruptSuffix), bytes);
     }
+    EXPECT_FALSE(QFile::exists(foundation::DataFolder::documentsFile(QStringLiteral("missing.corrupt"))));
+}
+
+TEST(PropertyListTest, NestingBeyondTheLimitIsRefusedWithoutCrashingInBothFormats) {
+    const QString path = foundation::DataFolder::documentsFile(QStringLiteral("deep.plist"));
+    const int limit = PropertyList::kMaximumNesting;
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"xml at the limit", deepXml(limit - 1), true},
+        {"xml one deeper", deepXml(limit), false},
+        {"xml 30000 deep", deepXml(30000), false},
+        {"binary shallow", deepBinary(2), true},
+        {"binary at the limit", deepBinary(limit - 1), true},
+        {"binary one deeper", deepBinary(limit), false},
+        {"binary 30000 deep", deepBinary(30000), false},
+        {"binary array holding itself",
+         binaryPlist({{"\xD1", {1, 2}},
+                      {"\x51"
+                       "a",
+                       {}},
+                      {"\xA1", {2}}}),
+         false},
+        {"binary reference past the objects",
+         binaryPlist({{"\xD1", {1, 7}},
+                      {"\x51"
+                       "a",
+                       {}}}),
+         false},
+    };
+    for (const Case& test : cases) {
+        QFile::remove(path + PropertyList::kCorruptSuffix);
+        writeBytes(path, test.bytes);
+        const std::optional<QVariantMap> read = PropertyList::readDictionary(path);
+        EXPECT_EQ(read.has_value(), test.readable) << test.name;
+        EXPECT_EQ(QFile::exists(path + PropertyList::kCorruptSuffix), !test.readable) << test.name;
+    }
+    const std::optional<QVariantMap> shallow = PropertyList::dictionaryFromData(deepBinary(2));
+    ASSERT_TRUE(shallow);
+    EXPECT_EQ(*shallow, (QVariantMap{{"a", QVariantList{QVariantList{}}}}));
+
+    QVariant deep = QVariantList{};
+    for (int level = 1; level < limit; ++level) {
+        deep = QVariantList{deep};
+    }
+    EXPECT_TRUE(PropertyList::writeDictionary(path, {{"a", QVariantList{}}}));
+    EXPECT_FALSE(PropertyList::writeDictionary(path, {{"a", deep}}));
+    EXPECT_EQ(PropertyList::readDictionary(path), (QVariantMap{{"a", QVariantList{}}}));
+}
+
+TEST(PropertyListTest, WrittenFilesAreOwnerOnlyAndLeftoversOfKilledWritesGoAtStart) {
+    const QString folder = foundation::DataFolder::preferencesPath();
+    const QString path = folder + QStringLiteral("/shared.plist");
+    writeBytes(path, "old");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    ASSERT_TRUE(PropertyList::writeDictionary(path, {{"a", 1}}));
+    EXPECT_EQ(QFile::permissions(path),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+
+    const QString leftover = path + QStringLiteral(".Ab12Cd") + foundation::AtomicFile::kTemporarySuffix;
+    writeBytes(leftover, "<?xml");
+    writeBytes(folder + QStringLiteral("/notes.txt"), "kept");
+    foundation::AtomicFile::removeLeftovers(folder);
+    EXPECT_FALSE(QFile::exists(leftover));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/notes.txt")));
 }
 
 TEST(UserDefaultsTest, BooleansPersistAndRegisteredDefaultsDoNot) {
@@ -102,6 +228,16 @@ TEST(UserDefaultsTest, BooleansPersistAndRegisteredDefaultsDoNot) {
     EXPECT_FALSE(reopened.boolForKey(QStringLiteral("FIRST_TIME_LOGIN")));
     reopened.removeObjectForKey(QStringLiteral("FIRST_TIME_LOGIN"));
     EXPECT_TRUE(reopened.boolForKey(QStringLiteral("FIRST_TIME_LOGIN")));
+}
+
+TEST(UserDefaultsTest, ADeepFileStartsEmptyAndTheNextChangeWritesAFreshOne) {
+    const QString path = foundation::DataFolder::preferencesPath() + QStringLiteral("/deep-defaults.plist");
+    writeBytes(path, deepBinary(30000));
+    foundation::UserDefaults defaults(path);
+    EXPECT_FALSE(defaults.hasStoredValueForKey(QStringLiteral("声音")));
+    defaults.setBoolForKey(true, QStringLiteral("声音"));
+    EXPECT_TRUE(foundation::UserDefaults(path).boolForKey(QStringLiteral("声音")));
+    EXPECT_TRUE(QFile::exists(path + PropertyList::kCorruptSuffix));
 }
 
 } // namespace

@@ -144,18 +144,34 @@ TEST_F(UserInfoStoreTest, AClearPasswordLeftByAnOlderWriterMovesOutOfTheFileOnTh
     EXPECT_EQ(_model.loadUserInfo()->value("password"), QStringLiteral("legacy"));
 }
 
-TEST_F(UserInfoStoreTest, AnUnreadableOrUnwritableStoreIsLeftAsItWas) {
+TEST_F(UserInfoStoreTest, AnUnreadableStoreIsMovedAsideAndTheNextLoginWritesAFreshOne) {
+    const QByteArray deep = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key>" +
+                            QByteArray("<dict>").repeated(30000) + QByteArray("</dict>").repeated(30000) +
+                            "</dict></plist>";
     const QByteArray cases[] = {"", "not a plist at all", "<plist version=\"1.0\"><dict><key>a</key>",
-                                R"(<plist version="1.0"><array><string>x</string></array></plist>)"};
+                                R"(<plist version="1.0"><array><string>x</string></array></plist>)", deep};
+    const QString aside = _model.userInfoPath() + QStringLiteral(".corrupt");
     for (const QByteArray& corrupt : cases) {
-        SCOPED_TRACE(corrupt.toStdString());
+        SCOPED_TRACE(corrupt.left(80).toStdString());
         writeFile(_model.userInfoPath(), corrupt);
         EXPECT_FALSE(_model.loadUserInfo().has_value());
+        EXPECT_EQ(fileBytes(aside), corrupt);
         _model.saveUserInfoWithInfoDict({{"accessToken", "t"}});
-        EXPECT_EQ(fileBytes(_model.userInfoPath()), corrupt);
-    }
+        EXPECT_FALSE(QFile::exists(_model.userInfoPath()));
 
-    QFile::remove(_model.userInfoPath());
+        // As a login stores its reply, straight onto the unreadable file.
+        writeFile(_model.userInfoPath(), corrupt);
+        _model.generateUserInfo();
+        _model.saveUserInfoWithInfoDict({{"userIsLogin", true}, {"accessToken", "t"}});
+        const auto info = _model.loadUserInfo();
+        ASSERT_TRUE(info.has_value());
+        EXPECT_EQ(info->value("userIsLogin"), true);
+        EXPECT_EQ(info->value("accessToken"), QStringLiteral("t"));
+        QFile::remove(_model.userInfoPath());
+    }
+}
+
+TEST_F(UserInfoStoreTest, AnUnwritableMergeLeavesTheStoreAsItWas) {
     createSignedInStore();
     const QByteArray before = fileBytes(_model.userInfoPath());
     _model.saveUserInfoWithInfoDict({{"accessToken", "t"}, {"avatar", QVariant::fromValue(nullptr)}});
