@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimeZone>
 #include <cstdlib>
 #include <memory>
@@ -202,10 +203,11 @@ std::optional<QVariantMap> PropertyList::dictionaryFromData(const QByteArray& da
 }
 
 std::optional<QVariantMap> PropertyList::readDictionary(const QString& path) {
-    QFile file(path);
-    if (!file.exists()) {
+    // Only a file is moved aside; whatever else stands at the path is not ours to move.
+    if (!QFileInfo(path).isFile()) {
         return std::nullopt;
     }
+    QFile file(path);
     std::optional<QVariantMap> dictionary;
     if (file.open(QIODevice::ReadOnly)) {
         dictionary = dictionaryFromData(file.readAll());
