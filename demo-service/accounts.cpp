@@ -4,6 +4,13 @@
 
 namespace demo {
 
+namespace {
+constexpr int kDecoyPasswordBytes = 32;
+}
+
+Accounts::Accounts()
+    : _decoy(PasswordHash::make(randomHex(kDecoyPasswordBytes))) {}
+
 void Accounts::load(const QJsonArray& users) {
     for (const QJsonValue& value : users) {
         const QJsonObject user = value.toObject();
@@ -45,12 +52,12 @@ Account* Accounts::byId(qint64 id) {
     return nullptr;
 }
 
-Account& Accounts::create(const QString& phone, const QString& name, const QString& password) {
+Account& Accounts::create(const QString& phone, const QString& name, PasswordHash password) {
     auto account = std::make_shared<Account>();
     account->id = _nextId++;
     account->phone = phone;
     account->name = name;
-    account->password = PasswordHash::make(password);
+    account->password = std::move(password);
     account->avatarPath = QLatin1String(kDefaultAvatarPath);
     _accounts.append(account);
     return *account;

@@ -27,13 +27,19 @@ class Accounts {
 public:
     static constexpr auto kDefaultAvatarPath = "/uavatar/default.png";
 
+    Accounts();
+
     void load(const QJsonArray& users);
     [[nodiscard]] Account* byPhone(const QString& phone);
     [[nodiscard]] Account* byId(qint64 id);
-    Account& create(const QString& phone, const QString& name, const QString& password);
+    Account& create(const QString& phone, const QString& name, PasswordHash password);
     [[nodiscard]] QStringList avatarPaths() const;
+    // A hash no password matches: an unknown phone's login is checked against it, so that it
+    // takes as long as a known one's.
+    [[nodiscard]] const PasswordHash& decoy() const { return _decoy; }
 
 private:
+    PasswordHash _decoy;
     QList<std::shared_ptr<Account>> _accounts;
     qint64 _nextId = 1;
 };

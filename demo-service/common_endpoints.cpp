@@ -30,6 +30,8 @@ Reply appUpdate(ServiceState& state, const Request& request) {
 
 void addCommonEndpoints(Router& router, ServiceState& state) {
     router.post(api(QStringLiteral("/common/getAppUpdate")), withState(state, appUpdate));
+    // For monitors and the load script: answers at once, touching no state.
+    router.get(QStringLiteral("/health"), [](const Request&) { return success(); });
 }
 
 } // namespace demo

@@ -22,6 +22,8 @@ void addCommentEndpoints(Router& router, ServiceState& state);
 
 using StateHandler = Reply (*)(ServiceState&, const Request&);
 [[nodiscard]] Handler withState(ServiceState& state, StateHandler handler);
+using DeferredStateHandler = void (*)(ServiceState&, const Request&, const Respond&);
+[[nodiscard]] DeferredHandler withState(ServiceState& state, DeferredStateHandler handler);
 // The full path of an endpoint under the API base, e.g. api("/user/login").
 [[nodiscard]] QString api(const QString& path);
 

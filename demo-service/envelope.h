@@ -24,6 +24,11 @@ enum class Status {
     AlreadyWon = 10012,
     UnknownPath = 10404,
     WrongMethod = 10405,
+    // Limits per phone number.
+    CodeTooSoon = 10020,
+    CodeHourlyLimit = 10021,
+    TooManyWrongCodes = 10022,
+    TooManyWrongPasswords = 10023,
 };
 
 inline constexpr auto kSuccessMessage = "状态正常";

@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QPointer>
+#include <QTcpSocket>
 
 namespace demo {
 
@@ -60,19 +62,26 @@ HttpFrontend::HttpFrontend(const Router& router, QObject* parent)
 bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
     QElapsedTimer timer;
     timer.start();
-    const Request translated = translate(request);
-    const Reply reply = _router.dispatch(translated);
-    makeResponder(request, socket)
-        .write(reply.body, reply.contentType,
-               static_cast<QHttpServerResponder::StatusCode>(reply.httpStatus));
+    Request translated = translate(request);
     // The encoded path, so that an escaped line break cannot start a line of its own; joined
     // rather than formatted, since a path may hold "%1".
-    QString line = translated.method + QLatin1Char(' ') + request.url().path(QUrl::FullyEncoded) +
-                   QLatin1Char(' ') + QString::number(reply.httpStatus);
-    if (reply.serviceStatus != 0) {
-        line += QStringLiteral(" status %1").arg(reply.serviceStatus);
-    }
-    foundation::log(line + QStringLiteral(" %1 ms").arg(timer.elapsed()));
+    const QString logLine =
+        translated.method + QLatin1Char(' ') + request.url().path(QUrl::FullyEncoded) + QLatin1Char(' ');
+    auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+    // A reply that comes after the client left is dropped: the socket and its request are gone.
+    const QPointer<QTcpSocket> client(socket);
+    _router.dispatch(std::move(translated), [responder, client, logLine, timer](const Reply& reply) {
+        if (client.isNull()) {
+            return;
+        }
+        responder->write(reply.body, reply.contentType,
+                         static_cast<QHttpServerResponder::StatusCode>(reply.httpStatus));
+        QString line = logLine + QString::number(reply.httpStatus);
+        if (reply.serviceStatus != 0) {
+            line += QStringLiteral(" status %1").arg(reply.serviceStatus);
+        }
+        foundation::log(line + QStringLiteral(" %1 ms").arg(timer.elapsed()));
+    });
     return true;
 }
 

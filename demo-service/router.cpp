@@ -4,20 +4,34 @@
 
 namespace demo {
 
+namespace {
+
+DeferredHandler answeringNow(Handler handler) {
+    return [handler = std::move(handler)](const Request& request, const Respond& respond) {
+        respond(handler(request));
+    };
+}
+
+} // namespace
+
 void Router::post(const QString& path, Handler handler) {
-    add({QStringLiteral("POST"), path, false, std::move(handler)});
+    add({QStringLiteral("POST"), path, false, answeringNow(std::move(handler))});
 }
 
 void Router::get(const QString& path, Handler handler) {
-    add({QStringLiteral("GET"), path, false, std::move(handler)});
+    add({QStringLiteral("GET"), path, false, answeringNow(std::move(handler))});
 }
 
 void Router::getPrefix(const QString& prefix, Handler handler) {
-    add({QStringLiteral("GET"), prefix, true, std::move(handler)});
+    add({QStringLiteral("GET"), prefix, true, answeringNow(std::move(handler))});
 }
 
 void Router::postPrefix(const QString& prefix, Handler handler) {
-    add({QStringLiteral("POST"), prefix, true, std::move(handler)});
+    add({QStringLiteral("POST"), prefix, true, answeringNow(std::move(handler))});
+}
+
+void Router::postDeferred(const QString& path, DeferredHandler handler) {
+    add({QStringLiteral("POST"), path, false, std::move(handler)});
 }
 
 void Router::add(Route route) {
@@ -47,7 +61,7 @@ const Router::Route* Router::find(const QString& path, bool prefix, const QStrin
     return best;
 }
 
-Reply Router::dispatch(Request request) const {
+void Router::dispatch(Request request, const Respond& respond) const {
     bool otherMethod = false;
     const Route* route = find(request.path, false, request.method, &otherMethod);
     if (route == nullptr) {
@@ -57,15 +71,17 @@ Reply Router::dispatch(Request request) const {
         }
     }
     if (route != nullptr) {
-        return route->handler(request);
+        route->handler(request, respond);
+        return;
     }
     const bool underApi = request.path.startsWith(QLatin1String(kApiBase) + QLatin1Char('/'));
     if (otherMethod) {
-        return failure(Status::WrongMethod, QStringLiteral("不支持的请求方式：%1").arg(request.method),
-                       underApi ? 200 : 405);
+        respond(failure(Status::WrongMethod, QStringLiteral("不支持的请求方式：%1").arg(request.method),
+                        underApi ? 200 : 405));
+        return;
     }
-    return failure(Status::UnknownPath, QStringLiteral("接口不存在：%1").arg(request.path),
-                   underApi ? 200 : 404);
+    respond(failure(Status::UnknownPath, QStringLiteral("接口不存在：%1").arg(request.path),
+                    underApi ? 200 : 404));
 }
 
 } // namespace demo

@@ -8,6 +8,10 @@
 namespace demo {
 
 using Handler = std::function<Reply(const Request&)>;
+// Hands a reply to the client; a handler that answers later calls it once, on the thread that
+// answers requests.
+using Respond = std::function<void(Reply)>;
+using DeferredHandler = std::function<void(const Request&, const Respond&)>;
 
 // Finds the handler of a request by method and path. Exact paths win over prefixes; the
 // longest prefix wins among prefixes. Paths under the API base that match nothing, or match
@@ -21,15 +25,17 @@ public:
     // Serves every path that starts with the prefix; the rest of the path is the request's pathTail.
     void getPrefix(const QString& prefix, Handler handler);
     void postPrefix(const QString& prefix, Handler handler);
+    // A route whose handler answers later, e.g. after hashing a password off the request thread.
+    void postDeferred(const QString& path, DeferredHandler handler);
 
-    [[nodiscard]] Reply dispatch(Request request) const;
+    void dispatch(Request request, const Respond& respond) const;
 
 private:
     struct Route {
         QString method;
         QString path;
         bool prefix = false;
-        Handler handler;
+        DeferredHandler handler;
     };
     void add(Route route);
     [[nodiscard]] const Route* find(const QString& path, bool prefix, const QString& method,

@@ -8,6 +8,7 @@ namespace demo {
 ServiceState::ServiceState(ServiceConfig config, QString origin)
     : tokens(clock, config.tokenLifetimeSeconds)
     , sms(clock)
+    , wrongPasswords(clock, kWrongPasswordsAllowed, kWrongPasswordWindowSeconds)
     , _config(std::move(config))
     , _origin(std::move(origin)) {}
 
@@ -50,6 +51,12 @@ namespace demo {
 
 Handler withState(ServiceState& state, StateHandler handler) {
     return [&state, handler](const Request& request) { return handler(state, request); };
+}
+
+DeferredHandler withState(ServiceState& state, DeferredStateHandler handler) {
+    return [&state, handler](const Request& request, const Respond& respond) {
+        handler(state, request, respond);
+    };
 }
 
 QString api(const QString& path) {

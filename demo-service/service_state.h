@@ -1,6 +1,7 @@
 #pragma once
 
 #include "demo-service/accounts.h"
+#include "demo-service/attempt_window.h"
 #include "demo-service/clock.h"
 #include "demo-service/fixtures.h"
 #include "demo-service/follows.h"
@@ -11,6 +12,7 @@
 #include "demo-service/sms_center.h"
 #include "demo-service/tokens.h"
 #include "demo-service/wallets.h"
+#include "demo-service/worker_pool.h"
 
 #include <QHash>
 
@@ -29,6 +31,10 @@ struct ServiceConfig {
 // Everything the endpoints share for one run. Nothing here is written back to the fixture folder.
 class ServiceState {
 public:
+    // Wrong passwords a phone may give in the window before its logins are refused.
+    static constexpr int kWrongPasswordsAllowed = 5;
+    static constexpr qint64 kWrongPasswordWindowSeconds = 900;
+
     ServiceState(ServiceConfig config, QString origin);
 
     [[nodiscard]] const ServiceConfig& config() const { return _config; }
@@ -53,6 +59,10 @@ public:
     GoodsState goods;
     // Files stored through the form upload, by path in the bucket.
     QHash<QString, QByteArray> storedFiles;
+    // Wrong passwords per phone, known or not, at login and at a password change.
+    AttemptWindow wrongPasswords;
+    // Password hashing, off the thread that answers requests.
+    WorkerPool workers;
 
 private:
     ServiceConfig _config;

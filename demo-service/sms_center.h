@@ -1,5 +1,6 @@
 #pragma once
 
+#include "demo-service/attempt_window.h"
 #include "demo-service/clock.h"
 
 #include <QHash>
@@ -7,18 +8,32 @@
 
 namespace demo {
 
+// Why a code request or a code check is refused for now.
+struct SmsLimit {
+    enum class Kind { None, TooSoon, HourlyLimit, TooManyWrongCodes };
+    Kind kind = Kind::None;
+    qint64 waitSeconds = 0;
+
+    [[nodiscard]] bool refused() const { return kind != Kind::None; }
+};
+
 // Sends SMS codes (to the log) and turns a correct code into a one-time proof token that
-// registration and password reset carry.
+// registration and password reset carry. Each phone may ask for one code a minute and ten an
+// hour, and may guess wrong ten times an hour whatever codes it asked for.
 class SmsCenter {
 public:
     static constexpr int kCodeLifetimeSeconds = 600;
+    // Wrong guesses that spend one code.
     static constexpr int kMaxAttempts = 5;
+    static constexpr int kWrongGuessesPerHour = 10;
+    static constexpr int kCodesPerHour = 10;
+    static constexpr qint64 kSecondsBetweenCodes = 60;
 
     explicit SmsCenter(const Clock& clock);
 
-    void send(const QString& phone);
-    // The proof token, or an empty text when the code is wrong or spent.
-    [[nodiscard]] QString validate(const QString& phone, const QString& code);
+    [[nodiscard]] SmsLimit send(const QString& phone);
+    // The proof token in *proof, or an empty text when the code is wrong or spent.
+    [[nodiscard]] SmsLimit validate(const QString& phone, const QString& code, QString* proof);
     // True once for a proof issued to this phone; the proof is spent.
     [[nodiscard]] bool redeemProof(const QString& phone, const QString& proof);
     [[nodiscard]] QString lastCode(const QString& phone) const { return _lastSent.value(phone); }
@@ -34,6 +49,9 @@ private:
         qint64 expiresAt = 0;
     };
     const Clock& _clock;
+    AttemptWindow _lastMinute;
+    AttemptWindow _lastHour;
+    AttemptWindow _wrongGuesses;
     QHash<QString, Pending> _pending;
     QHash<QString, Proof> _proofs;
     QHash<QString, QString> _lastSent;

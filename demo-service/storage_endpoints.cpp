@@ -28,6 +28,10 @@ Reply upload(ServiceState& state, const Request& request) {
     if (!verdict.accepted()) {
         return storageReply(verdict.httpStatus, verdict.message);
     }
+    // A stored file stays as it is: a signed policy names a path, not whose file may be replaced.
+    if (state.storedFiles.contains(verdict.path)) {
+        return storageReply(409, QStringLiteral("a file is already stored at this path"));
+    }
     state.storedFiles.insert(verdict.path, parts.value(QStringLiteral("file")).data);
     return storageReply(
         200, QStringLiteral("ok"),

@@ -27,4 +27,9 @@ TokenStore::Check TokenStore::check(const QString& token, qint64* userId) const 
     return _clock.now() < it->expiresAt ? Check::Valid : Check::Expired;
 }
 
+void TokenStore::revokeAll(qint64 userId, const QString& kept) {
+    _tokens.removeIf(
+        [userId, &kept](const auto& entry) { return entry.value().userId == userId && entry.key() != kept; });
+}
+
 } // namespace demo

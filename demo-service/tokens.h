@@ -16,6 +16,8 @@ public:
 
     [[nodiscard]] QString issue(qint64 userId);
     [[nodiscard]] Check check(const QString& token, qint64* userId) const;
+    // Ends every session of the user but the one of `kept` (none when it is empty).
+    void revokeAll(qint64 userId, const QString& kept = {});
 
 private:
     struct Entry {

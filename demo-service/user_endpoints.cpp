@@ -3,6 +3,7 @@
 #include "demo-service/service_state.h"
 
 #include <QRegularExpression>
+#include <optional>
 
 namespace demo {
 
@@ -13,9 +14,43 @@ bool isPhoneNumber(const QString& phone) {
     return pattern.match(phone).hasMatch();
 }
 
+qint64 minutesToWait(qint64 seconds) {
+    return (seconds + 59) / 60;
+}
+
+Reply smsRefusal(const SmsLimit& limit) {
+    if (limit.kind == SmsLimit::Kind::TooSoon) {
+        return failure(Status::CodeTooSoon,
+                       QStringLiteral("获取验证码过于频繁，请%1秒后再试").arg(limit.waitSeconds));
+    }
+    if (limit.kind == SmsLimit::Kind::HourlyLimit) {
+        return failure(
+            Status::CodeHourlyLimit,
+            QStringLiteral("获取验证码次数过多，请%1分钟后再试").arg(minutesToWait(limit.waitSeconds)));
+    }
+    return failure(
+        Status::TooManyWrongCodes,
+        QStringLiteral("验证码错误次数过多，请%1分钟后再试").arg(minutesToWait(limit.waitSeconds)));
+}
+
+Reply wrongPasswordsRefusal(qint64 waitSeconds) {
+    return failure(Status::TooManyWrongPasswords,
+                   QStringLiteral("密码错误次数过多，请%1分钟后再试").arg(minutesToWait(waitSeconds)));
+}
+
+// Counts a password check against the phone before it runs, so that checks sent at once cannot
+// pass the limit; a right password clears the count. Null when the phone has to wait.
+std::optional<Reply> admitPasswordCheck(ServiceState& state, const QString& phone) {
+    if (const qint64 wait = state.wrongPasswords.waitSeconds(phone); wait > 0) {
+        return wrongPasswordsRefusal(wait);
+    }
+    state.wrongPasswords.record(phone);
+    return std::nullopt;
+}
+
 // A fresh token and the account data the app keeps after a login; the last-login record is
 // the one before this login, and becomes this one.
-Reply signIn(ServiceState& state, Account& account, const Request& request) {
+Reply signIn(ServiceState& state, Account& account, const QString& remoteAddress) {
     const QJsonObject payload{
         {QStringLiteral("userid"), account.id},
         {QStringLiteral("name"), account.name},
@@ -26,20 +61,39 @@ Reply signIn(ServiceState& state, Account& account, const Request& request) {
         {QStringLiteral("lastloginip"), account.lastLoginIp},
         {QStringLiteral("lastlogintime"), account.lastLoginTime},
     };
-    account.lastLoginIp = request.remoteAddress;
+    account.lastLoginIp = remoteAddress;
     account.lastLoginTime = state.clock.now();
     return success(payload);
 }
 
-Reply login(ServiceState& state, const Request& request) {
+// An unknown phone is checked against the decoy hash: it takes as long as a known one and is
+// limited the same way, so neither time nor answer tells whether the phone is registered.
+void login(ServiceState& state, const Request& request, const Respond& respond) {
     if (const QString missing = request.fields.firstMissing({"phone", "password"}); !missing.isEmpty()) {
-        return missingField(missing);
+        respond(missingField(missing));
+        return;
     }
-    Account* account = state.accounts.byPhone(request.fields.value(QStringLiteral("phone")));
-    if (account == nullptr || !account->password.matches(request.fields.value(QStringLiteral("password")))) {
-        return failure(Status::WrongPassword, QStringLiteral("手机号或密码错误"));
+    const QString phone = request.fields.value(QStringLiteral("phone"));
+    if (auto refusal = admitPasswordCheck(state, phone)) {
+        respond(*refusal);
+        return;
     }
-    return signIn(state, *account, request);
+    const Account* account = state.accounts.byPhone(phone);
+    const PasswordHash hash = account != nullptr ? account->password : state.accounts.decoy();
+    state.workers.run<bool>(
+        [hash, password = request.fields.value(QStringLiteral("password"))] {
+            return hash.matches(password);
+        },
+        [&state, phone, hash, remoteAddress = request.remoteAddress, respond](bool matches) {
+            Account* account = state.accounts.byPhone(phone);
+            // A password changed while this one was checked no longer counts.
+            if (!matches || account == nullptr || account->password.hash != hash.hash) {
+                respond(failure(Status::WrongPassword, QStringLiteral("手机号或密码错误")));
+                return;
+            }
+            state.wrongPasswords.clear(phone);
+            respond(signIn(state, *account, remoteAddress));
+        });
 }
 
 Reply renew(ServiceState& state, const Request& request) {
@@ -54,7 +108,7 @@ Reply renew(ServiceState& state, const Request& request) {
     if (account->phone != request.fields.value(QStringLiteral("phone"))) {
         return failure(Status::InvalidToken, QStringLiteral("登录信息无效，请重新登录"));
     }
-    return signIn(state, *account, request);
+    return signIn(state, *account, request.remoteAddress);
 }
 
 Reply sendCode(ServiceState& state, const Request& request) {
@@ -68,7 +122,9 @@ Reply sendCode(ServiceState& state, const Request& request) {
     if (state.accounts.byPhone(phone) != nullptr) {
         return failure(Status::PhoneRegistered, QStringLiteral("该手机号已注册"));
     }
-    state.sms.send(phone);
+    if (const SmsLimit limit = state.sms.send(phone); limit.refused()) {
+        return smsRefusal(limit);
+    }
     return success();
 }
 
@@ -76,8 +132,12 @@ Reply validateCode(ServiceState& state, const Request& request) {
     if (const QString missing = request.fields.firstMissing({"phone", "code"}); !missing.isEmpty()) {
         return missingField(missing);
     }
-    const QString proof = state.sms.validate(request.fields.value(QStringLiteral("phone")),
-                                             request.fields.value(QStringLiteral("code")));
+    QString proof;
+    const SmsLimit limit = state.sms.validate(request.fields.value(QStringLiteral("phone")),
+                                              request.fields.value(QStringLiteral("code")), &proof);
+    if (limit.refused()) {
+        return smsRefusal(limit);
+    }
     if (proof.isEmpty()) {
         return failure(Status::WrongCode, QStringLiteral("验证码错误或已过期"));
     }
@@ -93,7 +153,9 @@ Reply checkRegistered(ServiceState& state, const Request& request) {
     const bool sendsCode =
         registered && request.fields.value(QStringLiteral("reason")) == QLatin1String("ResetPassword");
     if (sendsCode) {
-        state.sms.send(phone);
+        if (const SmsLimit limit = state.sms.send(phone); limit.refused()) {
+            return smsRefusal(limit);
+        }
     }
     return success({
         {QStringLiteral("isRegisted"), registered},
@@ -104,52 +166,102 @@ Reply checkRegistered(ServiceState& state, const Request& request) {
     });
 }
 
-Reply registerAccount(ServiceState& state, const Request& request) {
+void registerAccount(ServiceState& state, const Request& request, const Respond& respond) {
     if (const QString missing = request.fields.firstMissing({"phone", "password", "name", "token"});
         !missing.isEmpty()) {
-        return missingField(missing);
+        respond(missingField(missing));
+        return;
     }
     const QString phone = request.fields.value(QStringLiteral("phone"));
     if (state.accounts.byPhone(phone) != nullptr) {
-        return failure(Status::PhoneRegistered, QStringLiteral("该手机号已注册"));
+        respond(failure(Status::PhoneRegistered, QStringLiteral("该手机号已注册")));
+        return;
     }
     if (!state.sms.redeemProof(phone, request.fields.value(QStringLiteral("token")))) {
-        return failure(Status::InvalidProof, QStringLiteral("验证已失效，请重新获取验证码"));
+        respond(failure(Status::InvalidProof, QStringLiteral("验证已失效，请重新获取验证码")));
+        return;
     }
-    state.accounts.create(phone, request.fields.value(QStringLiteral("name")),
-                          request.fields.value(QStringLiteral("password")));
-    return success();
+    state.workers.run<PasswordHash>(
+        [password = request.fields.value(QStringLiteral("password"))] {
+            return PasswordHash::make(password);
+        },
+        [&state, phone, name = request.fields.value(QStringLiteral("name")), respond](PasswordHash hash) {
+            if (state.accounts.byPhone(phone) != nullptr) {
+                respond(failure(Status::PhoneRegistered, QStringLiteral("该手机号已注册")));
+                return;
+            }
+            state.accounts.create(phone, name, std::move(hash));
+            respond(success());
+        });
 }
 
-Reply resetPassword(ServiceState& state, const Request& request) {
+// A reset ends every session of the account and lifts the limit on wrong passwords.
+void resetPassword(ServiceState& state, const Request& request, const Respond& respond) {
     if (const QString missing = request.fields.firstMissing({"token", "phone", "password"});
         !missing.isEmpty()) {
-        return missingField(missing);
+        respond(missingField(missing));
+        return;
     }
     const QString phone = request.fields.value(QStringLiteral("phone"));
-    Account* account = state.accounts.byPhone(phone);
+    const Account* account = state.accounts.byPhone(phone);
     if (account == nullptr) {
-        return failure(Status::UnknownId, QStringLiteral("该手机号尚未注册"));
+        respond(failure(Status::UnknownId, QStringLiteral("该手机号尚未注册")));
+        return;
     }
     if (!state.sms.redeemProof(phone, request.fields.value(QStringLiteral("token")))) {
-        return failure(Status::InvalidProof, QStringLiteral("验证已失效，请重新获取验证码"));
+        respond(failure(Status::InvalidProof, QStringLiteral("验证已失效，请重新获取验证码")));
+        return;
     }
-    account->password = PasswordHash::make(request.fields.value(QStringLiteral("password")));
-    return success();
+    state.workers.run<PasswordHash>([password = request.fields.value(QStringLiteral(
+                                         "password"))] { return PasswordHash::make(password); },
+                                    [&state, id = account->id, phone, respond](PasswordHash hash) {
+                                        state.accounts.byId(id)->password = std::move(hash);
+                                        state.tokens.revokeAll(id);
+                                        state.wrongPasswords.clear(phone);
+                                        respond(success());
+                                    });
 }
 
-Reply changePassword(ServiceState& state, const Request& request) {
-    if (const QString missing = request.fields.firstMissing({"phone", "oldpassword", "password"});
-        !missing.isEmpty()) {
-        return missingField(missing);
+// Needs the account's own token and its current password; the change ends the account's other
+// sessions and keeps the one that made it.
+void changePassword(ServiceState& state, const Request& request, const Respond& respond) {
+    Reply refusal;
+    const Account* account =
+        state.authorise(request, &refusal, {QStringLiteral("oldpassword"), QStringLiteral("password")});
+    if (account == nullptr) {
+        respond(refusal);
+        return;
     }
-    Account* account = state.accounts.byPhone(request.fields.value(QStringLiteral("phone")));
-    if (account == nullptr ||
-        !account->password.matches(request.fields.value(QStringLiteral("oldpassword")))) {
-        return failure(Status::WrongPassword, QStringLiteral("当前密码错误"));
+    const QString phone = request.fields.value(QStringLiteral("phone"));
+    if (!phone.isEmpty() && phone != account->phone) {
+        respond(failure(Status::InvalidToken, QStringLiteral("登录信息无效，请重新登录")));
+        return;
     }
-    account->password = PasswordHash::make(request.fields.value(QStringLiteral("password")));
-    return success();
+    if (auto throttled = admitPasswordCheck(state, account->phone)) {
+        respond(*throttled);
+        return;
+    }
+    const PasswordHash current = account->password;
+    state.workers.run<std::optional<PasswordHash>>(
+        [current, old = request.fields.value(QStringLiteral("oldpassword")),
+         fresh = request.fields.value(QStringLiteral("password"))]() -> std::optional<PasswordHash> {
+            if (!current.matches(old)) {
+                return std::nullopt;
+            }
+            return PasswordHash::make(fresh);
+        },
+        [&state, id = account->id, current, token = request.fields.value(QStringLiteral("access_token")),
+         respond](std::optional<PasswordHash> replacement) {
+            Account* account = state.accounts.byId(id);
+            if (!replacement || account->password.hash != current.hash) {
+                respond(failure(Status::WrongPassword, QStringLiteral("当前密码错误")));
+                return;
+            }
+            state.wrongPasswords.clear(account->phone);
+            account->password = std::move(*replacement);
+            state.tokens.revokeAll(id, token);
+            respond(success());
+        });
 }
 
 Reply changeName(ServiceState& state, const Request& request) {
@@ -179,14 +291,14 @@ Reply changeAvatar(ServiceState& state, const Request& request) {
 } // namespace
 
 void addUserEndpoints(Router& router, ServiceState& state) {
-    router.post(api(QStringLiteral("/user/login")), withState(state, login));
+    router.postDeferred(api(QStringLiteral("/user/login")), withState(state, login));
     router.post(api(QStringLiteral("/user/dlogin")), withState(state, renew));
     router.post(api(QStringLiteral("/user/getMsgCode")), withState(state, sendCode));
     router.post(api(QStringLiteral("/user/validMsgCode")), withState(state, validateCode));
     router.post(api(QStringLiteral("/user/isPhoneRegisted")), withState(state, checkRegistered));
-    router.post(api(QStringLiteral("/user/regist")), withState(state, registerAccount));
-    router.post(api(QStringLiteral("/user/resetLoginPassword")), withState(state, resetPassword));
-    router.post(api(QStringLiteral("/user/modifyLoginPassword")), withState(state, changePassword));
+    router.postDeferred(api(QStringLiteral("/user/regist")), withState(state, registerAccount));
+    router.postDeferred(api(QStringLiteral("/user/resetLoginPassword")), withState(state, resetPassword));
+    router.postDeferred(api(QStringLiteral("/user/modifyLoginPassword")), withState(state, changePassword));
     router.post(api(QStringLiteral("/user/modifyUserName")), withState(state, changeName));
     router.post(api(QStringLiteral("/user/modifyUserAvatar")), withState(state, changeAvatar));
 }

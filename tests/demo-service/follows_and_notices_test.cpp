@@ -16,7 +16,8 @@ protected:
 
     // A token of an account made now, which follows nothing and has no notices.
     QString freshAccountToken() {
-        const demo::Account& account = state().accounts.create("13912345678", "新用户", "secret-1");
+        const demo::Account& account =
+            state().accounts.create("13912345678", "新用户", demo::PasswordHash::make("secret-1"));
         return state().tokens.issue(account.id);
     }
 

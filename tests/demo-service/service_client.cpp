@@ -14,6 +14,10 @@ ServiceClient::ServiceClient(QString origin)
     : _origin(std::move(origin)) {}
 
 ServiceClient::Response ServiceClient::post(const QString& path, const QMap<QString, QString>& fields) {
+    return wait(startPost(path, fields));
+}
+
+QNetworkReply* ServiceClient::startPost(const QString& path, const QMap<QString, QString>& fields) {
     QByteArray body;
     for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
         if (!body.isEmpty()) {
@@ -23,7 +27,7 @@ ServiceClient::Response ServiceClient::post(const QString& path, const QMap<QStr
     }
     QNetworkRequest request(QUrl(_origin + path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-    return wait(_network.post(request, body));
+    return _network.post(request, body);
 }
 
 ServiceClient::Response ServiceClient::get(const QString& pathAndQuery) {
@@ -57,6 +61,10 @@ ServiceClient::Response ServiceClient::wait(QNetworkReply* reply) {
     if (!reply->isFinished()) {
         finished.wait(10000);
     }
+    return read(reply);
+}
+
+ServiceClient::Response ServiceClient::read(QNetworkReply* reply) {
     Response response;
     response.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     response.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();

@@ -28,13 +28,16 @@ public:
     explicit ServiceClient(QString origin);
 
     Response post(const QString& path, const QMap<QString, QString>& fields);
+    // Sends without waiting; the caller waits for the reply's finished signal and reads it with read().
+    class QNetworkReply* startPost(const QString& path, const QMap<QString, QString>& fields);
+    static Response read(class QNetworkReply* reply);
     Response get(const QString& pathAndQuery);
     Response postMultipart(const QString& path, const QList<FilePart>& parts);
     // Full URLs, e.g. an avatar URL from a reply.
     Response getUrl(const QString& url);
 
 private:
-    Response wait(class QNetworkReply* reply);
+    static Response wait(class QNetworkReply* reply);
 
     QString _origin;
     QNetworkAccessManager _network;

@@ -88,3 +88,16 @@ TEST_F(StorageUpload, MissingPartsAndUnknownBucket) {
     EXPECT_EQ(noFile.httpStatus, 400);
     EXPECT_EQ(client.post("/storage/quellary", {{"policy", good.policy}}).httpStatus, 400);
 }
+
+TEST_F(StorageUpload, AStoredFileIsNeverReplaced) {
+    const QByteArray first("first photo");
+    const QByteArray second("second photo");
+    ASSERT_EQ(upload(signUpload(first, "/uavatar/a1.png", inAMinute(), secret()), first).httpStatus, 200);
+    for (const QString& path : {QString("/uavatar/a1.png"), QString("/uavatar/default.png")}) {
+        const auto refused = upload(signUpload(second, path, inAMinute(), secret()), second);
+        EXPECT_EQ(refused.httpStatus, 409) << path.toStdString();
+        EXPECT_FALSE(refused.json().contains("path")) << path.toStdString();
+    }
+    EXPECT_EQ(client.get("/storage/quellary/uavatar/a1.png").body, first);
+    EXPECT_NE(client.get("/storage/quellary/uavatar/default.png").body, second);
+}

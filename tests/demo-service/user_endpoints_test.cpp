@@ -148,6 +148,7 @@ TEST_F(UserEndpoints, ACodeIsSpentByUseAndByTooManyWrongTries) {
     }
     EXPECT_EQ(api(client, "/user/validMsgCode", {{"phone", kNewPhone}, {"code", code}}).status(), 10007);
 
+    service.advanceClock(demo::SmsCenter::kSecondsBetweenCodes);
     const QString proof = validatedProof(kNewPhone);
     EXPECT_FALSE(proof.isEmpty());
     EXPECT_EQ(api(client, "/user/validMsgCode", {{"phone", kNewPhone}, {"code", service.smsCode(kNewPhone)}})
@@ -200,17 +201,23 @@ TEST_F(UserEndpoints, PasswordRecoveryRefusals) {
     EXPECT_FALSE(noReason.value("isMsgSended").toBool());
 }
 
-TEST_F(UserEndpoints, ChangePasswordNeedsTheCurrentOne) {
-    const auto change = [this](const QString& old) {
+TEST_F(UserEndpoints, ChangePasswordNeedsTheTokenAndTheCurrentPassword) {
+    const QString token = demoToken();
+    const auto change = [this](const QString& token, const QString& old) {
         return api(client, "/user/modifyLoginPassword",
-                   {{"phone", kDemoPhone}, {"oldpassword", old}, {"password", "another-pass"}});
+                   {{"access_token", token},
+                    {"phone", kDemoPhone},
+                    {"oldpassword", old},
+                    {"password", "another-pass"}});
     };
-    EXPECT_EQ(change("wrong").status(), 10005);
-    EXPECT_EQ(api(client, "/user/modifyLoginPassword", {{"phone", kDemoPhone}, {"password", "x"}}).status(),
+    EXPECT_EQ(change("", kDemoPassword).status(), 10002);
+    EXPECT_EQ(change("0123456789abcdef0123456789abcdef", kDemoPassword).status(), 10002);
+    EXPECT_EQ(change(token, "wrong").status(), 10005);
+    EXPECT_EQ(api(client, "/user/modifyLoginPassword", {{"access_token", token}, {"password", "x"}}).status(),
               10001);
     EXPECT_EQ(login(kDemoPhone, kDemoPassword).status(), kSuccess);
 
-    EXPECT_EQ(change(kDemoPassword).status(), kSuccess);
+    EXPECT_EQ(change(token, kDemoPassword).status(), kSuccess);
     EXPECT_EQ(login(kDemoPhone, "another-pass").status(), kSuccess);
     EXPECT_EQ(login(kDemoPhone, kDemoPassword).status(), 10005);
 }

@@ -1,0 +1,258 @@
+#include "tests/demo-service/demo_service_test_fixture.h"
+
+#include <QElapsedTimer>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using demo::SmsCenter;
+using demo::testing::kDemoPassword;
+using demo::testing::kDemoPhone;
+
+namespace {
+constexpr int kSuccess = 10000;
+constexpr int kInvalidToken = 10002;
+constexpr int kWrongPassword = 10005;
+constexpr int kCodeTooSoon = 10020;
+constexpr int kCodeHourlyLimit = 10021;
+constexpr int kTooManyWrongCodes = 10022;
+constexpr int kTooManyWrongPasswords = 10023;
+constexpr auto kNewPhone = "13912345678";
+constexpr auto kOtherPhone = "13700000001";
+constexpr auto kOtherPassword = "other-pass";
+
+// Unregistered phones for logins that must each be the phone's first.
+QString unknownPhone(int index) {
+    return QStringLiteral("1360000%1").arg(index, 4, 10, QLatin1Char('0'));
+}
+
+void waitForAll(const std::vector<QNetworkReply*>& replies) {
+    for (QNetworkReply* reply : replies) {
+        if (!reply->isFinished()) {
+            QSignalSpy finished(reply, &QNetworkReply::finished);
+            ASSERT_TRUE(finished.wait(20000));
+        }
+    }
+}
+
+} // namespace
+
+class AccountSecurity : public DemoServiceTest {
+public:
+    ServiceClient::Response registrationCode(const QString& phone) {
+        return api(client, "/user/getMsgCode", {{"phone", phone}});
+    }
+    ServiceClient::Response recoveryCode(const QString& phone) {
+        return api(client, "/user/isPhoneRegisted", {{"phone", phone}, {"reason", "ResetPassword"}});
+    }
+
+protected:
+    ServiceClient::Response checkCode(const QString& phone, const QString& code) {
+        return api(client, "/user/validMsgCode", {{"phone", phone}, {"code", code}});
+    }
+    QString wrongCode(const QString& phone) const {
+        return service.smsCode(phone) == "000000" ? "111111" : "000000";
+    }
+    QString tokenOf(const QString& phone, const QString& password) {
+        return login(phone, password).json().value("access_token").toString();
+    }
+    ServiceClient::Response rename(const QString& token) {
+        return api(client, "/user/modifyUserName", {{"access_token", token}, {"name", "鲸落"}});
+    }
+    void addOtherAccount() {
+        service.service().state().accounts.create(kOtherPhone, "另一位",
+                                                  demo::PasswordHash::make(kOtherPassword));
+    }
+};
+
+TEST_F(AccountSecurity, CodeRequestsAreLimitedToOneAMinuteAndTenAnHour) {
+    const struct {
+        const char* road;
+        QString phone;
+        ServiceClient::Response (AccountSecurity::*ask)(const QString&);
+    } roads[] = {
+        {"registration", kNewPhone, &AccountSecurity::registrationCode},
+        {"recovery", kDemoPhone, &AccountSecurity::recoveryCode},
+    };
+    for (const auto& road : roads) {
+        const auto ask = [&] { return (this->*road.ask)(road.phone); };
+        ASSERT_EQ(ask().status(), kSuccess) << road.road;
+        const QString firstCode = service.smsCode(road.phone);
+        const auto tooSoon = ask();
+        EXPECT_EQ(tooSoon.status(), kCodeTooSoon) << road.road;
+        EXPECT_EQ(tooSoon.msg(), "获取验证码过于频繁，请60秒后再试") << road.road;
+        EXPECT_EQ(service.smsCode(road.phone), firstCode) << road.road << ": no new code was sent";
+        service.advanceClock(SmsCenter::kSecondsBetweenCodes - 1);
+        EXPECT_EQ(ask().status(), kCodeTooSoon) << road.road;
+
+        service.advanceClock(1);
+        for (int sent = 2; sent <= SmsCenter::kCodesPerHour; ++sent) {
+            ASSERT_EQ(ask().status(), kSuccess) << road.road << " code " << sent;
+            service.advanceClock(SmsCenter::kSecondsBetweenCodes);
+        }
+        const auto hourly = ask();
+        EXPECT_EQ(hourly.status(), kCodeHourlyLimit) << road.road;
+        EXPECT_EQ(hourly.msg(), "获取验证码次数过多，请50分钟后再试") << road.road;
+
+        service.advanceClock(50 * 60);
+        EXPECT_EQ(ask().status(), kSuccess) << road.road << ": the first code left the hour";
+    }
+}
+
+TEST_F(AccountSecurity, WrongGuessesAreCountedAcrossNewCodes) {
+    ASSERT_EQ(registrationCode(kNewPhone).status(), kSuccess);
+    for (int guess = 1; guess <= SmsCenter::kWrongGuessesPerHour; ++guess) {
+        EXPECT_EQ(checkCode(kNewPhone, wrongCode(kNewPhone)).status(), 10007) << "guess " << guess;
+        if (guess % SmsCenter::kMaxAttempts == 0) {
+            service.advanceClock(SmsCenter::kSecondsBetweenCodes);
+            ASSERT_EQ(registrationCode(kNewPhone).status(), kSuccess);
+        }
+    }
+    const auto refused = checkCode(kNewPhone, service.smsCode(kNewPhone));
+    EXPECT_EQ(refused.status(), kTooManyWrongCodes) << "a fresh code does not reset the count";
+    EXPECT_EQ(refused.msg(), "验证码错误次数过多，请58分钟后再试");
+    EXPECT_FALSE(refused.json().contains("token"));
+
+    service.advanceClock(3600);
+    ASSERT_EQ(registrationCode(kNewPhone).status(), kSuccess);
+    const auto accepted = checkCode(kNewPhone, service.smsCode(kNewPhone));
+    EXPECT_EQ(accepted.status(), kSuccess);
+    EXPECT_FALSE(accepted.json().value("token").toString().isEmpty());
+}
+
+TEST_F(AccountSecurity, WrongPasswordsAreLimitedPerPhoneKnownOrNot) {
+    for (const QString& phone : {QString(kDemoPhone), QString(kNewPhone)}) {
+        for (int attempt = 0; attempt < demo::ServiceState::kWrongPasswordsAllowed; ++attempt) {
+            const auto wrong = login(phone, "wrong");
+            EXPECT_EQ(wrong.status(), kWrongPassword) << phone.toStdString();
+            EXPECT_EQ(wrong.msg(), "手机号或密码错误");
+        }
+        const auto refused = login(phone, kDemoPassword);
+        EXPECT_EQ(refused.status(), kTooManyWrongPasswords) << phone.toStdString();
+        EXPECT_EQ(refused.msg(), "密码错误次数过多，请15分钟后再试");
+        EXPECT_FALSE(refused.json().contains("access_token"));
+    }
+    service.advanceClock(demo::ServiceState::kWrongPasswordWindowSeconds);
+    EXPECT_EQ(login(kDemoPhone, kDemoPassword).status(), kSuccess);
+
+    // A right password clears the count.
+    for (int attempt = 0; attempt < demo::ServiceState::kWrongPasswordsAllowed - 1; ++attempt) {
+        EXPECT_EQ(login(kDemoPhone, "wrong").status(), kWrongPassword);
+    }
+    EXPECT_EQ(login(kDemoPhone, kDemoPassword).status(), kSuccess);
+    EXPECT_EQ(login(kDemoPhone, "wrong").status(), kWrongPassword);
+}
+
+TEST_F(AccountSecurity, WrongPasswordsSentAtOnceCannotPassTheLimit) {
+    std::vector<std::unique_ptr<ServiceClient>> clients;
+    std::vector<QNetworkReply*> replies;
+    for (int c = 0; c < 4; ++c) {
+        clients.push_back(std::make_unique<ServiceClient>(service.origin()));
+        for (int r = 0; r < 5; ++r) {
+            replies.push_back(clients.back()->startPost("/custom/v1/user/login",
+                                                        {{"phone", kDemoPhone}, {"password", "wrong"}}));
+        }
+    }
+    waitForAll(replies);
+    int checked = 0;
+    for (QNetworkReply* reply : replies) {
+        const int status = ServiceClient::read(reply).status();
+        EXPECT_TRUE(status == kWrongPassword || status == kTooManyWrongPasswords) << status;
+        checked += status == kWrongPassword ? 1 : 0;
+    }
+    EXPECT_EQ(checked, demo::ServiceState::kWrongPasswordsAllowed);
+}
+
+TEST_F(AccountSecurity, AnUnknownPhoneTakesAsLongAsAKnownOne) {
+    // Alternating samples, so that load from other tests falls on both alike.
+    std::vector<double> known;
+    std::vector<double> unknown;
+    const auto timed = [](const std::function<void()>& request) {
+        QElapsedTimer timer;
+        timer.start();
+        request();
+        return timer.nsecsElapsed() / 1e6;
+    };
+    for (int i = 0; i < 7; ++i) {
+        known.push_back(timed([this] { EXPECT_EQ(login(kDemoPhone, kDemoPassword).status(), kSuccess); }));
+        unknown.push_back(
+            timed([this, i] { EXPECT_EQ(login(unknownPhone(i), kDemoPassword).status(), kWrongPassword); }));
+    }
+    std::sort(known.begin(), known.end());
+    std::sort(unknown.begin(), unknown.end());
+    EXPECT_GT(unknown[3], 0.3 * known[3]) << "known " << known[3] << " ms, unknown " << unknown[3] << " ms";
+}
+
+TEST_F(AccountSecurity, PasswordChangeNeedsThatUsersTokenAndEndsTheOtherSessions) {
+    addOtherAccount();
+    const QString otherToken = tokenOf(kOtherPhone, kOtherPassword);
+    const QString changing = demoToken();
+    const QString elsewhere = demoToken();
+    const auto change = [this](const QMap<QString, QString>& fields) {
+        return api(client, "/user/modifyLoginPassword", fields);
+    };
+    EXPECT_EQ(
+        change({{"phone", kDemoPhone}, {"oldpassword", kDemoPassword}, {"password", "taken-over"}}).status(),
+        kInvalidToken);
+    EXPECT_EQ(change({{"access_token", otherToken},
+                      {"phone", kDemoPhone},
+                      {"oldpassword", kDemoPassword},
+                      {"password", "taken-over"}})
+                  .status(),
+              kInvalidToken);
+    EXPECT_EQ(
+        change({{"access_token", otherToken}, {"oldpassword", kDemoPassword}, {"password", "taken-over"}})
+            .status(),
+        kWrongPassword);
+    EXPECT_EQ(login(kDemoPhone, "taken-over").status(), kWrongPassword);
+    EXPECT_EQ(login(kOtherPhone, "taken-over").status(), kWrongPassword);
+
+    EXPECT_EQ(change({{"access_token", changing},
+                      {"phone", kDemoPhone},
+                      {"oldpassword", kDemoPassword},
+                      {"password", "new-pass-1"}})
+                  .status(),
+              kSuccess);
+    EXPECT_EQ(rename(changing).status(), kSuccess) << "the session that changed it goes on";
+    EXPECT_EQ(rename(elsewhere).status(), kInvalidToken);
+    EXPECT_EQ(api(client, "/user/dlogin", {{"phone", kDemoPhone}, {"access_token", elsewhere}}).status(),
+              kInvalidToken);
+    EXPECT_EQ(rename(otherToken).status(), kSuccess) << "other users keep their sessions";
+}
+
+TEST_F(AccountSecurity, PasswordResetEndsEverySession) {
+    const QString token = demoToken();
+    ASSERT_EQ(recoveryCode(kDemoPhone).status(), kSuccess);
+    const QString proof = checkCode(kDemoPhone, service.smsCode(kDemoPhone)).json().value("token").toString();
+    ASSERT_EQ(api(client, "/user/resetLoginPassword",
+                  {{"token", proof}, {"phone", kDemoPhone}, {"password", "reset-pass"}})
+                  .status(),
+              kSuccess);
+    EXPECT_EQ(rename(token).status(), kInvalidToken);
+    EXPECT_EQ(login(kDemoPhone, "reset-pass").status(), kSuccess);
+}
+
+TEST_F(AccountSecurity, ALoginBurstDoesNotStallOtherRequests) {
+    constexpr int kClients = 8;
+    constexpr int kLoginsEach = 6;
+    std::vector<std::unique_ptr<ServiceClient>> clients;
+    std::vector<QNetworkReply*> logins;
+    for (int c = 0; c < kClients; ++c) {
+        clients.push_back(std::make_unique<ServiceClient>(service.origin()));
+        for (int r = 0; r < kLoginsEach; ++r) {
+            logins.push_back(clients.back()->startPost(
+                "/custom/v1/user/login",
+                {{"phone", unknownPhone(c * kLoginsEach + r)}, {"password", kDemoPassword}}));
+        }
+    }
+    EXPECT_EQ(client.get("/health").status(), kSuccess);
+    const auto answered =
+        std::count_if(logins.begin(), logins.end(), [](QNetworkReply* reply) { return reply->isFinished(); });
+    EXPECT_LT(answered, kClients * kLoginsEach / 2) << "the health check waited for the logins";
+    waitForAll(logins);
+    for (QNetworkReply* reply : logins) {
+        EXPECT_EQ(ServiceClient::read(reply).status(), kWrongPassword);
+    }
+}
