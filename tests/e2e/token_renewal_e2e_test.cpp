@@ -21,9 +21,11 @@ public:
     void failedToReceiveAccessTokenWithError(const foundation::Error& error) override {
         failures.append(error.localizedDescription);
     }
+    void accessTokenCannotBeRenewed() override { ++sessionEnds; }
 
     QStringList tokens;
     QStringList failures;
+    int sessionEnds = 0;
 };
 
 QString storedToken() {
@@ -101,4 +103,27 @@ TEST_F(TokenRenewalEndToEnd, ExpiredTokenIsRenewedThroughTheLoginFallback) {
     EXPECT_EQ(_delegate->failures, QStringList(2, QStringLiteral("登录已过期，请重新登录")));
     EXPECT_EQ(fetcher->requestTime(), 3);
     EXPECT_EQ(renameWithStoredToken(), 10000);
+}
+
+TEST_F(TokenRenewalEndToEnd, ADeadTokenWithoutAWorkingPasswordEndsTheSession) {
+    const struct {
+        const char* name;
+        const char* storedPassword;
+        qint64 requests;
+    } cases[] = {
+        {"password kept only for an earlier run", "", 2},
+        {"password changed elsewhere", "stale-password", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        logIn();
+        APIModel().saveUserInfoWithInfoDict({{QStringLiteral("password"), QLatin1String(c.storedPassword)}});
+        _service.advanceClock(901);
+        _delegate = std::make_shared<StoringDelegate>();
+        const auto fetcher = refresher();
+        fetcher->startFetchingFromServer();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return _delegate->sessionEnds == 1; }, 10000));
+        EXPECT_EQ(fetcher->requestTime(), c.requests);
+        EXPECT_TRUE(_delegate->tokens.isEmpty());
+    }
 }
