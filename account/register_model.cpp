@@ -1,10 +1,10 @@
 #include "account/register_model.h"
 
-#include "account/app_delegate_services.h"
 #include "account/login_model.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/values.h"
 #include "service/service_reply.h"
+#include "widgets/app_delegate_services.h"
 
 #include <QSysInfo>
 

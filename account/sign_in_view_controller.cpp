@@ -1,7 +1,6 @@
 #include "account/sign_in_view_controller.h"
 
 #include "account/account_style.h"
-#include "account/app_delegate_services.h"
 #include "platform/ui/controls/alert_view.h"
 #include "platform/ui/controls/image.h"
 #include "platform/ui/controls/image_view.h"
@@ -9,7 +8,9 @@
 #include "platform/ui/core/animation.h"
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/screen.h"
+#include "widgets/app_delegate_services.h"
 #include "widgets/input_text_field.h"
+#include "widgets/prompt_alert.h"
 
 #include <QMouseEvent>
 
@@ -92,7 +93,7 @@ InputTextField* SignInViewController::makeInputTextField(const QString& placehol
 }
 
 void SignInViewController::showAlert(const QString& message) {
-    (new ui::AlertView(QStringLiteral("提示"), message, nullptr, QStringLiteral("确定")))->show();
+    showPromptAlert(message);
 }
 
 void SignInViewController::textFieldDidBeginEditing(ui::TextField* /*textField*/) {

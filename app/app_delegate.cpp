@@ -1,6 +1,5 @@
 #include "app/app_delegate.h"
 
-#include "account/app_delegate_services.h"
 #include "app/main_tab_bar_controller.h"
 #include "app/push_notification_view_controller.h"
 #include "app/welcome_view_controller.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/core/screen.h"
+#include "widgets/app_delegate_services.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,7 +58,7 @@ QString readDeviceId() {
     return QUuid::fromString(text).isNull() ? QString() : text.toUpper();
 }
 
-// The sign-in screens sit below app/ and reach the delegate's helpers through this.
+// The screens below app/ reach the delegate's helpers through this.
 class DelegateServices : public AppDelegateServices {
 public:
     [[nodiscard]] bool isIPhone4s() const override { return AppDelegate::shared()->isIPhone4s(); }

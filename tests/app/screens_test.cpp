@@ -1,4 +1,3 @@
-#include "account/app_delegate_services.h"
 #include "account/new_login_view_controller.h"
 #include "app/main_tab_bar_controller.h"
 #include "app/push_notification_view_controller.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/core/navigation_controller.h"
 #include "tests/app/app_test_fixture.h"
 #include "tests/support/driver/driver.h"
+#include "widgets/app_delegate_services.h"
 
 #include <QDir>
 #include <QFile>

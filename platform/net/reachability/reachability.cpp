@@ -27,6 +27,11 @@ QList<Reachability::Interface> systemInterfaces() {
     return result;
 }
 
+Reachability::StatusSource& replacedSource() {
+    static Reachability::StatusSource source;
+    return source;
+}
+
 QNetworkInformation* systemInformation() {
     if (QNetworkInformation::instance() == nullptr) {
         QNetworkInformation::loadDefaultBackend();
@@ -40,7 +45,14 @@ Reachability Reachability::reachabilityForInternetConnection() {
     return Reachability();
 }
 
+void Reachability::setStatusSource(StatusSource source) {
+    replacedSource() = std::move(source);
+}
+
 NetworkStatus Reachability::currentReachabilityStatus() const {
+    if (const auto& source = replacedSource()) {
+        return source();
+    }
     if (const auto* information = systemInformation()) {
         if (const auto status = statusOf(information->reachability(), information->transportMedium())) {
             return *status;

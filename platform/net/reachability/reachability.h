@@ -3,6 +3,7 @@
 #include <QList>
 #include <QNetworkInformation>
 #include <QNetworkInterface>
+#include <functional>
 #include <optional>
 
 namespace net {
@@ -24,6 +25,10 @@ public:
     [[nodiscard]] static Reachability reachabilityForInternetConnection();
     // Asked synchronously: the system's network information when it knows, else the interfaces.
     [[nodiscard]] NetworkStatus currentReachabilityStatus() const;
+
+    using StatusSource = std::function<NetworkStatus()>;
+    // Tests replace the system's answer; an empty source restores it.
+    static void setStatusSource(StatusSource source);
 
     // Empty when the system's network information does not know.
     [[nodiscard]] static std::optional<NetworkStatus> statusOf(QNetworkInformation::Reachability reachability,

@@ -50,3 +50,13 @@ TEST(Reachability, AskedSynchronouslyItAnswersAStatus) {
     EXPECT_TRUE(status == NetworkStatus::NotReachable || status == NetworkStatus::ReachableViaWiFi ||
                 status == NetworkStatus::ReachableViaWWAN);
 }
+
+TEST(Reachability, AReplacedSourceAnswersUntilItIsCleared) {
+    const NetworkStatus system =
+        Reachability::reachabilityForInternetConnection().currentReachabilityStatus();
+    Reachability::setStatusSource([] { return NetworkStatus::ReachableViaWWAN; });
+    EXPECT_EQ(Reachability::reachabilityForInternetConnection().currentReachabilityStatus(),
+              NetworkStatus::ReachableViaWWAN);
+    Reachability::setStatusSource({});
+    EXPECT_EQ(Reachability::reachabilityForInternetConnection().currentReachabilityStatus(), system);
+}

@@ -1,4 +1,4 @@
-#include "account/app_delegate_services.h"
+#include "widgets/app_delegate_services.h"
 
 #include "platform/ui/core/screen.h"
 

@@ -3,8 +3,8 @@
 #include <QString>
 #include <memory>
 
-// The application delegate's helpers that the sign-in screens read. The delegate lives in app/,
-// which sits above this folder, so the app installs itself here at start-up.
+// The application delegate's helpers that the screens below app/ read (the sign-in screens, the
+// message centre). The delegate lives in app/, above them, so the app installs itself here at start-up.
 class AppDelegateServices {
 public:
     virtual ~AppDelegateServices() = default;

@@ -1,0 +1,25 @@
+#include "widgets/setting_row.h"
+
+#include "platform/ui/controls/label.h"
+#include "platform/ui/lists/switch.h"
+#include "widgets/settings_style.h"
+
+namespace SettingRow {
+
+ui::Label* makeTitleLabel(double size) {
+    auto* label = new ui::Label;
+    label->setFont(SettingsStyle::font(size));
+    label->setTextColor(SettingsStyle::titleGray());
+    label->setTranslatesAutoresizingMaskIntoConstraints(false);
+    return label;
+}
+
+ui::Switch* makeSwitch(std::function<void()> changed) {
+    auto* view = new ui::Switch;
+    view->setOnTintColor(SettingsStyle::orange());
+    view->setTranslatesAutoresizingMaskIntoConstraints(false);
+    view->addActionForControlEvents(std::move(changed), ui::ControlEventValueChanged);
+    return view;
+}
+
+} // namespace SettingRow
