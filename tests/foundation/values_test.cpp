@@ -1,6 +1,7 @@
 #include "platform/foundation/json.h"
 #include "platform/foundation/values.h"
 
+#include <QJsonDocument>
 #include <gtest/gtest.h>
 
 namespace {
@@ -121,6 +122,41 @@ TEST(JsonTest, DecodesAnyTopLevelValueAndRefusesTheRest) {
             EXPECT_FALSE(result.errorDescription.isEmpty());
         }
     }
+}
+
+// Replies decode to what Qt's own reader makes of them: number types, escapes, nesting, non-ASCII.
+TEST(JsonTest, DecodesContainersAsQtsReaderDoes) {
+    const QByteArray texts[] = {
+        R"({"product_list":[{"product_id":100001,"name":"限时抢购 \u5546\u54c1 \"1\"","price":9.9,)"
+        R"("old_price":"59.00","tags":[],"business":{"buid":7,"shop_name":"小店\n"}}],"has_more":1})",
+        R"([0,-0,-1,2147483648,-9223372036854775808,9223372036854775807,9223372036854775808,)"
+        R"(18446744073709551616,1e2,1.5E-3,-0.0,0.1,123456789012345678901234567890])",
+        R"([true,false,null,"",{},[[[]]],"\/\b\f\r\t","\ud83d\ude00"])",
+        R"({"a":{"b":{"c":[1,{"d":"e"}]}}})",
+    };
+    for (const QByteArray& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const JsonResult result = decodeJson(text);
+        ASSERT_TRUE(result.value.has_value()) << result.errorDescription.toStdString();
+        EXPECT_EQ(*result.value, QJsonDocument::fromJson(text).toVariant());
+    }
+}
+
+TEST(JsonTest, RefusesBrokenTextAndDeepNesting) {
+    const QByteArray cases[] = {
+        QByteArray("{\"a\":\"\xff\xfe\"}"),            // not UTF-8
+        QByteArray("{\"a\":1}\0{", 9),                 // something after a NUL
+        QByteArray("[\"a\nb\"]"),                      // a raw control character in a string
+        QByteArray("[1e400]"),                         // no double holds it
+        QByteArray(1025, '[') + QByteArray(1025, ']'), // deeper than the reader goes
+    };
+    for (const QByteArray& text : cases) {
+        SCOPED_TRACE(text.left(20).toStdString());
+        const JsonResult result = decodeJson(text);
+        EXPECT_FALSE(result.value.has_value());
+        EXPECT_FALSE(result.errorDescription.isEmpty());
+    }
+    EXPECT_TRUE(decodeJson(QByteArray(1024, '[') + QByteArray(1024, ']')).value.has_value());
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 #include "tests/support/stub/stub_server.h"
 
 #include <QEventLoop>
+#include <QJsonDocument>
 #include <QTimer>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace {
 
@@ -26,15 +28,37 @@ QByteArray productListReply(qsizetype bytes) {
     return R"({"status":10000,"msg":"成功","has_more":1,"product_list":[)" + list + "]}";
 }
 
+double secondsSince(const std::chrono::steady_clock::time_point& start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration also decodes the reply with Qt's own reader into the same QVariant, the way replies
+// were read before, so `ratio` compares the two on one machine at one moment.
 void BM_DecodeProductList(benchmark::State& state) {
     const QByteArray reply = productListReply(state.range(0));
+    double ours = 0;
+    double baseline = 0;
     for (auto _ : state) {
-        foundation::JsonResult result = foundation::decodeJson(reply);
-        benchmark::DoNotOptimize(result);
+        auto start = std::chrono::steady_clock::now();
+        {
+            const QVariant qt = QJsonDocument::fromJson(reply).toVariant();
+            benchmark::DoNotOptimize(qt);
+        }
+        baseline += secondsSince(start);
+        start = std::chrono::steady_clock::now();
+        {
+            const foundation::JsonResult result = foundation::decodeJson(reply);
+            benchmark::DoNotOptimize(result);
+        }
+        const double seconds = secondsSince(start);
+        ours += seconds;
+        state.SetIterationTime(seconds);
     }
     state.SetBytesProcessed(state.iterations() * reply.size());
+    state.counters["qt_ms"] = baseline * 1000 / double(state.iterations());
+    state.counters["ratio"] = ours / baseline;
 }
-BENCHMARK(BM_DecodeProductList)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeProductList)->Arg(1 << 20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_StubServerRoundTrip(benchmark::State& state) {
     teststub::StubServer server;
