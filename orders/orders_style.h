@@ -35,6 +35,12 @@ inline constexpr double kLoginButtonFontSize = 16;
     return ui::Font::systemFontOfSize(size);
 }
 
+// Order detail and list.
+inline constexpr double kDetailTitleFontSize = 12;
+inline constexpr double kDetailOldPriceFontSize = 14;
+inline constexpr double kPriceFontSize = 16;
+inline constexpr double kRowFontSize = 14;
+
 // The payment-password pad.
 inline constexpr double kPadTitleFontSize = 18;
 inline constexpr double kPadDetailFontSize = 12;
