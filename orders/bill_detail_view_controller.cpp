@@ -1,7 +1,6 @@
 #include "orders/bill_detail_view_controller.h"
 
 #include "orders/bill_detail_views.h"
-#include "orders/orders_alert.h"
 #include "orders/orders_format.h"
 #include "orders/orders_style.h"
 #include "platform/foundation/notification_center.h"
@@ -17,6 +16,7 @@
 #include "service/service_reply.h"
 #include "widgets/delete_line_label.h"
 #include "widgets/orange_button_view.h"
+#include "widgets/prompt_alert.h"
 #include "widgets/qr_code_generator_view_controller.h"
 
 namespace {
@@ -83,7 +83,7 @@ void BillDetailViewController::handleCaptchaDetailWithInfoDict(const QVariant& r
     const QVariantMap info = foundation::mapValue(reply);
     if (!ServiceReply::isSuccess(info)) {
         billDetailHeaderView()->contentLabel()->setText(QString::fromUtf8(kLoadFailedText));
-        OrdersAlert::show(ServiceReply::message(info));
+        showPromptAlert(ServiceReply::message(info));
         return;
     }
     _orderInfo = foundation::mapValue(info.value(QStringLiteral("order_info")));
@@ -166,10 +166,10 @@ void BillDetailViewController::handlePayOrderWithInfoDict(const QVariant& reply)
     const QVariantMap info = foundation::mapValue(reply);
     if (!ServiceReply::isSuccess(info)) {
         payButtonView()->orangeButton()->setEnabled(true);
-        OrdersAlert::show(ServiceReply::message(info));
+        showPromptAlert(ServiceReply::message(info));
         return;
     }
-    OrdersAlert::show(QStringLiteral("支付成功！"));
+    showPromptAlert(QStringLiteral("支付成功！"));
     foundation::NotificationCenter::defaultCenter().postNotificationName(
         QLatin1String(kUpdateWholeBillListNotification));
     if (ui::NavigationController* navigation = navigationController()) {

@@ -139,7 +139,9 @@ TEST_F(BillDetail, AReplyWithoutItsFieldsBuildsTheScreen) {
 
 TEST_F(BillDetail, AFailedPaymentLeavesPayReadyAndASuccessfulOneTellsTheListAndCloses) {
     auto detail = open(50001);
-    reply("/order/payOrder", R"({"status":10021,"msg":"支付密码错误"})");
+    auto refusal = teststub::StubReply::json(R"({"status":10021,"msg":"支付密码错误"})");
+    refusal.delayMilliseconds = 500;
+    _server.setReply(path("/order/payOrder"), refusal);
     NotificationCounter updates("UPDATE_WHOLE_BILL_LIST");
 
     driver::tap(detail->payButtonView()->orangeButton());
