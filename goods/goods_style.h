@@ -15,6 +15,15 @@ inline constexpr double kNoteFontSize = 14;
 [[nodiscard]] inline QColor pageBackground() {
     return ui::Color::colorWithRedGreenBlueAlpha(0.93, 0.93, 0.93, 1.0);
 }
+// The follow calendar: its table's background and its text sizes.
+[[nodiscard]] inline QColor calendarBackground() {
+    return ui::Color::colorWithRedGreenBlueAlpha(0.93, 0.92, 0.91, 1.0);
+}
+inline constexpr double kCalendarTitleFontSize = 16;
+inline constexpr double kCalendarRowFontSize = 12;
+[[nodiscard]] inline QFont calendarFont(double size) {
+    return ui::Font::systemFontOfSize(size);
+}
 [[nodiscard]] inline QColor orange() {
     return ui::Color::orangeColor();
 }

@@ -5,11 +5,11 @@
 #include "platform/foundation/values.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/progress_overlay.h"
-#include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/screen.h"
 #include "service/service_reply.h"
 #include "widgets/app_delegate_services.h"
 #include "widgets/me_notification_table_view_cell.h"
+#include "widgets/screen_layout.h"
 
 #include <memory>
 
@@ -153,12 +153,7 @@ void MeNotificationCenter::tableViewDidSelectRowAtIndexPath(ui::TableView* table
 
 void MeNotificationCenter::updateViewConstraints() {
     if (!_didSetupConstraints) {
-        ui::makeConstraints(tableView(), [this](ui::ConstraintMaker& make) {
-            make.top.equalTo(topLayoutGuide()->bottom());
-            make.leading.equalTo(view());
-            make.trailing.equalTo(view());
-            make.bottom.equalTo(view());
-        });
+        ScreenLayout::fillBelowTopLayoutGuide(this, tableView());
         _didSetupConstraints = true;
     }
     ui::ViewController::updateViewConstraints();
