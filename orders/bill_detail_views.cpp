@@ -1,5 +1,6 @@
 #include "orders/bill_detail_views.h"
 
+#include "orders/order_labels.h"
 #include "orders/orders_style.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/image.h"
@@ -22,14 +23,6 @@ constexpr double kFixLabelWidth = 100;
 constexpr double kTokenSpacing = 12;
 constexpr double kCheckButtonWidth = 180;
 
-ui::Label* makeLabel(double fontSize, const QColor& color) {
-    auto* label = new ui::Label();
-    label->setFont(OrdersStyle::font(fontSize));
-    label->setTextColor(color);
-    label->setTranslatesAutoresizingMaskIntoConstraints(false);
-    return label;
-}
-
 } // namespace
 
 BillDetailHeaderView::BillDetailHeaderView(const QRectF& frame)
@@ -51,27 +44,21 @@ ui::ImageView* BillDetailHeaderView::billDetailImageView() {
 
 ui::Label* BillDetailHeaderView::contentLabel() {
     if (!_contentLabel) {
-        _contentLabel = makeLabel(OrdersStyle::kDetailTitleFontSize, OrdersStyle::gray());
-        _contentLabel->setNumberOfLines(2);
-        _contentLabel->setLineBreakMode(ui::LineBreakMode::CharWrapping);
+        _contentLabel = OrderLabels::makeTwoLines(OrdersStyle::kDetailTitleFontSize, OrdersStyle::gray());
     }
     return _contentLabel;
 }
 
 ui::Label* BillDetailHeaderView::currentMoneyLabel() {
     if (!_currentMoneyLabel) {
-        _currentMoneyLabel = makeLabel(OrdersStyle::kPriceFontSize, OrdersStyle::orange());
+        _currentMoneyLabel = OrderLabels::make(OrdersStyle::kPriceFontSize, OrdersStyle::orange());
     }
     return _currentMoneyLabel;
 }
 
 DeleteLineLabel* BillDetailHeaderView::oldMoneyLabel() {
     if (!_oldMoneyLabel) {
-        _oldMoneyLabel = new DeleteLineLabel();
-        _oldMoneyLabel->setIsWithDeleteLine(true);
-        _oldMoneyLabel->setFont(OrdersStyle::font(OrdersStyle::kDetailOldPriceFontSize));
-        _oldMoneyLabel->setTextColor(OrdersStyle::orange());
-        _oldMoneyLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
+        _oldMoneyLabel = OrderLabels::makeOldPrice(OrdersStyle::kDetailOldPriceFontSize);
     }
     return _oldMoneyLabel;
 }
@@ -113,7 +100,7 @@ BillDetailBarView::BillDetailBarView(const QRectF& frame)
 
 ui::Label* BillDetailBarView::barTitleLabel() {
     if (!_barTitleLabel) {
-        _barTitleLabel = makeLabel(OrdersStyle::kPriceFontSize, OrdersStyle::orange());
+        _barTitleLabel = OrderLabels::make(OrdersStyle::kPriceFontSize, OrdersStyle::orange());
     }
     return _barTitleLabel;
 }
@@ -141,7 +128,7 @@ BillDetailOrderContentView::BillDetailOrderContentView(const QRectF& frame)
 
 ui::Label* BillDetailOrderContentView::fixLabel() {
     if (!_fixLabel) {
-        _fixLabel = makeLabel(OrdersStyle::kRowFontSize, OrdersStyle::gray());
+        _fixLabel = OrderLabels::make(OrdersStyle::kRowFontSize, OrdersStyle::gray());
         _fixLabel->setContentHuggingPriorityForAxis(ui::kLayoutPriorityDefaultHigh, ui::Axis::Horizontal);
     }
     return _fixLabel;
@@ -149,7 +136,7 @@ ui::Label* BillDetailOrderContentView::fixLabel() {
 
 ui::Label* BillDetailOrderContentView::contentLabel() {
     if (!_contentLabel) {
-        _contentLabel = makeLabel(OrdersStyle::kRowFontSize, OrdersStyle::gray());
+        _contentLabel = OrderLabels::make(OrdersStyle::kRowFontSize, OrdersStyle::gray());
         _contentLabel->setContentHuggingPriorityForAxis(ui::kLayoutPriorityDefaultLow, ui::Axis::Horizontal);
     }
     return _contentLabel;
@@ -246,9 +233,7 @@ void BillDetailOrderTakenContentView::setPickupCode(const QString& code) {
 
 ui::Label* BillDetailOrderTakenContentView::titleLabel() {
     if (!_titleLabel) {
-        _titleLabel = makeLabel(OrdersStyle::kRowFontSize, OrdersStyle::gray());
-        _titleLabel->setNumberOfLines(2);
-        _titleLabel->setLineBreakMode(ui::LineBreakMode::CharWrapping);
+        _titleLabel = OrderLabels::makeTwoLines(OrdersStyle::kRowFontSize, OrdersStyle::gray());
         _titleLabel->setText(QStringLiteral(
             "凡是参加领取的赠品商品，请扫描下方商品领取码或者手动填入商品领取码（即一维码）。"));
     }
@@ -257,7 +242,7 @@ ui::Label* BillDetailOrderTakenContentView::titleLabel() {
 
 ui::Label* BillDetailOrderTakenContentView::tokenLabel() {
     if (!_tokenLabel) {
-        _tokenLabel = makeLabel(OrdersStyle::kRowFontSize, OrdersStyle::orange());
+        _tokenLabel = OrderLabels::make(OrdersStyle::kRowFontSize, OrdersStyle::orange());
         _tokenLabel->setText(QString::fromUtf8(kTokenPrefix));
     }
     return _tokenLabel;

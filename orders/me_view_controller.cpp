@@ -1,11 +1,11 @@
 #include "orders/me_view_controller.h"
 
+#include "orders/orders_bar.h"
 #include "orders/orders_style.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/values.h"
 #include "platform/ui/controls/image.h"
 #include "platform/ui/core/constraint_maker.h"
-#include "platform/ui/core/navigation_controller.h"
 
 namespace {
 
@@ -50,12 +50,7 @@ void MeViewController::viewDidLoad() {
 
 void MeViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
-    if (ui::NavigationController* navigation = navigationController()) {
-        ui::NavigationBar* bar = navigation->navigationBar();
-        bar->setBarTintColor(OrdersStyle::orange());
-        bar->setTintColor(OrdersStyle::white());
-        bar->setTitleTextAttributes({OrdersStyle::white()});
-    }
+    OrdersBar::applyOrangeBar(this);
 }
 
 void MeViewController::updateHeaderView() {

@@ -40,6 +40,13 @@ inline constexpr double kDetailTitleFontSize = 12;
 inline constexpr double kDetailOldPriceFontSize = 14;
 inline constexpr double kPriceFontSize = 16;
 inline constexpr double kRowFontSize = 14;
+inline constexpr double kListOldPriceFontSize = 12;
+[[nodiscard]] inline QColor cellBackground() {
+    return ui::Color::colorWithRedGreenBlueAlpha(0.94, 0.94, 0.96, 1.0);
+}
+[[nodiscard]] inline QColor listHeaderBackground() {
+    return ui::Color::colorWithRedGreenBlueAlpha(0.99, 0.99, 0.90, 1.0);
+}
 
 // The payment-password pad.
 inline constexpr double kPadTitleFontSize = 18;
