@@ -18,6 +18,7 @@
 #include "widgets/orange_button_view.h"
 #include "widgets/prompt_alert.h"
 #include "widgets/qr_code_generator_view_controller.h"
+#include "widgets/screen_layout.h"
 
 namespace {
 
@@ -183,12 +184,7 @@ bool BillDetailViewController::showsOrderTaken() const {
 
 void BillDetailViewController::updateViewConstraints() {
     if (!_didSetupConstraints) {
-        ui::makeConstraints(scrollView(), [this](ui::ConstraintMaker& make) {
-            make.top.equalTo(topLayoutGuide()->bottom());
-            make.leading.equalTo(view());
-            make.trailing.equalTo(view());
-            make.bottom.equalTo(view());
-        });
+        ScreenLayout::fillBelowTopLayoutGuide(this, scrollView());
         ui::makeConstraints(contentView(), [this](ui::ConstraintMaker& make) {
             make.edges.equalTo(scrollView());
             make.width.equalTo(ui::Screen::mainScreen().bounds().width());

@@ -15,6 +15,7 @@
 #include "service/service_reply.h"
 #include "widgets/delete_line_label.h"
 #include "widgets/prompt_alert.h"
+#include "widgets/screen_layout.h"
 
 namespace {
 
@@ -166,12 +167,7 @@ ui::TableView* WholeBillViewController::tableView() {
 
 void WholeBillViewController::updateViewConstraints() {
     if (!_didSetupConstraints) {
-        ui::makeConstraints(tableView(), [this](ui::ConstraintMaker& make) {
-            make.top.equalTo(topLayoutGuide()->bottom());
-            make.leading.equalTo(view());
-            make.trailing.equalTo(view());
-            make.bottom.equalTo(view());
-        });
+        ScreenLayout::fillBelowTopLayoutGuide(this, tableView());
         _didSetupConstraints = true;
     }
     ui::ViewController::updateViewConstraints();
