@@ -1,11 +1,17 @@
 #include "orders/me_view_controller.h"
 
+#include "goods/concern_calendar_view_controller.h"
+#include "orders/me_menu_view.h"
 #include "orders/orders_bar.h"
 #include "orders/orders_style.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/values.h"
 #include "platform/ui/controls/image.h"
 #include "platform/ui/core/constraint_maker.h"
+#include "platform/ui/core/navigation_controller.h"
+#include "widgets/me_notification_center.h"
+#include "widgets/message_setting_view_controller.h"
+#include "widgets/setting_view_controller.h"
 
 namespace {
 
@@ -21,6 +27,7 @@ constexpr double kLoginButtonWidth = 140;
 constexpr double kLoginButtonHeight = 36;
 constexpr double kLoginButtonCornerRadius = 18;
 constexpr double kNoteTopSpacing = 24;
+constexpr double kMenuTopSpacing = 24;
 
 } // namespace
 
@@ -44,6 +51,7 @@ void MeViewController::viewDidLoad() {
     view()->setBackgroundColor(OrdersStyle::pageBackground());
     view()->addSubview(headerView());
     view()->addSubview(noteLabel());
+    view()->addSubview(menuView());
     updateHeaderView();
     updateViewConstraints();
 }
@@ -108,6 +116,44 @@ ui::Label* MeViewController::nickNameLabel() {
     return _nickNameLabel;
 }
 
+bool MeViewController::shouldGoToLoginViewController() const {
+    const QVariantMap info = _apiModel.loadUserInfo().value_or(QVariantMap{});
+    return foundation::textOf(info.value(QStringLiteral("accessToken"))).isEmpty();
+}
+
+void MeViewController::openMenuScreen(const ui::ViewControllerPtr& screen, bool needsLogin,
+                                      bool hidesBottomBar) {
+    if (needsLogin && shouldGoToLoginViewController()) {
+        handleLoginButton();
+        return;
+    }
+    if (ui::NavigationController* navigation = navigationController()) {
+        screen->setHidesBottomBarWhenPushed(hidesBottomBar);
+        navigation->pushViewController(screen, true);
+    }
+}
+
+MeMenuView* MeViewController::menuView() {
+    if (!_menuView) {
+        _menuView = new MeMenuView({
+            {QStringLiteral("关注日历"),
+             [this] {
+                 openMenuScreen(ui::ViewController::create<ConcernCalendarViewController>(), true, true);
+             }},
+            {QStringLiteral("消息中心"),
+             [this] { openMenuScreen(ui::ViewController::create<MeNotificationCenter>(), false, false); }},
+            {QStringLiteral("设置"),
+             [this] { openMenuScreen(ui::ViewController::create<SettingViewController>(), false, true); }},
+            {QStringLiteral("消息设置"),
+             [this] {
+                 openMenuScreen(ui::ViewController::create<MessageSettingViewController>(), false, true);
+             }},
+        });
+        _menuView->setTranslatesAutoresizingMaskIntoConstraints(false);
+    }
+    return _menuView;
+}
+
 ui::Label* MeViewController::noteLabel() {
     if (!_noteLabel) {
         _noteLabel = new ui::Label();
@@ -136,6 +182,11 @@ void MeViewController::updateViewConstraints() {
         ui::makeConstraints(noteLabel(), [this](ui::ConstraintMaker& make) {
             make.top.equalTo(headerView()->bottom()).offset(kNoteTopSpacing);
             make.centerX.equalTo(view());
+        });
+        ui::makeConstraints(menuView(), [this](ui::ConstraintMaker& make) {
+            make.top.equalTo(noteLabel()->bottom()).offset(kMenuTopSpacing);
+            make.leading.equalTo(view());
+            make.trailing.equalTo(view());
         });
         _didSetupConstraints = true;
     }

@@ -7,9 +7,12 @@
 
 #include <functional>
 
+class MeMenuView;
+
 // The root screen of the Me tab ("我的"): an orange header that shows the signed-in user's
 // nickname while the stored `userIsLogin` is true and a login button otherwise, redrawn on
-// "UPDATE_ME_VIEW"; the page below waits for the personal centre's rows.
+// "UPDATE_ME_VIEW"; below it, until the personal centre's table lands, rows to the follow
+// calendar (behind the login test), the message centre, the settings and the message settings.
 class MeViewController : public ui::ViewController {
     Q_OBJECT
 
@@ -34,9 +37,15 @@ public:
     [[nodiscard]] ui::Button* loginButton();
     [[nodiscard]] ui::Label* nickNameLabel();
     [[nodiscard]] ui::Label* noteLabel();
+    [[nodiscard]] MeMenuView* menuView();
+
+    // True while the stored access token is missing or empty: the menu then leads to the login.
+    [[nodiscard]] bool shouldGoToLoginViewController() const;
 
 private:
     void handleLoginButton();
+    // Pushes `screen`, or the login screen instead when `needsLogin` and nobody is signed in.
+    void openMenuScreen(const ui::ViewControllerPtr& screen, bool needsLogin, bool hidesBottomBar);
 
     APIModel _apiModel;
     std::function<void()> _loginButtonClicked;
@@ -44,6 +53,7 @@ private:
     ui::Button* _loginButton = nullptr;
     ui::Label* _nickNameLabel = nullptr;
     ui::Label* _noteLabel = nullptr;
+    MeMenuView* _menuView = nullptr;
     bool _didSetupConstraints = false;
     quint64 _updateObserver = 0;
 };
