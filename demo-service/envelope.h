@@ -16,12 +16,14 @@ enum class Status {
     WrongCode = 10007,
     InvalidProof = 10008,
     BadPhone = 10009,
-    OrderNotPayable = 10020,
-    WrongPayPassword = 10021,
-    InsufficientBalance = 10022,
     NotStarted = 10010,
     SoldOut = 10011,
     AlreadyWon = 10012,
+    // Orders and payment.
+    OrderNotPayable = 10030,
+    WrongPayPassword = 10031,
+    InsufficientBalance = 10032,
+    NotWon = 10033,
     UnknownPath = 10404,
     WrongMethod = 10405,
     // Limits per phone number.

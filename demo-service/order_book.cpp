@@ -44,6 +44,15 @@ QJsonObject& OrderBook::add(QJsonObject order, qint64 userId, qint64 now) {
     return _orders.back();
 }
 
+QJsonObject* OrderBook::ofWin(qint64 userId, const QString& productId) {
+    const QString orderId = _orderOfWin.value({userId, productId});
+    return orderId.isEmpty() ? nullptr : find(orderId, userId);
+}
+
+void OrderBook::recordWin(const QJsonObject& order, qint64 userId, const QString& productId) {
+    _orderOfWin.insert({userId, productId}, order.value(kOrderId).toString());
+}
+
 QJsonObject* OrderBook::find(const QString& orderId, qint64 userId) {
     for (QJsonObject& order : _orders) {
         if (order.value(kOrderId).toString() == orderId && order.value(kUserId).toInteger() == userId) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <deque>
 
@@ -20,6 +22,9 @@ public:
 
     // Adds the order under a fresh "orderid" and answers it.
     QJsonObject& add(QJsonObject order, qint64 userId, qint64 now);
+    // The order made from the user's won snatch of the product, or nullptr; one per win.
+    [[nodiscard]] QJsonObject* ofWin(qint64 userId, const QString& productId);
+    void recordWin(const QJsonObject& order, qint64 userId, const QString& productId);
     // The user's order with that id, or nullptr.
     [[nodiscard]] QJsonObject* find(const QString& orderId, qint64 userId);
     // The user's orders, newest first.
@@ -36,6 +41,7 @@ private:
     [[nodiscard]] bool captchaTaken(const QString& captcha) const;
 
     std::deque<QJsonObject> _orders;
+    QHash<QPair<qint64, QString>, QString> _orderOfWin;
     int _sequence = 0;
 };
 

@@ -31,8 +31,16 @@ bool isPaymentPassword(const QString& password) {
     return pattern.match(password).hasMatch();
 }
 
-// An unpaid order of one product for the signed-in user, at the product's price, collected at the
-// merchant's shop.
+Reply orderCreated(const ServiceState& state, const QJsonObject& order, qint64 userId) {
+    return success({
+        {QStringLiteral("order_info"), OrderBook::publicView(order)},
+        {QStringLiteral("is_setpay"), state.wallets.hasPaymentPassword(userId)},
+    });
+}
+
+// A won snatch becomes one unpaid order for the signed-in user, at the product's price, collected
+// at the merchant's shop. Asking again for the same win answers the order already made while it
+// is unpaid.
 Reply createTriggerOrder(ServiceState& state, const Request& request) {
     Reply refusal;
     Account* account = state.authorise(request, &refusal, {"product_id", "name", "address", "phone", "post"});
@@ -43,6 +51,16 @@ Reply createTriggerOrder(ServiceState& state, const Request& request) {
     const QJsonObject goods = product(state, fields.value(kProductId));
     if (goods.isEmpty()) {
         return failure(Status::UnknownId, QStringLiteral("商品不存在"));
+    }
+    const QString productId = idText(goods.value(kProductId));
+    if (!state.goods.hasWon(account->id, productId)) {
+        return failure(Status::NotWon, QStringLiteral("请先抢购该商品"));
+    }
+    if (const QJsonObject* made = state.orders.ofWin(account->id, productId)) {
+        if (made->value(QStringLiteral("status")).toInt() != OrderBook::kUnpaid) {
+            return failure(Status::OrderNotPayable, QStringLiteral("该商品已下单并支付"));
+        }
+        return orderCreated(state, *made, account->id);
     }
     const QJsonObject merchant =
         state.fixtures.findById(QStringLiteral("merchants"), QStringLiteral("merchants"),
@@ -72,10 +90,8 @@ Reply createTriggerOrder(ServiceState& state, const Request& request) {
             {kDetail, QJsonArray{line}},
         },
         account->id, now);
-    return success({
-        {QStringLiteral("order_info"), OrderBook::publicView(order)},
-        {QStringLiteral("is_setpay"), state.wallets.hasPaymentPassword(account->id)},
-    });
+    state.orders.recordWin(order, account->id, productId);
+    return orderCreated(state, order, account->id);
 }
 
 // Pays an unpaid order from the balance. The amount is the order's own price; the request's

@@ -7,6 +7,7 @@ namespace {
 constexpr int kSuccess = 10000;
 constexpr qint64 kDemoUserId = 10086;
 constexpr auto kHotPotId = "1001"; // 99 yuan
+constexpr auto kCakeId = "1002";   // 49 yuan
 constexpr auto kUnpaidFixtureOrder = "QL2026000101";
 constexpr auto kAwaitingPickupFixtureOrder = "QL2026000104";
 
@@ -19,6 +20,11 @@ protected:
         token = demoToken();
     }
 
+    void snatch(const QString& productId) {
+        ASSERT_EQ(api(client, "/order/triggerShopping", {{"access_token", token}, {"product_id", productId}})
+                      .status(),
+                  kSuccess);
+    }
     QJsonObject createOrder(const QString& productId = QLatin1String(kHotPotId)) {
         return api(client, "/order/createTriggerOrder",
                    {{"access_token", token},
@@ -51,6 +57,7 @@ protected:
 
 TEST_F(OrderEndpoints, FirstPaymentSetsThePasswordTakesTheOrdersOwnPriceAndGivesAPickupCode) {
     const qint64 before = balance();
+    snatch(kHotPotId);
     const QJsonObject created = createOrder();
     ASSERT_EQ(created.value("status").toInt(), kSuccess);
     EXPECT_FALSE(created.value("is_setpay").toBool());
@@ -73,30 +80,44 @@ TEST_F(OrderEndpoints, FirstPaymentSetsThePasswordTakesTheOrdersOwnPriceAndGives
     EXPECT_EQ(paid.value("product_info").toObject().value("name").toString(), "双人麻辣火锅套餐");
     EXPECT_EQ(paid.value("cap_info").toObject().value("captcha").toString().size(), 8);
 
-    EXPECT_TRUE(createOrder().value("is_setpay").toBool());
+    EXPECT_EQ(createOrder().value("msg").toString(), "该商品已下单并支付");
+    snatch(kCakeId);
+    EXPECT_TRUE(createOrder(kCakeId).value("is_setpay").toBool());
+}
+
+TEST_F(OrderEndpoints, OneOrderPerWonSnatch) {
+    EXPECT_EQ(createOrder().value("status").toInt(), 10033);
+    snatch(kHotPotId);
+    const QJsonObject first = createOrder().value("order_info").toObject();
+    const QJsonObject again = createOrder().value("order_info").toObject();
+    EXPECT_EQ(again.value("orderid"), first.value("orderid"));
+    EXPECT_EQ(service.service().state().orders.ofUser(kDemoUserId).size(), 7);
 }
 
 TEST_F(OrderEndpoints, AWrongPaymentPasswordChangesNothingAndTheRightOnePays) {
+    snatch(kHotPotId);
     ASSERT_EQ(
         pay(createOrder().value("order_info").toObject().value("orderid").toString(), "135790").status(),
         kSuccess);
     const qint64 before = balance();
-    const QString orderId = createOrder().value("order_info").toObject().value("orderid").toString();
+    snatch(kCakeId);
+    const QString orderId = createOrder(kCakeId).value("order_info").toObject().value("orderid").toString();
 
     const auto wrong = pay(orderId, "000000");
-    EXPECT_EQ(wrong.status(), 10021);
+    EXPECT_EQ(wrong.status(), 10031);
     EXPECT_EQ(wrong.msg(), "支付密码错误");
     EXPECT_EQ(balance(), before);
     EXPECT_EQ(detail(orderId).value("order_info").toObject().value("status").toInt(), 50001);
 
     EXPECT_EQ(pay(orderId, "135790").status(), kSuccess);
-    EXPECT_EQ(balance(), before - 9900);
+    EXPECT_EQ(balance(), before - 4900);
     const auto again = pay(orderId, "135790");
     EXPECT_EQ(again.msg(), "该订单已支付");
-    EXPECT_EQ(balance(), before - 9900);
+    EXPECT_EQ(balance(), before - 4900);
 }
 
 TEST_F(OrderEndpoints, Refusals) {
+    snatch(kHotPotId);
     const QString orderId = createOrder().value("order_info").toObject().value("orderid").toString();
     const struct {
         const char* path;
@@ -110,8 +131,8 @@ TEST_F(OrderEndpoints, Refusals) {
          {{"product_id", "999999"}, {"name", "a"}, {"address", "b"}, {"phone", "c"}, {"post", "d"}},
          10004},
         {"/order/payOrder", {{"order_id", "QL0"}, {"pay_pwd", "123456"}}, 10004},
-        {"/order/payOrder", {{"order_id", orderId}, {"pay_pwd", "12345"}}, 10021},
-        {"/order/payOrder", {{"order_id", orderId}, {"pay_pwd", "12345a"}}, 10021},
+        {"/order/payOrder", {{"order_id", orderId}, {"pay_pwd", "12345"}}, 10031},
+        {"/order/payOrder", {{"order_id", orderId}, {"pay_pwd", "12345a"}}, 10031},
         {"/order/payOrder", {{"order_id", orderId}}, 10001},
         {"/order/getCaptchaDetail", {{"order_id", "QL0"}}, 10004},
     };
@@ -134,6 +155,7 @@ TEST_F(OrderEndpoints, Refusals) {
 }
 
 TEST_F(OrderEndpoints, TheOrderListShowsEveryOrderNewestFirstWithItsProducts) {
+    snatch(kHotPotId);
     const QString orderId = createOrder().value("order_info").toObject().value("orderid").toString();
     const QJsonArray all =
         api(client, "/order/getAllOrder", {{"access_token", token}}).json().value("all_order").toArray();
