@@ -63,6 +63,9 @@ class DelegateServices : public AppDelegateServices {
 public:
     [[nodiscard]] bool isIPhone4s() const override { return AppDelegate::shared()->isIPhone4s(); }
     [[nodiscard]] QString deviceId() const override { return AppDelegate::shared()->deviceId(); }
+    [[nodiscard]] QPixmap createImageWithColor(const QColor& color) const override {
+        return AppDelegate::shared()->createImageWithColor(color);
+    }
 };
 
 } // namespace

@@ -1,12 +1,6 @@
 #include "app/navigation_controllers.h"
 
-#include "app/app_style.h"
-
-void styleOrangeNavigationBar(ui::NavigationBar* bar) {
-    bar->setBarTintColor(AppStyle::orange());
-    bar->setTintColor(AppStyle::white());
-    bar->setTitleTextAttributes({AppStyle::white()});
-}
+#include "widgets/orange_navigation_bar.h"
 
 HomeNavigationController::HomeNavigationController(const ui::ViewControllerPtr& rootViewController)
     : ui::NavigationController(rootViewController) {

@@ -34,6 +34,3 @@ class MeNavigationController : public ui::NavigationController {
 public:
     using ui::NavigationController::NavigationController;
 };
-
-// Orange bar, white bar items, white title.
-void styleOrangeNavigationBar(ui::NavigationBar* bar);

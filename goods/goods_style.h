@@ -30,11 +30,58 @@ inline constexpr double kCalendarRowFontSize = 12;
 [[nodiscard]] inline QColor white() {
     return ui::Color::whiteColor();
 }
+[[nodiscard]] inline QColor black() {
+    return ui::Color::blackColor();
+}
+[[nodiscard]] inline QColor clear() {
+    return ui::Color::clearColor();
+}
 [[nodiscard]] inline QColor noteGray() {
     return ui::Color::grayColor();
 }
+[[nodiscard]] inline QColor gray() {
+    return ui::Color::grayColor();
+}
+[[nodiscard]] inline QColor lightGray() {
+    return ui::Color::lightGrayColor();
+}
 [[nodiscard]] inline QFont noteFont() {
     return ui::Font::systemFontOfSize(kNoteFontSize);
+}
+[[nodiscard]] inline QFont font(double size) {
+    return ui::Font::systemFontOfSize(size);
+}
+[[nodiscard]] inline QFont boldFont(double size) {
+    return ui::Font::boldSystemFontOfSize(size);
+}
+
+// The snatch button: grey until the start, orange from it on.
+[[nodiscard]] inline QColor snatchWaitingNormal() {
+    return ui::Color::colorWithRedGreenBlueAlpha(0.84, 0.85, 0.84, 1.0);
+}
+[[nodiscard]] inline QColor snatchWaitingSelected() {
+    return ui::Color::colorWithRedGreenBlueAlpha(0.7, 0.7, 0.7, 1.0);
+}
+[[nodiscard]] inline QColor snatchRunningNormal() {
+    return ui::Color::colorWithRedGreenBlueAlpha(1.0, 0.57, 0.19, 1.0);
+}
+[[nodiscard]] inline QColor snatchRunningSelected() {
+    return ui::Color::colorWithRedGreenBlueAlpha(0.92, 0.53, 0.19, 1.0);
+}
+// The dimmed backdrop of the snatch overlays and the success card's button.
+[[nodiscard]] inline QColor backdrop() {
+    return ui::Color::colorWithWhiteAlpha(0.0, 1.0);
+}
+inline constexpr double kBackdropAlpha = 0.7;
+[[nodiscard]] inline QColor nextStepPink() {
+    return ui::Color::colorWithRedGreenBlueAlpha(0.89, 0.32, 0.5, 1.0);
+}
+// Lines between reviews, and the full review list's background.
+[[nodiscard]] inline QColor reviewSeparator() {
+    return ui::Color::colorWithRedGreenBlueAlpha(0.93, 0.94, 0.94, 1.0);
+}
+[[nodiscard]] inline QColor reviewListBackground() {
+    return ui::Color::colorWithRedGreenBlueAlpha(0.93, 0.93, 0.94, 1.0);
 }
 
 } // namespace GoodsStyle

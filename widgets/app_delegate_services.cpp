@@ -21,6 +21,12 @@ std::shared_ptr<const AppDelegateServices>& installed() {
 
 } // namespace
 
+QPixmap AppDelegateServices::createImageWithColor(const QColor& color) const {
+    QPixmap image(1, 1);
+    image.fill(color);
+    return image;
+}
+
 const AppDelegateServices& AppDelegateServices::shared() {
     return *installed();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QPixmap>
 #include <QString>
 #include <memory>
 
@@ -13,6 +15,8 @@ public:
     [[nodiscard]] virtual bool isIPhone4s() const = 0;
     // The installation's vendor identifier as a UUID text.
     [[nodiscard]] virtual QString deviceId() const = 0;
+    // An image of one point filled with the colour, to stretch as a button's background.
+    [[nodiscard]] virtual QPixmap createImageWithColor(const QColor& color) const;
 
     // The installed delegate; until one is installed, the main screen's height answers isIPhone4s
     // and the device id is empty.

@@ -225,6 +225,10 @@ void WebView::linkTapped(const QUrl& link) {
         _browser->scrollToAnchor(link.fragment());
         return;
     }
+    if (WebViewDelegate* delegate = _delegate.get();
+        delegate && !delegate->webViewShouldStartLoadWithRequest(this, url)) {
+        return;
+    }
     if (isWebUrl(url) && isServiceUrl(url)) {
         loadRequest(url);
         return;

@@ -14,6 +14,9 @@ class WebView;
 // What a web view tells about its loads; every method is optional.
 class WebViewDelegate : public Delegate {
 public:
+    // Asked when a link of the page is tapped, before the view loads or opens it; false leaves the
+    // link to the delegate.
+    virtual bool webViewShouldStartLoadWithRequest(WebView* /*webView*/, const QUrl& /*url*/) { return true; }
     virtual void webViewDidStartLoad(WebView* /*webView*/) {}
     // The page and its pictures are in (pictures that failed are left out).
     virtual void webViewDidFinishLoad(WebView* /*webView*/) {}

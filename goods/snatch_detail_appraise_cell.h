@@ -1,0 +1,111 @@
+#pragma once
+
+#include "platform/ui/controls/image_view.h"
+#include "platform/ui/controls/label.h"
+#include "platform/ui/core/strong_view.h"
+#include "platform/ui/lists/collection_view.h"
+#include "platform/ui/lists/table_view_cell.h"
+#include "reviews/appraise_detail_grade_view.h"
+
+#include <QList>
+#include <QUrl>
+
+// The header of a review: the reviewer's round picture, name, date and stars.
+class SnatchDetailAppraiseCellBar : public ui::View {
+    Q_OBJECT
+
+public:
+    SnatchDetailAppraiseCellBar();
+
+    [[nodiscard]] ui::ImageView* imageView();
+    [[nodiscard]] ui::Label* titleLabel();
+    [[nodiscard]] ui::Label* timeLabel();
+    [[nodiscard]] AppraiseDetailGradeSmallView* gradeView();
+
+    void setPhotoWithURL(const QUrl& url);
+    void setTitle(const QString& title);
+    void setTime(const QString& time);
+    void setGrade(int grade);
+
+    void updateConstraints() override;
+    void layoutSubviews() override;
+
+private:
+    ui::ImageView* _imageView = nullptr;
+    ui::Label* _titleLabel = nullptr;
+    ui::Label* _timeLabel = nullptr;
+    AppraiseDetailGradeSmallView* _gradeView = nullptr;
+    bool _didSetupConstraints = false;
+};
+
+// The body of a review: its text, and below it a sideways strip of its pictures when it has any.
+class SnatchDetailAppraiseCellContent : public ui::View,
+                                        public ui::CollectionViewDataSource,
+                                        public ui::CollectionViewDelegateFlowLayout {
+    Q_OBJECT
+
+public:
+    SnatchDetailAppraiseCellContent();
+
+    [[nodiscard]] ui::Label* contentLabel();
+    [[nodiscard]] ui::CollectionView* imageCollection();
+    [[nodiscard]] const QList<QUrl>& images() const { return _images; }
+    void setImages(const QList<QUrl>& images) { _images = images; }
+    [[nodiscard]] bool isImageCollectionShown() const;
+
+    void showImageCollection();
+    void hideImageCollection();
+    void reloadData();
+
+    void updateConstraints() override;
+
+    int collectionViewNumberOfItemsInSection(ui::CollectionView* collectionView, int section) override;
+    ui::CollectionViewCell* collectionViewCellForItemAtIndexPath(ui::CollectionView* collectionView,
+                                                                 const ui::IndexPath& indexPath) override;
+    QSizeF collectionViewLayoutSizeForItemAtIndexPath(ui::CollectionView* collectionView,
+                                                      ui::CollectionViewFlowLayout* layout,
+                                                      const ui::IndexPath& indexPath) override;
+
+private:
+    void updateConstraintsNow();
+
+    ui::Label* _contentLabel = nullptr;
+    ui::StrongView<ui::CollectionView> _imageCollection;
+    QList<QUrl> _images;
+    ui::Constraints _layoutConstraintsWithImageCollection;
+    ui::Constraints _layoutConstraintsWithoutImageCollection;
+    bool _withImageCollectionInstalled = false;
+    bool _withoutImageCollectionInstalled = false;
+    bool _didSetupConstraints = false;
+};
+
+// One product review in the review lists: the header above the body. It reacts to no tap.
+class SnatchDetailAppraiseCell : public ui::TableViewCell {
+    Q_OBJECT
+
+public:
+    static constexpr auto kReuseIdentifier = "Cell";
+
+    explicit SnatchDetailAppraiseCell(ui::TableViewCellStyle style = ui::TableViewCellStyle::Default,
+                                      const QString& reuseIdentifier = QLatin1String(kReuseIdentifier));
+
+    [[nodiscard]] SnatchDetailAppraiseCellBar* cellBar();
+    [[nodiscard]] SnatchDetailAppraiseCellContent* cellContent();
+
+    void setUserPhotoWithUrl(const QUrl& url);
+    void setBarTitle(const QString& title);
+    void setBarTime(const QString& time);
+    void setScore(int score);
+    void setContent(const QString& content);
+    void setContentImages(const QList<QUrl>& images);
+    void showImageCollection();
+    void hideImageCollection();
+
+    void updateConstraints() override;
+    void layoutSubviews() override;
+
+private:
+    SnatchDetailAppraiseCellBar* _cellBar = nullptr;
+    SnatchDetailAppraiseCellContent* _cellContent = nullptr;
+    bool _didSetupConstraints = false;
+};

@@ -1,0 +1,187 @@
+#include "account/new_login_view_controller.h"
+#include "merchants/business_detail_view_controller.h"
+#include "merchants/business_recruit_detail_view_controller.h"
+#include "platform/kits/core/call_recorder.h"
+#include "platform/kits/screens/share_sheet.h"
+#include "tests/goods/goods_detail_fixture.h"
+
+#include <QJsonArray>
+
+namespace {
+
+QStringList texts(const ui::Label* a, const ui::Label* b) {
+    return {a->text(), b->text()};
+}
+
+} // namespace
+
+TEST_F(GoodsDetailTest, PageShowsEveryBlockWithTheReplysValues) {
+    signIn();
+    open(productReply(-60));
+    const auto request = server.requestsTo(path("/product/getProductInfo")).first();
+    EXPECT_EQ(request.formFields.value("id"), "1001");
+    EXPECT_EQ(request.formFields.value("access_token"), "token-1");
+
+    EXPECT_EQ(page->title(), "商品详情");
+    EXPECT_EQ(texts(page->profileView()->nameLabel(), page->profileView()->saleTitleLabel()),
+              QStringList({"双人麻辣火锅套餐", "午市晚市通用，含毛肚鸭肠"}));
+    EXPECT_EQ(texts(page->snatchView()->moneyLabel(), page->snatchView()->oldMoneyLabel()),
+              QStringList({"￥99元", "￥228.5元"}));
+    EXPECT_TRUE(page->snatchView()->oldMoneyLabel()->isWithDeleteLine());
+    EXPECT_EQ(texts(page->guaranteeView()->remainsLabel(), page->guaranteeView()->soldLabel()),
+              QStringList({"13", "37"}));
+    EXPECT_EQ(texts(page->businessProfileView()->titleLabel(), page->businessProfileView()->addressLabel()),
+              QStringList({"蜀香阁火锅", "南京市玄武区中山路18号"}));
+    EXPECT_EQ(page->businessRecruitBar()->textLabel()->text(), "招聘服务员 3名，包吃住");
+    EXPECT_FALSE(page->starButton()->isSelected());
+    for (const char* title :
+         {"商家信息", "购买须知", "商品详情", "评价", "优质商家", "品质保证", "剩余", "已售"}) {
+        EXPECT_NE(driver::findLabel(page->view(), QString::fromUtf8(title)), nullptr) << title;
+    }
+
+    // Notes: one title column as wide as the widest title, right-aligned, followed by ": ".
+    const auto& notes = page->attentionView()->cellViewArray();
+    ASSERT_EQ(notes.size(), 3);
+    for (SnatchDetailAttentionCellView* note : notes) {
+        EXPECT_EQ(note->titleLabel()->frame().width(), notes.at(0)->titleLabel()->frame().width());
+        EXPECT_EQ(note->semicolonLabel()->text(), ": ");
+    }
+    EXPECT_GT(notes.at(2)->frame().height(), 0);
+    EXPECT_EQ(notes.at(1)->frame().top(), notes.at(0)->frame().bottom());
+
+    // The stack: 1-point gaps, the notes bar below the job bar, the HTML page fitted to its content.
+    EXPECT_EQ(page->carouselView()->frame().height(), 185);
+    EXPECT_EQ(page->profileView()->frame().top(), page->carouselView()->frame().bottom() + 1);
+    EXPECT_EQ(page->snatchView()->frame().height(), 46);
+    EXPECT_EQ(page->attentionBarView()->frame().top(), page->businessRecruitBar()->frame().bottom() + 1);
+    ASSERT_TRUE(driver::waitFor([this] { return page->webView()->plainText().contains("商品详情页"); }));
+    EXPECT_EQ(page->webView()->url().path(), "/custom/v1/product/getProductDetail/1001");
+    ASSERT_TRUE(driver::waitFor([this] { return page->webView()->frame().height() < 568; }));
+    driver::settle();
+    EXPECT_EQ(page->contentView()->frame().height(), page->appraiseView()->frame().bottom());
+}
+
+TEST_F(GoodsDetailTest, MissingOrNullValuesShowAsEmpty) {
+    QJsonObject nulls;
+    for (const char* key : {"name", "sale_title", "price", "old_price", "remain_count", "sale_count",
+                            "attention", "business", "job_info", "pic_urls", "rush_time", "is_follow"}) {
+        nulls.insert(key, QJsonValue::Null);
+    }
+    open(productReply(0, nulls));
+    EXPECT_EQ(texts(page->snatchView()->moneyLabel(), page->snatchView()->oldMoneyLabel()),
+              QStringList({"", ""}));
+    EXPECT_EQ(texts(page->guaranteeView()->remainsLabel(), page->guaranteeView()->soldLabel()),
+              QStringList({"", ""}));
+    EXPECT_EQ(page->businessProfileView()->titleLabel()->text(), "");
+    EXPECT_FALSE(page->attentionView()->hasData());
+    EXPECT_EQ(page->carouselView()->numberOfItems(), 0);
+    // Without a job offer the bar leaves the stack and the notes bar sits below the merchant.
+    EXPECT_EQ(page->businessRecruitBar()->superview(), nullptr);
+    EXPECT_EQ(page->attentionBarView()->frame().top(), page->businessProfileView()->frame().bottom() + 1);
+    // A product without a start counts as started.
+    EXPECT_EQ(page->snatchView()->snatchButton()->currentTitle(), "抢购");
+
+    driver::tap(page->businessProfileView()->phoneButton());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(GoodsDetailTest, AFailedProductReplyShowsItsMessageAndKeepsTheBlocks) {
+    open(productReply(-60));
+    reply("/product/getProductInfo", R"({"status":10004,"msg":"商品不存在"})");
+    page->startFetchingProductInfoFromServer();
+    EXPECT_EQ(takeAlertMessage(), "商品不存在");
+    EXPECT_EQ(page->profileView()->nameLabel()->text(), "双人麻辣火锅套餐");
+    EXPECT_EQ(page->attentionView()->cellViewArray().size(), 3);
+}
+
+TEST_F(GoodsDetailTest, StarFollowsAndUnfollowsBehindTheLoginGate) {
+    open(productReply(3600));
+    driver::tap(page->starButton());
+    ASSERT_NE(waitForScreen<NewLoginViewController>(), nullptr);
+    EXPECT_EQ(requestsTo("/relate/followProduct"), 0);
+    navigation->popViewController(false);
+    driver::settle();
+
+    signIn();
+    reply("/relate/followProduct", R"({"status":10000,"msg":"ok"})");
+    queue("/product/getProductInfo", productReply(3600, {{"is_follow", true}}));
+    driver::tap(page->starButton());
+    EXPECT_EQ(takeAlertMessage(), "关注成功");
+    ASSERT_TRUE(driver::waitFor([this] { return page->starButton()->isSelected(); }));
+    auto follow = server.requestsTo(path("/relate/followProduct")).last().formFields;
+    EXPECT_EQ(follow.value("is_follow"), "1");
+    EXPECT_EQ(follow.value("product_id"), "1001");
+    EXPECT_EQ(follow.value("access_token"), "token-1");
+
+    queue("/product/getProductInfo", productReply(3600, {{"is_follow", false}}));
+    driver::tap(page->starButton());
+    EXPECT_EQ(takeAlertMessage(), "取消关注成功");
+    ASSERT_TRUE(driver::waitFor([this] { return !page->starButton()->isSelected(); }));
+    EXPECT_EQ(server.requestsTo(path("/relate/followProduct")).last().formFields.value("is_follow"), "0");
+
+    // A refusal shows the service's text; the product is fetched again anyway.
+    reply("/relate/followProduct", R"({"status":10002,"msg":"登录信息无效，请重新登录"})");
+    const qsizetype fetched = requestsTo("/product/getProductInfo");
+    driver::tap(page->starButton());
+    EXPECT_EQ(takeAlertMessage(), "登录信息无效，请重新登录");
+    EXPECT_TRUE(driver::waitFor([&] { return requestsTo("/product/getProductInfo") == fetched + 1; }));
+}
+
+TEST_F(GoodsDetailTest, MerchantRowOpensTheMerchantCallsItAndOpensItsJob) {
+    open(productReply(-60));
+    driver::tap(page->businessProfileView()->clickZoneView());
+    auto* merchant = waitForScreen<BusinessDetailViewController>();
+    ASSERT_NE(merchant, nullptr);
+    EXPECT_EQ(merchant->businessInfoDict().value("buid").toInt(), 2001);
+    EXPECT_EQ(merchant->title(), "商家详情");
+    navigation->popViewController(false);
+    driver::settle();
+
+    driver::tap(page->businessProfileView()->phoneButton());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().toString(), "tel:025-84561234");
+
+    driver::tap(page->businessRecruitBar()->arrowButton());
+    auto* job = waitForScreen<BusinessRecruitDetailViewController>();
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->viewModel()->jobId(), "3001");
+    // Only the arrow of the job bar reacts.
+    navigation->popViewController(false);
+    driver::settle();
+    driver::tap(page->businessRecruitBar()->textLabel());
+    EXPECT_EQ(topScreen(), page.get());
+}
+
+TEST_F(GoodsDetailTest, ShareSheetCarriesTheProductsNameAndLink) {
+    open(productReply(-60));
+    page->setSnatchProductImageUrl("http://127.0.0.1/images/1001.png");
+    kits::CallRecorder::shared().clear();
+    driver::tap(page->shareButton());
+    ASSERT_TRUE(driver::waitFor([] { return kits::ShareSheet::visibleSheet() != nullptr; }));
+    const auto calls = kits::CallRecorder::shared().callsOf("sharing");
+    ASSERT_FALSE(calls.empty());
+    const QVariantList arguments = calls.back().arguments;
+    EXPECT_TRUE(arguments.contains("双人麻辣火锅套餐-Quellary"));
+    EXPECT_TRUE(arguments.contains(QString(server.origin() + "/activity/product/getByID/1001")));
+    EXPECT_TRUE(arguments.contains("http://127.0.0.1/images/1001.png"));
+    driver::tap(kits::ShareSheet::visibleSheet()->cancelButton());
+}
+
+TEST_F(GoodsDetailTest, LinksOfTheHtmlDetailOpenOutsideThePageWebOnly) {
+    open(productReply(-60));
+    const QUrl pageUrl = page->webView()->url();
+    const struct {
+        const char* link;
+        bool opens;
+    } links[] = {{"http://example.com/a", true},
+                 {"https://example.com/b", true},
+                 {"mailto:someone@example.com", false},
+                 {"tel:123", false},
+                 {"file:///etc/passwd", false}};
+    for (const auto& link : links) {
+        opened.clear();
+        EXPECT_FALSE(page->webViewShouldStartLoadWithRequest(page->webView(), QUrl(link.link)));
+        EXPECT_EQ(opened.size(), link.opens ? 1 : 0) << link.link;
+    }
+    EXPECT_EQ(page->webView()->url(), pageUrl);
+}
