@@ -20,8 +20,8 @@ QString DemoService::origin() const {
 }
 
 bool DemoService::start(QString* error) {
-    _frontend = std::make_unique<HttpFrontend>(*_router);
-    _port = _frontend->listen(QHostAddress::LocalHost, _config.port);
+    _frontend = std::make_unique<HttpFrontend>(*_router, _config.connectionLimits);
+    _port = _frontend->listenGuarded(QHostAddress::LocalHost, _config.port);
     if (_port == 0) {
         *error = QStringLiteral("cannot listen on 127.0.0.1:%1").arg(_config.port);
         return false;

@@ -55,9 +55,21 @@ Request translate(const QHttpServerRequest& request) {
 
 } // namespace
 
-HttpFrontend::HttpFrontend(const Router& router, QObject* parent)
+HttpFrontend::HttpFrontend(const Router& router, ConnectionLimits limits, QObject* parent)
     : QAbstractHttpServer(parent)
-    , _router(router) {}
+    , _router(router)
+    , _guard(new ConnectionGuard(
+          limits, [&router](const QString& path) { return router.bodyLimit(path); }, this)) {
+    _guard->setServer(this);
+}
+
+quint16 HttpFrontend::listenGuarded(const QHostAddress& address, quint16 port) {
+    if (!_guard->listen(address, port)) {
+        return 0;
+    }
+    bind(_guard);
+    return _guard->serverPort();
+}
 
 bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
     QElapsedTimer timer;
@@ -70,10 +82,12 @@ bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
     // A reply that comes after the client left is dropped: the socket and its request are gone.
     const QPointer<QTcpSocket> client(socket);
-    _router.dispatch(std::move(translated), [responder, client, logLine, timer](const Reply& reply) {
+    _guard->requestStarted(socket);
+    _router.dispatch(std::move(translated), [this, responder, client, logLine, timer](const Reply& reply) {
         if (client.isNull()) {
             return;
         }
+        _guard->requestFinished(client);
         responder->write(reply.body, reply.contentType,
                          static_cast<QHttpServerResponder::StatusCode>(reply.httpStatus));
         QString line = logLine + QString::number(reply.httpStatus);

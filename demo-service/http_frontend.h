@@ -1,17 +1,23 @@
 #pragma once
 
+#include "demo-service/connection_guard.h"
 #include "demo-service/router.h"
 
 #include <QAbstractHttpServer>
+#include <QHostAddress>
 
 namespace demo {
 
 // Turns each HTTP request into a Request for the router, writes the reply and logs one line
 // (method, path, HTTP status, envelope status, time) without fields, so no secret reaches the log.
+// Its connections come through a ConnectionGuard, which holds the limits on them.
 class HttpFrontend : public QAbstractHttpServer {
     Q_OBJECT
 public:
-    explicit HttpFrontend(const Router& router, QObject* parent = nullptr);
+    HttpFrontend(const Router& router, ConnectionLimits limits, QObject* parent = nullptr);
+
+    // The port listened on, or 0 when the address cannot be listened on.
+    quint16 listenGuarded(const QHostAddress& address, quint16 port);
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -19,6 +25,7 @@ protected:
 
 private:
     const Router& _router;
+    ConnectionGuard* _guard;
 };
 
 } // namespace demo

@@ -61,6 +61,18 @@ const Router::Route* Router::find(const QString& path, bool prefix, const QStrin
     return best;
 }
 
+qint64 Router::bodyLimit(const QString& path) const {
+    qint64 limit = kDefaultBodyLimit;
+    qsizetype longest = -1;
+    for (auto it = _bodyLimits.cbegin(); it != _bodyLimits.cend(); ++it) {
+        if (path.startsWith(it.key()) && it.key().size() > longest) {
+            longest = it.key().size();
+            limit = it.value();
+        }
+    }
+    return limit;
+}
+
 void Router::dispatch(Request request, const Respond& respond) const {
     bool otherMethod = false;
     const Route* route = find(request.path, false, request.method, &otherMethod);

@@ -2,6 +2,7 @@
 
 #include "demo-service/http.h"
 
+#include <QHash>
 #include <QList>
 #include <functional>
 
@@ -19,6 +20,8 @@ using DeferredHandler = std::function<void(const Request&, const Respond&)>;
 class Router {
 public:
     static constexpr auto kApiBase = "/custom/v1";
+    // Forms are small; a path that takes more says so with setBodyLimit.
+    static constexpr qint64 kDefaultBodyLimit = 64 * 1024;
 
     void post(const QString& path, Handler handler);
     void get(const QString& path, Handler handler);
@@ -29,6 +32,10 @@ public:
     void postDeferred(const QString& path, DeferredHandler handler);
 
     void dispatch(Request request, const Respond& respond) const;
+
+    // Requests under the prefix may carry bodies up to the limit; the longest prefix wins.
+    void setBodyLimit(const QString& prefix, qint64 bytes) { _bodyLimits.insert(prefix, bytes); }
+    [[nodiscard]] qint64 bodyLimit(const QString& path) const;
 
 private:
     struct Route {
@@ -42,6 +49,7 @@ private:
                                     bool* otherMethod) const;
 
     QList<Route> _routes;
+    QHash<QString, qint64> _bodyLimits;
 };
 
 } // namespace demo

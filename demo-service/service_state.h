@@ -3,6 +3,7 @@
 #include "demo-service/accounts.h"
 #include "demo-service/attempt_window.h"
 #include "demo-service/clock.h"
+#include "demo-service/connection_guard.h"
 #include "demo-service/fixtures.h"
 #include "demo-service/follows.h"
 #include "demo-service/goods_state.h"
@@ -26,6 +27,7 @@ struct ServiceConfig {
     QString bucket = QStringLiteral("quellary");
     // Path of the storage host on this service, e.g. "/storage" for http://127.0.0.1:8080/storage.
     QString storagePath = QStringLiteral("/storage");
+    ConnectionLimits connectionLimits;
 };
 
 // Everything the endpoints share for one run. Nothing here is written back to the fixture folder.

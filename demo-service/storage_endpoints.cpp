@@ -7,6 +7,9 @@ namespace demo {
 
 namespace {
 
+// Photos of a few megabytes, with the form around them.
+constexpr qint64 kUploadBodyLimit = 8 * 1024 * 1024;
+
 Reply storageReply(int code, const QString& message, QJsonObject extra = {}) {
     extra.insert(QStringLiteral("code"), code);
     extra.insert(QStringLiteral("message"), message);
@@ -70,6 +73,7 @@ void addStorageEndpoints(Router& router, ServiceState& state) {
     const QString storage = state.config().storagePath;
     const QString bucket = storage + QLatin1Char('/') + state.config().bucket;
     router.post(bucket, withState(state, upload));
+    router.setBodyLimit(bucket, kUploadBodyLimit);
     router.postPrefix(storage + QLatin1Char('/'), withState(state, unknownBucket));
     router.getPrefix(bucket + QLatin1Char('/'), withState(state, storedFile));
     for (const QString& path : state.accounts.avatarPaths()) {

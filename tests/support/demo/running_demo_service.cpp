@@ -8,11 +8,12 @@ namespace demo::testing {
 
 namespace {
 
-ServiceConfig configFromSettings(int tokenLifetimeSeconds) {
+ServiceConfig configFromSettings(int tokenLifetimeSeconds, ConnectionLimits limits) {
     const auto& settings = foundation::Settings::shared();
     ServiceConfig config;
     config.dataFolder = QStringLiteral(QUELLARY_DEMO_DATA_DIR);
     config.tokenLifetimeSeconds = tokenLifetimeSeconds;
+    config.connectionLimits = limits;
     config.formApiSecret = settings.string(QStringLiteral("storage/form_api_secret"));
     config.bucket = settings.string(QStringLiteral("storage/bucket"));
     const QString storagePath = QUrl(settings.string(QStringLiteral("storage/host"))).path();
@@ -24,8 +25,8 @@ ServiceConfig configFromSettings(int tokenLifetimeSeconds) {
 
 } // namespace
 
-RunningDemoService::RunningDemoService(int tokenLifetimeSeconds)
-    : _service(std::make_unique<DemoService>(configFromSettings(tokenLifetimeSeconds))) {
+RunningDemoService::RunningDemoService(int tokenLifetimeSeconds, ConnectionLimits limits)
+    : _service(std::make_unique<DemoService>(configFromSettings(tokenLifetimeSeconds, limits))) {
     _started = _service->start(&_error);
 }
 

@@ -11,7 +11,7 @@ namespace demo::testing {
 // the storage secret and bucket of the settings, for end-to-end tests.
 class RunningDemoService {
 public:
-    explicit RunningDemoService(int tokenLifetimeSeconds = 900);
+    explicit RunningDemoService(int tokenLifetimeSeconds = 900, ConnectionLimits limits = {});
 
     [[nodiscard]] bool started() const { return _started; }
     [[nodiscard]] const QString& error() const { return _error; }

@@ -1,0 +1,224 @@
+#include "demo-service/connection_guard.h"
+
+#include "platform/foundation/log.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpSocket>
+#include <QUrl>
+#include <limits>
+#include <sys/socket.h>
+
+namespace demo {
+
+namespace {
+
+constexpr int kListenBacklog = 1024;
+constexpr int kAcceptRetryMs = 100;
+constexpr int kLongestSweepMs = 1000;
+constexpr int kLingerMs = 2000;
+constexpr QByteArrayView kHeadEnd = "\r\n\r\n";
+
+QByteArray reasonPhrase(int httpStatus) {
+    switch (httpStatus) {
+    case 413:
+        return "Payload Too Large";
+    case 431:
+        return "Request Header Fields Too Large";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Bad Request";
+    }
+}
+
+// Writes a refusal the server never saw. Then only the sending side closes, once the refusal is
+// out, and what the client still sends is drained: closing outright with unread bytes would reset
+// the connection, and the client would lose the refusal. After a while the connection goes anyway.
+void writeRefusal(QTcpSocket* socket, int httpStatus, const QString& reason) {
+    const QByteArray body =
+        QJsonDocument(QJsonObject{{QStringLiteral("code"), httpStatus}, {QStringLiteral("message"), reason}})
+            .toJson(QJsonDocument::Compact);
+    socket->write("HTTP/1.1 " + QByteArray::number(httpStatus) + ' ' + reasonPhrase(httpStatus) +
+                  "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
+                  "\r\nConnection: close\r\n\r\n" + body);
+    socket->readAll();
+    QObject::connect(socket, &QIODevice::readyRead, socket, [socket] { socket->readAll(); });
+    QObject::connect(socket, &QIODevice::bytesWritten, socket, [socket] {
+        if (socket->bytesToWrite() == 0) {
+            ::shutdown(static_cast<int>(socket->socketDescriptor()), SHUT_WR);
+        }
+    });
+    QTimer::singleShot(kLingerMs, socket, &QAbstractSocket::abort);
+    foundation::log(QStringLiteral("refused %1: %2").arg(httpStatus).arg(reason));
+}
+
+} // namespace
+
+ConnectionGuard::ConnectionGuard(ConnectionLimits limits, BodyLimit bodyLimit, QObject* parent)
+    : QTcpServer(parent)
+    , _limits(limits)
+    , _bodyLimit(std::move(bodyLimit)) {
+    _clock.start();
+    setListenBacklogSize(kListenBacklog);
+    _idleSweep.setInterval(std::clamp(_limits.idleTimeoutMs / 4, 1, kLongestSweepMs));
+    connect(&_idleSweep, &QTimer::timeout, this, &ConnectionGuard::closeIdle);
+    _idleSweep.start();
+    // Out of descriptors the server stops accepting for good; it tries again shortly instead.
+    connect(this, &QTcpServer::acceptError, this,
+            [this] { QTimer::singleShot(kAcceptRetryMs, this, [this] { resumeAccepting(); }); });
+}
+
+void ConnectionGuard::incomingConnection(qintptr descriptor) {
+    auto* socket = new QTcpSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    if (_connections.size() >= _limits.maxConnections && !makeRoom()) {
+        connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+        writeRefusal(socket, 503, QStringLiteral("every connection is waiting for a reply"));
+        return;
+    }
+    _connections.insert(socket, Connection{_clock.elapsed()});
+    connect(socket, &QIODevice::readyRead, this, [this, socket] { inspect(socket); });
+    connect(socket, &QIODevice::bytesWritten, this, [this, socket] { touch(socket); });
+    connect(socket, &QAbstractSocket::disconnected, this, [this, socket] { forget(socket); });
+    connect(socket, &QObject::destroyed, this, [this, socket] { forget(socket); });
+    addPendingConnection(socket);
+}
+
+void ConnectionGuard::inspect(QTcpSocket* socket) {
+    const auto it = _connections.find(socket);
+    if (it == _connections.end()) {
+        return;
+    }
+    Connection& connection = *it;
+    connection.lastActiveMs = _clock.elapsed();
+    if (connection.refused) {
+        return;
+    }
+    // Outside a transaction the server stands between requests and reads the next one from its
+    // first byte; inside one, the bytes it has not read yet follow those it has.
+    if (!socket->isTransactionStarted()) {
+        connection.head.clear();
+        connection.requestBytes = 0;
+        connection.headBytes = -1;
+        connection.chunked = false;
+    }
+    const QByteArray fresh = socket->peek(socket->bytesAvailable());
+    connection.requestBytes += fresh.size();
+    if (connection.headBytes < 0) {
+        connection.head += fresh.left(_limits.maxHeadBytes + kHeadEnd.size() - connection.head.size());
+        const qsizetype headEnd = connection.head.indexOf(kHeadEnd);
+        if (headEnd < 0) {
+            if (connection.head.size() > _limits.maxHeadBytes) {
+                refuse(socket, 431, QStringLiteral("request head over %1 bytes").arg(_limits.maxHeadBytes));
+            }
+            return;
+        }
+        if (const int refusal = checkHead(connection, headEnd); refusal != 0) {
+            refuse(socket, refusal,
+                   refusal == 413 ? QStringLiteral("request body over %1 bytes").arg(connection.bodyLimit)
+                                  : QStringLiteral("request head not understood"));
+            return;
+        }
+    }
+    if (connection.chunked && connection.requestBytes - connection.headBytes > connection.bodyLimit) {
+        refuse(socket, 413, QStringLiteral("request body over %1 bytes").arg(connection.bodyLimit));
+    }
+}
+
+int ConnectionGuard::checkHead(Connection& connection, qsizetype headEnd) const {
+    const QList<QByteArray> lines = connection.head.left(headEnd).split('\n');
+    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
+    if (requestLine.size() < 2) {
+        return 400;
+    }
+    connection.bodyLimit = _bodyLimit(QUrl(QString::fromLatin1(requestLine.at(1))).path());
+    qint64 declared = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines.at(i).indexOf(':');
+        if (colon < 0) {
+            continue;
+        }
+        const QByteArray name = lines.at(i).left(colon).trimmed().toLower();
+        const QByteArray value = lines.at(i).mid(colon + 1).trimmed();
+        if (name == "content-length") {
+            bool valid = false;
+            declared = value.toLongLong(&valid);
+            if (!valid || declared < 0) {
+                return 400;
+            }
+        } else if (name == "transfer-encoding") {
+            connection.chunked = value.toLower().contains("chunked");
+        }
+    }
+    connection.headBytes = headEnd + kHeadEnd.size();
+    connection.head.clear();
+    return declared > connection.bodyLimit ? 413 : 0;
+}
+
+void ConnectionGuard::refuse(QTcpSocket* socket, int httpStatus, const QString& reason) {
+    _connections[socket].refused = true;
+    // The server sees nothing more of this connection.
+    QObject::disconnect(socket, &QIODevice::readyRead, _server, nullptr);
+    writeRefusal(socket, httpStatus, reason);
+}
+
+void ConnectionGuard::requestStarted(QTcpSocket* socket) {
+    if (const auto it = _connections.find(socket); it != _connections.end()) {
+        it->replyPending = true;
+        it->lastActiveMs = _clock.elapsed();
+    }
+}
+
+void ConnectionGuard::requestFinished(QTcpSocket* socket) {
+    if (const auto it = _connections.find(socket); it != _connections.end()) {
+        it->replyPending = false;
+        it->lastActiveMs = _clock.elapsed();
+    }
+}
+
+void ConnectionGuard::touch(QTcpSocket* socket) {
+    if (const auto it = _connections.find(socket); it != _connections.end()) {
+        it->lastActiveMs = _clock.elapsed();
+    }
+}
+
+void ConnectionGuard::forget(QTcpSocket* socket) {
+    _connections.remove(socket);
+}
+
+void ConnectionGuard::closeIdle() {
+    const qint64 idleSince = _clock.elapsed() - _limits.idleTimeoutMs;
+    QList<QTcpSocket*> idle;
+    for (auto it = _connections.cbegin(); it != _connections.cend(); ++it) {
+        if (!it->replyPending && it->lastActiveMs <= idleSince) {
+            idle.append(it.key());
+        }
+    }
+    for (QTcpSocket* socket : idle) {
+        forget(socket);
+        socket->disconnectFromHost();
+    }
+}
+
+bool ConnectionGuard::makeRoom() {
+    QTcpSocket* idlest = nullptr;
+    qint64 oldest = std::numeric_limits<qint64>::max();
+    for (auto it = _connections.cbegin(); it != _connections.cend(); ++it) {
+        if (!it->replyPending && it->lastActiveMs < oldest) {
+            oldest = it->lastActiveMs;
+            idlest = it.key();
+        }
+    }
+    if (idlest == nullptr) {
+        return false;
+    }
+    forget(idlest);
+    idlest->abort();
+    return true;
+}
+
+} // namespace demo

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QTcpServer>
+#include <QTimer>
+#include <functional>
+
+class QTcpSocket;
+
+namespace demo {
+
+struct ConnectionLimits {
+    int maxConnections = 4096;
+    int idleTimeoutMs = 30000;
+    qint64 maxHeadBytes = 16 * 1024;
+};
+
+// Accepts the connections for Qt HttpServer and watches each one's bytes before the server
+// reads them. Qt HttpServer 6.4 reads a whole request body into memory before any handler sees
+// it, keeps a connection open for as long as the client likes and takes any number of them; it
+// has no setting for any of this. So the guard
+// - answers 413 as soon as a request's head shows a body over the path's limit (a chunked body
+//   once its bytes pass it), and 431 for a head over maxHeadBytes; the server never sees them;
+// - closes a connection after idleTimeoutMs without a byte either way, unless a reply is pending;
+// - keeps at most maxConnections open: a new one takes the place of the one idle the longest,
+//   and is answered 503 when every connection waits for a reply.
+// It reads nothing itself: it peeks at what the server is about to read, so its slot must run
+// before the server's, which holds since it connects first.
+class ConnectionGuard : public QTcpServer {
+    Q_OBJECT
+public:
+    // The largest body a request for the path may carry.
+    using BodyLimit = std::function<qint64(const QString& path)>;
+
+    ConnectionGuard(ConnectionLimits limits, BodyLimit bodyLimit, QObject* parent = nullptr);
+
+    // The object whose reading of a refused connection is cut off: the HTTP server.
+    void setServer(QObject* server) { _server = server; }
+    // A request was handed to the handlers, or its reply written: while one is pending, the
+    // connection is neither idle nor taken away.
+    void requestStarted(QTcpSocket* socket);
+    void requestFinished(QTcpSocket* socket);
+    [[nodiscard]] int connectionCount() const { return static_cast<int>(_connections.size()); }
+
+protected:
+    void incomingConnection(qintptr descriptor) override;
+
+private:
+    struct Connection {
+        qint64 lastActiveMs = 0;
+        bool replyPending = false;
+        bool refused = false;
+        // The current request as far as the guard has seen it.
+        QByteArray head;
+        qint64 requestBytes = 0;
+        qsizetype headBytes = -1;
+        bool chunked = false;
+        qint64 bodyLimit = 0;
+    };
+
+    void inspect(QTcpSocket* socket);
+    // Reads the path and the body's headers from a complete head: 0 when they pass, otherwise
+    // the HTTP status of the refusal.
+    [[nodiscard]] int checkHead(Connection& connection, qsizetype headEnd) const;
+    void refuse(QTcpSocket* socket, int httpStatus, const QString& reason);
+    void touch(QTcpSocket* socket);
+    void forget(QTcpSocket* socket);
+    void closeIdle();
+    // Closes the connection idle the longest; false when every connection waits for a reply.
+    bool makeRoom();
+
+    ConnectionLimits _limits;
+    BodyLimit _bodyLimit;
+    QObject* _server = nullptr;
+    QHash<QTcpSocket*, Connection> _connections;
+    QElapsedTimer _clock;
+    QTimer _idleSweep;
+};
+
+} // namespace demo

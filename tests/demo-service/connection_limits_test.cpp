@@ -1,0 +1,187 @@
+#include "tests/demo-service/service_client.h"
+#include "tests/support/demo/running_demo_service.h"
+
+#include <QElapsedTimer>
+#include <QNetworkReply>
+#include <QTcpSocket>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+using demo::ConnectionLimits;
+using demo::testing::RunningDemoService;
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+// A connection that writes raw bytes, for heads and bodies no well-behaved client sends.
+class RawConnection {
+public:
+    explicit RawConnection(quint16 port) {
+        QObject::connect(&_socket, &QIODevice::readyRead, [this] { _received += _socket.readAll(); });
+        _socket.connectToHost(QHostAddress::LocalHost, port);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return _socket.state() == QAbstractSocket::ConnectedState; }));
+    }
+
+    void send(const QByteArray& bytes) { _socket.write(bytes); }
+    [[nodiscard]] bool closed() const { return _socket.state() == QAbstractSocket::UnconnectedState; }
+    bool waitUntilClosed(int timeoutMs = kWaitMs) {
+        return QTest::qWaitFor([this] { return closed(); }, timeoutMs);
+    }
+    // The first reply's status line and body once a whole reply has come.
+    QByteArray waitForReply() {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return _received.contains("\r\n\r\n") && _received.endsWith('}'); }, kWaitMs));
+        return _received;
+    }
+    [[nodiscard]] const QByteArray& received() const { return _received; }
+
+private:
+    QTcpSocket _socket;
+    QByteArray _received;
+};
+
+QByteArray postHead(const QByteArray& path, qint64 contentLength) {
+    return "POST " + path +
+           " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n" +
+           "Content-Length: " + QByteArray::number(contentLength) + "\r\n\r\n";
+}
+
+QByteArray healthRequest() {
+    return "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+}
+
+class ConnectionLimitsTest : public ::testing::Test {
+protected:
+    explicit ConnectionLimitsTest(ConnectionLimits limits = {})
+        : service(900, limits) {}
+    void SetUp() override { ASSERT_TRUE(service.started()) << service.error().toStdString(); }
+
+    RunningDemoService service;
+};
+
+class ShortIdleTimeout : public ConnectionLimitsTest {
+protected:
+    ShortIdleTimeout()
+        : ConnectionLimitsTest({.idleTimeoutMs = 150}) {}
+};
+
+class ThreeConnections : public ConnectionLimitsTest {
+protected:
+    ThreeConnections()
+        : ConnectionLimitsTest({.maxConnections = 3}) {}
+};
+
+} // namespace
+
+TEST_F(ConnectionLimitsTest, ABodyOverItsPathsLimitIsRefusedFromTheHeadAlone) {
+    const struct {
+        const char* what;
+        QByteArray path;
+        qint64 length;
+    } cases[] = {
+        {"a form", "/custom/v1/user/login", 64 * 1024 + 1},
+        {"a path no endpoint set a limit for", "/custom/v1/product/anything", 100000},
+        {"an upload", "/storage/quellary", 8 * 1024 * 1024 + 1},
+        {"a huge upload", "/storage/quellary", 500LL * 1024 * 1024},
+    };
+    for (const auto& c : cases) {
+        RawConnection connection(service.service().port());
+        connection.send(postHead(c.path, c.length));
+        EXPECT_TRUE(connection.waitUntilClosed()) << c.what;
+        EXPECT_TRUE(connection.received().startsWith("HTTP/1.1 413 ")) << c.what;
+        EXPECT_TRUE(connection.received().contains(R"("code":413)")) << c.what;
+    }
+}
+
+TEST_F(ConnectionLimitsTest, AnUploadingClientReadsTheRefusal) {
+    ServiceClient client(service.origin());
+    const auto refused =
+        client.postMultipart("/storage/quellary", {{"file", QByteArray(9 * 1024 * 1024, 'x'), "big.png"}});
+    EXPECT_EQ(refused.httpStatus, 413);
+    EXPECT_EQ(client.get("/health").status(), 10000);
+}
+
+TEST_F(ConnectionLimitsTest, BodiesUpToTheLimitReachTheEndpoints) {
+    const struct {
+        const char* what;
+        QByteArray path;
+        qint64 length;
+        QByteArray answer;
+    } cases[] = {
+        {"a form at the limit", "/custom/v1/common/getAppUpdate", 64 * 1024, "HTTP/1.1 200 "},
+        {"an upload of a few megabytes", "/storage/quellary", 4 * 1024 * 1024, "HTTP/1.1 400 "},
+    };
+    for (const auto& c : cases) {
+        RawConnection connection(service.service().port());
+        connection.send(postHead(c.path, c.length) + "x=" + QByteArray(c.length - 2, 'a'));
+        EXPECT_TRUE(connection.waitForReply().startsWith(c.answer))
+            << c.what << ": " << connection.received().left(80).toStdString();
+    }
+}
+
+TEST_F(ConnectionLimitsTest, AChunkedBodyIsCutOffOnceItPassesTheLimit) {
+    RawConnection connection(service.service().port());
+    connection.send(
+        "POST /custom/v1/user/login HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n");
+    for (int chunk = 0; chunk < 20; ++chunk) {
+        connection.send("1000\r\n" + QByteArray(4096, 'a') + "\r\n");
+    }
+    EXPECT_TRUE(connection.waitUntilClosed());
+    EXPECT_TRUE(connection.received().startsWith("HTTP/1.1 413 "));
+}
+
+TEST_F(ConnectionLimitsTest, AnOversizedHeadIsRefused) {
+    RawConnection connection(service.service().port());
+    connection.send("GET /health HTTP/1.1\r\nX-Filler: " + QByteArray(20000, 'a'));
+    EXPECT_TRUE(connection.waitUntilClosed());
+    EXPECT_TRUE(connection.received().startsWith("HTTP/1.1 431 "));
+}
+
+TEST_F(ShortIdleTimeout, IdleConnectionsAreClosedButNotWhileAReplyIsPending) {
+    QElapsedTimer timer;
+    timer.start();
+    RawConnection silent(service.service().port());
+    RawConnection served(service.service().port());
+    served.send(healthRequest());
+    EXPECT_TRUE(served.waitForReply().startsWith("HTTP/1.1 200 "));
+    EXPECT_TRUE(silent.waitUntilClosed());
+    EXPECT_TRUE(served.waitUntilClosed());
+    EXPECT_GE(timer.elapsed(), 150);
+
+    // A reply can take longer than the time-out when password checks queue up; its connection
+    // waits for it.
+    RunningDemoService busy(900, {.idleTimeoutMs = 50});
+    std::vector<std::unique_ptr<ServiceClient>> clients;
+    std::vector<QNetworkReply*> queued;
+    for (int c = 0; c < 16; ++c) {
+        clients.push_back(std::make_unique<ServiceClient>(busy.origin()));
+        for (int r = 0; r < 6; ++r) {
+            queued.push_back(clients.back()->startPost(
+                "/custom/v1/user/login",
+                {{"phone", QStringLiteral("135000000%1").arg(c * 6 + r, 2, 10, QChar('0'))},
+                 {"password", "x"}}));
+        }
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&queued] { return queued.front()->isFinished(); }, kWaitMs));
+    RawConnection login(busy.service().port());
+    const QByteArray form = "phone=13600000000&password=x";
+    login.send(postHead("/custom/v1/user/login", form.size()) + form);
+    EXPECT_TRUE(login.waitForReply().contains(R"("status":10005)")) << login.received().toStdString();
+}
+
+TEST_F(ThreeConnections, ANewConnectionTakesThePlaceOfTheIdlest) {
+    std::vector<std::unique_ptr<RawConnection>> open;
+    for (int i = 0; i < 3; ++i) {
+        open.push_back(std::make_unique<RawConnection>(service.service().port()));
+        open.back()->send(healthRequest());
+        ASSERT_TRUE(open.back()->waitForReply().startsWith("HTTP/1.1 200 "));
+    }
+    ServiceClient client(service.origin());
+    EXPECT_EQ(client.get("/health").status(), 10000);
+    EXPECT_TRUE(open[0]->waitUntilClosed()) << "the connection idle the longest gave way";
+    EXPECT_FALSE(open[1]->closed());
+    EXPECT_FALSE(open[2]->closed());
+}
