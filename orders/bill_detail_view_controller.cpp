@@ -1,6 +1,7 @@
 #include "orders/bill_detail_view_controller.h"
 
 #include "orders/bill_detail_views.h"
+#include "orders/order_page.h"
 #include "orders/orders_format.h"
 #include "orders/orders_style.h"
 #include "platform/foundation/notification_center.h"
@@ -145,16 +146,8 @@ void BillDetailViewController::handlePayButton() {
 }
 
 void BillDetailViewController::payOrder(const QString& password, const QVariantMap& userInfo) {
-    QVariantMap parameters{{QStringLiteral("access_token"), userInfo.value(QStringLiteral("accessToken"))},
-                           {QStringLiteral("order_id"), _orderId},
-                           {QStringLiteral("pay_type"), QStringLiteral("1")},
-                           {QStringLiteral("pay_pwd"), password}};
-    if (_orderInfo.contains(QStringLiteral("price"))) {
-        parameters.insert(QStringLiteral("price"),
-                          foundation::textOf(_orderInfo.value(QStringLiteral("price"))));
-    }
     _apiModel.APIPayOrder();
-    _apiModel.setParameters(parameters);
+    _apiModel.setParameters(OrderPage::payOrderParameters(userInfo, _orderId, _orderInfo, password));
     payButtonView()->orangeButton()->setEnabled(false);
     ui::ProgressOverlay::showOnView(view(), true);
     _apiModel.startFetchingFromServerWithHandler(
@@ -185,10 +178,7 @@ bool BillDetailViewController::showsOrderTaken() const {
 void BillDetailViewController::updateViewConstraints() {
     if (!_didSetupConstraints) {
         ScreenLayout::fillBelowTopLayoutGuide(this, scrollView());
-        ui::makeConstraints(contentView(), [this](ui::ConstraintMaker& make) {
-            make.edges.equalTo(scrollView());
-            make.width.equalTo(ui::Screen::mainScreen().bounds().width());
-        });
+        OrderPage::pinContentToScrollView(contentView(), scrollView());
         ui::makeConstraints(billDetailHeaderView(), [this](ui::ConstraintMaker& make) {
             make.top.equalTo(contentView());
             make.leading.equalTo(contentView());
@@ -256,19 +246,14 @@ ui::Constraints BillDetailViewController::makeConstraintsWithoutOrderTaken() {
 
 ui::ScrollView* BillDetailViewController::scrollView() {
     if (!_scrollView) {
-        _scrollView = new ui::ScrollView();
-        _scrollView->setShowsHorizontalScrollIndicator(false);
-        _scrollView->setShowsVerticalScrollIndicator(false);
-        _scrollView->setTranslatesAutoresizingMaskIntoConstraints(false);
+        _scrollView = OrderPage::makeScrollView();
     }
     return _scrollView;
 }
 
 ui::View* BillDetailViewController::contentView() {
     if (!_contentView) {
-        _contentView = new ui::View();
-        _contentView->setBackgroundColor(OrdersStyle::pageBackground());
-        _contentView->setTranslatesAutoresizingMaskIntoConstraints(false);
+        _contentView = OrderPage::makeContentView(OrdersStyle::pageBackground());
     }
     return _contentView;
 }

@@ -1,30 +1,84 @@
 #pragma once
 
-#include "platform/ui/controls/label.h"
+#include "orders/pay_password_host.h"
 #include "platform/ui/core/view_controller.h"
+#include "service/api_model.h"
 
 #include <QVariantMap>
 
-// The order confirmation after a won snatch ("确认下单"). For now it shows the product's name and
-// snatch price from the snatch reply it is handed.
+namespace ui {
+class Button;
+class ScrollView;
+} // namespace ui
+class CargoReceiverEditorNormalCellView;
+class ConfirmBillSnatchCellView;
+class ConfirmBillSnatchInfoCellView;
+class ConfirmBillSnatchPayInfoCellView;
+
+// "确认下单": turns a won snatch into an order and pays it from the balance. The user types the
+// receiver; "余额支付" creates the order once, shows the payment-password pad and pays with its
+// digits. A successful payment closes the screen; a failed one leaves it open with the same order
+// ready to pay again.
 class ConfirmBillViewController : public ui::ViewController {
     Q_OBJECT
 
 public:
+    ConfirmBillViewController();
+    ~ConfirmBillViewController() override;
+
     [[nodiscard]] const QVariantMap& triggerInfoDict() const { return _triggerInfoDict; }
     // The whole successful reply of the snatch, kept unchanged; set it before the view loads.
     void setTriggerInfoDict(const QVariantMap& triggerInfoDict) { _triggerInfoDict = triggerInfoDict; }
 
+    void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
     void updateViewConstraints() override;
 
-    [[nodiscard]] ui::Label* nameLabel();
-    [[nodiscard]] ui::Label* priceLabel();
+    [[nodiscard]] ui::ScrollView* scrollView();
+    [[nodiscard]] ui::View* contentView();
+    [[nodiscard]] CargoReceiverEditorNormalCellView* nameCellView();
+    [[nodiscard]] CargoReceiverEditorNormalCellView* addressCellView();
+    [[nodiscard]] CargoReceiverEditorNormalCellView* phoneCellView();
+    [[nodiscard]] CargoReceiverEditorNormalCellView* postCellView();
+    [[nodiscard]] ConfirmBillSnatchCellView* snatchCellView();
+    [[nodiscard]] ConfirmBillSnatchInfoCellView* snatchInfoCellView();
+    [[nodiscard]] ConfirmBillSnatchPayInfoCellView* snatchPayInfoCellView();
+    [[nodiscard]] ui::Button* payButton();
+    [[nodiscard]] PayPasswordHost& payPasswordHost() { return _payPasswordHost; }
+    // `order_info` of the order created for this snatch; empty until then.
+    [[nodiscard]] const QVariantMap& payInfoDict() const { return _payInfoDict; }
+
+    // True when none of the four texts is empty; otherwise the message of the first empty one.
+    static bool validatePayInfoWithNameAddressPhonePostWithErrorString(const QString& name,
+                                                                       const QString& address,
+                                                                       const QString& phone,
+                                                                       const QString& post,
+                                                                       QString* errorString);
+    void updateTriggerInfo();
+    void handlePayButton();
+    void handleReceivedInfoFromServerWithInfoDict(const QVariant& reply);
+    void handlePayOrderWithInfoDict(const QVariant& reply);
 
 private:
+    [[nodiscard]] CargoReceiverEditorNormalCellView* makeReceiverRow(const QString& title);
+    void startRequest(const std::function<void(ConfirmBillViewController*, const QVariant&)>& handle);
+    void payOrder(const QString& password, const QVariantMap& userInfo);
+    void requestFinished();
+
     QVariantMap _triggerInfoDict;
-    ui::Label* _nameLabel = nullptr;
-    ui::Label* _priceLabel = nullptr;
+    ui::ScrollView* _scrollView = nullptr;
+    ui::View* _contentView = nullptr;
+    CargoReceiverEditorNormalCellView* _nameCellView = nullptr;
+    CargoReceiverEditorNormalCellView* _addressCellView = nullptr;
+    CargoReceiverEditorNormalCellView* _phoneCellView = nullptr;
+    CargoReceiverEditorNormalCellView* _postCellView = nullptr;
+    ConfirmBillSnatchCellView* _snatchCellView = nullptr;
+    ConfirmBillSnatchInfoCellView* _snatchInfoCellView = nullptr;
+    ConfirmBillSnatchPayInfoCellView* _snatchPayInfoCellView = nullptr;
+    ui::Button* _payButton = nullptr;
+    PayPasswordHost _payPasswordHost;
+    APIModel _apiModel;
+    QVariantMap _payInfoDict;
+    bool _isSetPay = false;
     bool _didSetupConstraints = false;
 };

@@ -48,6 +48,12 @@ inline constexpr double kListOldPriceFontSize = 12;
     return ui::Color::colorWithRedGreenBlueAlpha(0.99, 0.99, 0.90, 1.0);
 }
 
+// Order confirmation.
+inline constexpr double kConfirmPriceFontSize = 12;
+[[nodiscard]] inline QColor confirmBackground() {
+    return ui::Color::colorWithRedGreenBlueAlpha(0.94, 0.94, 0.95, 1.0);
+}
+
 // The payment-password pad.
 inline constexpr double kPadTitleFontSize = 18;
 inline constexpr double kPadDetailFontSize = 12;

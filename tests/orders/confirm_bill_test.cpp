@@ -1,0 +1,169 @@
+#include "orders/cargo_receiver_editor_normal_cell_view.h"
+#include "orders/confirm_bill_view_controller.h"
+#include "orders/confirm_bill_views.h"
+#include "platform/ui/controls/label.h"
+#include "tests/orders/orders_fixture.h"
+#include "widgets/gray_bg_text_field.h"
+
+namespace {
+
+constexpr auto kCreated = R"({"status":10000,"msg":"ok","order_info":{"orderid":"QL2026000001","price":9.9},
+                              "is_setpay":true})";
+
+QVariantMap wonSnatch() {
+    return {{"status", 10000},    {"msg", "ok"}, {"name", "20W快充充电头"}, {"price", 9.9}, {"old_price", 20},
+            {"product_id", 1013}, {"count", 1}};
+}
+
+class ConfirmBill : public OrdersTest {
+protected:
+    std::shared_ptr<ConfirmBillViewController> open(const QVariantMap& triggerInfo = wonSnatch()) {
+        auto confirm = ui::ViewController::create<ConfirmBillViewController>();
+        confirm->setTriggerInfoDict(triggerInfo);
+        return show(confirm);
+    }
+    static void fillReceiver(ConfirmBillViewController* confirm, const QStringList& texts) {
+        CargoReceiverEditorNormalCellView* rows[] = {confirm->nameCellView(), confirm->addressCellView(),
+                                                     confirm->phoneCellView(), confirm->postCellView()};
+        for (int i = 0; i < 4; ++i) {
+            if (!texts.at(i).isEmpty()) {
+                driver::typeText(rows[i]->textField(), texts.at(i));
+            }
+        }
+    }
+    static PayPasswordView* waitForPad(ConfirmBillViewController* confirm) {
+        EXPECT_TRUE(
+            driver::waitFor([&] { return confirm->payPasswordHost().shownPayPasswordView() != nullptr; }));
+        driver::settle();
+        return confirm->payPasswordHost().shownPayPasswordView();
+    }
+    int creations() const { return int(_server.requestsTo(path("/order/createTriggerOrder")).size()); }
+    int payments() const { return int(_server.requestsTo(path("/order/payOrder")).size()); }
+
+    const QStringList _receiver{"李小鱼", "南京市玄武区中山路18号", "13800138000", "210018"};
+};
+
+TEST_F(ConfirmBill, TheHandOverFillsTheProductRows) {
+    auto confirm = open();
+    EXPECT_EQ(confirm->navigationItem()->title(), "确认下单");
+    EXPECT_EQ(confirm->snatchCellView()->snatchLabel()->text(), "20W快充充电头");
+    EXPECT_EQ(confirm->snatchCellView()->snatchLabel()->numberOfLines(), 2);
+    EXPECT_EQ(confirm->snatchInfoCellView()->goodsPriceLabel()->text(), "￥20元");
+    EXPECT_EQ(confirm->snatchInfoCellView()->snatchPriceLabel()->text(), "￥9.9元");
+    EXPECT_EQ(confirm->snatchInfoCellView()->payWayLabel()->text(), "到店领取");
+    EXPECT_EQ(confirm->snatchPayInfoCellView()->needPayLabel()->text(), "￥9.9元");
+    EXPECT_EQ(confirm->nameCellView()->frame().height(), 40);
+    EXPECT_EQ(confirm->snatchPayInfoCellView()->frame().height(), 50);
+    EXPECT_EQ(confirm->payButton()->frame().height(), 30);
+    driver::saveScreenshot(_window.get(), "confirm-bill");
+
+    QVariantMap textPrices = wonSnatch();
+    textPrices.insert("price", "9.90");
+    textPrices.remove("old_price");
+    auto other = open(textPrices);
+    EXPECT_EQ(other->snatchInfoCellView()->snatchPriceLabel()->text(), "￥9.90元");
+    EXPECT_EQ(other->snatchInfoCellView()->goodsPriceLabel()->text(), "￥元");
+}
+
+TEST_F(ConfirmBill, EmptyReceiverFieldsAreNamedInOrderAndNothingIsSent) {
+    const struct {
+        QStringList texts;
+        const char* message;
+    } cases[] = {
+        {{"", "", "", ""}, "请输入收货人姓名"},
+        {{"李", "", "138", "210018"}, "请输入收货地址"},
+        {{"李", "南京", "", ""}, "请输入手机号码"},
+        {{"李", "南京", "138", ""}, "请输入邮编"},
+    };
+    for (const auto& c : cases) {
+        auto confirm = open();
+        fillReceiver(confirm.get(), c.texts);
+        driver::tap(confirm->payButton());
+        EXPECT_EQ(takeAlertMessage(), QString::fromUtf8(c.message));
+    }
+    auto spaces = open();
+    fillReceiver(spaces.get(), {" ", " ", " ", " "});
+    reply("/order/createTriggerOrder", kCreated);
+    driver::tap(spaces->payButton());
+    EXPECT_NE(waitForPad(spaces.get()), nullptr);
+    EXPECT_EQ(creations(), 1);
+}
+
+TEST_F(ConfirmBill, RapidTapsCreateOneOrderAndTheHintFollowsIsSetPay) {
+    auto confirm = open();
+    fillReceiver(confirm.get(), _receiver);
+    auto slow = teststub::StubReply::json(R"({"status":10000,"order_info":{"orderid":"QL9","price":9.9}})");
+    slow.delayMilliseconds = 300;
+    _server.setReply(path("/order/createTriggerOrder"), slow);
+    for (int i = 0; i < 5; ++i) {
+        driver::tap(confirm->payButton());
+    }
+    PayPasswordView* pad = waitForPad(confirm.get());
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(creations(), 1);
+    EXPECT_EQ(pad->detailLabel()->text(), "您输入的支付密码将做为默认支付密码");
+    const auto sent = _server.lastRequest().formFields;
+    EXPECT_EQ(sent.value("access_token"), kToken);
+    EXPECT_EQ(sent.value("product_id"), "1013");
+    EXPECT_EQ(sent.value("count"), "1");
+    EXPECT_EQ(sent.value("name"), "李小鱼");
+    EXPECT_EQ(sent.value("address"), "南京市玄武区中山路18号");
+    EXPECT_EQ(sent.value("phone"), "13800138000");
+    EXPECT_EQ(sent.value("post"), "210018");
+
+    driver::tap(pad->cancelButton());
+    driver::settle();
+    driver::tap(confirm->payButton());
+    EXPECT_NE(waitForPad(confirm.get()), nullptr);
+    EXPECT_EQ(creations(), 1) << "a retry after a cancelled pad reuses the order";
+}
+
+TEST_F(ConfirmBill, AFailedPaymentKeepsTheScreenAndTheOrderForASecondTry) {
+    auto confirm = open();
+    fillReceiver(confirm.get(), _receiver);
+    reply("/order/createTriggerOrder", kCreated);
+    reply("/order/payOrder", R"({"status":10031,"msg":"支付密码错误"})");
+    driver::tap(confirm->payButton());
+    PayPasswordView* pad = waitForPad(confirm.get());
+    EXPECT_EQ(pad->detailLabel()->text(), "");
+    driver::typeText(pad->inputSecurityView()->inputTextField(), "123");
+    driver::saveScreenshot(_window.get(), "confirm-pad-three-dots");
+    enterPassword(pad, "456");
+    EXPECT_EQ(takeAlertMessage(), "支付密码错误");
+    const auto paid = _server.lastRequest().formFields;
+    EXPECT_EQ(paid.value("order_id"), "QL2026000001");
+    EXPECT_EQ(paid.value("price"), "9.9");
+    EXPECT_EQ(paid.value("pay_type"), "1");
+    EXPECT_EQ(paid.value("pay_pwd"), "123456");
+    EXPECT_EQ(topScreen(), confirm.get());
+    EXPECT_TRUE(confirm->payButton()->isEnabled());
+
+    reply("/order/payOrder", R"({"status":10000,"msg":"ok"})");
+    driver::tap(confirm->payButton());
+    enterPassword(waitForPad(confirm.get()), "654321");
+    EXPECT_EQ(takeAlertMessage(), "支付成功！");
+    EXPECT_EQ(creations(), 1);
+    EXPECT_EQ(payments(), 2);
+    EXPECT_EQ(_server.lastRequest().formFields.value("order_id"), "QL2026000001");
+    EXPECT_TRUE(driver::waitFor([&] { return topScreen() != confirm.get(); }));
+}
+
+TEST_F(ConfirmBill, ARefusedCreationCanBeTriedAgainAndNoLoginSaysSo) {
+    auto confirm = open();
+    fillReceiver(confirm.get(), _receiver);
+    reply("/order/createTriggerOrder", R"({"status":10033,"msg":"请先抢购该商品"})");
+    driver::tap(confirm->payButton());
+    EXPECT_EQ(takeAlertMessage(), "请先抢购该商品");
+    EXPECT_EQ(confirm->payPasswordHost().shownPayPasswordView(), nullptr);
+    EXPECT_TRUE(confirm->payButton()->isEnabled());
+    driver::tap(confirm->payButton());
+    EXPECT_EQ(takeAlertMessage(), "请先抢购该商品");
+    EXPECT_EQ(creations(), 2);
+
+    removeStore();
+    driver::tap(confirm->payButton());
+    EXPECT_EQ(takeAlertMessage(), "请先登录");
+    EXPECT_EQ(creations(), 2);
+}
+
+} // namespace
