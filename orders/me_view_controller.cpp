@@ -2,7 +2,6 @@
 
 #include "goods/concern_calendar_view_controller.h"
 #include "orders/me_menu_view.h"
-#include "orders/orders_bar.h"
 #include "orders/orders_style.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/values.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/core/navigation_controller.h"
 #include "widgets/me_notification_center.h"
 #include "widgets/message_setting_view_controller.h"
+#include "widgets/orange_navigation_bar.h"
 #include "widgets/setting_view_controller.h"
 
 namespace {
@@ -58,7 +58,7 @@ void MeViewController::viewDidLoad() {
 
 void MeViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
-    OrdersBar::applyOrangeBar(this);
+    styleOrangeNavigationBarOf(this);
 }
 
 void MeViewController::updateHeaderView() {

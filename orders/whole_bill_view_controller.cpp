@@ -1,7 +1,6 @@
 #include "orders/whole_bill_view_controller.h"
 
 #include "orders/bill_detail_view_controller.h"
-#include "orders/orders_bar.h"
 #include "orders/orders_format.h"
 #include "orders/orders_style.h"
 #include "orders/whole_bill_views.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/lists/image_loading.h"
 #include "service/service_reply.h"
 #include "widgets/delete_line_label.h"
+#include "widgets/orange_navigation_bar.h"
 #include "widgets/prompt_alert.h"
 #include "widgets/screen_layout.h"
 
@@ -54,7 +54,7 @@ void WholeBillViewController::viewDidLoad() {
 
 void WholeBillViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
-    OrdersBar::applyOrangeBar(this);
+    styleOrangeNavigationBarOf(this);
 }
 
 void WholeBillViewController::fetchOrderList() {
