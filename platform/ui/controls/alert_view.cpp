@@ -63,6 +63,17 @@ protected:
     }
 };
 
+QString shownMessage(const QString& message) {
+    if (message.size() <= AlertView::kLongestMessage) {
+        return message;
+    }
+    QString shown = message.left(AlertView::kLongestMessage);
+    if (shown.back().isHighSurrogate()) {
+        shown.chop(1);
+    }
+    return shown + QStringLiteral("\u2026");
+}
+
 void keepAlertsOnTop(Window* window) {
     if (!window->findChild<KeepAlertsOnTop*>(QString(), Qt::FindDirectChildrenOnly)) {
         window->installEventFilter(new KeepAlertsOnTop(window));
@@ -74,7 +85,7 @@ void keepAlertsOnTop(Window* window) {
 AlertView::AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
                      const QString& cancelButtonTitle, const QStringList& otherButtonTitles)
     : _title(title)
-    , _message(message)
+    , _message(shownMessage(message))
     , _delegate(delegate) {
     if (!cancelButtonTitle.isNull()) {
         _cancelButtonIndex = addButtonWithTitle(cancelButtonTitle);

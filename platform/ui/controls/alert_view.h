@@ -26,11 +26,15 @@ class AlertView : public View {
     Q_OBJECT
 
 public:
+    // A longer message, such as a hostile service reply, shows this many characters and "…".
+    static constexpr int kLongestMessage = 1000;
+
     AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
               const QString& cancelButtonTitle, const QStringList& otherButtonTitles = {});
     ~AlertView() override;
 
     [[nodiscard]] QString title() const { return _title; }
+    // The message as shown.
     [[nodiscard]] QString message() const { return _message; }
     [[nodiscard]] AlertViewDelegate* delegate() const { return _delegate.get(); }
     void setDelegate(AlertViewDelegate* delegate) { _delegate = delegate; }

@@ -11,6 +11,9 @@ namespace {
 
 const QString kEllipsis = QStringLiteral("\u2026");
 constexpr qreal kUnlimitedWidth = 1e6;
+// Characters laid out at a time: many lines of ordinary text, and few enough that the engine's
+// scan of a long word stays short.
+constexpr int kWindowLength = 1024;
 
 } // namespace
 
@@ -91,54 +94,77 @@ TextLayout::Line TextLayout::truncatedLine(int from, int end, qreal width) const
     return makeLine(candidate(low), 0);
 }
 
+// A window ends after the spaces that hang at its end and never inside a surrogate pair.
+int TextLayout::windowEnd(int proposed, int paragraphEnd) const {
+    const QString& text = _text.string();
+    int end = proposed;
+    while (end < paragraphEnd && (text.at(end - 1).isHighSurrogate() || text.at(end).isSpace())) {
+        ++end;
+    }
+    return end;
+}
+
+// Lays out lines from `from` in windows of the paragraph, so that a long paragraph (worst of all
+// one long word, which the text engine scans to its end for every line) costs time in proportion
+// to its length. A line is kept only when the window holds the line after it as well, which is
+// where its break is decided; the window's last line is laid out again at the start of the next.
+TextLayout::Window TextLayout::nextLines(int from, int paragraphEnd, qreal width) const {
+    for (int length = kWindowLength;; length *= 2) {
+        const bool whole = width <= 0 || paragraphEnd - from <= length;
+        const int end = whole ? paragraphEnd : windowEnd(from + length, paragraphEnd);
+        auto layout = paragraphLayout(from, end - from, width);
+        if (end == paragraphEnd) {
+            return {layout, layout->lineCount(), end, paragraphEnd};
+        }
+        if (layout->lineCount() >= 2) {
+            const int kept = layout->lineCount() - 1;
+            return {layout, kept, end, from + layout->lineAt(kept).textStart()};
+        }
+    }
+}
+
 void TextLayout::layoutParagraphs(qreal width, qreal maxHeight) {
     const QString& text = _text.string();
     if (text.isEmpty()) {
         return;
     }
     const size_t maxLines = _style.numberOfLines > 0 ? size_t(_style.numberOfLines) : SIZE_MAX;
-    struct Source {
-        int paragraphStart;
-        int paragraphEnd;
-        int lineStart;
-    };
-    std::vector<Source> sources;
+    // Where the last line kept starts and the end of the window it came from.
+    int lastLineStart = 0;
+    int lastWindowEnd = 0;
     int from = 0;
-    while (from <= text.size()) {
+    while (!_truncated) {
         int end = int(text.indexOf(QLatin1Char('\n'), from));
         if (end < 0) {
             end = int(text.size());
         }
-        const auto layout = paragraphLayout(from, end - from, width);
-        for (int index = 0; index < layout->lineCount(); ++index) {
-            Line line = makeLine(layout, index);
-            const bool fitsHeight =
-                maxHeight <= 0 || _lines.empty() ||
-                linesHeight(_lines.size()) + _text.lineSpacing() + line.boxHeight <= maxHeight + 0.5;
-            if (_lines.size() >= maxLines || !fitsHeight) {
-                _truncated = true;
-                break;
+        int lineStart = from;
+        do {
+            const Window window = nextLines(lineStart, end, width);
+            for (int index = 0; index < window.lineCount; ++index) {
+                const Line line = makeLine(window.layout, index);
+                const qreal spacing = _lines.empty() ? 0 : _text.lineSpacing();
+                const bool fitsHeight =
+                    maxHeight <= 0 || _lines.empty() || _height + spacing + line.boxHeight <= maxHeight + 0.5;
+                if (_lines.size() >= maxLines || !fitsHeight) {
+                    _truncated = true;
+                    break;
+                }
+                _lines.push_back(line);
+                _height += spacing + line.boxHeight;
+                lastLineStart = lineStart + window.layout->lineAt(index).textStart();
+                lastWindowEnd = window.end;
             }
-            _lines.push_back(line);
-            sources.push_back({from, end, from + layout->lineAt(index).textStart()});
-        }
-        if (_truncated || end >= text.size()) {
+            lineStart = window.next;
+        } while (!_truncated && lineStart < end);
+        if (end >= text.size()) {
             break;
         }
         from = end + 1;
     }
     if (_truncated && _style.lineBreakMode == LineBreakMode::TruncatingTail && width > 0) {
-        const Source& last = sources.back();
-        _lines.back() = truncatedLine(last.lineStart, last.paragraphEnd, width);
+        _lines.back() = truncatedLine(lastLineStart, lastWindowEnd, width);
     }
-}
-
-qreal TextLayout::linesHeight(size_t count) const {
-    qreal height = 0;
-    for (size_t index = 0; index < count; ++index) {
-        height += _lines[index].boxHeight;
-    }
-    return height + (count > 1 ? _text.lineSpacing() * qreal(count - 1) : 0);
 }
 
 QSizeF TextLayout::size() const {
@@ -146,13 +172,13 @@ QSizeF TextLayout::size() const {
     for (const Line& line : _lines) {
         width = qMax(width, line.width);
     }
-    return {std::ceil(width), std::ceil(linesHeight(_lines.size()))};
+    return {std::ceil(width), std::ceil(_height)};
 }
 
 void TextLayout::draw(QPainter& painter, const QRectF& rect) const {
     painter.save();
     painter.setPen(_style.color);
-    qreal y = rect.top() + (rect.height() - linesHeight(_lines.size())) / 2;
+    qreal y = rect.top() + (rect.height() - _height) / 2;
     for (const Line& line : _lines) {
         qreal x = rect.left();
         if (_style.alignment == TextAlignment::Center) {

@@ -56,15 +56,26 @@ private:
         qreal textHeight;
         qreal width;
     };
+    // Lines laid out from a paragraph's window: the first `lineCount` lines of `layout` are final,
+    // the window ends at `end` and the next lines start at `next`.
+    struct Window {
+        std::shared_ptr<QTextLayout> layout;
+        int lineCount;
+        int end;
+        int next;
+    };
     void layoutParagraphs(qreal width, qreal maxHeight);
+    [[nodiscard]] Window nextLines(int from, int paragraphEnd, qreal width) const;
+    [[nodiscard]] int windowEnd(int proposed, int paragraphEnd) const;
     [[nodiscard]] std::shared_ptr<QTextLayout> paragraphLayout(int from, int count, qreal width) const;
     [[nodiscard]] Line truncatedLine(int from, int end, qreal width) const;
     [[nodiscard]] Line makeLine(const std::shared_ptr<QTextLayout>& layout, int index) const;
-    [[nodiscard]] qreal linesHeight(size_t count) const;
 
     AttributedString _text;
     TextStyle _style;
     std::vector<Line> _lines;
+    // The lines' heights and the spacing between them.
+    qreal _height = 0;
     bool _truncated = false;
 };
 

@@ -21,15 +21,25 @@ namespace {
 
 constexpr double kDefaultFontSize = 12;
 constexpr int kMinPhoneDigits = 7;
+// Longer runs without a space wrap at any character (see wrapModeFor).
+constexpr int kLongestWordWrappedAtBoundaries = 1000;
 const QColor kLinkColor = QColor::fromRgbF(0, 122.0 / 255, 1);
 
 // Punctuation that ends a sentence rather than the link before it.
 const QString kLinkTrailingPunctuation = QStringLiteral(".,;:!?)]}'\"");
 
-bool overlaps(const DetectedLink& link, const std::vector<DetectedLink>& links) {
-    return std::any_of(links.begin(), links.end(), [&](const DetectedLink& other) {
-        return link.start < other.start + other.length && other.start < link.start + link.length;
-    });
+// The text engine scans an unbroken word to its end for each line it fills, so a word far longer
+// than a line costs time growing with the square of its length; text holding one wraps at any
+// character instead, which takes one pass.
+QTextOption::WrapMode wrapModeFor(const QString& text) {
+    int run = 0;
+    for (const QChar character : text) {
+        run = character.isSpace() ? 0 : run + 1;
+        if (run > kLongestWordWrappedAtBoundaries) {
+            return QTextOption::WrapAnywhere;
+        }
+    }
+    return QTextOption::WrapAtWordBoundaryOrAnywhere;
 }
 
 void detectWebLinks(const QString& text, std::vector<DetectedLink>& links) {
@@ -53,15 +63,20 @@ void detectWebLinks(const QString& text, std::vector<DetectedLink>& links) {
 
 void detectPhoneNumbers(const QString& text, std::vector<DetectedLink>& links) {
     static const QRegularExpression pattern(QStringLiteral(R"((?<![\w+-])\+?\d[\d-]*\d(?![\w-]))"));
+    // Both the web links and the matches come in text order: one walk finds the overlaps.
     const std::vector<DetectedLink> webLinks = links;
+    auto webLink = webLinks.begin();
     for (auto it = pattern.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         const QString number = match.captured();
         const auto digits = std::count_if(number.begin(), number.end(), [](QChar c) { return c.isDigit(); });
         const DetectedLink link{int(match.capturedStart()), int(number.size()),
                                 QStringLiteral("tel:") + number};
-        if (digits >= kMinPhoneDigits && !number.contains(QStringLiteral("--")) &&
-            !overlaps(link, webLinks)) {
+        while (webLink != webLinks.end() && webLink->start + webLink->length <= link.start) {
+            ++webLink;
+        }
+        const bool overlapsWebLink = webLink != webLinks.end() && webLink->start < link.start + link.length;
+        if (digits >= kMinPhoneDigits && !number.contains(QStringLiteral("--")) && !overlapsWebLink) {
             links.push_back(link);
         }
     }
@@ -104,6 +119,7 @@ TextView::TextView(const QRectF& frame)
         if (_settingText) {
             return;
         }
+        updateWrapMode(text());
         if (TextViewDelegate* delegate = _delegate.get()) {
             delegate->textViewDidChange(this);
         }
@@ -120,12 +136,20 @@ QString TextView::text() const {
 }
 
 void TextView::setText(const QString& text) {
+    updateWrapMode(text);
     _settingText = true;
     _editor->setPlainText(text);
     _settingText = false;
     setAccessibleName(text);
     _detectedLinks.clear();
     updateDetectedLinks();
+}
+
+void TextView::updateWrapMode(const QString& text) {
+    const QTextOption::WrapMode mode = wrapModeFor(text);
+    if (_editor->wordWrapMode() != mode) {
+        _editor->setWordWrapMode(mode);
+    }
 }
 
 void TextView::setDataDetectorTypes(DataDetectorTypes types) {
@@ -144,6 +168,8 @@ void TextView::updateDetectedLinks() {
     }
     _settingText = true;
     QTextCursor cursor(_editor->document());
+    // One edit block: the document is laid out once for all the links, not once a link.
+    cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
     cursor.setCharFormat(QTextCharFormat());
     for (const DetectedLink& link : links) {
@@ -156,6 +182,7 @@ void TextView::updateDetectedLinks() {
         cursor.setPosition(link.start + link.length, QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(format);
     }
+    cursor.endEditBlock();
     _settingText = false;
     _detectedLinks = std::move(links);
 }

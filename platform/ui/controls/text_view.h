@@ -96,6 +96,7 @@ private:
     [[nodiscard]] bool refusesKey(QKeyEvent* event);
     void layoutEditor();
     void updateDetectedLinks();
+    void updateWrapMode(const QString& text);
     [[nodiscard]] const DetectedLink* linkAt(const QPoint& viewportPoint) const;
     void openLinkAt(QMouseEvent* event);
 

@@ -4,6 +4,7 @@
 #include "platform/ui/core/navigation_controller.h"
 #include "tests/support/driver/driver.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -118,3 +119,29 @@ TEST_F(AlertViewTest, ProgressOverlayCoversItsViewUntilAllAreHidden) {
 }
 
 } // namespace
+
+TEST_F(AlertViewTest, AMessageShowsAtMostItsFirstThousandCharactersAndQuickly) {
+    const QString hostile[] = {
+        QString(85 * 1024, QLatin1Char('m')),
+        QStringLiteral("服务繁忙 please retry later. ").repeated(2 * 1024 * 1024 / 27),
+        QString(999, QLatin1Char('a')) + QStringLiteral("😀 and more"),
+    };
+    for (const QString& message : hostile) {
+        auto* alert = new ui::AlertView("提示", message, nullptr, "确定");
+        QString shown = message.left(ui::AlertView::kLongestMessage);
+        if (shown.back().isHighSurrogate()) {
+            shown.chop(1);
+        }
+        ASSERT_EQ(alert->message(), shown + QStringLiteral("…"));
+        QElapsedTimer timer;
+        timer.start();
+        alert->show();
+        driver::settle();
+        EXPECT_LT(timer.elapsed(), 1000);
+        ASSERT_TRUE(driver::tapAlertButton("确定"));
+        driver::settle();
+    }
+    auto* alert = new ui::AlertView("提示", QString(1000, QLatin1Char('a')), nullptr, "确定");
+    EXPECT_EQ(alert->message(), QString(1000, QLatin1Char('a')));
+    delete alert;
+}

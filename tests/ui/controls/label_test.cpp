@@ -2,10 +2,13 @@
 #include "platform/ui/controls/font.h"
 #include "platform/ui/controls/label.h"
 
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -198,3 +201,82 @@ TEST(LabelTest, UnderlinedRangeDrawsALineUnderTheText) {
 }
 
 } // namespace
+
+namespace {
+
+// Mixed text with long unbroken runs, ordinary words, Chinese and spaces at odd places.
+QString mixedParagraph(int length) {
+    const QString pieces[] = {QString(300, QLatin1Char('w')),
+                              QStringLiteral("秒杀 flash sale   "),
+                              kLongChinese,
+                              QStringLiteral("a "),
+                              QString(1500, QLatin1Char('x')) + u' ',
+                              QStringLiteral("13800138000 http://example.com/q?a=1 ")};
+    QString text;
+    for (int index = 0; text.size() < length; ++index) {
+        text += pieces[index % std::size(pieces)];
+    }
+    return text.left(length);
+}
+
+ui::TextStyle wrappingStyle() {
+    ui::TextStyle style;
+    style.font = ui::Font::systemFontOfSize(13);
+    style.numberOfLines = 0;
+    return style;
+}
+
+// The best of three, in milliseconds.
+double layoutMilliseconds(const QString& text) {
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const ui::TextLayout layout(ui::AttributedString(text), wrappingStyle(), 238);
+        EXPECT_GT(layout.lineCount(), 0);
+        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+} // namespace
+
+TEST(TextLayoutTest, LongParagraphsBreakWhereOneLayoutOfTheWholeParagraphBreaks) {
+    const ui::TextStyle style = wrappingStyle();
+    for (const qreal width : {60.0, 238.0, 600.0}) {
+        const QString text = mixedParagraph(6000);
+        QTextLayout whole(text, style.font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        whole.setTextOption(option);
+        whole.beginLayout();
+        qreal widest = 0;
+        for (QTextLine line = whole.createLine(); line.isValid(); line = whole.createLine()) {
+            line.setLineWidth(width);
+            widest = std::max(widest, line.naturalTextWidth());
+        }
+        whole.endLayout();
+        const ui::TextLayout layout(ui::AttributedString(text), style, width);
+        EXPECT_EQ(layout.lineCount(), whole.lineCount()) << width;
+        EXPECT_EQ(layout.size().width(), std::ceil(widest)) << width;
+    }
+}
+
+TEST(TextLayoutTest, LayoutTimeGrowsInProportionToTheTextsLength) {
+    const struct {
+        const char* name;
+        QString (*make)(int);
+    } kinds[] = {
+        {"one word", [](int length) { return QString(length, QLatin1Char('x')); }},
+        {"ordinary text",
+         [](int length) { return QStringLiteral("The sale starts at ten. ").repeated(length / 24); }},
+        {"mixed", mixedParagraph},
+    };
+    for (const auto& kind : kinds) {
+        const double small = layoutMilliseconds(kind.make(8 * 1024));
+        const double large = layoutMilliseconds(kind.make(64 * 1024));
+        // Eight times the text: linear work takes about eight times as long, quadratic sixty-four.
+        EXPECT_LT(large, std::max(small, 1.0) * 24)
+            << kind.name << ": " << small << " ms, then " << large << " ms";
+    }
+}

@@ -1,6 +1,8 @@
 #include "platform/kits/url_opener/url_opener.h"
 #include "platform/ui/controls/text_view.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -136,3 +138,45 @@ TEST_F(TextViewDetectionTest, EditableOrUndetectingViewsShowNoLinks) {
 }
 
 } // namespace
+
+namespace {
+
+QString repeatedTo(const QString& piece, int length) {
+    return piece.repeated(length / int(piece.size()) + 1).left(length);
+}
+
+} // namespace
+
+TEST_F(TextViewDetectionTest, LongTextsAndManyLinksShowInTimeProportionalToTheirLength) {
+    // The best of three showings, in milliseconds.
+    const auto showMilliseconds = [this](const QString& text) {
+        double best = 1e9;
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            _view.setText(text);
+            _view.repaint();
+            QCoreApplication::processEvents();
+            best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
+        }
+        return best;
+    };
+    const struct {
+        const char* name;
+        QString piece;
+        int small;
+        int large;
+    } kinds[] = {
+        {"phone numbers", QStringLiteral("13800138000 "), 2 * 1024, 16 * 1024},
+        {"one word", QStringLiteral("x"), 4 * 1024, 32 * 1024},
+        {"links and numbers", QStringLiteral("http://example.com/q 13800138000 "), 2 * 1024, 16 * 1024},
+    };
+    for (const auto& kind : kinds) {
+        const double small = showMilliseconds(repeatedTo(kind.piece, kind.small));
+        const double large = showMilliseconds(repeatedTo(kind.piece, kind.large));
+        // Eight times the text: linear work takes about eight times as long, quadratic sixty-four.
+        EXPECT_LT(large, std::max(small, 1.0) * 24)
+            << kind.name << ": " << small << " ms, then " << large << " ms";
+    }
+    EXPECT_GE(_view.detectedLinks().size(), 2u * (16 * 1024 / 33));
+}
