@@ -133,7 +133,8 @@ TEST_F(MessageCentre, FailuresOnlyGoToTheLogAndTheOtherListStillShows) {
     _server.setJsonReply(kUserPath, R"({"status":10003,"msg":"登录已过期，请重新登录"})");
     _server.setJsonReply(kDevicePath, noticeList({{"新版本上线", secondsOf(2026, 3, 5)}}));
     auto screen = openAndWait(2);
-    ASSERT_TRUE(driver::waitFor([&] { return _log.size() >= 1; }));
+    // The two replies may come in either order.
+    ASSERT_TRUE(driver::waitFor([&] { return _log.size() >= 1 && !rows(screen.get()).isEmpty(); }));
     EXPECT_TRUE(_log.contains("User notice List: 登录已过期，请重新登录")) << _log.join('\n').toStdString();
     EXPECT_EQ(driver::visibleAlert(), nullptr);
     EXPECT_EQ(rows(screen.get()), QStringList{"新版本上线 | 2026-03-05"});
