@@ -14,7 +14,7 @@ RefreshThread::~RefreshThread() {
 }
 
 void RefreshThread::cancel() {
-    requestInterruption();
+    _cancelled = true;
     quit();
 }
 
@@ -22,12 +22,12 @@ void RefreshThread::run() {
     QTimer timer;
     timer.setInterval(_interval);
     QObject::connect(&timer, &QTimer::timeout, &timer, [this] {
-        if (!isInterruptionRequested()) {
+        if (!_cancelled) {
             _fire();
         }
     });
     timer.start();
-    if (!isInterruptionRequested()) {
+    if (!_cancelled) {
         exec();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QThread>
+#include <atomic>
 #include <chrono>
 #include <functional>
 
@@ -15,7 +16,9 @@ public:
 
     [[nodiscard]] std::chrono::milliseconds interval() const { return _interval; }
     void cancel();
-    [[nodiscard]] bool isCancelled() const { return isInterruptionRequested(); }
+    // Stays true once cancelled, also after the thread has finished (an interruption request
+    // reads false then).
+    [[nodiscard]] bool isCancelled() const { return _cancelled; }
 
 protected:
     void run() override;
@@ -23,4 +26,5 @@ protected:
 private:
     std::chrono::milliseconds _interval;
     std::function<void()> _fire;
+    std::atomic<bool> _cancelled = false;
 };
