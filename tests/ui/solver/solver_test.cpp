@@ -1,4 +1,5 @@
 #include "platform/ui/layout/solver/solver.h"
+#include "tests/ui/solver/view_column.h"
 
 #include <algorithm>
 #include <array>
@@ -283,6 +284,32 @@ TEST(Solver, ChangedConstantMatchesAFreshSolve) {
         for (std::size_t i = 0; i < v.size(); ++i) {
             EXPECT_NEAR(v[i].value(), expected[i].value(), kTolerance)
                 << "leading " << leading << " variable " << i;
+        }
+    }
+}
+
+// A long column, and thousands of changes to it as an animation makes: the bookkeeping the solver
+// sheds and builds anew on the way must leave it solving as a fresh one does.
+TEST(Solver, LongColumnStaysInPlaceThroughManyChanges) {
+    testing::ViewColumn column(200);
+    Solver solver;
+    column.addTo(solver);
+    for (int change = 0; change <= 1000; ++change) {
+        const double inset = testing::kTopInset + change % 7;
+        if (change > 0) {
+            column.setTopInset(solver, inset);
+        }
+        if (change % 250 != 0) {
+            continue;
+        }
+        solver.updateVariables();
+        for (std::size_t i = 0; i < column.views().size(); ++i) {
+            const testing::ViewColumn::View& view = column.views()[i];
+            const std::string context = "change " + std::to_string(change) + " view " + std::to_string(i);
+            EXPECT_NEAR(view.x.value(), 20, kTolerance) << context;
+            EXPECT_NEAR(view.width.value(), 280, kTolerance) << context;
+            EXPECT_NEAR(view.height.value(), 30, kTolerance) << context;
+            EXPECT_NEAR(view.y.value(), inset + double(i) * (30 + testing::kSpacing), kTolerance) << context;
         }
     }
 }

@@ -1,8 +1,11 @@
 #include "platform/ui/layout/solver/solver.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <deque>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 
@@ -145,6 +148,12 @@ public:
     // One of 64 bits, for a row's quick test whether it may hold this symbol.
     [[nodiscard]] std::uint64_t bit() const { return std::uint64_t(1) << ((_key >> 3) & 63); }
 
+    [[nodiscard]] static Symbol fromKey(std::uint64_t key) {
+        Symbol symbol;
+        symbol._key = key;
+        return symbol;
+    }
+
     [[nodiscard]] bool operator==(const Symbol& other) const { return _key == other._key; }
     [[nodiscard]] bool operator<(const Symbol& other) const { return _key < other._key; }
 
@@ -152,10 +161,98 @@ private:
     std::uint64_t _key = 0;
 };
 
-struct SymbolHash {
-    [[nodiscard]] std::size_t operator()(const Symbol& symbol) const {
-        return std::hash<std::uint64_t>()(symbol.key());
+// A hash map from symbol to T with open addressing: the tableau looks symbols up for every cell it
+// moves, and a node per entry costs more than the work around it.
+template <typename T> class SymbolMap {
+public:
+    [[nodiscard]] T* find(Symbol symbol) {
+        if (_slots.empty()) {
+            return nullptr;
+        }
+        for (std::size_t i = home(symbol);; i = next(i)) {
+            if (_slots[i].key == symbol.key()) {
+                return &_slots[i].value;
+            }
+            if (_slots[i].key == kEmpty) {
+                return nullptr;
+            }
+        }
     }
+    [[nodiscard]] const T* find(Symbol symbol) const { return const_cast<SymbolMap*>(this)->find(symbol); }
+
+    T& operator[](Symbol symbol) {
+        if ((_size + 1) * 4 > _slots.size() * 3) {
+            grow();
+        }
+        std::size_t i = home(symbol);
+        for (; _slots[i].key != kEmpty; i = next(i)) {
+            if (_slots[i].key == symbol.key()) {
+                return _slots[i].value;
+            }
+        }
+        ++_size;
+        _slots[i].key = symbol.key();
+        return _slots[i].value;
+    }
+
+    // Backward-shift deletion: the entries after it move up, so no tombstones build up.
+    void erase(Symbol symbol) {
+        if (_slots.empty()) {
+            return;
+        }
+        std::size_t hole = home(symbol);
+        for (; _slots[hole].key != symbol.key(); hole = next(hole)) {
+            if (_slots[hole].key == kEmpty) {
+                return;
+            }
+        }
+        --_size;
+        for (std::size_t i = next(hole); _slots[i].key != kEmpty; i = next(i)) {
+            const std::size_t wanted = homeOfKey(_slots[i].key);
+            // Move it into the hole unless its home lies cyclically in (hole, i].
+            if ((i > hole && (wanted <= hole || wanted > i)) || (i < hole && wanted <= hole && wanted > i)) {
+                _slots[hole] = std::move(_slots[i]);
+                hole = i;
+            }
+        }
+        _slots[hole] = Slot();
+    }
+
+    void clear() {
+        _slots.clear();
+        _size = 0;
+    }
+
+private:
+    static constexpr std::uint64_t kEmpty = 0; // no valid symbol has key 0
+
+    struct Slot {
+        std::uint64_t key = kEmpty;
+        T value{};
+    };
+
+    [[nodiscard]] std::size_t homeOfKey(std::uint64_t key) const {
+        return std::size_t((key * 0x9E3779B97F4A7C15ULL) >> _shift);
+    }
+    [[nodiscard]] std::size_t home(Symbol symbol) const { return homeOfKey(symbol.key()); }
+    [[nodiscard]] std::size_t next(std::size_t i) const { return (i + 1) & (_slots.size() - 1); }
+
+    void grow() {
+        std::vector<Slot> old = std::move(_slots);
+        const std::size_t capacity = old.empty() ? 128 : old.size() * 2;
+        _slots = std::vector<Slot>(capacity);
+        _shift = 64 - std::countr_zero(capacity);
+        _size = 0;
+        for (Slot& slot : old) {
+            if (slot.key != kEmpty) {
+                (*this)[Symbol::fromKey(slot.key)] = std::move(slot.value);
+            }
+        }
+    }
+
+    std::vector<Slot> _slots;
+    std::size_t _size = 0;
+    int _shift = 64;
 };
 
 // constant + sum(coefficient * symbol), cells sorted by symbol. As a tableau row it is the value of
@@ -172,6 +269,7 @@ public:
 
     [[nodiscard]] double constant() const { return _constant; }
     [[nodiscard]] const std::vector<Cell>& cells() const { return _cells; }
+    void reserve(std::size_t cells) { _cells.reserve(cells); }
 
     [[nodiscard]] double coefficientFor(Symbol symbol) const {
         if ((_mask & symbol.bit()) == 0) {
@@ -196,8 +294,8 @@ public:
         }
     }
 
-    // this += factor * other
-    void insert(const Row& other, double factor) {
+    // this += factor * other; the symbols this row did not hold before go to `added`, if given.
+    void insert(const Row& other, double factor, std::vector<Symbol>* added = nullptr) {
         _constant += other._constant * factor;
         // Rows merge all the time: the buffer swaps with the old cells, so steady state allocates nothing.
         static thread_local std::vector<Cell> merged;
@@ -213,12 +311,16 @@ public:
                 continue;
             }
             double coefficient = theirs->coefficient * factor;
-            if (mine != _cells.end() && mine->symbol == theirs->symbol) {
+            const bool held = mine != _cells.end() && mine->symbol == theirs->symbol;
+            if (held) {
                 coefficient += mine++->coefficient;
             }
             if (!nearZero(coefficient)) {
                 _mask |= theirs->symbol.bit();
                 merged.push_back(Cell{theirs->symbol, coefficient});
+                if (!held && added != nullptr) {
+                    added->push_back(theirs->symbol);
+                }
             }
             ++theirs;
         }
@@ -248,8 +350,8 @@ public:
         solveFor(rhs);
     }
 
-    // Replaces symbol by row; tells whether symbol occurred.
-    bool substitute(Symbol symbol, const Row& row) {
+    // Replaces symbol by row; tells whether symbol occurred. New symbols go to `added`, if given.
+    bool substitute(Symbol symbol, const Row& row, std::vector<Symbol>* added = nullptr) {
         if ((_mask & symbol.bit()) == 0) {
             return false;
         }
@@ -259,7 +361,7 @@ public:
         }
         const double coefficient = it->coefficient;
         _cells.erase(it);
-        insert(row, coefficient);
+        insert(row, coefficient, added);
         return true;
     }
 
@@ -285,7 +387,10 @@ private:
     std::uint64_t _mask = 0; // bits of the symbols the cells hold, and maybe of some removed since
 };
 
-// The rows of the tableau by basic symbol. Kept contiguous: every pivot scans all of them.
+// The rows of the tableau by basic symbol. Kept contiguous, and with a column index: for each symbol,
+// the basics of the rows that may hold it, so a pivot visits only the rows it changes. The index is
+// kept loosely: a row that drops a symbol or leaves the table stays listed until the next look-up of
+// that symbol, or until the index, grown to twice what the rows hold, is built anew.
 class RowTable {
 public:
     struct Entry {
@@ -294,33 +399,37 @@ public:
     };
 
     [[nodiscard]] Row* find(Symbol basic) {
-        auto it = _index.find(basic);
-        return it == _index.end() ? nullptr : &_entries[it->second].row;
+        const std::size_t* position = _index.find(basic);
+        return position == nullptr ? nullptr : &_entries[*position].row;
     }
     [[nodiscard]] const Row* find(Symbol basic) const {
-        auto it = _index.find(basic);
-        return it == _index.end() ? nullptr : &_entries[it->second].row;
+        const std::size_t* position = _index.find(basic);
+        return position == nullptr ? nullptr : &_entries[*position].row;
     }
 
     void emplace(Symbol basic, Row row) {
-        _index.emplace(basic, _entries.size());
+        _index[basic] = _entries.size();
         _entries.push_back(Entry{basic, std::move(row)});
+        // In the table first: a rebuild on the way lists it whole.
+        for (const Row::Cell& cell : _entries.back().row.cells()) {
+            list(cell.symbol, basic);
+        }
     }
 
     Row take(Symbol basic) {
-        const std::size_t position = _index.at(basic);
+        const std::size_t position = *_index.find(basic);
         Row row = std::move(_entries[position].row);
         erase(basic);
         return row;
     }
 
     void erase(Symbol basic) {
-        auto it = _index.find(basic);
-        if (it == _index.end()) {
+        const std::size_t* found = _index.find(basic);
+        if (found == nullptr) {
             return;
         }
-        const std::size_t position = it->second;
-        _index.erase(it);
+        const std::size_t position = *found;
+        _index.erase(basic);
         if (position + 1 != _entries.size()) {
             _entries[position] = std::move(_entries.back());
             _index[_entries[position].basic] = position;
@@ -328,9 +437,65 @@ public:
         _entries.pop_back();
     }
 
+    // The rows that hold symbol, in table order (the order a walk over every row would meet them).
+    // The list lives until the next call.
+    [[nodiscard]] const std::vector<Entry*>& holding(Symbol symbol) {
+        _holding.clear();
+        _positions.clear();
+        std::uint32_t* head = _columns.find(symbol);
+        if (head == nullptr) {
+            return _holding;
+        }
+        std::size_t listed = 0;
+        for (std::uint32_t link = *head; link != kNoLink; link = _links[link].next) {
+            ++listed;
+            const std::size_t* position = _index.find(_links[link].basic);
+            if (position != nullptr && _entries[*position].row.coefficientFor(symbol) != 0) {
+                _positions.push_back(*position);
+            }
+        }
+        std::sort(_positions.begin(), _positions.end());
+        _positions.erase(std::unique(_positions.begin(), _positions.end()), _positions.end());
+        for (const std::size_t position : _positions) {
+            _holding.push_back(&_entries[position]);
+        }
+        if (_positions.size() != listed) { // some were stale: list only the rows that hold it
+            unlistAll(symbol);
+            for (const std::size_t position : _positions) {
+                list(symbol, _entries[position].basic);
+            }
+        }
+        return _holding;
+    }
+
+    // Replaces symbol by row wherever it occurs; calls changed(basic, row) for each row it changed.
+    template <typename Changed> void substitute(Symbol symbol, const Row& row, const Changed& changed) {
+        for (Entry* entry : holding(symbol)) {
+            _added.clear();
+            entry->row.substitute(symbol, row, &_added);
+            for (const Symbol added : _added) {
+                list(added, entry->basic);
+            }
+            changed(entry->basic, entry->row);
+        }
+        unlistAll(symbol); // held by no row now
+    }
+
+    // Drops symbol from every row.
+    void remove(Symbol symbol) {
+        for (Entry* entry : holding(symbol)) {
+            entry->row.remove(symbol);
+        }
+        unlistAll(symbol);
+    }
+
     void clear() {
         _entries.clear();
         _index.clear();
+        _columns.clear();
+        _links.resize(1);
+        _freeLinks = kNoLink;
+        _rebuildAt = kFirstRebuild;
     }
 
     [[nodiscard]] std::vector<Entry>::iterator begin() { return _entries.begin(); }
@@ -339,8 +504,68 @@ public:
     [[nodiscard]] std::vector<Entry>::const_iterator end() const { return _entries.end(); }
 
 private:
+    // A column is a list of links in one pool, so listing a row under a symbol allocates nothing in
+    // the steady state. Link 0 ends a list.
+    struct Link {
+        Symbol basic;
+        std::uint32_t next;
+    };
+    static constexpr std::uint32_t kNoLink = 0;
+    static constexpr std::size_t kFirstRebuild = 4096;
+
+    void list(Symbol symbol, Symbol basic) {
+        std::uint32_t link = _freeLinks;
+        if (link != kNoLink) {
+            _freeLinks = _links[link].next;
+        } else {
+            if (_links.size() >= _rebuildAt) {
+                rebuildColumns();
+            }
+            link = std::uint32_t(_links.size());
+            _links.emplace_back();
+        }
+        std::uint32_t& head = _columns[symbol];
+        _links[link] = Link{basic, head};
+        head = link;
+    }
+
+    // Lists every row under the symbols it holds now, dropping what was listed before.
+    void rebuildColumns() {
+        _columns.clear();
+        _links.resize(1);
+        _freeLinks = kNoLink;
+        _rebuildAt = std::numeric_limits<std::size_t>::max();
+        for (const Entry& entry : _entries) {
+            for (const Row::Cell& cell : entry.row.cells()) {
+                list(cell.symbol, entry.basic);
+            }
+        }
+        _rebuildAt = std::max(kFirstRebuild, 2 * _links.size());
+    }
+
+    void unlistAll(Symbol symbol) {
+        std::uint32_t* head = _columns.find(symbol);
+        if (head == nullptr) {
+            return;
+        }
+        for (std::uint32_t link = *head; link != kNoLink;) {
+            const std::uint32_t next = _links[link].next;
+            _links[link].next = _freeLinks;
+            _freeLinks = link;
+            link = next;
+        }
+        _columns.erase(symbol);
+    }
+
     std::vector<Entry> _entries;
-    std::unordered_map<Symbol, std::size_t, SymbolHash> _index;
+    SymbolMap<std::size_t> _index;
+    SymbolMap<std::uint32_t> _columns; // first link of each symbol's column
+    std::deque<Link> _links = std::deque<Link>(1);
+    std::uint32_t _freeLinks = kNoLink;
+    std::size_t _rebuildAt = kFirstRebuild;
+    std::vector<std::size_t> _positions; // scratch of holding()
+    std::vector<Entry*> _holding;        // scratch of holding()
+    std::vector<Symbol> _added;          // scratch of substitute()
 };
 
 // The sum of errors to minimise, one row per priority, compared from the highest priority down: no
@@ -348,13 +573,12 @@ private:
 class Objective {
 public:
     Row& level(double priority) {
-        auto it = std::find_if(_levels.begin(), _levels.end(),
-                               [priority](const Level& level) { return level.priority <= priority; });
-        if (it == _levels.end() || it->priority != priority) {
-            it = _levels.insert(it, Level{priority, Row()});
-        }
-        return it->row;
+        _settled = false;
+        return findLevel(priority);
     }
+
+    // A new error symbol weighs in with 1: a positive weight never makes the optimum improvable.
+    void addWeight(double priority, Symbol fresh) { findLevel(priority).insert(fresh, 1); }
 
     void pruneEmptyLevels() {
         std::erase_if(_levels, [](const Level& level) { return level.row.cells().empty(); });
@@ -362,19 +586,26 @@ public:
 
     void substitute(Symbol symbol, const Row& row) {
         for (Level& level : _levels) {
-            level.row.substitute(symbol, row);
+            if (level.row.substitute(symbol, row)) {
+                _settled = false;
+            }
         }
     }
 
     void remove(Symbol symbol) {
+        _settled = false;
         for (Level& level : _levels) {
             level.row.remove(symbol);
         }
     }
 
-    // A symbol whose weight is below zero, so that raising it lowers the objective.
-    [[nodiscard]] Symbol improvingSymbol() const {
-        for (auto level = _levels.begin(); level != _levels.end(); ++level) {
+    // A symbol whose weight is below zero, so that raising it lowers the objective. Once none is
+    // found, none is looked for again until the weights change in a way that could make one.
+    [[nodiscard]] Symbol improvingSymbol() {
+        if (_settled) {
+            return {};
+        }
+        for (auto level = _levels.cbegin(); level != _levels.cend(); ++level) {
             for (const Row::Cell& cell : level->row.cells()) {
                 if (cell.coefficient < -kPivotTolerance && !cell.symbol.dummy() &&
                     zeroAbove(level, cell.symbol)) {
@@ -382,6 +613,7 @@ public:
                 }
             }
         }
+        _settled = true;
         return {};
     }
 
@@ -402,13 +634,25 @@ public:
         return _levels.empty() ? 0 : _levels.front().row.constant();
     }
 
-    void clear() { _levels.clear(); }
+    void clear() {
+        _levels.clear();
+        _settled = false;
+    }
 
 private:
     struct Level {
         double priority;
         Row row;
     };
+
+    Row& findLevel(double priority) {
+        auto it = std::find_if(_levels.begin(), _levels.end(),
+                               [priority](const Level& level) { return level.priority <= priority; });
+        if (it == _levels.end() || it->priority != priority) {
+            it = _levels.insert(it, Level{priority, Row()});
+        }
+        return it->row;
+    }
 
     [[nodiscard]] bool zeroAbove(std::vector<Level>::const_iterator end, Symbol symbol) const {
         return std::all_of(_levels.begin(), end, [symbol](const Level& level) {
@@ -417,6 +661,7 @@ private:
     }
 
     std::vector<Level> _levels; // highest priority first
+    bool _settled = false;      // no improving symbol since the last look
 };
 
 struct InternalSolverError : std::logic_error {
@@ -427,6 +672,12 @@ struct InternalSolverError : std::logic_error {
 
 class Solver::Impl {
 public:
+    Impl() {
+        // Enough for a screen's worth without growing.
+        _variables.reserve(256);
+        _constraints.reserve(256);
+    }
+
     void addConstraint(const Constraint& constraint) {
         if (_constraints.contains(constraint.identity())) {
             throw DuplicateConstraint("constraint already added");
@@ -526,12 +777,9 @@ public:
             other->add(delta);
             markIfInfeasible(tag.other, *other);
         } else {
-            for (auto& [basic, row] : _rows) {
-                const double coefficient = row.coefficientFor(tag.marker);
-                if (coefficient != 0) {
-                    row.add(coefficient * delta);
-                    markIfInfeasible(basic, row);
-                }
+            for (RowTable::Entry* entry : _rows.holding(tag.marker)) {
+                entry->row.add(entry->row.coefficientFor(tag.marker) * delta);
+                markIfInfeasible(entry->basic, entry->row);
             }
         }
         dualOptimize();
@@ -629,6 +877,7 @@ private:
     [[nodiscard]] Row createRow(const Constraint& constraint, Tag& tag) {
         const Expression& expression = constraint.expression();
         Row row(expression.constant());
+        row.reserve(expression.terms().size() + 2); // and a marker, maybe an error
         for (const Term& term : expression.terms()) {
             const Symbol symbol = variableSymbol(term.variable);
             if (nearZero(term.coefficient)) {
@@ -651,9 +900,8 @@ private:
                 tag.other = newSymbol(Symbol::Kind::Error);
                 row.insert(tag.marker, -1);
                 row.insert(tag.other, 1);
-                Row& level = _objective.level(priority);
-                level.insert(tag.marker, 1);
-                level.insert(tag.other, 1);
+                _objective.addWeight(priority, tag.marker);
+                _objective.addWeight(priority, tag.other);
             }
         } else {
             // e <= 0 becomes e + slack = 0; e >= 0 becomes e - slack = 0.
@@ -663,7 +911,7 @@ private:
             if (!required) {
                 tag.other = newSymbol(Symbol::Kind::Error);
                 row.insert(tag.other, -direction);
-                _objective.level(priority).insert(tag.other, 1);
+                _objective.addWeight(priority, tag.other);
             }
         }
         if (row.constant() < 0) {
@@ -715,9 +963,7 @@ private:
                 _rows.emplace(entering, std::move(pivot));
             }
         }
-        for (auto& [basic, tableauRow] : _rows) {
-            tableauRow.remove(artificial);
-        }
+        _rows.remove(artificial);
         _objective.remove(artificial);
         return true;
     }
@@ -764,14 +1010,16 @@ private:
     // feasible; an unrestricted row only when no restricted one holds the marker. A row whose basic
     // is a dummy ties required equalities together and holds dummies only; it comes first, since
     // pivoting elsewhere would bring other symbols into it and move a required equality off zero.
-    [[nodiscard]] Symbol markerLeavingRow(Symbol marker) const {
+    [[nodiscard]] Symbol markerLeavingRow(Symbol marker) {
         Symbol byDecrease;
         Symbol byIncrease;
         Symbol unrestricted;
         double decreaseRatio = 0;
         double increaseRatio = 0;
         std::size_t unrestrictedSize = 0;
-        for (const auto& [basic, row] : _rows) {
+        for (const RowTable::Entry* entry : _rows.holding(marker)) {
+            const Symbol basic = entry->basic;
+            const Row& row = entry->row;
             const double coefficient = row.coefficientFor(marker);
             if (std::abs(coefficient) < kPivotTolerance) {
                 continue;
@@ -808,11 +1056,8 @@ private:
     [[nodiscard]] Row takeRow(Symbol basic) { return _rows.take(basic); }
 
     void substitute(Symbol symbol, const Row& row) {
-        for (auto& [basic, tableauRow] : _rows) {
-            if (tableauRow.substitute(symbol, row)) {
-                markIfInfeasible(basic, tableauRow);
-            }
-        }
+        _rows.substitute(symbol, row,
+                         [this](Symbol basic, const Row& changed) { markIfInfeasible(basic, changed); });
         _objective.substitute(symbol, row);
         if (_artificial != nullptr) {
             _artificial->substitute(symbol, row);
@@ -834,12 +1079,14 @@ private:
     }
 
     // Primal simplex: from a feasible tableau to the optimum of objective.
-    void optimize(const Objective& objective) {
+    void optimize(Objective& objective) {
         for (Symbol entering = objective.improvingSymbol(); entering.valid();
              entering = objective.improvingSymbol()) {
             Symbol leaving;
             double best = 0;
-            for (const auto& [basic, row] : _rows) {
+            for (const RowTable::Entry* entry : _rows.holding(entering)) {
+                const Symbol basic = entry->basic;
+                const Row& row = entry->row;
                 if (basic.external()) {
                     continue;
                 }
