@@ -319,18 +319,30 @@ void AppDelegate::handleFailure() {
 void AppDelegate::networkDidReceiveMessage(const kits::KitNotification& notification) {
     const QString content =
         foundation::textOf(notification.userInfo.value(QLatin1String(kits::PushKit::kContentKey)));
-    const auto screen = ui::ViewController::create<PushNotificationViewController>();
-    screen->setHidesBottomBarWhenPushed(true);
-    screen->titleLabel()->setText(QLatin1String(kPushTitle));
-    screen->contentTextView()->setText(content);
     const ui::ViewControllerPtr root = _window ? _window->rootViewController() : nullptr;
     if (!root || typeid(*root) != typeid(MainTabBarController)) {
         return;
     }
     const auto& tabs = static_cast<MainTabBarController&>(*root).viewControllers();
-    if (auto* home = tabs.empty() ? nullptr : dynamic_cast<ui::NavigationController*>(tabs.front().get())) {
-        home->pushViewController(screen, true);
+    auto* home = tabs.empty() ? nullptr : dynamic_cast<ui::NavigationController*>(tabs.front().get());
+    if (!home) {
+        return;
     }
+    // One push screen at most: a new message replaces the one shown, so none pile up.
+    for (const ui::ViewControllerPtr& screen : home->viewControllers()) {
+        if (auto* shown = dynamic_cast<PushNotificationViewController*>(screen.get())) {
+            shown->contentTextView()->setText(content);
+            if (home->topViewController() != shown) {
+                home->popToViewController(shown, true);
+            }
+            return;
+        }
+    }
+    const auto screen = ui::ViewController::create<PushNotificationViewController>();
+    screen->setHidesBottomBarWhenPushed(true);
+    screen->titleLabel()->setText(QLatin1String(kPushTitle));
+    screen->contentTextView()->setText(content);
+    home->pushViewController(screen, true);
 }
 
 void AppDelegate::onlineConfigCallBack(const kits::KitNotification& notification) {

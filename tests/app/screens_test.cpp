@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTest>
 #include <typeinfo>
 
@@ -75,7 +76,7 @@ TEST_F(AppTest, SwipingPastTheFourthWelcomePageFadesTheTabBarIn) {
     EXPECT_EQ(driver::navigationStack(tab(tabBar, 0)).size(), 1u);
 }
 
-TEST_F(AppTest, PushMessagesStackOnTheHomeTabWithoutSwitchingTabs) {
+TEST_F(AppTest, APushMessageReplacesTheOneShownOnTheHomeTabWithoutSwitchingTabs) {
     launch();
     quit();
     launch();
@@ -85,18 +86,29 @@ TEST_F(AppTest, PushMessagesStackOnTheHomeTabWithoutSwitchingTabs) {
     ASSERT_EQ(tabBar->selectedIndex(), 3);
 
     kits::PushKit::deliverCustomMessage({{"content", "客服电话 400-800-8820，详情见 http://example.com"}});
-    kits::PushKit::deliverCustomMessage({});
     driver::settle();
     EXPECT_EQ(tabBar->selectedIndex(), 3);
-    const auto stack = driver::navigationStack(tab(tabBar, 0));
-    ASSERT_EQ(stack.size(), 3u);
-    auto* first = dynamic_cast<PushNotificationViewController*>(stack[1]);
-    auto* newest = dynamic_cast<PushNotificationViewController*>(stack[2]);
-    ASSERT_TRUE(first && newest);
+    auto stack = driver::navigationStack(tab(tabBar, 0));
+    ASSERT_EQ(stack.size(), 2u);
+    QPointer<PushNotificationViewController> first = dynamic_cast<PushNotificationViewController*>(stack[1]);
+    ASSERT_TRUE(first);
     EXPECT_EQ(first->titleLabel()->text(), "Quellary");
     EXPECT_EQ(first->contentTextView()->text(), "客服电话 400-800-8820，详情见 http://example.com");
+    EXPECT_TRUE(first->hidesBottomBarWhenPushed());
+
+    // A flood of messages leaves one screen with the newest.
+    for (int index = 0; index < 200; ++index) {
+        kits::PushKit::deliverCustomMessage({{"content", QStringLiteral("消息 %1").arg(index)}});
+    }
+    kits::PushKit::deliverCustomMessage({});
+    driver::settle();
+    stack = driver::navigationStack(tab(tabBar, 0));
+    ASSERT_EQ(stack.size(), 2u);
+    auto* newest = dynamic_cast<PushNotificationViewController*>(stack[1]);
+    ASSERT_TRUE(newest);
     EXPECT_EQ(newest->contentTextView()->text(), "");
-    EXPECT_TRUE(newest->hidesBottomBarWhenPushed());
+    EXPECT_EQ(newest->titleLabel()->text(), "Quellary");
+    EXPECT_TRUE(first.isNull() || first == newest) << "the replaced screen is gone";
 
     tabBar->tabBar()->tapItem(0);
     driver::settle();

@@ -3,6 +3,7 @@
 #include "platform/foundation/log.h"
 
 #include <QLocalSocket>
+#include <QTimer>
 #include <memory>
 
 namespace kits {
@@ -24,22 +25,47 @@ bool PushMessageServer::listen(const QString& path) {
 
 void PushMessageServer::acceptConnection() {
     while (QLocalSocket* socket = _server.nextPendingConnection()) {
-        auto buffer = std::make_shared<QByteArray>();
-        connect(socket, &QLocalSocket::readyRead, this, [socket, buffer] {
-            buffer->append(socket->readAll());
-            if (buffer->size() > kMaxMessageBytes) {
-                buffer->clear();
-                socket->abort();
-            }
-        });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
-            buffer->append(socket->readAll());
-            if (!buffer->isEmpty() && buffer->size() <= kMaxMessageBytes) {
-                Q_EMIT messageReceived(QString::fromUtf8(*buffer));
-            }
+        if (_connectionCount >= kMaxConnections) {
+            socket->abort();
             socket->deleteLater();
-        });
+            continue;
+        }
+        serve(socket);
     }
+}
+
+void PushMessageServer::serve(QLocalSocket* socket) {
+    ++_connectionCount;
+    connect(socket, &QObject::destroyed, this, [this] { --_connectionCount; });
+    struct Message {
+        QByteArray bytes;
+        bool dropped = false;
+    };
+    auto message = std::make_shared<Message>();
+    const auto drop = [socket, message] {
+        message->dropped = true;
+        message->bytes.clear();
+        socket->abort();
+    };
+    auto* deadline = new QTimer(socket);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, socket, drop);
+    deadline->start(_readTimeoutMilliseconds);
+    connect(socket, &QLocalSocket::readyRead, this, [socket, message, drop] {
+        message->bytes.append(socket->readAll());
+        if (message->bytes.size() > kMaxMessageBytes) {
+            drop();
+        }
+    });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket, message] {
+        if (!message->dropped) {
+            message->bytes.append(socket->readAll());
+        }
+        if (!message->dropped && !message->bytes.isEmpty() && message->bytes.size() <= kMaxMessageBytes) {
+            Q_EMIT messageReceived(QString::fromUtf8(message->bytes));
+        }
+        socket->deleteLater();
+    });
 }
 
 bool PushMessageServer::send(const QString& path, const QString& content, int timeoutMilliseconds) {

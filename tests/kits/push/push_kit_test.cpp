@@ -82,3 +82,39 @@ TEST(PushMessageServer, NoServerMeansTheCommandFails) {
     QTemporaryDir dir;
     EXPECT_FALSE(PushMessageServer::send(dir.filePath("nobody.sock"), "x", 500));
 }
+
+TEST(PushMessageServer, AFewConnectionsAreServedAndEachOnlyUntilItsTimeOut) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("push.sock");
+    PushMessageServer server;
+    server.setReadTimeoutMilliseconds(300);
+    ASSERT_TRUE(server.listen(path));
+    QSignalSpy messages(&server, &PushMessageServer::messageReceived);
+
+    // Held open without a word, or trickling: far more than are served.
+    std::vector<std::unique_ptr<QLocalSocket>> held;
+    for (int index = 0; index < PushMessageServer::kMaxConnections * 4; ++index) {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(path);
+        ASSERT_TRUE(socket->waitForConnected());
+        socket->write("partial ");
+        held.push_back(std::move(socket));
+    }
+    QTest::qWait(100);
+    EXPECT_LE(server.connectionCount(), PushMessageServer::kMaxConnections);
+    const auto closedByServer = [&] {
+        return std::count_if(held.begin(), held.end(), [](const auto& socket) {
+            return socket->state() == QLocalSocket::UnconnectedState;
+        });
+    };
+    EXPECT_GE(closedByServer(), long(held.size()) - PushMessageServer::kMaxConnections);
+
+    // At their time-out the served ones are closed too, and none of them is a message.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.connectionCount() == 0; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closedByServer() == long(held.size()); }, 3000));
+    ASSERT_TRUE(PushMessageServer::send(path, "after the flood"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.count() >= 1; }));
+    QTest::qWait(50);
+    EXPECT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.first().first().toString(), "after the flood");
+}
