@@ -3,7 +3,7 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/constraint_maker.h"
 #include "widgets/setting_row.h"
-#include "widgets/settings_style.h"
+#include "widgets/widget_style.h"
 
 namespace {
 constexpr double kInset = 8;
@@ -13,14 +13,14 @@ constexpr double kSideInsetPriority = 999;
 MeNotificationTableViewCell::MeNotificationTableViewCell(ui::TableViewCellStyle style,
                                                          const QString& reuseIdentifier)
     : ui::TableViewCell(style, reuseIdentifier) {
-    contentView()->setBackgroundColor(SettingsStyle::rowBackground());
+    contentView()->setBackgroundColor(WidgetStyle::white());
     contentView()->addSubview(contentLabel());
     contentView()->addSubview(timeLabel());
 }
 
 ui::Label* MeNotificationTableViewCell::contentLabel() {
     if (!_contentLabel) {
-        _contentLabel = SettingRow::makeTitleLabel(SettingsStyle::kNoticeFontSize);
+        _contentLabel = SettingRow::makeTitleLabel(WidgetStyle::kNoticeFontSize);
         _contentLabel->setNumberOfLines(0);
         _contentLabel->setLineBreakMode(ui::LineBreakMode::CharWrapping);
     }
@@ -29,7 +29,7 @@ ui::Label* MeNotificationTableViewCell::contentLabel() {
 
 ui::Label* MeNotificationTableViewCell::timeLabel() {
     if (!_timeLabel) {
-        _timeLabel = SettingRow::makeTitleLabel(SettingsStyle::kNoticeTimeFontSize);
+        _timeLabel = SettingRow::makeTitleLabel(WidgetStyle::kNoticeTimeFontSize);
     }
     return _timeLabel;
 }

@@ -5,7 +5,7 @@
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/lists/switch.h"
 #include "widgets/setting_row.h"
-#include "widgets/settings_style.h"
+#include "widgets/widget_style.h"
 
 namespace {
 constexpr double kTextLeading = 8;
@@ -16,7 +16,7 @@ constexpr double kSwitchTrailing = 16;
 MessageSettingDetailCellView::MessageSettingDetailCellView(const QRectF& frame)
     : ui::View(frame)
     , _userDefaults(foundation::UserDefaults::standardUserDefaults()) {
-    setBackgroundColor(SettingsStyle::rowBackground());
+    setBackgroundColor(WidgetStyle::white());
     addSubview(titleLabel());
     addSubview(detailLabel());
     addSubview(switchView());
@@ -24,15 +24,15 @@ MessageSettingDetailCellView::MessageSettingDetailCellView(const QRectF& frame)
 
 ui::Label* MessageSettingDetailCellView::titleLabel() {
     if (!_titleLabel) {
-        _titleLabel = SettingRow::makeTitleLabel(SettingsStyle::kTitleFontSize);
+        _titleLabel = SettingRow::makeTitleLabel(WidgetStyle::kSettingTitleFontSize);
     }
     return _titleLabel;
 }
 
 ui::Label* MessageSettingDetailCellView::detailLabel() {
     if (!_detailLabel) {
-        _detailLabel = SettingRow::makeTitleLabel(SettingsStyle::kDetailFontSize);
-        _detailLabel->setTextColor(SettingsStyle::orange());
+        _detailLabel = SettingRow::makeTitleLabel(WidgetStyle::kSettingDetailFontSize);
+        _detailLabel->setTextColor(WidgetStyle::orange());
     }
     return _detailLabel;
 }

@@ -5,7 +5,7 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/constraint_maker.h"
 #include "widgets/setting_row.h"
-#include "widgets/settings_style.h"
+#include "widgets/widget_style.h"
 
 namespace {
 constexpr double kTitleLeading = 8;
@@ -16,14 +16,14 @@ constexpr double kArrowTrailing = 16;
 
 MessageSettingView::MessageSettingView(const QRectF& frame)
     : ui::Control(frame) {
-    setBackgroundColor(SettingsStyle::rowBackground());
+    setBackgroundColor(WidgetStyle::white());
     addSubview(titleLabel());
     addSubview(arrowImageView());
 }
 
 ui::Label* MessageSettingView::titleLabel() {
     if (!_titleLabel) {
-        _titleLabel = SettingRow::makeTitleLabel(SettingsStyle::kTitleFontSize);
+        _titleLabel = SettingRow::makeTitleLabel(WidgetStyle::kSettingTitleFontSize);
     }
     return _titleLabel;
 }

@@ -5,7 +5,7 @@
 #include "platform/ui/core/screen.h"
 #include "widgets/message_setting_detail_cell_view.h"
 #include "widgets/setting_switch_cell_view.h"
-#include "widgets/settings_style.h"
+#include "widgets/widget_style.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ constexpr double kRowGap = 1;
 
 void MessageSettingViewController::loadView() {
     setView(new ui::View(ui::Screen::mainScreen().bounds()));
-    view()->setBackgroundColor(SettingsStyle::pageBackground());
+    view()->setBackgroundColor(WidgetStyle::pageBackground());
     view()->addSubview(detailCellView());
     view()->addSubview(soundCellView());
     view()->addSubview(vibrateCellView());

@@ -3,7 +3,7 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/constraint_maker.h"
 #include "widgets/setting_row.h"
-#include "widgets/settings_style.h"
+#include "widgets/widget_style.h"
 
 namespace {
 constexpr double kTitleLeading = 8;
@@ -11,13 +11,13 @@ constexpr double kTitleLeading = 8;
 
 SettingNormalCellView::SettingNormalCellView(const QRectF& frame)
     : ui::Control(frame) {
-    setBackgroundColor(SettingsStyle::rowBackground());
+    setBackgroundColor(WidgetStyle::white());
     addSubview(titleLabel());
 }
 
 ui::Label* SettingNormalCellView::titleLabel() {
     if (!_titleLabel) {
-        _titleLabel = SettingRow::makeTitleLabel(SettingsStyle::kTitleFontSize);
+        _titleLabel = SettingRow::makeTitleLabel(WidgetStyle::kSettingTitleFontSize);
     }
     return _titleLabel;
 }

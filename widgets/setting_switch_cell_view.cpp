@@ -5,7 +5,7 @@
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/lists/switch.h"
 #include "widgets/setting_row.h"
-#include "widgets/settings_style.h"
+#include "widgets/widget_style.h"
 
 namespace {
 constexpr double kTitleLeading = 8;
@@ -15,7 +15,7 @@ constexpr double kSwitchTrailing = 16;
 SettingSwitchCellView::SettingSwitchCellView(const QRectF& frame)
     : ui::View(frame)
     , _userDefaults(foundation::UserDefaults::standardUserDefaults()) {
-    setBackgroundColor(SettingsStyle::rowBackground());
+    setBackgroundColor(WidgetStyle::white());
     addSubview(titleLabel());
     addSubview(switchView());
 }
@@ -30,7 +30,7 @@ SettingSwitchCellView* SettingSwitchCellView::rowWithTitle(const QString& title)
 
 ui::Label* SettingSwitchCellView::titleLabel() {
     if (!_titleLabel) {
-        _titleLabel = SettingRow::makeTitleLabel(SettingsStyle::kTitleFontSize);
+        _titleLabel = SettingRow::makeTitleLabel(WidgetStyle::kSettingTitleFontSize);
     }
     return _titleLabel;
 }

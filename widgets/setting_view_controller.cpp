@@ -8,10 +8,11 @@
 #include "platform/ui/core/screen.h"
 #include "widgets/message_setting_view.h"
 #include "widgets/message_setting_view_controller.h"
+#include "widgets/orange_navigation_bar.h"
 #include "widgets/prompt_alert.h"
 #include "widgets/setting_normal_cell_view.h"
 #include "widgets/setting_switch_cell_view.h"
-#include "widgets/settings_style.h"
+#include "widgets/widget_style.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ QString networkMessage(net::NetworkStatus status) {
 
 void SettingViewController::loadView() {
     setView(new ui::View(ui::Screen::mainScreen().bounds()));
-    view()->setBackgroundColor(SettingsStyle::pageBackground());
+    view()->setBackgroundColor(WidgetStyle::pageBackground());
     view()->addSubview(messageSettingView());
     view()->addSubview(locationCellView());
     view()->addSubview(saveModeCellView());
@@ -59,12 +60,7 @@ void SettingViewController::viewDidLoad() {
 
 void SettingViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
-    if (ui::NavigationController* navigation = navigationController()) {
-        ui::NavigationBar* bar = navigation->navigationBar();
-        bar->setBarTintColor(SettingsStyle::orange());
-        bar->setTintColor(SettingsStyle::white());
-        bar->setTitleTextAttributes({SettingsStyle::white()});
-    }
+    styleOrangeNavigationBarOf(this);
 }
 
 MessageSettingView* SettingViewController::messageSettingView() {

@@ -15,12 +15,24 @@ inline constexpr double kPlaceholderFontSize = 14;
 inline constexpr double kBarTitleFontSize = 14;
 inline constexpr double kBarDetailFontSize = 12;
 inline constexpr double kServiceNoteFontSize = 12;
+// The settings rows and the message centre.
+inline constexpr double kSettingTitleFontSize = 16;
+inline constexpr double kSettingDetailFontSize = 14;
+inline constexpr double kNoticeFontSize = 14;
+inline constexpr double kNoticeTimeFontSize = 12;
 
 [[nodiscard]] inline QColor orange() {
     return ui::Color::orangeColor();
 }
 [[nodiscard]] inline QColor white() {
     return ui::Color::whiteColor();
+}
+// The light-grey page background that shows between the settings rows.
+[[nodiscard]] inline QColor pageBackground() {
+    return ui::Color::colorWithRedGreenBlueAlpha(0.93, 0.93, 0.93, 1.0);
+}
+[[nodiscard]] inline QColor settingTitleGray() {
+    return ui::Color::grayColor();
 }
 // The background of a disabled round-corner button.
 [[nodiscard]] inline QColor disabledOrange() {

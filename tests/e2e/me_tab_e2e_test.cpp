@@ -2,6 +2,7 @@
 #include "goods/calendar_table_header_view.h"
 #include "goods/calendar_table_view_cell.h"
 #include "goods/concern_calendar_view_controller.h"
+#include "goods/snatch_goods_detail_view_controller.h"
 #include "orders/me_menu_view.h"
 #include "orders/me_view_controller.h"
 #include "platform/foundation/date_format.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "service/user_info_store.h"
-#include "tests/e2e/api_round_trip.h"
 #include "tests/support/demo/running_demo_service.h"
 #include "tests/support/driver/driver.h"
 #include "widgets/app_delegate_services.h"
@@ -100,6 +100,24 @@ protected:
         driver::settle();
     }
 
+    // Opens the product's goods detail page over the Me tab, taps its follow star and goes back.
+    void toggleFollowOnTheDetailPage(const QString& productId, bool followed, const char* message) {
+        auto detail = ui::ViewController::create<SnatchGoodsDetailViewController>();
+        detail->setProductId(productId);
+        detail->setHidesBottomBarWhenPushed(true);
+        _navigation->pushViewController(detail, false);
+        ASSERT_TRUE(
+            driver::waitFor([&] { return !detail->productInfo().isEmpty() && detail->starButton(); }));
+        driver::settle();
+        EXPECT_EQ(detail->starButton()->isSelected(), followed) << productId.toStdString();
+        ASSERT_TRUE(driver::tap(detail->starButton()));
+        ASSERT_TRUE(driver::waitFor([] { return driver::visibleAlert() != nullptr; }));
+        EXPECT_EQ(driver::visibleAlert()->message(), QString::fromUtf8(message));
+        driver::tapAlertButton(QStringLiteral("确定"));
+        ASSERT_TRUE(driver::waitFor([&] { return detail->starButton()->isSelected() != followed; }));
+        backToMe();
+    }
+
     // What the demo service holds for the demo user, earliest start first.
     std::vector<Followed> followedByTheDemoUser() {
         demo::ServiceState& state = _service.service().state();
@@ -114,7 +132,6 @@ protected:
     }
 
     demo::testing::RunningDemoService _service;
-    APIModel _store;
     std::shared_ptr<MeViewController> _me;
     std::shared_ptr<ui::NavigationController> _navigation;
     std::unique_ptr<ui::Window> _window;
@@ -232,7 +249,7 @@ TEST_F(MeTabEndToEnd, SignedOutOnlyTheCalendarAsksForTheLoginAndTheMessageCentre
     driver::saveScreenshot(_window.get(), "me-tab-rows");
 }
 
-TEST_F(MeTabEndToEnd, SignedInTheCalendarListsTheFollowedProductsByDayAndFollowsChangeIt) {
+TEST_F(MeTabEndToEnd, SignedInTheCalendarListsTheFollowedProductsByDayAndFollowsOnTheDetailPageChangeIt) {
     logInAsTheDemoUser();
     ASSERT_FALSE(_me->shouldGoToLoginViewController());
 
@@ -250,18 +267,10 @@ TEST_F(MeTabEndToEnd, SignedInTheCalendarListsTheFollowedProductsByDayAndFollows
     driver::saveScreenshot(_window.get(), "me-follow-calendar");
     backToMe();
 
-    // Following over the service (as the goods list's button does) shows at the next opening.
-    APIModel follow;
-    follow.APIFollowProduct();
-    const QString token =
-        foundation::textOf(_store.loadUserInfo().value_or(QVariantMap{}).value("accessToken"));
-    ASSERT_EQ(
-        statusOf(sendAndWait(follow, {{"access_token", token}, {"product_id", "1001"}, {"is_follow", "1"}})),
-        10000);
-    follow.APIFollowProduct();
-    ASSERT_EQ(
-        statusOf(sendAndWait(follow, {{"access_token", token}, {"product_id", "1009"}, {"is_follow", "0"}})),
-        10000);
+    // Following one product and unfollowing another on their goods detail pages shows at the next
+    // opening of the calendar.
+    toggleFollowOnTheDetailPage("1001", false, "关注成功");
+    toggleFollowOnTheDetailPage("1009", true, "取消关注成功");
     auto* again = openRow<ConcernCalendarViewController>("关注日历");
     ASSERT_NE(again, nullptr);
     ASSERT_TRUE(driver::waitFor([&] { return again->concernCalendarModel() != nullptr; }));
