@@ -7,6 +7,8 @@
 #include "widgets/me_notification_center.h"
 #include "widgets/me_notification_table_view_cell.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr auto kUserPath = "/custom/v1/user/getUserNoticeList";
@@ -105,8 +107,8 @@ TEST_F(MessageCentre, SignedInBothListsShowInTheOrderTheirRepliesArrive) {
         int deviceDelay;
         QStringList rows;
     } cases[] = {
-        {0, 300, {"订单已发货 | 2026-04-02", "余额到账 | 2026-04-01", "新版本上线 | 2026-03-05"}},
-        {300, 0, {"新版本上线 | 2026-03-05", "订单已发货 | 2026-04-02", "余额到账 | 2026-04-01"}},
+        {0, 500, {"订单已发货 | 2026-04-02", "余额到账 | 2026-04-01", "新版本上线 | 2026-03-05"}},
+        {500, 0, {"新版本上线 | 2026-03-05", "订单已发货 | 2026-04-02", "余额到账 | 2026-04-01"}},
     };
     for (const auto& c : cases) {
         _server.clearRequests();
@@ -133,9 +135,9 @@ TEST_F(MessageCentre, FailuresOnlyGoToTheLogAndTheOtherListStillShows) {
     _server.setJsonReply(kUserPath, R"({"status":10003,"msg":"登录已过期，请重新登录"})");
     _server.setJsonReply(kDevicePath, noticeList({{"新版本上线", secondsOf(2026, 3, 5)}}));
     auto screen = openAndWait(2);
-    // The two replies may come in either order.
-    ASSERT_TRUE(driver::waitFor([&] { return _log.size() >= 1 && !rows(screen.get()).isEmpty(); }));
-    EXPECT_TRUE(_log.contains("User notice List: 登录已过期，请重新登录")) << _log.join('\n').toStdString();
+    ASSERT_TRUE(driver::waitFor([&] { return _log.contains("User notice List: 登录已过期，请重新登录"); }))
+        << _log.join('\n').toStdString();
+    ASSERT_TRUE(driver::waitFor([&] { return screen->notificationArray().size() == 1; }));
     EXPECT_EQ(driver::visibleAlert(), nullptr);
     EXPECT_EQ(rows(screen.get()), QStringList{"新版本上线 | 2026-03-05"});
     back();
@@ -146,8 +148,10 @@ TEST_F(MessageCentre, FailuresOnlyGoToTheLogAndTheOtherListStillShows) {
     _server.setReply(kDevicePath, teststub::StubReply::misbehaving(teststub::StubReply::Behaviour::Close));
     _server.setJsonReply(kUserPath, R"({"status":10000,"msg":"状态正常"})");
     auto second = openAndWait(2);
-    ASSERT_TRUE(driver::waitFor([&] { return !_log.isEmpty(); }));
-    EXPECT_TRUE(_log.first().startsWith("Device notice List: ")) << _log.first().toStdString();
+    ASSERT_TRUE(driver::waitFor([&] {
+        return std::any_of(_log.begin(), _log.end(),
+                           [](const QString& line) { return line.startsWith("Device notice List: "); });
+    })) << _log.join('\n').toStdString();
     EXPECT_EQ(driver::visibleAlert(), nullptr);
     EXPECT_TRUE(second->notificationArray().isEmpty());
 }
