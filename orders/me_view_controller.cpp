@@ -3,6 +3,7 @@
 #include "goods/concern_calendar_view_controller.h"
 #include "orders/me_menu_view.h"
 #include "orders/orders_style.h"
+#include "orders/whole_bill_view_controller.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/values.h"
 #include "platform/ui/controls/image.h"
@@ -136,6 +137,8 @@ void MeViewController::openMenuScreen(const ui::ViewControllerPtr& screen, bool 
 MeMenuView* MeViewController::menuView() {
     if (!_menuView) {
         _menuView = new MeMenuView({
+            {QStringLiteral("全部订单"),
+             [this] { openMenuScreen(ui::ViewController::create<WholeBillViewController>(), true, true); }},
             {QStringLiteral("关注日历"),
              [this] {
                  openMenuScreen(ui::ViewController::create<ConcernCalendarViewController>(), true, true);

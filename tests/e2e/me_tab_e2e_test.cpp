@@ -5,6 +5,7 @@
 #include "goods/snatch_goods_detail_view_controller.h"
 #include "orders/me_menu_view.h"
 #include "orders/me_view_controller.h"
+#include "orders/whole_bill_view_controller.h"
 #include "platform/foundation/date_format.h"
 #include "platform/kits/secret/secret_store.h"
 #include "platform/ui/controls/alert_view.h"
@@ -305,6 +306,19 @@ TEST_F(MeTabEndToEnd, SignedInTheCalendarListsTheFollowedProductsByDayAndFollows
     EXPECT_TRUE(contents.contains("Quellary 2.1 版本上线：关注日历按天列出您关注的商品。"));
     driver::settle();
     driver::saveScreenshot(_window.get(), "me-message-centre-signed-in");
+}
+
+TEST_F(MeTabEndToEnd, AllOrdersAsksForTheLoginThenListsTheUsersOrders) {
+    auto* login = openRow<NewLoginViewController>("全部订单");
+    ASSERT_NE(login, nullptr);
+    backToMe();
+    logInAsTheDemoUser();
+    auto* orders = openRow<WholeBillViewController>("全部订单");
+    ASSERT_NE(orders, nullptr);
+    EXPECT_TRUE(orders->hidesBottomBarWhenPushed());
+    ASSERT_TRUE(driver::waitFor([&] { return orders->wholeBillList().has_value(); }));
+    EXPECT_EQ(orders->tableView()->numberOfSections(),
+              _service.service().state().orders.ofUser(kDemoUserId).size());
 }
 
 } // namespace
