@@ -1,0 +1,150 @@
+#include "account/new_login_view_controller.h"
+#include "orders/confirm_bill_view_controller.h"
+#include "tests/goods/goods_detail_fixture.h"
+
+#include <QTest>
+
+namespace {
+
+constexpr auto kShakeHint = "摇一摇免费抢购商品，每人1次机会";
+constexpr auto kWonReply = R"({"status":10000,"msg":"ok","product_id":1001,"name":"双人麻辣火锅套餐",
+                               "price":99,"old_price":228,"count":1,"extra":"carried along"})";
+
+class SnatchFlowTest : public GoodsDetailTest {
+protected:
+    [[nodiscard]] QString shakeLabel() const { return page->handShakeView()->handShakeLabel()->text(); }
+    [[nodiscard]] ui::Button* snatchButton() const { return page->snatchView()->snatchButton(); }
+    void waitForSnatchReply() {
+        ASSERT_TRUE(driver::waitFor([this] { return !page->isFetchingFromServer(); }));
+        driver::settle();
+    }
+};
+
+} // namespace
+
+TEST_F(SnatchFlowTest, BeforeTheStartTheButtonWaitsAndATapDoesNothing) {
+    signIn();
+    open(productReply(3600));
+    EXPECT_EQ(snatchButton()->currentTitle(), "即将开抢");
+    EXPECT_EQ(snatchButton()->titleColorForState(ui::ControlStateNormal), ui::Color::blackColor());
+    driver::tap(snatchButton());
+    driver::settle();
+    EXPECT_FALSE(page->isHandShakeViewShown());
+    EXPECT_EQ(topScreen(), page.get());
+    driver::shake();
+    driver::settle();
+    EXPECT_EQ(requestsTo("/order/triggerShopping"), 0);
+}
+
+TEST_F(SnatchFlowTest, FromTheStartATapOpensTheShakeOverlayAndCancelOrTheBackdropCloseIt) {
+    signIn();
+    open(productReply(-5));
+    EXPECT_EQ(snatchButton()->currentTitle(), "抢购");
+    EXPECT_EQ(snatchButton()->titleColorForState(ui::ControlStateNormal), ui::Color::whiteColor());
+    driver::shake();
+    EXPECT_EQ(requestsTo("/order/triggerShopping"), 0);
+
+    driver::tap(snatchButton());
+    ASSERT_TRUE(page->isHandShakeViewShown());
+    EXPECT_EQ(shakeLabel(), kShakeHint);
+    EXPECT_TRUE(page->handShakeView()->handShakeImageView()->isAnimating());
+    EXPECT_EQ(page->handShakeView()->frame(), page->view()->bounds());
+    driver::tap(page->handShakeView()->handShakeButton());
+    EXPECT_FALSE(page->isHandShakeViewShown());
+    EXPECT_FALSE(page->handShakeView()->handShakeImageView()->isAnimating());
+
+    driver::tap(snatchButton());
+    ASSERT_TRUE(page->isHandShakeViewShown());
+    driver::tapAt(page->handShakeView()->backgroundView(), {10, 500});
+    EXPECT_FALSE(page->isHandShakeViewShown());
+}
+
+TEST_F(SnatchFlowTest, SignedOutATapOpensTheLoginScreen) {
+    open(productReply(-5));
+    driver::tap(snatchButton());
+    auto* login = waitForScreen<NewLoginViewController>();
+    ASSERT_NE(login, nullptr);
+    EXPECT_TRUE(login->hidesBottomBarWhenPushed());
+    EXPECT_FALSE(page->isHandShakeViewShown());
+}
+
+TEST_F(SnatchFlowTest, AShakeSendsTheProductAndTokenAFailureShowsMsgAndTheNextShakeSendsAgain) {
+    signIn(QStringLiteral("token-7"));
+    open(productReply(-5));
+    driver::tap(snatchButton());
+    server.setReply(
+        path("/order/triggerShopping"),
+        {200, R"({"status":10012,"msg":"每人仅有1次机会，您已经抢过了"})", "application/json", 200});
+    driver::shake();
+    EXPECT_TRUE(page->isFetchingFromServer());
+    EXPECT_EQ(shakeLabel(), "正在努力抢ing...");
+    driver::shake();
+    waitForSnatchReply();
+    const auto sent = server.requestsTo(path("/order/triggerShopping"));
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.first().formFields.keys(), QStringList({"access_token", "product_id"}));
+    EXPECT_EQ(sent.first().formFields.value("product_id"), "1001");
+    EXPECT_EQ(sent.first().formFields.value("access_token"), "token-7");
+    EXPECT_EQ(shakeLabel(), "每人仅有1次机会，您已经抢过了");
+    EXPECT_TRUE(page->isHandShakeViewShown());
+    EXPECT_EQ(driver::visibleAlert(), nullptr);
+
+    driver::shake();
+    EXPECT_EQ(shakeLabel(), "正在努力抢ing...");
+    waitForSnatchReply();
+    EXPECT_EQ(requestsTo("/order/triggerShopping"), 2);
+    EXPECT_EQ(server.requestsTo(path("/order/triggerShopping")).last().formFields, sent.first().formFields);
+
+    // Opening the overlay again starts from the hint.
+    driver::tap(page->handShakeView()->handShakeButton());
+    driver::tap(snatchButton());
+    EXPECT_EQ(shakeLabel(), kShakeHint);
+}
+
+TEST_F(SnatchFlowTest, SuccessShowsTheCardThatOnlyNextStepLeavesAndHandsTheWholeReplyOver) {
+    signIn();
+    open(productReply(-5));
+    reply("/order/triggerShopping", kWonReply);
+    driver::tap(snatchButton());
+    driver::shake();
+    waitForSnatchReply();
+    EXPECT_FALSE(page->isHandShakeViewShown());
+    ASSERT_TRUE(page->isHandShakeSuccessViewShown());
+    EXPECT_NE(driver::findLabel(page->view(), "恭喜你，抢购成功啦！"), nullptr);
+
+    // The backdrop keeps the card: a won snatch always reaches "下一步".
+    driver::tapAt(page->handShakeSuccessView()->backgroundView(), {10, 500});
+    driver::settle();
+    EXPECT_TRUE(page->isHandShakeSuccessViewShown());
+    EXPECT_EQ(topScreen(), page.get());
+
+    driver::tap(page->handShakeSuccessView()->nextStepButton());
+    auto* confirm = waitForScreen<ConfirmBillViewController>();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_FALSE(page->isHandShakeSuccessViewShown());
+    const QVariantMap handedOver = confirm->triggerInfoDict();
+    EXPECT_EQ(handedOver.value("status").toInt(), 10000);
+    EXPECT_EQ(handedOver.value("msg"), "ok");
+    EXPECT_EQ(handedOver.value("extra"), "carried along");
+    EXPECT_EQ(handedOver.value("count").toInt(), 1);
+    EXPECT_NE(driver::findLabel(confirm->view(), "双人麻辣火锅套餐"), nullptr);
+}
+
+TEST_F(SnatchFlowTest, AReplyAfterThePageIsGoneShowsNothingAndChangesNothing) {
+    signIn();
+    open(productReply(-5));
+    server.setReply(path("/order/triggerShopping"), {200, kWonReply, "application/json", 300});
+    driver::tap(snatchButton());
+    driver::shake();
+    std::weak_ptr<SnatchGoodsDetailViewController> weak = page;
+    page.reset();
+    navigation->popViewController(false);
+    QTest::qWait(600);
+    driver::settle();
+    EXPECT_EQ(topScreen(), root.get());
+    if (const auto alive = weak.lock()) {
+        EXPECT_FALSE(alive->isHandShakeSuccessViewShown());
+        EXPECT_TRUE(alive->triggerInfoDict().isEmpty());
+    }
+    EXPECT_EQ(driver::visibleAlert(), nullptr);
+}
