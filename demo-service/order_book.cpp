@@ -64,7 +64,8 @@ QJsonObject* OrderBook::find(const QString& orderId, qint64 userId) {
 
 QList<QJsonObject> OrderBook::ofUser(qint64 userId) const {
     QList<QJsonObject> mine;
-    std::copy_if(_orders.cbegin(), _orders.cend(), std::back_inserter(mine),
+    // Newest first; orders made within the same second keep the order they were made in, newest first.
+    std::copy_if(_orders.crbegin(), _orders.crend(), std::back_inserter(mine),
                  [userId](const QJsonObject& order) { return order.value(kUserId).toInteger() == userId; });
     std::stable_sort(mine.begin(), mine.end(), [](const QJsonObject& a, const QJsonObject& b) {
         return a.value(QStringLiteral("created_at")).toInteger() >
