@@ -5,7 +5,9 @@
 #include "service/user_info_store.h"
 #include "tests/support/driver/driver.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -175,6 +177,11 @@ TEST_F(PayPasswordPad, TheHiddenFieldIsASecretEntry) {
     EXPECT_FALSE(field()->editor()->isUndoAvailable());
     EXPECT_TRUE(field()->editor()->inputMethodHints() & Qt::ImhSensitiveData);
     EXPECT_FALSE(field()->editor()->accessibleName().contains("123"));
+    QGuiApplication::clipboard()->clear();
+    field()->editor()->selectAll();
+    field()->editor()->copy();
+    QTest::keyClick(field()->editor(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(QGuiApplication::clipboard()->text().contains("123"));
     EXPECT_EQ(field()->keyboardType(), ui::KeyboardType::NumberPad);
 }
 
