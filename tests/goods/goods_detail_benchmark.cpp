@@ -1,0 +1,178 @@
+// Opening the goods detail with a 100 KB HTML detail and 20 reviews with pictures, served by a local
+// stub server, until the first frame with every block laid out. Each iteration also opens the page
+// with a 1 KB detail and no reviews, so the figure is read as a ratio against that baseline.
+
+#include "goods/snatch_goods_detail_view_controller.h"
+#include "platform/foundation/settings.h"
+#include "platform/ui/core/navigation_controller.h"
+#include "tests/support/driver/driver.h"
+#include "tests/support/stub/stub_server.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kReviews = 20;
+constexpr int kPicturesPerReview = 3;
+constexpr qsizetype kHeavyHtmlBytes = 100 * 1024;
+constexpr qsizetype kLightHtmlBytes = 1024;
+
+QByteArray html(qsizetype bytes) {
+    QByteArray body = "<html><head><meta charset=\"utf-8\"></head><body><h1>双人麻辣火锅套餐</h1>";
+    for (int i = 0; body.size() < bytes; ++i) {
+        body += "<p>第" + QByteArray::number(i) +
+                "段：午市晚市通用，含毛肚鸭肠。凭商品领取码到店领取，过期作废。请提前一天电话预约。</p>";
+    }
+    return body + "</body></html>";
+}
+
+QByteArray png() {
+    QImage image(50, 50, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// What one product serves: the product, its HTML detail and its brief reviews.
+struct Served {
+    QString productId;
+    qsizetype htmlBytes;
+    int reviews;
+};
+
+void serve(teststub::StubServer& server, const Served& served) {
+    const QString api = QStringLiteral("/custom/v1");
+    const QJsonObject product{
+        {"product_id", served.productId},
+        {"name", "双人麻辣火锅套餐"},
+        {"sale_title", "午市晚市通用"},
+        {"price", 99},
+        {"old_price", 228},
+        {"rush_time", 0},
+        {"remain_count", 13},
+        {"sale_count", 37},
+        {"attention", QJsonArray{QJsonObject{{"title", "有效期"}, {"content", "14天内到店使用"}}}},
+        {"business",
+         QJsonObject{{"buid", 1}, {"shop_name", "蜀香阁火锅"}, {"address", "中山路18号"}, {"tel", "025"}}},
+        {"job_info", QJsonObject{{"id", 1}, {"requirement", "招聘服务员"}}},
+        {"is_follow", false}};
+    QJsonArray reviews;
+    for (int i = 0; i < served.reviews; ++i) {
+        QJsonArray pictures;
+        for (int p = 0; p < kPicturesPerReview; ++p) {
+            pictures.append(QStringLiteral("%1/pictures/%2/%3-%4.png")
+                                .arg(server.origin(), served.productId)
+                                .arg(i)
+                                .arg(p));
+        }
+        reviews.append(
+            QJsonObject{{"comment_id", i},
+                        {"custom", QJsonObject{{"name", QStringLiteral("用户%1").arg(i)}, {"avatar", ""}}},
+                        {"updated_at", 1767139200},
+                        {"description_score", 1 + i % 5},
+                        {"content", "毛肚很新鲜，鸭肠脆嫩，锅底香而不燥，两个人吃得很饱，下次还来！"},
+                        {"pic_urls", pictures}});
+    }
+    server.setJsonReply(
+        api + "/product/getProductInfo",
+        QJsonDocument(QJsonObject{{"status", 10000}, {"msg", "ok"}, {"product_info", product}}).toJson());
+    server.setJsonReply(
+        api + "/comment/getBriefCommentByPid",
+        QJsonDocument(QJsonObject{{"status", 10000}, {"msg", "ok"}, {"comment_list", reviews}}).toJson());
+    server.setReply(api + "/product/getProductDetail/" + served.productId,
+                    {200, html(served.htmlBytes), "text/html; charset=utf-8"});
+    const QByteArray picture = png();
+    for (int i = 0; i < served.reviews; ++i) {
+        for (int p = 0; p < kPicturesPerReview; ++p) {
+            server.setReply(QStringLiteral("/pictures/%1/%2-%3.png").arg(served.productId).arg(i).arg(p),
+                            {200, picture, "image/png"});
+        }
+    }
+}
+
+struct Timings {
+    double afterReplies = 0; // from the last reply asked for to the frame, milliseconds
+    double total = 0;        // from the push to the frame
+};
+
+// Opens the page and waits until every block is laid out, then draws the frame.
+Timings open(teststub::StubServer& server, const Served& served) {
+    auto root = ui::ViewController::create<ui::ViewController>();
+    auto navigation = ui::ViewController::create<ui::NavigationController>(root);
+    const auto window = driver::showWindow(navigation);
+    auto page = ui::ViewController::create<SnatchGoodsDetailViewController>();
+    page->setProductId(served.productId);
+
+    QElapsedTimer clock;
+    qint64 lastRequest = 0;
+    const auto connection = QObject::connect(&server, &teststub::StubServer::requestReceived,
+                                             [&](const teststub::RecordedRequest& request) {
+                                                 if (!request.path.startsWith(u"/pictures/")) {
+                                                     lastRequest = clock.nsecsElapsed();
+                                                 }
+                                             });
+    clock.start();
+    navigation->pushViewController(page, false);
+    const bool ready = driver::waitFor(
+        [&] {
+            return !page->productInfo().isEmpty() && !page->webView()->isLoading() &&
+                   page->webView()->frame().height() !=
+                       SnatchGoodsDetailViewController::kWebViewInitialHeight &&
+                   page->appraiseView()->appraiseModel()->count() == served.reviews &&
+                   page->appraiseView()->frame().height() == page->appraiseView()->tableHeight() &&
+                   page->appraiseView()->tableHeight() > 0;
+        },
+        10000);
+    driver::settle();
+    benchmark::DoNotOptimize(driver::grab(window.get()));
+    const qint64 frame = clock.nsecsElapsed();
+    QObject::disconnect(connection);
+    if (!ready) {
+        return {-1, -1};
+    }
+    return {double(frame - lastRequest) / 1e6, double(frame) / 1e6};
+}
+
+void BM_OpenGoodsDetail(benchmark::State& state) {
+    teststub::StubServer server;
+    foundation::Settings::shared().setValue(QStringLiteral("service/api_host"), server.origin());
+    const Served heavy{QStringLiteral("1001"), kHeavyHtmlBytes, kReviews};
+    const Served light{QStringLiteral("1002"), kLightHtmlBytes, 0};
+    serve(server, heavy);
+    Timings heavySum;
+    Timings lightSum;
+    for (auto _ : state) {
+        state.PauseTiming();
+        serve(server, light);
+        const Timings baseline = open(server, light);
+        serve(server, heavy);
+        state.ResumeTiming();
+        const Timings measured = open(server, heavy);
+        if (measured.total < 0 || baseline.total < 0) {
+            state.SkipWithError("the page did not finish");
+            return;
+        }
+        heavySum.afterReplies += measured.afterReplies;
+        heavySum.total += measured.total;
+        lightSum.afterReplies += baseline.afterReplies;
+        lightSum.total += baseline.total;
+    }
+    const double n = double(state.iterations());
+    state.counters["after_replies_ms"] = heavySum.afterReplies / n;
+    state.counters["total_ms"] = heavySum.total / n;
+    state.counters["baseline_after_replies_ms"] = lightSum.afterReplies / n;
+    state.counters["baseline_total_ms"] = lightSum.total / n;
+    state.counters["ratio_to_baseline"] = heavySum.total / lightSum.total;
+}
+BENCHMARK(BM_OpenGoodsDetail)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
