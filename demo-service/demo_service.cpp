@@ -46,6 +46,7 @@ bool DemoService::start(QString* error) {
     addNoticeEndpoints(*_router, *_state);
     addProductEndpoints(*_router, *_state);
     addCommentEndpoints(*_router, *_state);
+    addCatalogEndpoints(*_router, *_state);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QJsonObject>
 #include <QSet>
 #include <QString>
 
@@ -14,6 +15,9 @@ public:
     void recordWin(qint64 userId, const QString& productId);
     // How many snatches of the product were won during the run.
     [[nodiscard]] int winsOf(const QString& productId) const { return _wins.value(productId); }
+    // A product's counts as the run changed them: every won snatch takes one from the remaining stock.
+    [[nodiscard]] int remainCountOf(const QJsonObject& product) const;
+    [[nodiscard]] int saleCountOf(const QJsonObject& product) const;
 
 private:
     QHash<qint64, QSet<QString>> _won;

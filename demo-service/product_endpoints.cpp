@@ -3,7 +3,6 @@
 #include "demo-service/service_state.h"
 
 #include <QJsonArray>
-#include <algorithm>
 
 namespace demo {
 
@@ -16,17 +15,6 @@ QJsonObject productFixture(const ServiceState& state, const QString& id) {
 
 Reply unknownProduct() {
     return failure(Status::UnknownId, QStringLiteral("商品不存在"));
-}
-
-// The counts as the run changed them: every won snatch takes one from the remaining stock.
-int remainCount(const ServiceState& state, const QJsonObject& product) {
-    const int wins = state.goods.winsOf(idText(product.value(QStringLiteral("product_id"))));
-    return std::max(0, product.value(QStringLiteral("remain_count")).toInt() - wins);
-}
-
-int saleCount(const ServiceState& state, const QJsonObject& product) {
-    return product.value(QStringLiteral("sale_count")).toInt() +
-           state.goods.winsOf(idText(product.value(QStringLiteral("product_id"))));
 }
 
 QJsonObject business(const ServiceState& state, const QJsonObject& product) {
@@ -73,8 +61,8 @@ Reply productInfo(ServiceState& state, const Request& request) {
                             "pic_urls", "rush_time", "total_count", "attention"}) {
         info.insert(QLatin1String(key), product.value(QLatin1String(key)));
     }
-    info.insert(QStringLiteral("remain_count"), remainCount(state, product));
-    info.insert(QStringLiteral("sale_count"), saleCount(state, product));
+    info.insert(QStringLiteral("remain_count"), state.goods.remainCountOf(product));
+    info.insert(QStringLiteral("sale_count"), state.goods.saleCountOf(product));
     info.insert(QStringLiteral("business"), business(state, product));
     info.insert(QStringLiteral("job_info"), jobInfo(state, product));
     const qint64 user = optionalUser(state, request);
@@ -119,7 +107,7 @@ Reply triggerShopping(ServiceState& state, const Request& request) {
     if (state.goods.hasWon(account->id, id)) {
         return failure(Status::AlreadyWon, QStringLiteral("每人仅有1次机会，您已经抢过了"));
     }
-    if (remainCount(state, product) <= 0) {
+    if (state.goods.remainCountOf(product) <= 0) {
         return failure(Status::SoldOut, QStringLiteral("手慢了，商品已被抢光"));
     }
     state.goods.recordWin(account->id, id);
