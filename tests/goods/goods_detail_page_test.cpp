@@ -185,3 +185,44 @@ TEST_F(GoodsDetailTest, LinksOfTheHtmlDetailOpenOutsideThePageWebOnly) {
     }
     EXPECT_EQ(page->webView()->url(), pageUrl);
 }
+
+TEST_F(GoodsDetailTest, ReviewsAndNotesThatArriveAfterTheHtmlDetailAreLaidOut) {
+    server.setReply(path("/comment/getBriefCommentByPid"), {200,
+                                                            R"({"status":10000,"msg":"ok","comment_list":[
+                        {"comment_id":1,"custom":{"name":"甲"},"content":"好吃","description_score":5},
+                        {"comment_id":2,"custom":{"name":"乙"},"content":"不错","description_score":4}]})",
+                                                            "application/json", 400});
+    open(productReply(-60, {{"attention", QJsonValue::Null}}));
+    ASSERT_TRUE(driver::waitFor([this] { return !page->webView()->isLoading(); }));
+    driver::settle();
+    EXPECT_EQ(page->appraiseView()->appraiseModel()->count(), 0);
+    EXPECT_FALSE(page->attentionView()->hasData());
+
+    // The reviews come after the page has settled: the block grows to hold them.
+    ASSERT_TRUE(driver::waitFor([this] { return page->appraiseView()->appraiseModel()->count() == 2; }));
+    driver::settle();
+    SnatchDetailAppraiseView* block = page->appraiseView();
+    EXPECT_GT(block->tableHeight(), 2 * 60 + 40);
+    EXPECT_EQ(block->frame().height(), block->tableHeight());
+    EXPECT_EQ(page->contentView()->frame().height(), block->frame().bottom());
+
+    // Notes of a later reply are built then, laid out, and their constraints are made once.
+    signIn();
+    reply("/relate/followProduct", R"({"status":10000,"msg":"ok"})");
+    queue("/product/getProductInfo", productReply(-60));
+    driver::tap(page->starButton());
+    EXPECT_EQ(takeAlertMessage(), "关注成功");
+    ASSERT_TRUE(driver::waitFor([this] { return page->attentionView()->hasData(); }));
+    driver::settle();
+    const auto& notes = page->attentionView()->cellViewArray();
+    EXPECT_EQ(page->attentionView()->frame().height(), notes.last()->frame().bottom() + 4);
+    EXPECT_GT(notes.first()->frame().height(), 0);
+    const size_t installed = page->attentionView()->constraints().size();
+    for (int pass = 0; pass < 3; ++pass) {
+        page->attentionView()->setNeedsUpdateConstraints();
+        page->view()->setNeedsUpdateConstraints();
+        driver::settle();
+    }
+    EXPECT_EQ(page->attentionView()->constraints().size(), installed);
+    EXPECT_EQ(page->attentionBarView()->frame().bottom() + 1, page->attentionView()->frame().top());
+}
