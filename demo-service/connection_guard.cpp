@@ -5,7 +5,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
-#include <QUrl>
 #include <limits>
 #include <sys/socket.h>
 
@@ -18,6 +17,12 @@ constexpr int kAcceptRetryMs = 100;
 constexpr int kLongestSweepMs = 1000;
 constexpr int kLingerMs = 2000;
 constexpr QByteArrayView kHeadEnd = "\r\n\r\n";
+constexpr QByteArrayView kContentLength = "content-length:";
+constexpr QByteArrayView kTransferEncoding = "transfer-encoding:";
+
+bool startsWithName(QByteArrayView line, QByteArrayView name) {
+    return line.size() >= name.size() && qstrnicmp(line.data(), name.data(), name.size()) == 0;
+}
 
 QByteArray reasonPhrase(int httpStatus) {
     switch (httpStatus) {
@@ -130,29 +135,36 @@ void ConnectionGuard::inspect(QTcpSocket* socket) {
 }
 
 int ConnectionGuard::checkHead(Connection& connection, qsizetype headEnd) const {
-    const QList<QByteArray> lines = connection.head.left(headEnd).split('\n');
-    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
-    if (requestLine.size() < 2) {
+    const QByteArray& head = connection.head;
+    const qsizetype requestLineEnd = head.indexOf('\n');
+    const qsizetype pathStart = head.indexOf(' ') + 1;
+    if (pathStart <= 0 || pathStart >= requestLineEnd) {
         return 400;
     }
-    connection.bodyLimit = _bodyLimit(QUrl(QString::fromLatin1(requestLine.at(1))).path());
+    // The path as sent: an escaped one only ever meets the default limit, the smallest.
+    qsizetype pathEnd = pathStart;
+    while (pathEnd < requestLineEnd && head.at(pathEnd) != ' ' && head.at(pathEnd) != '?') {
+        ++pathEnd;
+    }
+    connection.bodyLimit = _bodyLimit(QString::fromLatin1(head.constData() + pathStart, pathEnd - pathStart));
     qint64 declared = 0;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const qsizetype colon = lines.at(i).indexOf(':');
-        if (colon < 0) {
-            continue;
+    for (qsizetype lineStart = requestLineEnd + 1; lineStart < headEnd;) {
+        qsizetype lineEnd = head.indexOf('\n', lineStart);
+        if (lineEnd < 0 || lineEnd > headEnd) {
+            lineEnd = headEnd;
         }
-        const QByteArray name = lines.at(i).left(colon).trimmed().toLower();
-        const QByteArray value = lines.at(i).mid(colon + 1).trimmed();
-        if (name == "content-length") {
+        const QByteArrayView line(head.constData() + lineStart, lineEnd - lineStart);
+        if (startsWithName(line, kContentLength)) {
             bool valid = false;
-            declared = value.toLongLong(&valid);
+            declared = line.sliced(kContentLength.size()).toByteArray().trimmed().toLongLong(&valid);
             if (!valid || declared < 0) {
                 return 400;
             }
-        } else if (name == "transfer-encoding") {
-            connection.chunked = value.toLower().contains("chunked");
+        } else if (startsWithName(line, kTransferEncoding)) {
+            connection.chunked =
+                line.sliced(kTransferEncoding.size()).toByteArray().toLower().contains("chunked");
         }
+        lineStart = lineEnd + 1;
     }
     connection.headBytes = headEnd + kHeadEnd.size();
     connection.head.clear();

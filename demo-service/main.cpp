@@ -5,8 +5,29 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QUrl>
+#include <sys/resource.h>
 
 namespace {
+
+// Descriptors kept for the listening socket, fixture files, the log and Qt's own.
+constexpr rlim_t kSpareDescriptors = 64;
+
+// Raises the open-file limit as far as allowed and keeps the connections below it: a process out
+// of descriptors can accept nothing more.
+int connectionsTheProcessCanHold(int wanted) {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0) {
+        return wanted;
+    }
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+    getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur == RLIM_INFINITY) {
+        return wanted;
+    }
+    return static_cast<int>(
+        std::min<rlim_t>(wanted, files.rlim_cur - std::min(files.rlim_cur, kSpareDescriptors)));
+}
 
 demo::ServiceConfig configFrom(const QCommandLineParser& options, bool* valid) {
     const auto& settings = foundation::Settings::shared();
@@ -19,6 +40,8 @@ demo::ServiceConfig configFrom(const QCommandLineParser& options, bool* valid) {
     config.port = static_cast<quint16>(port);
     config.formApiSecret = settings.string(QStringLiteral("storage/form_api_secret"));
     config.bucket = settings.string(QStringLiteral("storage/bucket"));
+    config.connectionLimits.maxConnections =
+        connectionsTheProcessCanHold(config.connectionLimits.maxConnections);
     const QString storagePath = QUrl(settings.string(QStringLiteral("storage/host"))).path();
     if (!storagePath.isEmpty()) {
         config.storagePath = storagePath;
