@@ -30,7 +30,6 @@ SnatchDetailAppraiseView::SnatchDetailAppraiseView()
     connect(_tableView, &ui::ScrollView::contentSizeChanged, this, [this](const QSizeF& size) {
         _tableHeight = size.height();
         invalidateIntrinsicContentSize();
-        Q_EMIT tableHeightChanged(_tableHeight);
     });
 }
 

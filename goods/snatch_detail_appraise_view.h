@@ -47,9 +47,6 @@ public:
     void tableViewDidSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
     void scrollViewDidEndDraggingWillDecelerate(ui::ScrollView* scrollView, bool decelerate) override;
 
-Q_SIGNALS:
-    void tableHeightChanged(double height);
-
 private:
     void handleSuccess();
     void handleFailureWithString(const QString& message);

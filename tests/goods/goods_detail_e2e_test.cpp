@@ -59,6 +59,7 @@ TEST_F(GoodsDetailEndToEnd, SignInShakeWinAndReachTheConfirmation) {
     ASSERT_TRUE(driver::waitFor([this] { return !page->webView()->isLoading(); }));
     EXPECT_TRUE(page->webView()->plainText().contains("甜心烘焙坊"));
     EXPECT_EQ(page->snatchView()->snatchButton()->currentTitle(), "抢购");
+    driver::saveScreenshot(window.get(), "goods-detail-e2e-top");
 
     driver::tap(page->snatchView()->snatchButton());
     auto* login = waitForScreen<NewLoginViewController>();
@@ -100,6 +101,7 @@ TEST_F(GoodsDetailEndToEnd, SeeMoreOpensAllReviewsPagedToTheEnd) {
     ui::ScrollView* scroll = reviewsPage->scrollView();
     scroll->setContentOffset({0, scroll->contentSize().height() - scroll->bounds().height()});
     driver::settle();
+    driver::saveScreenshot(window.get(), "goods-detail-e2e-reviews");
     auto* more = reviewsPage->appraiseView()->tableView()->cellForRowAtIndexPath({0, 3});
     ASSERT_NE(more, nullptr);
     driver::tap(more);
@@ -107,6 +109,8 @@ TEST_F(GoodsDetailEndToEnd, SeeMoreOpensAllReviewsPagedToTheEnd) {
     ASSERT_NE(all, nullptr);
     SnatchDetailAppraiseView* list = all->appraiseView();
     ASSERT_TRUE(driver::waitFor([&] { return list->appraiseModel()->count() == 5; }));
+    driver::settle();
+    driver::saveScreenshot(window.get(), "goods-detail-e2e-all-reviews");
     for (int expected : {10, 12, 12}) {
         dragReviewListPastTheEnd(list);
         ASSERT_TRUE(driver::waitFor([&] { return !list->appraiseModel()->isFetching(); }));
