@@ -26,6 +26,11 @@ public:
     }
 
     void send(const QByteArray& bytes) { _socket.write(bytes); }
+    void sendAndLeave(const QByteArray& bytes) {
+        _socket.write(bytes);
+        _socket.flush();
+        _socket.abort();
+    }
     [[nodiscard]] bool closed() const { return _socket.state() == QAbstractSocket::UnconnectedState; }
     bool waitUntilClosed(int timeoutMs = kWaitMs) {
         return QTest::qWaitFor([this] { return closed(); }, timeoutMs);
@@ -138,6 +143,26 @@ TEST_F(ConnectionLimitsTest, AnOversizedHeadIsRefused) {
     connection.send("GET /health HTTP/1.1\r\nX-Filler: " + QByteArray(20000, 'a'));
     EXPECT_TRUE(connection.waitUntilClosed());
     EXPECT_TRUE(connection.received().startsWith("HTTP/1.1 431 "));
+}
+
+TEST_F(ConnectionLimitsTest, RepliesToClientsThatLeftAreDropped) {
+    const QByteArray form = "phone=13800138000&password=x";
+    for (int i = 0; i < 10; ++i) {
+        RawConnection(service.service().port())
+            .sendAndLeave(postHead("/custom/v1/user/login", form.size()) + form);
+    }
+    // Checks queued after theirs: once these are answered, theirs have been dropped.
+    ServiceClient client(service.origin());
+    std::vector<QNetworkReply*> later;
+    for (int i = 0; i < 6; ++i) {
+        later.push_back(client.startPost(
+            "/custom/v1/user/login", {{"phone", QStringLiteral("1360000000%1").arg(i)}, {"password", "x"}}));
+    }
+    for (QNetworkReply* reply : later) {
+        ASSERT_TRUE(QTest::qWaitFor([reply] { return reply->isFinished(); }, kWaitMs));
+        EXPECT_EQ(ServiceClient::read(reply).status(), 10005);
+    }
+    EXPECT_EQ(client.get("/health").status(), 10000);
 }
 
 TEST_F(ShortIdleTimeout, IdleConnectionsAreClosedButNotWhileAReplyIsPending) {
