@@ -20,6 +20,7 @@ struct Request {
     QString url;
     QByteArray fields;
     int timeoutMilliseconds = 0;
+    int deadlineMilliseconds = 0;
     HttpClient::Success success;
     HttpClient::Failure failure;
 };
@@ -44,10 +45,15 @@ foundation::Error statusError(int status, const QByteArray& reason) {
     return makeError(status, QStringLiteral("Request failed: %1 (%2)").arg(phrase.toLower()).arg(status));
 }
 
-void finish(QNetworkReply* reply, bool timedOut, const Request& request) {
+// Why a request was cut short by the client itself.
+enum class Abort { None, TimedOut, TooLarge };
+
+void finish(QNetworkReply* reply, Abort abort, const Request& request) {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (timedOut) {
+    if (abort == Abort::TimedOut) {
         request.failure(makeError(HttpClient::kTimedOut, QStringLiteral("The request timed out.")));
+    } else if (abort == Abort::TooLarge) {
+        request.failure(makeError(HttpClient::kReplyTooLarge, QStringLiteral("The reply is too large.")));
     } else if (status != 0 && (status < 200 || status > 299)) {
         request.failure(
             statusError(status, reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()));
@@ -73,6 +79,8 @@ void start(std::shared_ptr<Request> request) {
         return;
     }
     QNetworkRequest networkRequest(url);
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                                QNetworkRequest::SameOriginRedirectPolicy);
     QNetworkReply* reply = nullptr;
     if (request->isPost) {
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader,
@@ -81,32 +89,52 @@ void start(std::shared_ptr<Request> request) {
     } else {
         reply = sharedManager()->get(networkRequest);
     }
-    // An idle time-out: any progress restarts it, as the platform's request time-out does.
-    auto* timer = new QTimer(reply);
-    timer->setSingleShot(true);
-    timer->setInterval(request->timeoutMilliseconds);
-    auto timedOut = std::make_shared<bool>(false);
-    QObject::connect(timer, &QTimer::timeout, reply, [reply, timedOut] {
-        *timedOut = true;
-        reply->abort();
+    // An idle time-out, which any progress restarts, as the platform's request time-out does;
+    // and a deadline, so that a reply trickling in cannot hold the request forever.
+    auto* idle = new QTimer(reply);
+    idle->setSingleShot(true);
+    idle->setInterval(request->timeoutMilliseconds);
+    auto* deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    deadline->setInterval(request->deadlineMilliseconds);
+    auto abort = std::make_shared<Abort>(Abort::None);
+    const auto cut = [reply, abort](Abort reason) {
+        if (*abort == Abort::None) {
+            *abort = reason;
+            reply->abort();
+        }
+    };
+    QObject::connect(idle, &QTimer::timeout, reply, [cut] { cut(Abort::TimedOut); });
+    QObject::connect(deadline, &QTimer::timeout, reply, [cut] { cut(Abort::TimedOut); });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, idle, qOverload<>(&QTimer::start));
+    QObject::connect(reply, &QNetworkReply::uploadProgress, idle, qOverload<>(&QTimer::start));
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [cut](qint64 received, qint64 total) {
+        if (received > HttpClient::kMaximumReplyBytes || total > HttpClient::kMaximumReplyBytes) {
+            cut(Abort::TooLarge);
+        }
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, timer, qOverload<>(&QTimer::start));
-    QObject::connect(reply, &QNetworkReply::uploadProgress, timer, qOverload<>(&QTimer::start));
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, timer, timedOut, request] {
-        timer->stop();
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, idle, deadline, abort, request] {
+        idle->stop();
+        deadline->stop();
         reply->deleteLater();
-        finish(reply, *timedOut, *request);
+        finish(reply, *abort, *request);
     });
-    timer->start();
+    idle->start();
+    deadline->start();
 }
 
-void send(bool isPost, const QString& url, const QVariantMap& fields, double timeoutInterval,
+int milliseconds(double seconds) {
+    return static_cast<int>(std::max(0.0, seconds) * 1000.0);
+}
+
+void send(bool isPost, const QString& url, const QVariantMap& fields, const HttpClient& client,
           HttpClient::Success success, HttpClient::Failure failure) {
     auto request = std::make_shared<Request>();
     request->isPost = isPost;
     request->url = url;
     request->fields = formEncoded(fields);
-    request->timeoutMilliseconds = static_cast<int>(std::max(0.0, timeoutInterval) * 1000.0);
+    request->timeoutMilliseconds = milliseconds(client.timeoutInterval());
+    request->deadlineMilliseconds = milliseconds(client.deadlineInterval());
     request->success = success ? std::move(success) : [](const QByteArray&) {};
     request->failure = failure ? std::move(failure) : [](const foundation::Error&) {};
     if (foundation::isMainThread()) {
@@ -137,11 +165,11 @@ bool HttpClient::isUnreachable(const foundation::Error& error) {
 }
 
 void HttpClient::post(const QString& url, const QVariantMap& fields, Success success, Failure failure) const {
-    send(true, url, fields, _timeoutInterval, std::move(success), std::move(failure));
+    send(true, url, fields, *this, std::move(success), std::move(failure));
 }
 
 void HttpClient::get(const QString& url, const QVariantMap& fields, Success success, Failure failure) const {
-    send(false, url, fields, _timeoutInterval, std::move(success), std::move(failure));
+    send(false, url, fields, *this, std::move(success), std::move(failure));
 }
 
 } // namespace net

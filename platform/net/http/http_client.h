@@ -11,7 +11,9 @@ namespace net {
 
 // An HTTP client without a base URL: form-encoded POST bodies and query-string GETs, replies
 // handed over as raw bytes. Only HTTP statuses 200 to 299 count as replies; any other status,
-// a transport failure or the time-out is a failure, and the body of a refused reply is not read.
+// a transport failure, a time-out or a reply over the size cap is a failure, and the body of a
+// refused reply is not read. Redirects are followed only within the request's origin, so that a
+// form is never sent on to another host.
 //
 // Requests may be started from any thread. Both callbacks always run on the main thread, later
 // (never inside the starting call), and exactly one of them runs once per request. A request in
@@ -22,10 +24,14 @@ public:
     using Failure = std::function<void(const foundation::Error& error)>;
 
     static constexpr double kDefaultTimeoutInterval = 60.0;
+    static constexpr double kDefaultDeadlineInterval = 120.0;
+    // The largest reply read (the service's JSON, web pages); a longer one fails the request.
+    static constexpr qint64 kMaximumReplyBytes = 8 * 1024 * 1024;
     static constexpr auto kErrorDomain = "net.http";
     // Codes of failures that carry no HTTP status.
     static constexpr qint64 kTimedOut = -1001;
     static constexpr qint64 kBadUrl = -1000;
+    static constexpr qint64 kReplyTooLarge = -1103;
 
     // True when the failure means the server could not be reached at all: no connection could be
     // made, or nothing came back in time. A refused status or a broken reply is not one.
@@ -39,9 +45,13 @@ public:
     // Seconds without any progress after which a request fails as timed out.
     [[nodiscard]] double timeoutInterval() const { return _timeoutInterval; }
     void setTimeoutInterval(double seconds) { _timeoutInterval = seconds; }
+    // Seconds after its start at which a request fails as timed out, progress or not.
+    [[nodiscard]] double deadlineInterval() const { return _deadlineInterval; }
+    void setDeadlineInterval(double seconds) { _deadlineInterval = seconds; }
 
 private:
     double _timeoutInterval = kDefaultTimeoutInterval;
+    double _deadlineInterval = kDefaultDeadlineInterval;
 };
 
 } // namespace net

@@ -71,10 +71,18 @@ void ImageLoader::fetch(const QUrl& url) {
     QNetworkRequest request(url);
     request.setTransferTimeout(kTimeoutMilliseconds);
     QNetworkReply* reply = _network->get(request);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
+    // The whole reply may have arrived by the time it is found too large, so the finish checks too.
+    auto tooLarge = std::make_shared<bool>(false);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64 total) {
+        if (received > kMaximumImageBytes || total > kMaximumImageBytes) {
+            *tooLarge = true;
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url, tooLarge] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status < kHttpSuccessFirst ||
+        if (*tooLarge || reply->error() != QNetworkReply::NoError || status < kHttpSuccessFirst ||
             status > kHttpSuccessLast) {
             finished(url, {}, {}, false);
             return;

@@ -16,8 +16,9 @@ namespace net {
 
 // Loads pictures from URLs for the image views: decoded images stay in a memory cache, their bytes in
 // a disk cache under the data folder (Caches/images), and however many callers wait for one URL, one
-// request fetches it. A reply that is refused, fails or does not decode as an image is a failure and
-// is not cached. Everything runs on the main thread; decoding runs on the background pool.
+// request fetches it. A reply that is refused, fails, is larger than kMaximumImageBytes or does not
+// decode as an image is a failure and is not cached. Everything runs on the main thread; decoding runs on the
+// background pool.
 class ImageLoader : public QObject {
 public:
     using Ticket = quint64;
@@ -25,6 +26,7 @@ public:
     using Completion = std::function<void(const QImage& image)>;
 
     static constexpr int kTimeoutMilliseconds = 60000;
+    static constexpr qint64 kMaximumImageBytes = 10 * 1024 * 1024;
     static constexpr qint64 kMemoryCacheKilobytes = 64 * 1024;
 
     [[nodiscard]] static ImageLoader& shared();

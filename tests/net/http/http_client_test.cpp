@@ -3,6 +3,7 @@
 #include "platform/net/http/http_client.h"
 #include "tests/support/stub/stub_server.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -130,6 +131,78 @@ TEST_F(HttpClientTest, QueryFieldsJoinAQueryTheUrlAlreadyHas) {
     _client.get(url(QStringLiteral("/q?a=1")), {{"b", "2 3"}}, outcome.success(), outcome.failure());
     ASSERT_TRUE(outcome.wait());
     EXPECT_EQ(_server.lastRequest().rawQuery, "a=1&b=2%203");
+}
+
+TEST_F(HttpClientTest, ATricklingReplyFailsAtTheDeadlineThoughItNeverIdles) {
+    EXPECT_EQ(net::HttpClient().deadlineInterval(), 120.0);
+    StubReply trickling = StubReply::json(QByteArray(1000, ' '));
+    trickling.behaviour = StubReply::Behaviour::Trickle;
+    trickling.delayMilliseconds = 50;
+    _server.setReply(QStringLiteral("/trickle"), trickling);
+    _client.setTimeoutInterval(0.3);
+    _client.setDeadlineInterval(0.8);
+    Outcome outcome;
+    QElapsedTimer timer;
+    timer.start();
+    _client.get(url(QStringLiteral("/trickle")), {}, outcome.success(), outcome.failure());
+    ASSERT_TRUE(outcome.wait());
+    ASSERT_TRUE(outcome.error.has_value());
+    EXPECT_EQ(outcome.error->code, net::HttpClient::kTimedOut);
+    EXPECT_GE(timer.elapsed(), 700);
+    EXPECT_LT(timer.elapsed(), 3000);
+}
+
+TEST_F(HttpClientTest, RepliesOverTheSizeCapFailAnnouncedOrStreamed) {
+    const QByteArray oversized(net::HttpClient::kMaximumReplyBytes + 1, 'x');
+    StubReply streamed = StubReply::json(oversized);
+    streamed.behaviour = StubReply::Behaviour::Trickle;
+    streamed.chunkBytes = 1024 * 1024;
+    streamed.delayMilliseconds = 1;
+    const StubReply replies[] = {StubReply::json(oversized), streamed};
+    for (const StubReply& reply : replies) {
+        _server.setReply(QStringLiteral("/big"), reply);
+        Outcome outcome;
+        _client.get(url(QStringLiteral("/big")), {}, outcome.success(), outcome.failure());
+        ASSERT_TRUE(outcome.wait());
+        ASSERT_TRUE(outcome.error.has_value());
+        EXPECT_EQ(outcome.error->code, net::HttpClient::kReplyTooLarge);
+        EXPECT_FALSE(net::HttpClient::isUnreachable(*outcome.error));
+    }
+    _server.setReply(QStringLiteral("/fits"),
+                     StubReply::json(QByteArray(net::HttpClient::kMaximumReplyBytes, 'x')));
+    Outcome fits;
+    _client.get(url(QStringLiteral("/fits")), {}, fits.success(), fits.failure());
+    ASSERT_TRUE(fits.wait());
+    ASSERT_TRUE(fits.body.has_value());
+    EXPECT_EQ(fits.body->size(), net::HttpClient::kMaximumReplyBytes);
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowedWithinTheOriginOnly) {
+    StubServer elsewhere;
+    elsewhere.setJsonReply(QStringLiteral("/steal"), "stolen");
+    _server.setJsonReply(QStringLiteral("/moved"), "here");
+    const struct {
+        QString location;
+        bool followed;
+    } cases[] = {{url(QStringLiteral("/moved")), true},
+                 {elsewhere.origin() + QStringLiteral("/steal"), false},
+                 {QStringLiteral("http://localhost:%1/steal").arg(elsewhere.port()), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.location.toStdString());
+        StubReply redirect = StubReply::json({}, 307);
+        redirect.headers = {"Location: " + c.location.toUtf8()};
+        _server.setReply(QStringLiteral("/login"), redirect);
+        Outcome outcome;
+        _client.post(url(QStringLiteral("/login")), {{"phone", "13800138000"}, {"password", "secret"}},
+                     outcome.success(), outcome.failure());
+        ASSERT_TRUE(outcome.wait());
+        EXPECT_EQ(outcome.body.has_value(), c.followed);
+        if (c.followed) {
+            EXPECT_EQ(*outcome.body, "here");
+        }
+    }
+    QTest::qWait(100);
+    EXPECT_TRUE(elsewhere.requests().isEmpty());
 }
 
 TEST(FormEncodingTest, EncodesEveryKindOfValue) {

@@ -83,10 +83,16 @@ TEST_F(ImageLoaderTest, WaitersForOneUrlShareOneRequest) {
     EXPECT_EQ(server.requestsTo("/shared.png").size(), 1);
 }
 
-TEST_F(ImageLoaderTest, RefusedOrNonImageRepliesFailAndAreNotCached) {
+TEST_F(ImageLoaderTest, RefusedOversizedOrNonImageRepliesFailAndAreNotCached) {
     StubReply html;
     html.body = "<html><body>not found</body></html>";
     html.contentType = "text/html";
+    // A picture that decodes, with more bytes after it than any picture may have.
+    StubReply huge = imageReply(Qt::red);
+    huge.body.append(QByteArray(ImageLoader::kMaximumImageBytes, '\0'));
+    StubReply streamed = huge;
+    streamed.behaviour = StubReply::Behaviour::Trickle;
+    streamed.chunkBytes = 1024 * 1024;
     const struct {
         const char* path;
         StubReply reply;
@@ -94,6 +100,8 @@ TEST_F(ImageLoaderTest, RefusedOrNonImageRepliesFailAndAreNotCached) {
         {"/missing.png", StubReply::json("", 404)},
         {"/page.png", html},
         {"/cut.png", StubReply::misbehaving(StubReply::Behaviour::Close)},
+        {"/huge.png", huge},
+        {"/streamed.png", streamed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

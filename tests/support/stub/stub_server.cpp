@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <optional>
 
 namespace teststub {
 
@@ -21,6 +22,8 @@ QByteArray statusLine(int status) {
     switch (status) {
     case 200:
         return "OK";
+    case 307:
+        return "Temporary Redirect";
     case 404:
         return "Not Found";
     case 500:
@@ -181,10 +184,40 @@ StubReply StubServer::replyFor(const QString& path) {
     return _replies.value(path, StubReply::json({}, 404));
 }
 
+namespace {
+
+// Sends the body `chunkBytes` at a time, one chunk every `delayMilliseconds`, then closes.
+void trickle(QPointer<QTcpSocket> socket, const StubReply& reply, qsizetype sent) {
+    if (socket.isNull()) {
+        return;
+    }
+    if (sent >= reply.body.size()) {
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->write(reply.body.mid(sent, reply.chunkBytes));
+    QTimer::singleShot(reply.delayMilliseconds, socket,
+                       [socket, reply, sent] { trickle(socket, reply, sent + reply.chunkBytes); });
+}
+
+} // namespace
+
 void StubServer::answer(QTcpSocket* socket, const RecordedRequest& request) {
     const StubReply reply = replyFor(request.path);
     QPointer<QTcpSocket> guarded(socket);
-    const auto send = [guarded, reply] {
+    const auto head = [reply](std::optional<qsizetype> announced) -> QByteArray {
+        QByteArray text =
+            "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + statusLine(reply.status) + "\r\n";
+        text += "Content-Type: " + reply.contentType + "\r\n";
+        if (announced) {
+            text += "Content-Length: " + QByteArray::number(*announced) + "\r\n";
+        }
+        for (const QByteArray& line : reply.headers) {
+            text += line + "\r\n";
+        }
+        return text + "Connection: close\r\n\r\n";
+    };
+    const auto send = [guarded, reply, head] {
         if (guarded.isNull()) {
             return;
         }
@@ -194,6 +227,10 @@ void StubServer::answer(QTcpSocket* socket, const RecordedRequest& request) {
         case StubReply::Behaviour::Close:
             guarded->disconnectFromHost();
             return;
+        case StubReply::Behaviour::Trickle:
+            guarded->write(head(std::nullopt));
+            trickle(guarded, reply, 0);
+            return;
         case StubReply::Behaviour::Answer:
         case StubReply::Behaviour::Truncate:
             break;
@@ -201,15 +238,10 @@ void StubServer::answer(QTcpSocket* socket, const RecordedRequest& request) {
         const bool truncate = reply.behaviour == StubReply::Behaviour::Truncate;
         // A cut reply announces at least one byte more than it sends.
         const qsizetype announced = truncate ? std::max<qsizetype>(reply.body.size(), 1) : reply.body.size();
-        QByteArray head =
-            "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + statusLine(reply.status) + "\r\n";
-        head += "Content-Type: " + reply.contentType + "\r\n";
-        head += "Content-Length: " + QByteArray::number(announced) + "\r\n";
-        head += "Connection: close\r\n\r\n";
-        guarded->write(head + (truncate ? reply.body.left(reply.body.size() / 2) : reply.body));
+        guarded->write(head(announced) + (truncate ? reply.body.left(reply.body.size() / 2) : reply.body));
         guarded->disconnectFromHost();
     };
-    if (reply.delayMilliseconds > 0) {
+    if (reply.delayMilliseconds > 0 && reply.behaviour != StubReply::Behaviour::Trickle) {
         QTimer::singleShot(reply.delayMilliseconds, this, send);
     } else {
         send();

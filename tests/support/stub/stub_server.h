@@ -33,12 +33,17 @@ struct StubReply {
         NeverAnswer, // keeps the connection open and silent
         Truncate,    // announces the whole body (at least one byte), sends half of it and closes
         Close,       // closes the connection without answering
+        Trickle,     // sends the head without a length, then `chunkBytes` of the body every
+                     // `delayMilliseconds`, and closes after the last
     };
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
     int delayMilliseconds = 0;
     Behaviour behaviour = Behaviour::Answer;
+    int chunkBytes = 1;
+    // More header lines, such as "Location: ..." ("Name: value", without the line end).
+    QList<QByteArray> headers;
 
     [[nodiscard]] static StubReply json(const QByteArray& body, int status = 200);
     [[nodiscard]] static StubReply misbehaving(Behaviour behaviour, const QByteArray& body = {});
