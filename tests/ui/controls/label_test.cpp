@@ -226,14 +226,16 @@ ui::TextStyle wrappingStyle() {
     return style;
 }
 
-// The best of three, in milliseconds.
-double layoutMilliseconds(const QString& text) {
+// The best of five runs of laying out `text` `times` times, in milliseconds.
+double layoutMilliseconds(const QString& text, int times) {
     double best = 1e9;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 5; ++run) {
         QElapsedTimer timer;
         timer.start();
-        const ui::TextLayout layout(ui::AttributedString(text), wrappingStyle(), 238);
-        EXPECT_GT(layout.lineCount(), 0);
+        for (int time = 0; time < times; ++time) {
+            const ui::TextLayout layout(ui::AttributedString(text), wrappingStyle(), 238);
+            EXPECT_GT(layout.lineCount(), 0);
+        }
         best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
     }
     return best;
@@ -273,10 +275,11 @@ TEST(TextLayoutTest, LayoutTimeGrowsInProportionToTheTextsLength) {
         {"mixed", mixedParagraph},
     };
     for (const auto& kind : kinds) {
-        const double small = layoutMilliseconds(kind.make(8 * 1024));
-        const double large = layoutMilliseconds(kind.make(64 * 1024));
-        // Eight times the text: linear work takes about eight times as long, quadratic sixty-four.
-        EXPECT_LT(large, std::max(small, 1.0) * 24)
-            << kind.name << ": " << small << " ms, then " << large << " ms";
+        // One text sixteen times as long as another: linear work takes about as long as sixteen
+        // of the short one, quadratic sixteen times as long again.
+        const double sixteenShort = layoutMilliseconds(kind.make(4 * 1024), 16);
+        const double oneLong = layoutMilliseconds(kind.make(64 * 1024), 1);
+        EXPECT_LT(oneLong, sixteenShort * 3)
+            << kind.name << ": " << sixteenShort << " ms, then " << oneLong << " ms";
     }
 }

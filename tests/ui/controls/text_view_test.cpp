@@ -148,15 +148,17 @@ QString repeatedTo(const QString& piece, int length) {
 } // namespace
 
 TEST_F(TextViewDetectionTest, LongTextsAndManyLinksShowInTimeProportionalToTheirLength) {
-    // The best of three showings, in milliseconds.
-    const auto showMilliseconds = [this](const QString& text) {
+    // The best of five runs of showing `text` `times` times, in milliseconds.
+    const auto showMilliseconds = [this](const QString& text, int times) {
         double best = 1e9;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < 5; ++run) {
             QElapsedTimer timer;
             timer.start();
-            _view.setText(text);
-            _view.repaint();
-            QCoreApplication::processEvents();
+            for (int time = 0; time < times; ++time) {
+                _view.setText(text);
+                _view.repaint();
+                QCoreApplication::processEvents();
+            }
             best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
         }
         return best;
@@ -164,19 +166,23 @@ TEST_F(TextViewDetectionTest, LongTextsAndManyLinksShowInTimeProportionalToTheir
     const struct {
         const char* name;
         QString piece;
-        int small;
-        int large;
     } kinds[] = {
-        {"phone numbers", QStringLiteral("13800138000 "), 2 * 1024, 16 * 1024},
-        {"one word", QStringLiteral("x"), 4 * 1024, 32 * 1024},
-        {"links and numbers", QStringLiteral("http://example.com/q 13800138000 "), 2 * 1024, 16 * 1024},
+        {"phone numbers", QStringLiteral("13800138000 ")},
+        {"links and numbers", QStringLiteral("http://example.com/q 13800138000 ")},
     };
     for (const auto& kind : kinds) {
-        const double small = showMilliseconds(repeatedTo(kind.piece, kind.small));
-        const double large = showMilliseconds(repeatedTo(kind.piece, kind.large));
-        // Eight times the text: linear work takes about eight times as long, quadratic sixty-four.
-        EXPECT_LT(large, std::max(small, 1.0) * 24)
-            << kind.name << ": " << small << " ms, then " << large << " ms";
+        // One text sixteen times as long as another: linear work takes about as long as sixteen
+        // of the short one, quadratic sixteen times as long again.
+        const double sixteenShort = showMilliseconds(repeatedTo(kind.piece, 1024), 16);
+        const double oneLong = showMilliseconds(repeatedTo(kind.piece, 16 * 1024), 1);
+        EXPECT_LT(oneLong, sixteenShort * 3)
+            << kind.name << ": " << sixteenShort << " ms, then " << oneLong << " ms";
     }
     EXPECT_GE(_view.detectedLinks().size(), 2u * (16 * 1024 / 33));
+
+    // The engine would scan a word far longer than a line to its end for every line it fills.
+    _view.setText(QString(85 * 1024, QLatin1Char('x')));
+    EXPECT_EQ(_view.editor()->wordWrapMode(), QTextOption::WrapAnywhere);
+    _view.setText(repeatedTo(QStringLiteral("an ordinary message "), 85 * 1024));
+    EXPECT_EQ(_view.editor()->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
