@@ -22,7 +22,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QUuid>
 #include <typeinfo>
 
@@ -362,12 +361,7 @@ QString AppDelegate::deviceId() const {
     }
     // Kept for the run even when the data folder refuses the file, so every call agrees.
     _deviceId = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    QSaveFile file(deviceIdPath());
-    if (file.open(QIODevice::WriteOnly)) {
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        file.write(_deviceId.toLatin1());
-    }
-    if (!file.commit()) {
+    if (!foundation::AtomicFile::write(deviceIdPath(), _deviceId.toLatin1())) {
         foundation::log(QStringLiteral("error in saving file %1").arg(QLatin1String(kDeviceIdFile)));
     }
     return _deviceId;

@@ -186,6 +186,8 @@ TEST(AppDelegateUtilities, AnswerAsTheScreensExpect) {
     EXPECT_TRUE(QRegularExpression("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$").match(id).hasMatch());
     EXPECT_EQ(AppDelegateServices::shared().deviceId(), id);
     EXPECT_EQ(AppDelegate::create()->deviceId(), id);
+    EXPECT_EQ(QFile::permissions(QDir(foundation::DataFolder::path()).filePath("device-id")),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 
     const struct {
         QString text;
