@@ -1,8 +1,8 @@
 #include "platform/ui/controls/color.h"
 #include "platform/ui/controls/font.h"
 #include "platform/ui/controls/label.h"
+#include "tests/ui/controls/linear_growth.h"
 
-#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
@@ -226,21 +226,6 @@ ui::TextStyle wrappingStyle() {
     return style;
 }
 
-// The best of five runs of laying out `text` `times` times, in milliseconds.
-double layoutMilliseconds(const QString& text, int times) {
-    double best = 1e9;
-    for (int run = 0; run < 5; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int time = 0; time < times; ++time) {
-            const ui::TextLayout layout(ui::AttributedString(text), wrappingStyle(), 238);
-            EXPECT_GT(layout.lineCount(), 0);
-        }
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
-
 } // namespace
 
 TEST(TextLayoutTest, LongParagraphsBreakWhereOneLayoutOfTheWholeParagraphBreaks) {
@@ -274,12 +259,11 @@ TEST(TextLayoutTest, LayoutTimeGrowsInProportionToTheTextsLength) {
          [](int length) { return QStringLiteral("The sale starts at ten. ").repeated(length / 24); }},
         {"mixed", mixedParagraph},
     };
+    const auto layOut = [](const QString& text) {
+        EXPECT_GT(ui::TextLayout(ui::AttributedString(text), wrappingStyle(), 238).lineCount(), 0);
+    };
     for (const auto& kind : kinds) {
-        // One text sixteen times as long as another: linear work takes about as long as sixteen
-        // of the short one, quadratic sixteen times as long again.
-        const double sixteenShort = layoutMilliseconds(kind.make(4 * 1024), 16);
-        const double oneLong = layoutMilliseconds(kind.make(64 * 1024), 1);
-        EXPECT_LT(oneLong, sixteenShort * 3)
-            << kind.name << ": " << sixteenShort << " ms, then " << oneLong << " ms";
+        EXPECT_LT(testing_support::sixteenfoldGrowth(layOut, kind.make(4 * 1024), kind.make(64 * 1024)), 3)
+            << kind.name;
     }
 }

@@ -1,8 +1,8 @@
 #include "platform/kits/url_opener/url_opener.h"
 #include "platform/ui/controls/text_view.h"
+#include "tests/ui/controls/linear_growth.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -148,35 +148,17 @@ QString repeatedTo(const QString& piece, int length) {
 } // namespace
 
 TEST_F(TextViewDetectionTest, LongTextsAndManyLinksShowInTimeProportionalToTheirLength) {
-    // The best of five runs of showing `text` `times` times, in milliseconds.
-    const auto showMilliseconds = [this](const QString& text, int times) {
-        double best = 1e9;
-        for (int run = 0; run < 5; ++run) {
-            QElapsedTimer timer;
-            timer.start();
-            for (int time = 0; time < times; ++time) {
-                _view.setText(text);
-                _view.repaint();
-                QCoreApplication::processEvents();
-            }
-            best = std::min(best, double(timer.nsecsElapsed()) / 1e6);
-        }
-        return best;
+    const auto show = [this](const QString& text) {
+        _view.setText(text);
+        _view.repaint();
+        QCoreApplication::processEvents();
     };
-    const struct {
-        const char* name;
-        QString piece;
-    } kinds[] = {
-        {"phone numbers", QStringLiteral("13800138000 ")},
-        {"links and numbers", QStringLiteral("http://example.com/q 13800138000 ")},
-    };
-    for (const auto& kind : kinds) {
-        // One text sixteen times as long as another: linear work takes about as long as sixteen
-        // of the short one, quadratic sixteen times as long again.
-        const double sixteenShort = showMilliseconds(repeatedTo(kind.piece, 1024), 16);
-        const double oneLong = showMilliseconds(repeatedTo(kind.piece, 16 * 1024), 1);
-        EXPECT_LT(oneLong, sixteenShort * 3)
-            << kind.name << ": " << sixteenShort << " ms, then " << oneLong << " ms";
+    for (const QString& piece :
+         {QStringLiteral("13800138000 "), QStringLiteral("http://example.com/q 13800138000 ")}) {
+        EXPECT_LT(
+            testing_support::sixteenfoldGrowth(show, repeatedTo(piece, 1024), repeatedTo(piece, 16 * 1024)),
+            3)
+            << piece.toStdString();
     }
     EXPECT_GE(_view.detectedLinks().size(), 2u * (16 * 1024 / 33));
 
