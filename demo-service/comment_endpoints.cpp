@@ -2,7 +2,12 @@
 #include "demo-service/envelope.h"
 #include "demo-service/service_state.h"
 
+#include "reviews/emoji.h"
+
 #include <QJsonArray>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <optional>
 
 namespace demo {
 
@@ -11,17 +16,10 @@ namespace {
 constexpr int kBriefCount = 3;
 constexpr int kPageSize = 5;
 
-// The product's reviews, newest first as the fixtures list them.
-QJsonArray commentsOf(const ServiceState& state, const QString& productId) {
-    QJsonArray comments;
-    for (const QJsonValue& comment :
-         state.fixtures.list(QStringLiteral("comments"), QStringLiteral("comments"))) {
-        if (idText(comment.toObject().value(QStringLiteral("product_id"))) == productId) {
-            comments.append(comment);
-        }
-    }
-    return comments;
-}
+constexpr int kMaxPhotos = 3;
+constexpr qsizetype kShortestText = 10;
+constexpr qsizetype kLongestText = 500;
+const QString kPhotoFolder = QStringLiteral("/comments/");
 
 QJsonArray slice(const QJsonArray& comments, qsizetype from, qsizetype count) {
     QJsonArray page;
@@ -36,7 +34,8 @@ Reply briefComments(ServiceState& state, const Request& request) {
     if (productId.isEmpty()) {
         return missingField(QStringLiteral("product_id"));
     }
-    return success({{QStringLiteral("comment_list"), slice(commentsOf(state, productId), 0, kBriefCount)}});
+    return success(
+        {{QStringLiteral("comment_list"), slice(state.reviews.ofProduct(productId), 0, kBriefCount)}});
 }
 
 // Pages of five from page 0; a page past the end is an empty list.
@@ -49,9 +48,99 @@ Reply pagedComments(ServiceState& state, const Request& request) {
     if (!isNumber || page < 0) {
         return failure(Status::MissingField, QStringLiteral("页码无效"));
     }
-    const QJsonArray comments = commentsOf(state, request.fields.value(QStringLiteral("product_id")));
+    const QJsonArray comments = state.reviews.ofProduct(request.fields.value(QStringLiteral("product_id")));
     return success(
         {{QStringLiteral("comment_list"), slice(comments, qsizetype(page) * kPageSize, kPageSize)}});
+}
+
+// A score is one of the texts "1" to "5".
+bool isScore(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^[1-5]$"));
+    return pattern.match(text).hasMatch();
+}
+
+// The review text as readers see it: the sent text is percent-escaped UTF-8 whose emoji travel as
+// escapes. Null when it is no such text, or holds an escape that names no emoji.
+QString readableText(const QString& sent) {
+    const QByteArray escaped = sent.toLatin1();
+    if (QString::fromLatin1(escaped) != sent) {
+        return {};
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8.decode(QByteArray::fromPercentEncoding(escaped));
+    if (utf8.hasError()) {
+        return {};
+    }
+    text = EmojiString::decodeString(text);
+    if (text.contains(QChar(Emoji::kEscapeStart)) || text.contains(QChar(Emoji::kEscapeEnd))) {
+        return {};
+    }
+    return text;
+}
+
+// The review's photos as their URLs: each a file stored under the review folder for this review
+// alone.
+std::optional<QJsonArray> photoUrls(const ServiceState& state, const QStringList& paths) {
+    if (paths.size() > kMaxPhotos) {
+        return std::nullopt;
+    }
+    QJsonArray urls;
+    for (const QString& path : paths) {
+        const QString url = state.storageUrl(path);
+        if (!path.startsWith(kPhotoFolder) || !state.storedFiles.contains(path) || urls.contains(url) ||
+            state.reviews.isPhotoUsed(url)) {
+            return std::nullopt;
+        }
+        urls.append(url);
+    }
+    return urls;
+}
+
+// The buyer reviews a product that waits for it: three scores, a text of 10 to 500 characters
+// and up to three photos uploaded to the review folder.
+Reply createComment(ServiceState& state, const Request& request) {
+    Reply refusal;
+    Account* account = state.authorise(
+        request, &refusal,
+        {"comment_id", "description_score", "attitude_score", "environment_score", "content"});
+    if (account == nullptr) {
+        return refusal;
+    }
+    const Fields& fields = request.fields;
+    const QString commentId = fields.value(QStringLiteral("comment_id"));
+    if (state.reviews.pending(commentId, account->id) == nullptr) {
+        return failure(Status::NotAwaitingReview, QStringLiteral("该商品不在待评价列表中"));
+    }
+    for (const char* key : {"description_score", "attitude_score", "environment_score"}) {
+        if (!isScore(fields.value(QLatin1String(key)))) {
+            return failure(Status::BadScore, QStringLiteral("评分应为1到5分"));
+        }
+    }
+    const QString text = readableText(fields.value(QStringLiteral("content")));
+    if (text.isNull()) {
+        return failure(Status::BadReviewText, QStringLiteral("评价内容无法识别"));
+    }
+    if (text.size() < kShortestText || text.size() > kLongestText) {
+        return failure(Status::BadReviewText, QStringLiteral("评价内容应为10到500个字"));
+    }
+    const std::optional<QJsonArray> photos = photoUrls(state, fields.values(QStringLiteral("pic_urls[]")));
+    if (!photos) {
+        return failure(Status::BadReviewPhoto, QStringLiteral("评价图片无效"));
+    }
+    state.reviews.publish(
+        commentId, account->id,
+        {
+            {QStringLiteral("custom"),
+             QJsonObject{{QStringLiteral("name"), account->name},
+                         {QStringLiteral("avatar"), state.storageUrl(account->avatarPath)}}},
+            {QStringLiteral("updated_at"), state.clock.now()},
+            {QStringLiteral("description_score"), fields.value("description_score").toInt()},
+            {QStringLiteral("attitude_score"), fields.value("attitude_score").toInt()},
+            {QStringLiteral("environment_score"), fields.value("environment_score").toInt()},
+            {QStringLiteral("content"), text},
+            {QStringLiteral("pic_urls"), *photos},
+        });
+    return success();
 }
 
 } // namespace
@@ -59,6 +148,7 @@ Reply pagedComments(ServiceState& state, const Request& request) {
 void addCommentEndpoints(Router& router, ServiceState& state) {
     router.post(api(QStringLiteral("/comment/getBriefCommentByPid")), withState(state, briefComments));
     router.post(api(QStringLiteral("/comment/getCommentByPid")), withState(state, pagedComments));
+    router.post(api(QStringLiteral("/comment/createComment")), withState(state, createComment));
 }
 
 } // namespace demo

@@ -34,6 +34,14 @@ bool DemoService::start(QString* error) {
     }
     _state->accounts.load(_state->fixtures.list(QStringLiteral("users"), QStringLiteral("users")));
     _state->orders.load(_state->fixtures.list(QStringLiteral("orders"), QStringLiteral("orders")));
+    _state->reviews.load(_state->fixtures.list(QStringLiteral("comments"), QStringLiteral("comments")));
+    for (const QJsonValue& order :
+         _state->fixtures.list(QStringLiteral("orders"), QStringLiteral("orders"))) {
+        if (order.toObject().value(QStringLiteral("status")).toInt() != OrderBook::kUnpaid) {
+            _state->awaitReviewsOf(order.toObject(),
+                                   order.toObject().value(QStringLiteral("pay_at")).toInteger());
+        }
+    }
     _state->wallets.load(_state->fixtures.list(QStringLiteral("wallet"), QStringLiteral("records")));
     _state->follows.load(_state->fixtures.list(QStringLiteral("follows"), QStringLiteral("follows")));
     addCommonEndpoints(*_router, *_state);

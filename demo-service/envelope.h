@@ -24,6 +24,11 @@ enum class Status {
     WrongPayPassword = 10031,
     InsufficientBalance = 10032,
     NotWon = 10033,
+    // Reviews.
+    NotAwaitingReview = 10040,
+    BadScore = 10041,
+    BadReviewText = 10042,
+    BadReviewPhoto = 10043,
     UnknownPath = 10404,
     WrongMethod = 10405,
     // Limits per phone number.

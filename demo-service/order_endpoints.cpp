@@ -124,6 +124,7 @@ Reply payOrder(ServiceState& state, const Request& request) {
         break;
     }
     state.orders.markPaid(*order, now);
+    state.awaitReviewsOf(*order, now);
     return success();
 }
 

@@ -45,6 +45,16 @@ Account* ServiceState::authorise(const Request& request, Reply* refusal, const Q
     return account;
 }
 
+void ServiceState::awaitReviewsOf(const QJsonObject& order, qint64 now) {
+    const qint64 userId = order.value(QStringLiteral("userid")).toInteger();
+    for (const QJsonValue& line : order.value(QStringLiteral("detail")).toArray()) {
+        const QString productId = idText(line.toObject().value(QStringLiteral("product_id")));
+        reviews.awaitReview(fixtures.findById(QStringLiteral("products"), QStringLiteral("products"),
+                                              QStringLiteral("product_id"), productId),
+                            userId, now);
+    }
+}
+
 } // namespace demo
 
 namespace demo {

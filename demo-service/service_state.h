@@ -10,6 +10,7 @@
 #include "demo-service/http.h"
 #include "demo-service/order_book.h"
 #include "demo-service/pictures.h"
+#include "demo-service/reviews.h"
 #include "demo-service/sms_center.h"
 #include "demo-service/tokens.h"
 #include "demo-service/wallets.h"
@@ -48,6 +49,8 @@ public:
     // null with the refusal to send in *refusal.
     [[nodiscard]] Account* authorise(const Request& request, Reply* refusal,
                                      const QStringList& requiredFields = {});
+    // Every product of a paid order waits for its buyer's review.
+    void awaitReviewsOf(const QJsonObject& order, qint64 now);
 
     Clock clock;
     Fixtures fixtures;
@@ -59,6 +62,7 @@ public:
     OrderBook orders;
     Wallets wallets;
     GoodsState goods;
+    Reviews reviews;
     // Files stored through the form upload, by path in the bucket.
     QHash<QString, QByteArray> storedFiles;
     // Wrong passwords per phone, known or not, at login and at a password change.

@@ -17,14 +17,30 @@ ServiceClient::Response ServiceClient::post(const QString& path, const QMap<QStr
     return wait(startPost(path, fields));
 }
 
+ServiceClient::Response ServiceClient::postFields(const QString& path, const FieldList& fields) {
+    return wait(startPost(path, formBody(fields)));
+}
+
 QNetworkReply* ServiceClient::startPost(const QString& path, const QMap<QString, QString>& fields) {
-    QByteArray body;
+    FieldList list;
     for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        list.append({it.key(), it.value()});
+    }
+    return startPost(path, formBody(list));
+}
+
+QByteArray ServiceClient::formBody(const FieldList& fields) {
+    QByteArray body;
+    for (const auto& [key, value] : fields) {
         if (!body.isEmpty()) {
             body += '&';
         }
-        body += QUrl::toPercentEncoding(it.key()) + '=' + QUrl::toPercentEncoding(it.value());
+        body += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
     }
+    return body;
+}
+
+QNetworkReply* ServiceClient::startPost(const QString& path, const QByteArray& body) {
     QNetworkRequest request(QUrl(_origin + path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
     return _network.post(request, body);

@@ -27,7 +27,11 @@ public:
 
     explicit ServiceClient(QString origin);
 
+    // Form fields in order; a key may repeat, as list fields ("key[]") do.
+    using FieldList = QList<std::pair<QString, QString>>;
+
     Response post(const QString& path, const QMap<QString, QString>& fields);
+    Response postFields(const QString& path, const FieldList& fields);
     // Sends without waiting; the caller waits for the reply's finished signal and reads it with read().
     class QNetworkReply* startPost(const QString& path, const QMap<QString, QString>& fields);
     static Response read(class QNetworkReply* reply);
@@ -38,6 +42,8 @@ public:
 
 private:
     static Response wait(class QNetworkReply* reply);
+    class QNetworkReply* startPost(const QString& path, const QByteArray& body);
+    static QByteArray formBody(const FieldList& fields);
 
     QString _origin;
     QNetworkAccessManager _network;
