@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 
 namespace ui {
 
@@ -23,6 +24,8 @@ constexpr double kTextTopInset = 20;
 constexpr double kTitleMessageGap = 4;
 constexpr double kTextBottomInset = 20;
 constexpr double kButtonHeight = 44;
+// Space kept free above and below the card.
+constexpr double kWindowMargin = 20;
 constexpr double kSeparatorWidth = 0.5;
 constexpr double kTitleFontSize = 17;
 constexpr double kMessageFontSize = 13;
@@ -176,20 +179,6 @@ void AlertView::layoutCard() {
     if (!_card) {
         return;
     }
-    const double textWidth = kCardWidth - 2 * kTextInset;
-    double y = kTextTopInset;
-    for (Label* label : {_titleLabel, _messageLabel}) {
-        if (!label) {
-            continue;
-        }
-        if (label == _messageLabel && _titleLabel) {
-            y += kTitleMessageGap;
-        }
-        const double height = label->sizeThatFits({textWidth, 0}).height();
-        label->setFrame({kTextInset, y, textWidth, height});
-        y += height;
-    }
-    y += kTextBottomInset;
     // Two buttons sit side by side; otherwise one a row, the cancel button last.
     QList<int> order;
     for (int index = 0; index < numberOfButtons(); ++index) {
@@ -200,6 +189,26 @@ void AlertView::layoutCard() {
     if (_cancelButtonIndex >= 0) {
         order.insert(numberOfButtons() == 2 ? 0 : order.size(), _cancelButtonIndex);
     }
+    const double buttonsHeight = kButtonHeight * double(order.size() == 2 ? 1 : order.size());
+    // The text gets what the window leaves, so that the buttons stay on screen.
+    double textRoom = frame().height() - 2 * kWindowMargin - kTextTopInset - kTextBottomInset - buttonsHeight;
+    const double textWidth = kCardWidth - 2 * kTextInset;
+    double y = kTextTopInset;
+    for (Label* label : {_titleLabel, _messageLabel}) {
+        if (!label) {
+            continue;
+        }
+        if (label == _messageLabel && _titleLabel) {
+            y += kTitleMessageGap;
+            textRoom -= kTitleMessageGap;
+        }
+        const double height =
+            std::clamp(label->sizeThatFits({textWidth, 0}).height(), 0.0, std::max(0.0, textRoom));
+        label->setFrame({kTextInset, y, textWidth, height});
+        y += height;
+        textRoom -= height;
+    }
+    y += kTextBottomInset;
     qDeleteAll(_separators);
     _separators.clear();
     const auto separator = [this](const QRectF& frame) {

@@ -120,7 +120,7 @@ TEST_F(AlertViewTest, ProgressOverlayCoversItsViewUntilAllAreHidden) {
 
 } // namespace
 
-TEST_F(AlertViewTest, AMessageShowsAtMostItsFirstThousandCharactersAndQuickly) {
+TEST_F(AlertViewTest, AMessageShowsAtMostItsFirstThousandCharactersQuicklyAndTheButtonOnScreen) {
     const QString hostile[] = {
         QString(85 * 1024, QLatin1Char('m')),
         QStringLiteral("服务繁忙 please retry later. ").repeated(2 * 1024 * 1024 / 27),
@@ -138,6 +138,10 @@ TEST_F(AlertViewTest, AMessageShowsAtMostItsFirstThousandCharactersAndQuickly) {
         alert->show();
         driver::settle();
         EXPECT_LT(timer.elapsed(), 1000);
+        // The text gives way, so that the button stays on screen.
+        ui::Button* button = alert->buttonAtIndex(0);
+        const QRect onWindow(button->mapTo(window.get(), QPoint(0, 0)), button->size());
+        EXPECT_TRUE(window->rect().contains(onWindow)) << onWindow.y() << " in " << window->height();
         ASSERT_TRUE(driver::tapAlertButton("确定"));
         driver::settle();
     }
