@@ -24,6 +24,29 @@ inline constexpr double kCalendarRowFontSize = 12;
 [[nodiscard]] inline QFont calendarFont(double size) {
     return ui::Font::systemFontOfSize(size);
 }
+// The goods list: its orange (segment tint, menu separators, right-column text), the start
+// time's red and the menus' colours.
+[[nodiscard]] inline QColor listOrange() {
+    return ui::Color::colorWithRedGreenBlueAlpha(0.99, 0.57, 0.22, 1.0);
+}
+[[nodiscard]] inline QColor red() {
+    return ui::Color::redColor();
+}
+[[nodiscard]] inline QColor darkGray() {
+    return ui::Color::darkGrayColor();
+}
+[[nodiscard]] inline QColor menuDim() {
+    return ui::Color::blackColor();
+}
+inline constexpr double kMenuDimAlpha = 0.4;
+[[nodiscard]] inline QColor menuRightBackground() {
+    return ui::Color::colorWithRedGreenBlueAlpha(0.94, 0.94, 0.94, 1.0);
+}
+[[nodiscard]] inline QColor menuSelectedRow() {
+    return ui::Color::colorWithRedGreenBlueAlpha(0.99, 0.74, 0.53, 1.0);
+}
+inline constexpr double kMenuLeftFontSize = 16;
+inline constexpr double kMenuRightFontSize = 14;
 [[nodiscard]] inline QColor orange() {
     return ui::Color::orangeColor();
 }
