@@ -17,14 +17,10 @@ inline constexpr double kAgreementFontSize = 12;
 inline constexpr double kResetHintFontSize = 12;
 inline constexpr double kRecoveryHintFontSize = 11;
 inline constexpr double kRecoveryHintLineHeightMultiple = 1.4;
+inline constexpr double kHintFontSize = 12;
+inline constexpr double kRowFontSize = 14;
+inline constexpr double kEmphasisFontSize = 16;
 
-// The navigation bar of the login screen: the platform's orange with white items and title.
-[[nodiscard]] inline QColor barTint() {
-    return ui::Color::orangeColor();
-}
-[[nodiscard]] inline QColor barItems() {
-    return ui::Color::whiteColor();
-}
 [[nodiscard]] inline QColor rootBackground() {
     return ui::Color::whiteColor();
 }
@@ -43,6 +39,32 @@ inline constexpr double kRecoveryHintLineHeightMultiple = 1.4;
 // "用户协议" and "已有账户，直接登陆".
 [[nodiscard]] inline QColor linkOrange() {
     return ui::Color::colorWithRedGreenBlueAlpha(1.0, 0.32549, 0.031373, 1.0);
+}
+
+// The account screens: white rows on a light-grey page, so the gaps between rows read as lines.
+[[nodiscard]] inline QColor pageBackground() {
+    return ui::Color::colorWithRedGreenBlueAlpha(0.93, 0.93, 0.93, 1.0);
+}
+[[nodiscard]] inline QColor rowBackground() {
+    return ui::Color::whiteColor();
+}
+[[nodiscard]] inline QColor rowTextGray() {
+    return ui::Color::grayColor();
+}
+// Captions of the input rows and the change-phone code entry's border.
+[[nodiscard]] inline QColor captionLightGray() {
+    return ui::Color::lightGrayColor();
+}
+// Hints and the security level.
+[[nodiscard]] inline QColor hintOrange() {
+    return ui::Color::orangeColor();
+}
+// "点此打开手机相册" over the photo.
+[[nodiscard]] inline QColor photoMentionWhite() {
+    return ui::Color::whiteColor();
+}
+[[nodiscard]] inline QFont systemFont(double size) {
+    return ui::Font::systemFontOfSize(size);
 }
 
 [[nodiscard]] inline QFont lightFont(double size) {

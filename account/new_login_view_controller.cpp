@@ -1,5 +1,6 @@
 #include "account/new_login_view_controller.h"
 
+#include "account/account_screen.h"
 #include "account/account_style.h"
 #include "account/form_layout.h"
 #include "account/login_model.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "widgets/input_text_field.h"
+#include "widgets/orange_navigation_bar.h"
 #include "widgets/round_corner_button.h"
 
 namespace {
@@ -45,12 +47,7 @@ void NewLoginViewController::viewDidLoad() {
 
 void NewLoginViewController::viewWillAppear(bool animated) {
     SignInViewController::viewWillAppear(animated);
-    if (ui::NavigationController* navigation = navigationController()) {
-        ui::NavigationBar* bar = navigation->navigationBar();
-        bar->setBarTintColor(AccountStyle::barTint());
-        bar->setTintColor(AccountStyle::barItems());
-        bar->setTitleTextAttributes({AccountStyle::barItems()});
-    }
+    styleOrangeNavigationBarOf(this);
 }
 
 RoundCornerButton* NewLoginViewController::registerButton() {

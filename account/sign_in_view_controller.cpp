@@ -1,7 +1,7 @@
 #include "account/sign_in_view_controller.h"
 
+#include "account/account_screen.h"
 #include "account/account_style.h"
-#include "platform/ui/controls/alert_view.h"
 #include "platform/ui/controls/image.h"
 #include "platform/ui/controls/image_view.h"
 #include "platform/ui/controls/responder.h"
@@ -12,32 +12,13 @@
 #include "widgets/input_text_field.h"
 #include "widgets/prompt_alert.h"
 
-#include <QMouseEvent>
+#include <QPointer>
 
 namespace {
 
 constexpr double kLiftDuration = 0.5;
 constexpr double kLiftDampingRatio = 0.6;
 constexpr double kLiftInitialVelocity = 0.8;
-
-// The root view: hands a press that no subview takes to its screen.
-class SignInRootView : public ui::View {
-public:
-    SignInRootView(const QRectF& frame, SignInViewController* screen)
-        : ui::View(frame)
-        , _screen(screen) {}
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        if (_screen) {
-            _screen->touchesBegan();
-        }
-        ui::View::mousePressEvent(event);
-    }
-
-private:
-    QPointer<SignInViewController> _screen;
-};
 
 } // namespace
 
@@ -48,7 +29,12 @@ SignInViewController::SignInViewController(QString title, QString backgroundImag
 }
 
 void SignInViewController::loadView() {
-    auto* root = new SignInRootView(ui::Screen::mainScreen().bounds(), this);
+    auto* root = new BackgroundTouchView(ui::Screen::mainScreen().bounds(),
+                                         [screen = QPointer<SignInViewController>(this)] {
+                                             if (screen) {
+                                                 screen->touchesBegan();
+                                             }
+                                         });
     root->setBackgroundColor(AccountStyle::rootBackground());
     setView(root);
     root->addSubview(backgroundImageView());

@@ -1,5 +1,6 @@
 #include "app/main_tab_bar_controller.h"
 
+#include "account/my_account_view_controller.h"
 #include "account/new_login_view_controller.h"
 #include "app/app_style.h"
 #include "app/navigation_controllers.h"
@@ -26,6 +27,11 @@ void MainTabBarController::viewDidLoad() {
     me->setLoginButtonClicked([weakMe = std::weak_ptr<MeViewController>(me)] {
         if (const auto meScreen = weakMe.lock()) {
             NewLoginViewController::pushFromViewController(meScreen.get());
+        }
+    });
+    me->setAccountButtonClicked([weakMe = std::weak_ptr<MeViewController>(me)] {
+        if (const auto meScreen = weakMe.lock()) {
+            MyAccountViewController::pushFromViewController(meScreen.get());
         }
     });
     const std::vector<ui::ViewControllerPtr> tabs{

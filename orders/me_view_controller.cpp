@@ -9,10 +9,13 @@
 #include "platform/ui/controls/image.h"
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
+#include "platform/ui/lists/image_loading.h"
 #include "widgets/me_notification_center.h"
 #include "widgets/message_setting_view_controller.h"
 #include "widgets/orange_navigation_bar.h"
 #include "widgets/setting_view_controller.h"
+
+#include <QUrl>
 
 namespace {
 
@@ -20,6 +23,8 @@ constexpr auto kTitle = "我的";
 constexpr auto kTabImage = "MeTabBar";
 constexpr int kTabTag = 4;
 constexpr auto kLoginTitle = "登录 / 注册";
+constexpr auto kAccountTitle = "账户管理";
+constexpr auto kAvatarPlaceholder = "MyAccountImageViewDefaultImage";
 constexpr auto kNote = "登录后可查看订单、赠品和钱包";
 constexpr auto kLoggedInNote = "订单、赠品和钱包即将开放";
 
@@ -29,6 +34,13 @@ constexpr double kLoginButtonHeight = 36;
 constexpr double kLoginButtonCornerRadius = 18;
 constexpr double kNoteTopSpacing = 24;
 constexpr double kMenuTopSpacing = 24;
+constexpr double kHeaderInset = 16;
+constexpr double kAvatarSide = 60;
+constexpr double kNameSpacing = 12;
+constexpr double kAccountButtonWidth = 80;
+constexpr double kAccountButtonHeight = 28;
+constexpr double kAccountButtonCornerRadius = 14;
+constexpr double kAccountButtonBorderWidth = 1;
 
 } // namespace
 
@@ -59,6 +71,7 @@ void MeViewController::viewDidLoad() {
 
 void MeViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
+    updateHeaderView();
     styleOrangeNavigationBarOf(this);
 }
 
@@ -69,13 +82,28 @@ void MeViewController::updateHeaderView() {
     const QVariantMap info = _apiModel.loadUserInfo().value_or(QVariantMap{});
     const bool loggedIn = foundation::boolValue(info.value(QStringLiteral("userIsLogin")));
     loginButton()->setHidden(loggedIn);
-    nickNameLabel()->setHidden(!loggedIn);
+    for (ui::View* profileView :
+         {static_cast<ui::View*>(avatarImageView()), static_cast<ui::View*>(nickNameLabel()),
+          static_cast<ui::View*>(accountButton())}) {
+        profileView->setHidden(!loggedIn);
+    }
     nickNameLabel()->setText(foundation::textOf(info.value(QStringLiteral("userNickName"))));
+    avatarImageView()->setImage(ui::imageNamed(QLatin1String(kAvatarPlaceholder)));
+    if (loggedIn) {
+        ui::setImageWithURL(avatarImageView(),
+                            QUrl(foundation::textOf(info.value(QStringLiteral("avatar")))));
+    }
     noteLabel()->setText(QString::fromUtf8(loggedIn ? kLoggedInNote : kNote));
 }
 
 void MeViewController::handleLoginButton() {
     if (const auto block = _loginButtonClicked) {
+        block();
+    }
+}
+
+void MeViewController::handleAccountButton() {
+    if (const auto block = _accountButtonClicked) {
         block();
     }
 }
@@ -86,7 +114,9 @@ ui::View* MeViewController::headerView() {
         _headerView->setBackgroundColor(OrdersStyle::orange());
         _headerView->setTranslatesAutoresizingMaskIntoConstraints(false);
         _headerView->addSubview(loginButton());
+        _headerView->addSubview(avatarImageView());
         _headerView->addSubview(nickNameLabel());
+        _headerView->addSubview(accountButton());
     }
     return _headerView;
 }
@@ -105,6 +135,30 @@ ui::Button* MeViewController::loginButton() {
                                                 ui::ControlEventTouchUpInside);
     }
     return _loginButton;
+}
+
+ui::ImageView* MeViewController::avatarImageView() {
+    if (!_avatarImageView) {
+        _avatarImageView = new ui::ImageView(ui::imageNamed(QLatin1String(kAvatarPlaceholder)));
+        _avatarImageView->setTranslatesAutoresizingMaskIntoConstraints(false);
+    }
+    return _avatarImageView;
+}
+
+ui::Button* MeViewController::accountButton() {
+    if (!_accountButton) {
+        _accountButton = new ui::Button();
+        _accountButton->setTitleForState(QString::fromUtf8(kAccountTitle), ui::ControlStateNormal);
+        _accountButton->setTitleColorForState(OrdersStyle::white(), ui::ControlStateNormal);
+        _accountButton->titleLabel()->setFont(OrdersStyle::noteFont());
+        _accountButton->setBorderColor(OrdersStyle::white());
+        _accountButton->setBorderWidth(kAccountButtonBorderWidth);
+        _accountButton->setCornerRadius(kAccountButtonCornerRadius);
+        _accountButton->setTranslatesAutoresizingMaskIntoConstraints(false);
+        _accountButton->addActionForControlEvents([this] { handleAccountButton(); },
+                                                  ui::ControlEventTouchUpInside);
+    }
+    return _accountButton;
 }
 
 ui::Label* MeViewController::nickNameLabel() {
@@ -180,8 +234,23 @@ void MeViewController::updateViewConstraints() {
             make.width.equalTo(kLoginButtonWidth);
             make.height.equalTo(kLoginButtonHeight);
         });
-        ui::makeConstraints(nickNameLabel(),
-                            [this](ui::ConstraintMaker& make) { make.center.equalTo(headerView()); });
+        ui::makeConstraints(avatarImageView(), [this](ui::ConstraintMaker& make) {
+            make.leading.equalTo(headerView()).offset(kHeaderInset);
+            make.centerY.equalTo(headerView());
+            make.width.equalTo(kAvatarSide);
+            make.height.equalTo(kAvatarSide);
+        });
+        ui::makeConstraints(nickNameLabel(), [this](ui::ConstraintMaker& make) {
+            make.leading.equalTo(avatarImageView()->trailing()).offset(kNameSpacing);
+            make.trailing.lessThanOrEqualTo(accountButton()->leading()).offset(-kNameSpacing);
+            make.centerY.equalTo(headerView());
+        });
+        ui::makeConstraints(accountButton(), [this](ui::ConstraintMaker& make) {
+            make.trailing.equalTo(headerView()).offset(-kHeaderInset);
+            make.centerY.equalTo(headerView());
+            make.width.equalTo(kAccountButtonWidth);
+            make.height.equalTo(kAccountButtonHeight);
+        });
         ui::makeConstraints(noteLabel(), [this](ui::ConstraintMaker& make) {
             make.top.equalTo(headerView()->bottom()).offset(kNoteTopSpacing);
             make.centerX.equalTo(view());

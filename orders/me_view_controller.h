@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/controls/button.h"
+#include "platform/ui/controls/image_view.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/view_controller.h"
 #include "service/api_model.h"
@@ -9,10 +10,11 @@
 
 class MeMenuView;
 
-// The root screen of the Me tab ("我的"): an orange header that shows the signed-in user's
-// nickname while the stored `userIsLogin` is true and a login button otherwise, redrawn on
-// "UPDATE_ME_VIEW"; below it, until the personal centre's table lands, rows to the follow
-// calendar (behind the login test), the message centre, the settings and the message settings.
+// The root screen of the Me tab ("我的"): an orange header that shows the signed-in user's avatar,
+// nickname and an "账户管理" button while the stored `userIsLogin` is true and a login button
+// otherwise, redrawn on "UPDATE_ME_VIEW" and each time the tab appears; below it, until the
+// personal centre's table lands, rows to the follow calendar (behind the login test), the message
+// centre, the settings and the message settings.
 class MeViewController : public ui::ViewController {
     Q_OBJECT
 
@@ -30,12 +32,18 @@ public:
     [[nodiscard]] const std::function<void()>& loginButtonClicked() const { return _loginButtonClicked; }
     void setLoginButtonClicked(std::function<void()> block) { _loginButtonClicked = std::move(block); }
 
+    // Run when the signed-in header's "账户管理" button is tapped; nothing happens while it is not set.
+    [[nodiscard]] const std::function<void()>& accountButtonClicked() const { return _accountButtonClicked; }
+    void setAccountButtonClicked(std::function<void()> block) { _accountButtonClicked = std::move(block); }
+
     // Shows the login button or the profile, as the user-info store says now.
     void updateHeaderView();
 
     [[nodiscard]] ui::View* headerView();
     [[nodiscard]] ui::Button* loginButton();
+    [[nodiscard]] ui::ImageView* avatarImageView();
     [[nodiscard]] ui::Label* nickNameLabel();
+    [[nodiscard]] ui::Button* accountButton();
     [[nodiscard]] ui::Label* noteLabel();
     [[nodiscard]] MeMenuView* menuView();
 
@@ -46,12 +54,16 @@ private:
     void handleLoginButton();
     // Pushes `screen`, or the login screen instead when `needsLogin` and nobody is signed in.
     void openMenuScreen(const ui::ViewControllerPtr& screen, bool needsLogin, bool hidesBottomBar);
+    void handleAccountButton();
 
     APIModel _apiModel;
     std::function<void()> _loginButtonClicked;
+    std::function<void()> _accountButtonClicked;
     ui::View* _headerView = nullptr;
     ui::Button* _loginButton = nullptr;
+    ui::ImageView* _avatarImageView = nullptr;
     ui::Label* _nickNameLabel = nullptr;
+    ui::Button* _accountButton = nullptr;
     ui::Label* _noteLabel = nullptr;
     MeMenuView* _menuView = nullptr;
     bool _didSetupConstraints = false;

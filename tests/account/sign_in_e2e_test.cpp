@@ -1,13 +1,8 @@
-#include "account/new_login_view_controller.h"
 #include "account/new_register_detail_view_controller.h"
 #include "account/new_register_view_controller.h"
-#include "orders/me_view_controller.h"
 #include "platform/foundation/values.h"
-#include "tests/account/sign_in_fixture.h"
-#include "tests/support/demo/running_demo_service.h"
-#include "widgets/input_text_field.h"
+#include "tests/account/me_tab_end_to_end.h"
 #include "widgets/orange_check_box.h"
-#include "widgets/round_corner_button.h"
 #include "widgets/verify_code_button.h"
 
 namespace {
@@ -16,25 +11,7 @@ constexpr auto kNewPhone = "13912345678";
 constexpr auto kNewPassword = "orange-2026";
 constexpr auto kNickName = "橙子";
 
-// The Me tab against the demo service, its login button wired as the app wires it.
-class SignInEndToEnd : public SignInTest {
-protected:
-    void SetUp() override {
-        SignInTest::SetUp();
-        ASSERT_TRUE(_service.started()) << _service.error().toStdString();
-        _service.pointSettingsHere();
-        _me = ui::ViewController::create<MeViewController>();
-        _me->setLoginButtonClicked([me = std::weak_ptr<MeViewController>(_me)] {
-            NewLoginViewController::pushFromViewController(me.lock().get());
-        });
-        _navigation = ui::ViewController::create<ui::NavigationController>(_me);
-        _root = _me;
-        _window = driver::showWindow(_navigation);
-    }
-
-    demo::testing::RunningDemoService _service;
-    std::shared_ptr<MeViewController> _me;
-};
+using SignInEndToEnd = DemoMeTabTest;
 
 TEST_F(SignInEndToEnd, RegisterANewNumberThenLogInAndTheMeTabShowsTheUser) {
     ASSERT_FALSE(_me->loginButton()->isHidden());

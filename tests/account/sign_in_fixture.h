@@ -51,6 +51,24 @@ protected:
         return screen;
     }
 
+    // Pushes `screen` over what is shown, lets `fill` use it, puts the keyboard away, saves the
+    // window as NAME.png (when QUELLARY_SCREENSHOTS names a folder) and pops the screen again.
+    template <class Screen>
+    void captureScreen(const QString& name, const std::function<void(Screen&)>& fill = {}) {
+        auto screen = ui::ViewController::create<Screen>();
+        _navigation->pushViewController(screen, false);
+        driver::settle();
+        if (fill) {
+            fill(*screen);
+        }
+        driver::tapBackground(screen->view());
+        driver::settle();
+        EXPECT_EQ(driver::grab(_window.get()).size(), QSize(320, 568));
+        driver::saveScreenshot(_window.get(), name);
+        _navigation->popViewController(false);
+        driver::settle();
+    }
+
     [[nodiscard]] ui::ViewController* topScreen() const { return _navigation->topViewController(); }
 
     // Waits until a screen of that class is on top and laid out; nullptr on time-out.

@@ -1,3 +1,4 @@
+#include "account/my_account_view_controller.h"
 #include "account/new_login_view_controller.h"
 #include "app/main_tab_bar_controller.h"
 #include "app/push_notification_view_controller.h"
@@ -176,6 +177,13 @@ TEST_F(AppTest, MeTabShowsTheLoginButtonUntilTheStoreSaysLoggedIn) {
     EXPECT_TRUE(me->loginButton()->isHidden());
     EXPECT_FALSE(me->nickNameLabel()->isHidden());
     EXPECT_EQ(me->nickNameLabel()->text(), "小橙");
+
+    // Signed in, the header's "账户管理" opens the account page, which keeps the tab bar hidden.
+    ASSERT_TRUE(driver::tap(me->accountButton()));
+    driver::settle();
+    ASSERT_EQ(tab(tabBar, 3)->viewControllers().size(), 2U);
+    EXPECT_EQ(typeid(*tab(tabBar, 3)->viewControllers().back()), typeid(MyAccountViewController));
+    EXPECT_TRUE(tabBar->tabBar()->isHidden());
 }
 
 TEST(AppDelegateUtilities, AnswerAsTheScreensExpect) {

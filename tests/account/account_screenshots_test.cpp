@@ -1,0 +1,46 @@
+#include "account/change_login_password_view_controller.h"
+#include "account/change_mobile_password_view_controller.h"
+#include "account/change_user_name_view_controller.h"
+#include "account/mobile_change_view.h"
+#include "account/my_account_view_controller.h"
+#include "account/user_name_view.h"
+#include "account/user_photo_view_controller.h"
+#include "platform/ui/controls/image_view.h"
+#include "platform/ui/controls/text_field.h"
+#include "tests/account/account_fixture.h"
+#include "widgets/gray_bg_text_field.h"
+
+namespace {
+
+class AccountScreenshots : public AccountTest {};
+
+// The five account screens as a user sees them; saved as PNGs when QUELLARY_SCREENSHOTS names a folder.
+TEST_F(AccountScreenshots, FiveScreens) {
+    signIn({{"avatar", QString()}});
+    show(ui::ViewController::create<MyAccountViewController>());
+    driver::saveScreenshot(_window.get(), QStringLiteral("account-page"));
+    captureScreen<ChangeLoginPasswordViewController>(
+        QStringLiteral("account-password"), [](ChangeLoginPasswordViewController& screen) {
+            driver::typeText(screen.currentPasswordChangeView()->mobilePhoneTextField(),
+                             QStringLiteral("old-secret"));
+            driver::typeText(screen.passwordChangeView()->mobilePhoneTextField(),
+                             QStringLiteral("new-secret"));
+        });
+    captureScreen<ChangeUserNameViewController>(
+        QStringLiteral("account-nickname"), [](ChangeUserNameViewController& screen) {
+            driver::typeText(screen.userNameView()->userNameTextField(), QStringLiteral("橙子"));
+        });
+    captureScreen<UserPhotoViewController>(QStringLiteral("account-photo-empty"));
+    captureScreen<UserPhotoViewController>(
+        QStringLiteral("account-photo"), [this](UserPhotoViewController& screen) {
+            driver::tap(screen.userPhotoImageView());
+            ASSERT_TRUE(chooseInPhotoLibrary(photoFile(QColor(70, 140, 200))));
+        });
+    captureScreen<ChangeMobilePasswordViewController>(
+        QStringLiteral("account-phone"), [](ChangeMobilePasswordViewController& screen) {
+            driver::typeText(screen.originalMobileChangeView()->mobilePhoneTextField(),
+                             QStringLiteral("13800138000"));
+        });
+}
+
+} // namespace
