@@ -7,6 +7,7 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/progress_overlay.h"
 #include "platform/ui/controls/text_field.h"
+#include "service/service_reply.h"
 #include "tests/account/account_fixture.h"
 #include "widgets/gray_bg_text_field.h"
 #include "widgets/orange_button_view.h"
@@ -179,6 +180,13 @@ TEST_F(ChangeUserNameTest, RefusalShowsTheMessageAndKeepsTheOldNickname) {
     EXPECT_EQ(takeAlertMessage(), "用户名已被占用");
     EXPECT_EQ(stored().value("userNickName"), "小橙");
     EXPECT_EQ(topScreen(), _screen.get());
+
+    // A reply that is no envelope says the service is unavailable.
+    _server.setReply(path(kNamePath), {500, "<html>oops</html>", "text/html"});
+    tapConfirm();
+    EXPECT_EQ(takeAlertMessage(), QString::fromUtf8(ServiceReply::kUnavailableMessage));
+    EXPECT_EQ(stored().value("userNickName"), "小橙");
+    EXPECT_TRUE(ui::ProgressOverlay::overlaysForView(_screen->view()).isEmpty());
 }
 
 TEST_F(ChangeUserNameTest, ReturnAndBackgroundTouchPutTheKeyboardAway) {
