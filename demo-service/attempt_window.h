@@ -31,4 +31,9 @@ private:
     qsizetype _sizeAfterPrune = 0;
 };
 
+// A wait in seconds as whole minutes, rounded up, for the refusal texts.
+[[nodiscard]] constexpr qint64 minutesToWait(qint64 seconds) {
+    return (seconds + 59) / 60;
+}
+
 } // namespace demo

@@ -24,6 +24,7 @@ enum class Status {
     WrongPayPassword = 10031,
     InsufficientBalance = 10032,
     NotWon = 10033,
+    TooManyWrongPayPasswords = 10034,
     // Reviews.
     NotAwaitingReview = 10040,
     BadScore = 10041,

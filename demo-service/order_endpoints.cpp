@@ -113,16 +113,23 @@ Reply payOrder(ServiceState& state, const Request& request) {
     if (!isPaymentPassword(password)) {
         return failure(Status::WrongPayPassword, QStringLiteral("支付密码为6位数字"));
     }
+    const QString user = QString::number(account->id);
+    if (const qint64 wait = state.wrongPaymentPasswords.waitSeconds(user); wait > 0) {
+        return failure(Status::TooManyWrongPayPasswords,
+                       QStringLiteral("支付密码错误次数过多，请%1分钟后再试").arg(minutesToWait(wait)));
+    }
     const auto amountCents = std::llround(order->value(QStringLiteral("price")).toDouble() * 100);
     const qint64 now = state.clock.now();
     switch (state.wallets.pay(*account, amountCents, password, now, order->value("orderid").toString())) {
     case Wallets::Payment::WrongPassword:
+        state.wrongPaymentPasswords.record(user);
         return failure(Status::WrongPayPassword, QStringLiteral("支付密码错误"));
     case Wallets::Payment::InsufficientBalance:
         return failure(Status::InsufficientBalance, QStringLiteral("余额不足"));
     case Wallets::Payment::Paid:
         break;
     }
+    state.wrongPaymentPasswords.clear(user);
     state.orders.markPaid(*order, now);
     state.awaitReviewsOf(*order, now);
     return success();

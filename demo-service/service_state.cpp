@@ -9,6 +9,7 @@ ServiceState::ServiceState(ServiceConfig config, QString origin)
     : tokens(clock, config.tokenLifetimeSeconds)
     , sms(clock)
     , wrongPasswords(clock, kWrongPasswordsAllowed, kWrongPasswordWindowSeconds)
+    , wrongPaymentPasswords(clock, kWrongPasswordsAllowed, kWrongPasswordWindowSeconds)
     , _config(std::move(config))
     , _origin(std::move(origin)) {}
 

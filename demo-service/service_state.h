@@ -67,6 +67,8 @@ public:
     QHash<QString, QByteArray> storedFiles;
     // Wrong passwords per phone, known or not, at login and at a password change.
     AttemptWindow wrongPasswords;
+    // Wrong payment passwords per user: six digits fall to guessing without a limit.
+    AttemptWindow wrongPaymentPasswords;
     // Password hashing, off the thread that answers requests.
     WorkerPool workers;
 

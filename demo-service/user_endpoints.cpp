@@ -14,10 +14,6 @@ bool isPhoneNumber(const QString& phone) {
     return pattern.match(phone).hasMatch();
 }
 
-qint64 minutesToWait(qint64 seconds) {
-    return (seconds + 59) / 60;
-}
-
 Reply smsRefusal(const SmsLimit& limit) {
     if (limit.kind == SmsLimit::Kind::TooSoon) {
         return failure(Status::CodeTooSoon,

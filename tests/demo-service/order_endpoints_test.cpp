@@ -116,6 +116,28 @@ TEST_F(OrderEndpoints, AWrongPaymentPasswordChangesNothingAndTheRightOnePays) {
     EXPECT_EQ(balance(), before - 4900);
 }
 
+TEST_F(OrderEndpoints, WrongPaymentPasswordsLockPaymentsForAWhileEvenWithTheRightOne) {
+    snatch(kHotPotId);
+    ASSERT_EQ(
+        pay(createOrder().value("order_info").toObject().value("orderid").toString(), "135790").status(),
+        kSuccess);
+    snatch(kCakeId);
+    const QString orderId = createOrder(kCakeId).value("order_info").toObject().value("orderid").toString();
+    for (int guess = 0; guess < demo::ServiceState::kWrongPasswordsAllowed; ++guess) {
+        ASSERT_EQ(pay(orderId, QStringLiteral("%1").arg(guess, 6, 10, QLatin1Char('0'))).status(), 10031);
+    }
+    const qint64 before = balance();
+    const auto locked = pay(orderId, "135790");
+    EXPECT_EQ(locked.status(), 10034);
+    EXPECT_EQ(locked.msg(), "支付密码错误次数过多，请15分钟后再试");
+    EXPECT_EQ(balance(), before);
+
+    service.advanceClock(demo::ServiceState::kWrongPasswordWindowSeconds);
+    token = demoToken();
+    EXPECT_EQ(pay(orderId, "135790").status(), kSuccess);
+    EXPECT_EQ(balance(), before - 4900);
+}
+
 TEST_F(OrderEndpoints, Refusals) {
     snatch(kHotPotId);
     const QString orderId = createOrder().value("order_info").toObject().value("orderid").toString();
