@@ -223,6 +223,7 @@ void PropertyList::moveAside(const QString& path) {
     const QString aside = path + QLatin1String(kCorruptSuffix);
     QFile::remove(aside);
     if (QFile::rename(path, aside)) {
+        QFile::setPermissions(aside, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         log(QStringLiteral("unreadable property list moved to %1").arg(aside));
     } else if (QFile::remove(path)) {
         log(QStringLiteral("unreadable property list removed: %1").arg(path));

@@ -134,6 +134,8 @@ TEST(PropertyListTest, ReadsNothingFromWhatIsNotADictionary) {
         // Moved aside, so that the app goes on as without the file and can write a fresh one.
         EXPECT_FALSE(QFile::exists(path));
         EXPECT_EQ(fileBytes(path + PropertyList::kCorruptSuffix), bytes);
+        EXPECT_EQ(QFile::permissions(path + PropertyList::kCorruptSuffix),
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     }
     EXPECT_FALSE(QFile::exists(foundation::DataFolder::documentsFile(QStringLiteral("missing.corrupt"))));
 }

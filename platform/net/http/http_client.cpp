@@ -89,6 +89,9 @@ void start(std::shared_ptr<Request> request) {
     } else {
         reply = sharedManager()->get(networkRequest);
     }
+    // Reading pauses when twice the cap waits unread: a huge reply is noticed past the cap without
+    // ever holding much more than it.
+    reply->setReadBufferSize(2 * HttpClient::kMaximumReplyBytes);
     // An idle time-out, which any progress restarts, as the platform's request time-out does;
     // and a deadline, so that a reply trickling in cannot hold the request forever.
     auto* idle = new QTimer(reply);

@@ -71,6 +71,8 @@ void ImageLoader::fetch(const QUrl& url) {
     QNetworkRequest request(url);
     request.setTransferTimeout(kTimeoutMilliseconds);
     QNetworkReply* reply = _network->get(request);
+    // Reading pauses when twice the cap waits unread, past the cap where the reply is refused.
+    reply->setReadBufferSize(2 * kMaximumImageBytes);
     // The whole reply may have arrived by the time it is found too large, so the finish checks too.
     auto tooLarge = std::make_shared<bool>(false);
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64 total) {
