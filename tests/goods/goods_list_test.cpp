@@ -4,6 +4,7 @@
 #include "tests/goods/goods_list_fixture.h"
 
 #include <QDateTime>
+#include <QTest>
 
 namespace {
 constexpr auto kList = "/product/getProductList";
@@ -320,4 +321,24 @@ TEST_F(GoodsListTest, ARowOrItsButtonOpensTheGoodsDetail) {
         ASSERT_TRUE(waitUntilIdle());
         EXPECT_FALSE(table()->indexPathForSelectedRow().has_value());
     }
+}
+
+// Replies keep the menus alive; when the list and its window have gone meanwhile, they are dropped.
+TEST_F(GoodsListTest, MenuRepliesAfterTheListHasGoneAreDropped) {
+    open();
+    queue("/category/getBigCat", R"({"status":10000,"msg":"ok","big_cat":[]})", 200);
+    ASSERT_TRUE(driver::tap(screen->snatchGoodsFilterViews()->snatchGoodsFilterViewLeft()));
+    ASSERT_TRUE(driver::waitFor([this] { return requestsTo("/category/getBigCat").size() == 1; }));
+    window.reset();
+    navigation.reset();
+    screen.reset();
+    open();
+    queue(kSubCity, R"({"status":10000,"msg":"ok","all_city":[]})", 200);
+    ASSERT_TRUE(driver::tap(screen->snatchGoodsFilterViews()->snatchGoodsFilterViewMiddle()));
+    ASSERT_TRUE(driver::waitFor([this] { return requestsTo(kSubCity).size() == 3; }));
+    window.reset();
+    navigation.reset();
+    screen.reset();
+    QTest::qWait(400);
+    EXPECT_EQ(driver::visibleAlert(), nullptr);
 }
