@@ -1,12 +1,12 @@
 #include "app/launch_screen.h"
 
-#include "platform/ui/controls/image.h"
+#include "app/launch_image/launch_image.h"
 #include "platform/ui/core/screen.h"
 
 #include <QPainter>
 
 LaunchScreen::LaunchScreen()
-    : _image(ui::imageNamed(QLatin1String(kImageName))) {
+    : _image(launchImage()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(ui::Screen::mainScreen().bounds().size().toSize());
     setWindowTitle(QStringLiteral("Quellary"));
@@ -16,5 +16,5 @@ void LaunchScreen::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.fillRect(rect(), Qt::white);
-    painter.drawPixmap(rect(), _image);
+    painter.drawImage(rect(), _image);
 }

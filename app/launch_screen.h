@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPixmap>
+#include <QImage>
 #include <QWidget>
 
 // The launch image over a window of the main screen's size, shown while the app starts.
@@ -8,13 +8,11 @@ class LaunchScreen : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr auto kImageName = "LaunchImage";
-
     LaunchScreen();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap _image;
+    QImage _image;
 };

@@ -1,10 +1,10 @@
 #include "app/startup_trace.h"
 
-#include <QDateTime>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <cstdio>
 
 namespace startup_trace {
@@ -47,7 +47,9 @@ void mark(const QString& name) {
     if (!enabled()) {
         return;
     }
-    std::fprintf(stderr, "startup-trace %s %lld\n", qPrintable(name), QDateTime::currentMSecsSinceEpoch());
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::fprintf(stderr, "startup-trace %s %.3f\n", qPrintable(name),
+                 std::chrono::duration<double, std::milli>(now).count());
     std::fflush(stderr);
 }
 

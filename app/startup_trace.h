@@ -6,7 +6,7 @@ class QWidget;
 
 // Start-up timestamps for the start-up benchmark. With QUELLARY_STARTUP_TRACE=1 in the environment
 // each mark writes "startup-trace NAME MILLISECONDS" to standard error, the milliseconds since
-// 1970; otherwise marks do nothing.
+// 1970 to the microsecond; otherwise marks do nothing.
 namespace startup_trace {
 
 [[nodiscard]] bool enabled();

@@ -2,16 +2,14 @@
 
 #include "platform/foundation/log.h"
 #include "platform/kits/core/call_recorder.h"
+#include "platform/kits/core/module.h"
+#include "platform/kits/qr/camera_module.h"
 #include "platform/kits/qr/qr_code_decoder.h"
 
-#include <QCamera>
 #include <QFileDialog>
 #include <QImageReader>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
+#include <QPointer>
 #include <QStandardPaths>
-#include <QVideoFrame>
-#include <QVideoSink>
 
 namespace kits {
 
@@ -35,21 +33,24 @@ QRCodeScanner::~QRCodeScanner() {
 std::optional<QString> QRCodeScanner::startCamera() {
     CallRecorder::shared().record(kKit, "startCamera");
     stopCamera();
-    const QCameraDevice device = QMediaDevices::defaultVideoInput();
-    if (device.isNull()) {
+    const auto* camera = module<CameraModule>("camera");
+    if (camera == nullptr) {
         return QStringLiteral("No camera is available.");
+    }
+    QString failure;
+    const QPointer<QRCodeScanner> self(this);
+    _camera = camera->start(
+        [self](const QImage& frame) {
+            if (self) {
+                self->handleFrame(frame);
+            }
+        },
+        [](const QString& description) { foundation::log(description); }, &failure);
+    if (!_camera) {
+        return failure;
     }
     ++_generation;
     _scanning = true;
-    _camera = std::make_unique<QCamera>(device);
-    _session = std::make_unique<QMediaCaptureSession>();
-    _sink = std::make_unique<QVideoSink>();
-    _session->setCamera(_camera.get());
-    _session->setVideoSink(_sink.get());
-    connect(_sink.get(), &QVideoSink::videoFrameChanged, this, &QRCodeScanner::handleFrame);
-    connect(_camera.get(), &QCamera::errorOccurred, this,
-            [](QCamera::Error, const QString& description) { foundation::log(description); });
-    _camera->start();
     return std::nullopt;
 }
 
@@ -61,11 +62,6 @@ void QRCodeScanner::stop() {
 }
 
 void QRCodeScanner::stopCamera() {
-    if (_camera) {
-        _camera->stop();
-    }
-    _session.reset();
-    _sink.reset();
     _camera.reset();
 }
 
@@ -90,12 +86,8 @@ void QRCodeScanner::scanImage(const QImage& image) {
     decodeOnWorker(image, true);
 }
 
-void QRCodeScanner::handleFrame(const QVideoFrame& frame) {
+void QRCodeScanner::handleFrame(const QImage& image) {
     if (!_scanning) {
-        return;
-    }
-    const QImage image = frame.toImage();
-    if (image.isNull()) {
         return;
     }
     Q_EMIT frameCaptured(image);

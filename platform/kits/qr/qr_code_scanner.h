@@ -7,13 +7,11 @@
 #include <memory>
 #include <optional>
 
-class QCamera;
-class QMediaCaptureSession;
-class QVideoFrame;
-class QVideoSink;
 class QWidget;
 
 namespace kits {
+
+class CameraFeed;
 
 // Reads QR codes from the camera, when Qt Multimedia offers one, or from a picture the user
 // opens. Pictures are decoded on the scanner's own worker thread, one at a time (camera
@@ -44,13 +42,11 @@ Q_SIGNALS:
 
 private:
     void decodeOnWorker(const QImage& image, bool fromFile);
-    void handleFrame(const QVideoFrame& frame);
+    void handleFrame(const QImage& frame);
     void handleDecoded(quint64 generation, const std::optional<QString>& text, bool fromFile);
     void stopCamera();
 
-    std::unique_ptr<QCamera> _camera;
-    std::unique_ptr<QMediaCaptureSession> _session;
-    std::unique_ptr<QVideoSink> _sink;
+    std::unique_ptr<CameraFeed> _camera;
     bool _scanning = false;
     bool _decoding = false;
     quint64 _generation = 0;

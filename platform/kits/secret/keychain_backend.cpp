@@ -1,24 +1,16 @@
 #include "platform/kits/secret/keychain_backend.h"
 
+#include "platform/kits/core/module.h"
+#include "platform/kits/secret/keychain_module.h"
+
 #include <QFileInfo>
-#include <qt6keychain/keychain.h>
 
 namespace kits {
 
-namespace {
-
-template <typename JobType> JobType* makeJob(const QString& service, const QString& key) {
-    auto* job = new JobType(service);
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    job->setKey(key);
-    return job;
-}
-
-} // namespace
-
 KeychainBackend::KeychainBackend(QString service)
     : _service(std::move(service)) {}
+
+KeychainBackend::~KeychainBackend() = default;
 
 std::unique_ptr<SecretBackend> KeychainBackend::forSession(const QString& service) {
     const bool hasAddress = !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS");
@@ -32,40 +24,36 @@ std::unique_ptr<SecretBackend> KeychainBackend::forSession(const QString& servic
 }
 
 void KeychainBackend::read(const QString& key, Completion done) {
-    auto* job = makeJob<QKeychain::ReadPasswordJob>(_service, key);
-    QObject::connect(job, &QKeychain::Job::finished, [job, done](QKeychain::Job*) {
-        switch (job->error()) {
-        case QKeychain::NoError:
-            done(Outcome::Found, job->textData());
-            break;
-        case QKeychain::EntryNotFound:
-            done(Outcome::NotFound, {});
-            break;
-        default:
-            done(Outcome::Unavailable, {});
-            break;
-        }
-    });
-    job->start();
+    if (SecretBackend* backend = keychain()) {
+        backend->read(key, std::move(done));
+    } else {
+        done(Outcome::Unavailable, {});
+    }
 }
 
 void KeychainBackend::write(const QString& key, const QString& value, Completion done) {
-    auto* job = makeJob<QKeychain::WritePasswordJob>(_service, key);
-    job->setTextData(value);
-    QObject::connect(job, &QKeychain::Job::finished, [job, done](QKeychain::Job*) {
-        done(job->error() == QKeychain::NoError ? Outcome::Done : Outcome::Unavailable, {});
-    });
-    job->start();
+    if (SecretBackend* backend = keychain()) {
+        backend->write(key, value, std::move(done));
+    } else {
+        done(Outcome::Unavailable, {});
+    }
 }
 
 void KeychainBackend::remove(const QString& key, Completion done) {
-    auto* job = makeJob<QKeychain::DeletePasswordJob>(_service, key);
-    QObject::connect(job, &QKeychain::Job::finished, [job, done](QKeychain::Job*) {
-        const auto error = job->error();
-        const bool removed = error == QKeychain::NoError || error == QKeychain::EntryNotFound;
-        done(removed ? Outcome::Done : Outcome::Unavailable, {});
+    if (SecretBackend* backend = keychain()) {
+        backend->remove(key, std::move(done));
+    } else {
+        done(Outcome::Unavailable, {});
+    }
+}
+
+SecretBackend* KeychainBackend::keychain() {
+    std::call_once(_opened, [this] {
+        if (const auto* keychain = module<KeychainModule>("keychain")) {
+            _keychain = keychain->create(_service);
+        }
     });
-    job->start();
+    return _keychain.get();
 }
 
 } // namespace kits
