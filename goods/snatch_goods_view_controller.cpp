@@ -140,7 +140,7 @@ void SnatchGoodsViewController::viewWillAppear(bool animated) {
         bar->setTitleTextAttributes({GoodsStyle::orange()});
     }
     generateCityModel();
-    fetchPage(0);
+    startFetchingProductListFromServer(0);
 }
 
 // MARK: - Products
@@ -166,11 +166,7 @@ void SnatchGoodsViewController::handleSubCityListWithInfoDict(const QVariantMap&
     _cityModel->cityArrayWithSubCity(foundation::listValue(reply.value(QStringLiteral("all_city"))));
 }
 
-void SnatchGoodsViewController::startFetchingProductListFromServer() {
-    fetchPage(_currentPageId);
-}
-
-void SnatchGoodsViewController::fetchPage(qint64 page) {
+void SnatchGoodsViewController::startFetchingProductListFromServer(qint64 page) {
     if (_fetchingPageId) {
         // One page request at a time: a new first page follows the running request, a next page
         // waits for the user's next pull.
@@ -211,7 +207,7 @@ void SnatchGoodsViewController::handleProductListWithInfoDict(const QVariantMap&
     if (_firstPagePending) {
         // The filters changed while this page was on its way: its rows are out of date.
         _firstPagePending = false;
-        fetchPage(0);
+        startFetchingProductListFromServer(0);
         return;
     }
     if (!ServiceReply::isSuccess(reply)) {
@@ -244,17 +240,17 @@ void SnatchGoodsViewController::appendProducts(const QVariantList& products) {
 
 void SnatchGoodsViewController::handleSegmentedControl(ui::SegmentedControl* segmentedControl) {
     _tableViewState = segmentedControl->selectedSegmentIndex() == 0 ? kRunning : kUpcoming;
-    fetchPage(0);
+    startFetchingProductListFromServer(0);
 }
 
 void SnatchGoodsViewController::handleRefreshControl(ui::RefreshControl* refreshControl) {
-    fetchPage(0);
+    startFetchingProductListFromServer(0);
     refreshControl->endRefreshing();
 }
 
 void SnatchGoodsViewController::insertRowAtBottom() {
     if (_hasMore) {
-        fetchPage(_currentPageId + 1);
+        startFetchingProductListFromServer(_currentPageId + 1);
     }
     _loadMoreControl->stopAnimating();
 }
@@ -338,7 +334,7 @@ void SnatchGoodsViewController::selectedFirstCategoryInfoSecondCategoryInfo(
     snatchGoodsFilterViews()->snatchGoodsFilterViewLeft()->filterLabel()->setText(
         !isAll && second ? foundation::textOf(second->value(QStringLiteral("name")))
                          : QString::fromUtf8(kAllCategories));
-    fetchPage(0);
+    startFetchingProductListFromServer(0);
 }
 
 void SnatchGoodsViewController::selectedCityInfoSubCityInfo(const QVariantMap& city,
@@ -347,7 +343,7 @@ void SnatchGoodsViewController::selectedCityInfoSubCityInfo(const QVariantMap& c
         return;
     }
     _selectedCityInfo = subCity.value_or(city);
-    fetchPage(0);
+    startFetchingProductListFromServer(0);
     snatchGoodsFilterViews()->snatchGoodsFilterViewMiddle()->filterLabel()->setText(
         subCity ? foundation::textOf(subCity->value(QStringLiteral("name")))
                 : QString::fromUtf8(kWholeProvince));

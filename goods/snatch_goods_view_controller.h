@@ -44,7 +44,9 @@ public:
     void updateViewConstraints() override;
 
     // The products.
-    void startFetchingProductListFromServer();
+    // Asks for `page` with the filters as they are now; page 0 replaces the rows, later pages extend
+    // them. One page request at a time: a first page asked for meanwhile follows the running one.
+    void startFetchingProductListFromServer(qint64 page);
     void handleProductListWithInfoDict(const QVariantMap& reply);
     void generateCityModel();
     void handleSubCityListWithInfoDict(const QVariantMap& reply);
@@ -94,8 +96,6 @@ public:
 private:
     void generateTabBar();
     [[nodiscard]] std::shared_ptr<SnatchGoodsViewController> self();
-    // Asks for `page` with the filters as they are now; page 0 replaces the rows, later pages extend them.
-    void fetchPage(qint64 page);
     void appendProducts(const QVariantList& products);
     void openDetailForRow(int row);
 
