@@ -55,6 +55,7 @@ bool DemoService::start(QString* error) {
     addProductEndpoints(*_router, *_state);
     addCommentEndpoints(*_router, *_state);
     addCatalogEndpoints(*_router, *_state);
+    addCartEndpoints(*_router, *_state);
     return true;
 }
 

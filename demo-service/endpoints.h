@@ -20,6 +20,7 @@ void addNoticeEndpoints(Router& router, ServiceState& state);
 void addProductEndpoints(Router& router, ServiceState& state);
 void addCommentEndpoints(Router& router, ServiceState& state);
 void addCatalogEndpoints(Router& router, ServiceState& state);
+void addCartEndpoints(Router& router, ServiceState& state);
 
 using StateHandler = Reply (*)(ServiceState&, const Request&);
 [[nodiscard]] Handler withState(ServiceState& state, StateHandler handler);

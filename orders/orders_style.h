@@ -65,6 +65,17 @@ inline constexpr double kPadButtonFontSize = 14;
     return ui::Color::colorWithRedGreenBlueAlpha(238 / 255.0, 77 / 255.0, 94 / 255.0, 1.0);
 }
 
+// Shopping cart, cart checkout and the order row views.
+inline constexpr double kSmallFontSize = 12;
+inline constexpr double kRuleFontSize = 13;
+inline constexpr double kFilterTitleFontSize = 16;
+[[nodiscard]] inline QColor lightGray() {
+    return ui::Color::lightGrayColor();
+}
+[[nodiscard]] inline QColor clear() {
+    return ui::Color::clearColor();
+}
+
 [[nodiscard]] inline QFont noteFont() {
     return ui::Font::systemFontOfSize(kNoteFontSize);
 }

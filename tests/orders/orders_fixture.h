@@ -1,5 +1,7 @@
 #pragma once
 
+#include "orders/input_security_view.h"
+#include "orders/pay_password_view.h"
 #include "platform/ui/controls/button.h"
 #include "tests/account/sign_in_fixture.h"
 
