@@ -12,6 +12,11 @@ namespace ReviewsStyle {
 inline constexpr double kGradeTitleFontSize = 14;
 inline constexpr double kGradeBarFontSize = 16;
 inline constexpr double kMoreTitleFontSize = 14;
+inline constexpr double kProfileFontSize = 16;
+inline constexpr double kOldMoneyFontSize = 12;
+inline constexpr double kCommentFontSize = 12;
+inline constexpr double kUploadFontSize = 14;
+inline constexpr double kBarButtonFontSize = 12;
 
 [[nodiscard]] inline QColor white() {
     return ui::Color::whiteColor();
@@ -21,6 +26,16 @@ inline constexpr double kMoreTitleFontSize = 14;
 }
 [[nodiscard]] inline QColor orange() {
     return ui::Color::orangeColor();
+}
+[[nodiscard]] inline QColor clear() {
+    return ui::Color::clearColor();
+}
+// Behind the editor's blocks and its text.
+[[nodiscard]] inline QColor lineGray() {
+    return ui::Color::colorWithRedGreenBlueAlpha(0.93, 0.94, 0.94, 1);
+}
+[[nodiscard]] inline QColor uploadCardBackground() {
+    return ui::Color::colorWithWhiteAlpha(0, 0.6);
 }
 [[nodiscard]] inline QFont systemFont(double size) {
     return ui::Font::systemFontOfSize(size);

@@ -1,6 +1,7 @@
 # Controls: fonts, colours, images, labels, buttons, image views, text input, gestures, shake,
-# keyboard notifications, alerts and the progress overlay.
+# keyboard notifications, alerts, the activity indicator and the progress overlay.
 list(APPEND QUELLARY_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/controls/activity_indicator_view.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls/alert_view.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls/attributed_string.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls/button.cpp

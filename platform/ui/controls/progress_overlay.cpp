@@ -1,5 +1,6 @@
 #include "platform/ui/controls/progress_overlay.h"
 
+#include "platform/ui/controls/activity_indicator_view.h"
 #include "platform/ui/controls/color.h"
 #include "platform/ui/core/animation.h"
 
@@ -7,7 +8,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
-#include <cmath>
 
 namespace ui {
 
@@ -17,9 +17,6 @@ constexpr double kFadeDuration = 0.3;
 constexpr double kCardSide = 80;
 constexpr double kCardCornerRadius = 10;
 constexpr int kSpokes = 12;
-constexpr double kSpokeInner = 9;
-constexpr double kSpokeOuter = 18;
-constexpr double kSpokeWidth = 3;
 constexpr int kSpinIntervalMs = 80;
 
 QColor cardColor() {
@@ -118,18 +115,8 @@ void ProgressOverlay::drawRect(QPainter& painter, const QRectF& rect) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(cardColor());
     painter.drawRoundedRect(card, kCardCornerRadius, kCardCornerRadius);
-    painter.translate(card.center());
-    for (int spoke = 0; spoke < kSpokes; ++spoke) {
-        // The spoke at the current step is brightest; the ones behind it fade.
-        const int age = (_step - spoke + kSpokes) % kSpokes;
-        QColor color = Color::whiteColor();
-        color.setAlphaF(float(1.0 - 0.75 * age / kSpokes));
-        painter.setPen(QPen(color, kSpokeWidth, Qt::SolidLine, Qt::RoundCap));
-        const double angle = 2 * M_PI * spoke / kSpokes;
-        painter.drawLine(QPointF(std::cos(angle) * kSpokeInner, std::sin(angle) * kSpokeInner),
-                         QPointF(std::cos(angle) * kSpokeOuter, std::sin(angle) * kSpokeOuter));
-    }
     painter.restore();
+    ActivityIndicatorView::drawSpokes(painter, card.center(), _step);
 }
 
 // The covered view takes no touches while the overlay is up.
