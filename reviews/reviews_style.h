@@ -27,9 +27,6 @@ inline constexpr double kBarButtonFontSize = 12;
 [[nodiscard]] inline QColor orange() {
     return ui::Color::orangeColor();
 }
-[[nodiscard]] inline QColor clear() {
-    return ui::Color::clearColor();
-}
 // Behind the editor's blocks and its text.
 [[nodiscard]] inline QColor lineGray() {
     return ui::Color::colorWithRedGreenBlueAlpha(0.93, 0.94, 0.94, 1);
