@@ -12,9 +12,11 @@
 #include "tests/support/demo/running_demo_service.h"
 #include "tests/support/driver/driver.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -125,4 +127,48 @@ TEST_F(ReviewEditorEndToEnd, APaidOrdersProductIsReviewedWithTwoPhotosAndShowsOn
     EXPECT_NE(pictures.at(0), pictures.at(1));
     EXPECT_TRUE(driver::visibleTexts(page->view()).contains(text));
     driver::saveScreenshot(page->appraiseView(), "review-on-goods-detail");
+}
+
+// The model alone against the demo service: three photos stored side by side, one review with all
+// three paths.
+TEST_F(ReviewEditorEndToEnd, TheModelStoresThreePhotosAndCreatesTheReviewWithTheirPaths) {
+    const QVariantMap pending = pendingItemOf("1005");
+    ASSERT_FALSE(pending.isEmpty());
+    auto model = AppraiseDetailModel::create();
+    model->setProfileDict(pending);
+    for (const Qt::GlobalColor color : {Qt::red, Qt::green, Qt::blue}) {
+        QImage image(64, 64, QImage::Format_RGB32);
+        image.fill(color);
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG");
+        model->addImageData(data);
+    }
+    QList<int> counts;
+    bool created = false;
+    model->uploadImageSuccessWithNumber = [&counts](int count) { counts.append(count); };
+    model->onSuccess = [&created] { created = true; };
+    model->setCommentIdFromProfileDict();
+    model->setDescriptionScore("4");
+    model->setAttitudeScore("5");
+    model->setEnvironmentScore("4");
+    model->setContent(QString::fromUtf8("颜色很正，做得很细致🌸"));
+    model->startUploadingImages();
+    ASSERT_TRUE(driver::waitFor([&created] { return created; }, 10000));
+    EXPECT_EQ(counts, QList<int>({1, 2, 3}));
+
+    const QJsonArray reviews = service.service().state().reviews.ofProduct("1005");
+    ASSERT_FALSE(reviews.isEmpty());
+    const QJsonObject newest = reviews.first().toObject();
+    EXPECT_EQ(newest.value("content").toString(), QString::fromUtf8("颜色很正，做得很细致🌸"));
+    QSet<QString> urls;
+    for (const QJsonValue& url : newest.value("pic_urls").toArray()) {
+        urls.insert(url.toString());
+        const QString bucket = QStringLiteral("/storage/quellary");
+        const QString path = QUrl(url.toString()).path();
+        EXPECT_TRUE(path.startsWith(bucket + "/comments/")) << path.toStdString();
+        EXPECT_TRUE(service.service().state().storedFiles.contains(path.mid(bucket.size())));
+    }
+    EXPECT_EQ(urls.size(), 3);
 }
