@@ -14,9 +14,8 @@
 #include "platform/ui/core/navigation_controller.h"
 #include "service/upload_signing.h"
 #include "widgets/orange_button_view.h"
+#include "widgets/photo_library.h"
 #include "widgets/prompt_alert.h"
-
-#include <QBuffer>
 
 namespace {
 
@@ -29,14 +28,6 @@ constexpr int kMentionLines = 2;
 constexpr double kButtonTop = 20;
 constexpr double kButtonWidth = 70;
 constexpr double kButtonCentreOffset = 45;
-
-QByteArray jpegData(const QImage& image) {
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", kJpegQuality);
-    return data;
-}
 
 } // namespace
 
@@ -143,16 +134,7 @@ void UserPhotoViewController::handleUserPhotoImageTapGesture(ui::TapGestureRecog
     if (recognizer->state() != ui::GestureRecognizerState::Ended) {
         return;
     }
-    using kits::ImagePicker;
-    if (!ImagePicker::isSourceTypeAvailable(ImagePicker::SourceType::PhotoLibrary)) {
-        showPromptAlert(QStringLiteral("该设备不支持相册"));
-        return;
-    }
-    _imagePicker = std::make_unique<ImagePicker>();
-    _imagePicker->setDelegate(this);
-    _imagePicker->setSourceType(ImagePicker::SourceType::PhotoLibrary);
-    _imagePicker->setAllowsEditing(true);
-    _imagePicker->presentFrom(view()->window());
+    _imagePicker = presentPhotoLibrary(this, view()->window());
 }
 
 void UserPhotoViewController::didFinishPickingMediaWithInfo(kits::ImagePicker* picker,
@@ -182,7 +164,7 @@ void UserPhotoViewController::handleCancelButton() {
 
 // Each attempt stores the photo under a new name.
 void UserPhotoViewController::uploadFile() {
-    const QByteArray data = jpegData(_pickedImage);
+    const QByteArray data = jpegDataOfImage(_pickedImage, kJpegQuality);
     const QString path = QString::fromLatin1(kAvatarPathFormat).arg(UploadSigning::fetchMD5());
     ui::ProgressOverlay::showOnView(view(), true);
     UploadSigning::uploadData(data, path,

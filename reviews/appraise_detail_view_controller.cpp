@@ -18,10 +18,10 @@
 #include "reviews/appraise_detail_views.h"
 #include "reviews/reviews_style.h"
 #include "widgets/delete_line_label.h"
+#include "widgets/photo_library.h"
 #include "widgets/prompt_alert.h"
 #include "widgets/screen_layout.h"
 
-#include <QBuffer>
 #include <typeinfo>
 
 namespace {
@@ -39,14 +39,6 @@ constexpr double kBarButtonCornerRadius = 12;
 constexpr double kUploadProgressTop = 20;
 constexpr double kTextLiftDuration = 0.3;
 constexpr int kJpegQuality = 90;
-
-QByteArray jpegData(const QImage& image) {
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG", kJpegQuality);
-    return data;
-}
 
 ui::Button* makeBarButton(const QString& title, const QSizeF& size) {
     auto* button = new ui::Button(ui::ButtonType::System, QRectF(QPointF(), size));
@@ -450,21 +442,12 @@ void AppraiseDetailViewController::collectionViewDidSelectItemAtIndexPath(ui::Co
 }
 
 void AppraiseDetailViewController::presentImagePicker() {
-    using kits::ImagePicker;
-    if (!ImagePicker::isSourceTypeAvailable(ImagePicker::SourceType::PhotoLibrary)) {
-        showPromptAlert(QStringLiteral("该设备不支持相册"));
-        return;
-    }
-    _imagePicker = std::make_unique<ImagePicker>();
-    _imagePicker->setDelegate(this);
-    _imagePicker->setSourceType(ImagePicker::SourceType::PhotoLibrary);
-    _imagePicker->setAllowsEditing(true);
-    _imagePicker->presentFrom(view()->window());
+    _imagePicker = presentPhotoLibrary(this, view()->window());
 }
 
 void AppraiseDetailViewController::didFinishPickingMediaWithInfo(kits::ImagePicker* picker,
                                                                  const kits::PickedMedia& media) {
-    appraiseDetailModel()->addImageData(jpegData(media.editedImage));
+    appraiseDetailModel()->addImageData(jpegDataOfImage(media.editedImage, kJpegQuality));
     commentCollectionView()->reloadData();
     picker->dismiss();
 }
