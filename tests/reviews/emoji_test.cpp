@@ -42,6 +42,7 @@ TEST(EmojiCodec, EncodesKnownEmojiAndGivesTheTextBack) {
         {"surrogate pair outside the tables", u("𝄞𠀀"), u("𝄞𠀀")},
         {"emoji joined with a skin tone is not a key", u("👍🏽"), u("👍🏽")},
         {"emoji with a variation selector is not a key", u("🌀\uFE0F"), u("🌀\uFE0F")},
+        {"other control characters stay", u("第一行\n\t第二行\r"), u("第一行\n\t第二行\r")},
         {"typed escape characters are dropped", "a" + kStart + "faceGrinningFace" + kEnd + "b",
          "afaceGrinningFaceb"},
     };
