@@ -69,13 +69,18 @@ void LayoutEngine::removeConstraint(LayoutConstraint* constraint) {
     markDirty();
 }
 
-// Replaces the one solver constraint; the items stay retained so their nodes are kept.
+// Replaces the one solver constraint; the items stay retained so their nodes are kept. Only a new
+// constant moves in place, without rebuilding the solver's rows.
 void LayoutEngine::constraintChanged(LayoutConstraint* constraint) {
     const auto it = _entries.find(constraint);
     if (it == _entries.end()) {
         return;
     }
     Entry& entry = it->second;
+    if (replaceConstant(constraint, entry)) {
+        markDirty();
+        return;
+    }
     if (entry.solved) {
         _solver.removeConstraint(*entry.solved);
         entry.solved.reset();
@@ -255,11 +260,40 @@ bool LayoutEngine::addToSolver(const layout::Constraint& constraint, const Descr
     return false;
 }
 
+bool LayoutEngine::replaceConstant(LayoutConstraint* constraint, Entry& entry) {
+    if (!entry.solved) {
+        return false;
+    }
+    Entry fresh;
+    const std::optional<layout::Constraint> replacement = solverConstraint(constraint, fresh);
+    bool replaced = false;
+    try {
+        replaced = replacement && _solver.replaceConstant(*entry.solved, *replacement);
+    } catch (const layout::UnsatisfiableConstraint&) {
+        // Removed and added again, it is left out with the log line that says why.
+    }
+    if (replaced) {
+        entry.solved = replacement;
+    }
+    releaseContentEdges(fresh);
+    for (LayoutItem* item : fresh.retained) {
+        release(item);
+    }
+    return replaced;
+}
+
 void LayoutEngine::addSolved(LayoutConstraint* constraint, Entry& entry) {
+    const std::optional<layout::Constraint> solved = solverConstraint(constraint, entry);
+    if (solved && addToSolver(*solved, [constraint] { return constraint->description(); })) {
+        entry.solved = solved;
+    }
+}
+
+std::optional<layout::Constraint> LayoutEngine::solverConstraint(LayoutConstraint* constraint, Entry& entry) {
     LayoutItem* first = constraint->firstItem();
     View* ancestor = constraint->installedOn();
     if (!first || !ancestor || constraint->firstAttribute() == LayoutAttribute::NotAnAttribute) {
-        return;
+        return std::nullopt;
     }
     LayoutItem* second = constraint->secondItem();
     const bool hasSecond = second && constraint->secondAttribute() != LayoutAttribute::NotAnAttribute;
@@ -275,11 +309,8 @@ void LayoutEngine::addSolved(LayoutConstraint* constraint, Entry& entry) {
                   constraint->multiplier() +
               layout::Expression(constraint->constant());
     }
-    const layout::Constraint solved(lhs, solverRelation(constraint->relation()), rhs,
-                                    solverPriority(constraint->priority()));
-    if (addToSolver(solved, [constraint] { return constraint->description(); })) {
-        entry.solved = solved;
-    }
+    return layout::Constraint(lhs, solverRelation(constraint->relation()), rhs,
+                              solverPriority(constraint->priority()));
 }
 
 void LayoutEngine::removeSolved(Entry& entry) {

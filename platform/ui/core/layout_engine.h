@@ -72,6 +72,10 @@ private:
     template <typename Describe>
     bool addToSolver(const layout::Constraint& constraint, const Describe& describe);
     void addSolved(LayoutConstraint* constraint, Entry& entry);
+    // The solver's form of the constraint; the items it names are retained in `entry`.
+    [[nodiscard]] std::optional<layout::Constraint> solverConstraint(LayoutConstraint* constraint,
+                                                                     Entry& entry);
+    [[nodiscard]] bool replaceConstant(LayoutConstraint* constraint, Entry& entry);
     void removeSolved(Entry& entry);
     void releaseContentEdges(Entry& entry);
     [[nodiscard]] layout::Expression expression(LayoutItem* item, LayoutAttribute attribute, View* ancestor,

@@ -314,6 +314,57 @@ TEST(Solver, LongColumnStaysInPlaceThroughManyChanges) {
     }
 }
 
+Constraint withConstant(const Constraint& constraint, double constant) {
+    return {Expression(constraint.expression().terms(), constant), constraint.relation(), Expression(),
+            constraint.priority()};
+}
+
+TEST(Solver, ReplacedConstantMatchesAFreshSolve) {
+    Solver solver;
+    std::vector<Constraint> constraints;
+    const std::vector<Variable> v = buildRow(solver, 20, constraints);
+    for (double leading : {30.0, 5.0, 180.0, 20.0}) {
+        const Constraint replacement = withConstant(constraints[0], -leading);
+        ASSERT_TRUE(solver.replaceConstant(constraints[0], replacement));
+        EXPECT_FALSE(solver.hasConstraint(constraints[0]));
+        EXPECT_TRUE(solver.hasConstraint(replacement));
+        constraints[0] = replacement;
+        solver.updateVariables();
+
+        Solver fresh;
+        std::vector<Constraint> freshConstraints;
+        const std::vector<Variable> expected = buildRow(fresh, leading, freshConstraints);
+        fresh.updateVariables();
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            EXPECT_NEAR(v[i].value(), expected[i].value(), kTolerance)
+                << "leading " << leading << " variable " << i;
+        }
+    }
+}
+
+TEST(Solver, AReplacementThatCannotHoldLeavesTheOldConstant) {
+    Solver solver;
+    Variable x;
+    Variable y;
+    const Constraint floor = x >= 5;
+    const Constraint pin = x == 10;
+    const Constraint tie = y == x + 1;
+    for (const Constraint& constraint : {floor, pin, tie}) {
+        solver.addConstraint(constraint);
+    }
+    EXPECT_THROW(solver.replaceConstant(pin, x == 2), UnsatisfiableConstraint);
+    EXPECT_TRUE(solver.hasConstraint(pin));
+    solver.updateVariables();
+    EXPECT_NEAR(x.value(), 10, kTolerance);
+    EXPECT_NEAR(y.value(), 11, kTolerance);
+
+    EXPECT_FALSE(solver.replaceConstant(pin, x == y));         // other terms
+    EXPECT_FALSE(solver.replaceConstant(pin, (x == 7) | 500)); // another priority
+    EXPECT_TRUE(solver.hasConstraint(pin));
+    EXPECT_THROW(solver.replaceConstant(x == 10, x == 7), UnknownConstraint);
+    EXPECT_THROW(solver.replaceConstant(pin, tie), DuplicateConstraint);
+}
+
 TEST(Solver, EditVariablesFollowSuggestedValues) {
     Solver solver;
     Variable x("x");
@@ -511,6 +562,43 @@ TEST(Solver, RandomRequiredSystemsHold) {
                 << context << ": it held together with the rest before";
         }
         expectAllHold(" after adding again");
+    }
+}
+
+// Random systems again: constants moved in place, every required constraint holding after each move
+// or, when a move cannot hold, the old constraint still in.
+TEST(Solver, RandomSystemsHoldThroughReplacedConstants) {
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        RandomSystem system(seed);
+        Solver solver;
+        std::vector<Constraint> added;
+        const int count = system.pick(5, 30);
+        for (int i = 0; i < count; ++i) {
+            const Constraint constraint =
+                system.pick(0, 1) == 0 ? system.optional() : system.satisfiedRequired();
+            try {
+                solver.addConstraint(constraint);
+                added.push_back(constraint);
+            } catch (const UnsatisfiableConstraint&) {
+            }
+        }
+        const std::string context = "seed " + std::to_string(seed);
+        for (int move = 0; move < 10 && !added.empty(); ++move) {
+            Constraint& moved = added[system.pick(0, int(added.size()) - 1)];
+            const Constraint replacement =
+                withConstant(moved, moved.expression().constant() + system.uniform(-60, 60));
+            try {
+                ASSERT_TRUE(solver.replaceConstant(moved, replacement)) << context;
+                moved = replacement;
+            } catch (const UnsatisfiableConstraint&) {
+                EXPECT_TRUE(solver.hasConstraint(moved)) << context;
+            }
+            solver.updateVariables();
+            for (const Constraint& constraint : added) {
+                EXPECT_TRUE(solver.hasConstraint(constraint)) << context;
+                expectHolds(constraint, context + " move " + std::to_string(move));
+            }
+        }
     }
 }
 

@@ -732,6 +732,47 @@ public:
         return _constraints.contains(constraint.identity());
     }
 
+    // The constraint's marker stands for its constant: with the constant moved by d, the old marker
+    // equals the new one plus d / m, m the marker's coefficient in the constraint's row. Replacing it
+    // so throughout the tableau and restoring feasibility is the same as removing and adding.
+    bool replaceConstant(const Constraint& constraint, const Constraint& replacement) {
+        auto entry = _constraints.find(constraint.identity());
+        if (entry == _constraints.end()) {
+            throw UnknownConstraint("constraint not added");
+        }
+        if (_constraints.contains(replacement.identity())) {
+            throw DuplicateConstraint("constraint already added");
+        }
+        if (!sameButConstant(constraint, replacement) ||
+            std::any_of(_edits.begin(), _edits.end(),
+                        [&](const auto& edit) { return edit.second.constraint == constraint; })) {
+            return false;
+        }
+        const Tag tag = entry->second.tag;
+        const double shift = (replacement.expression().constant() - constraint.expression().constant()) /
+                             markerCoefficient(constraint);
+        try {
+            if (!shiftMarker(tag.marker, shift)) {
+                throw InternalSolverError("required equalities no longer agree");
+            }
+            dualOptimize();
+        } catch (const InternalSolverError&) {
+            // No feasible point: back to the constant it had.
+            _infeasible.clear();
+            shiftMarker(tag.marker, -shift);
+            for (const auto& [basic, row] : _rows) {
+                markIfInfeasible(basic, row);
+            }
+            dualOptimize();
+            throw UnsatisfiableConstraint("required constraint cannot hold");
+        }
+        auto node = _constraints.extract(entry);
+        node.key() = replacement.identity();
+        node.mapped().constraint = replacement;
+        _constraints.insert(std::move(node));
+        return true;
+    }
+
     void addEditVariable(const Variable& variable, double priority) {
         if (_edits.contains(variable.identity())) {
             throw DuplicateEditVariable("edit variable already added");
@@ -826,6 +867,48 @@ private:
     };
 
     [[nodiscard]] Symbol newSymbol(Symbol::Kind kind) { return {_nextId++, kind}; }
+
+    [[nodiscard]] static bool sameButConstant(const Constraint& a, const Constraint& b) {
+        const std::vector<Term>& x = a.expression().terms();
+        const std::vector<Term>& y = b.expression().terms();
+        return a.relation() == b.relation() && a.priority() == b.priority() &&
+               std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const Term& s, const Term& t) {
+                   return s.variable.identity() == t.variable.identity() && s.coefficient == t.coefficient;
+               });
+    }
+
+    // The coefficient createRow gives the marker, before any change of sign.
+    [[nodiscard]] static double markerCoefficient(const Constraint& constraint) {
+        switch (constraint.relation()) {
+        case Relation::Equal:
+            return isRequired(constraint.priority()) ? 1 : -1;
+        case Relation::LessOrEqual:
+            return 1;
+        case Relation::GreaterOrEqual:
+            break;
+        }
+        return -1;
+    }
+
+    // marker_old = marker_new + shift, throughout the tableau. False when a row of dummies, which
+    // ties required equalities together, moved off zero: they no longer agree.
+    bool shiftMarker(Symbol marker, double shift) {
+        const auto agrees = [](Symbol basic, const Row& row) {
+            return !basic.dummy() || std::abs(row.constant()) < kSatisfiedTolerance;
+        };
+        if (Row* row = _rows.find(marker)) {
+            row->add(-shift);
+            markIfInfeasible(marker, *row);
+            return agrees(marker, *row);
+        }
+        bool agree = true;
+        for (RowTable::Entry* entry : _rows.holding(marker)) {
+            entry->row.add(entry->row.coefficientFor(marker) * shift);
+            markIfInfeasible(entry->basic, entry->row);
+            agree = agree && agrees(entry->basic, entry->row);
+        }
+        return agree;
+    }
 
     [[nodiscard]] Symbol variableSymbol(const Variable& variable) {
         auto [entry, added] = _variables.try_emplace(variable.identity());
@@ -1154,6 +1237,10 @@ void Solver::addConstraint(const Constraint& constraint) {
 
 void Solver::removeConstraint(const Constraint& constraint) {
     _impl->removeConstraint(constraint);
+}
+
+bool Solver::replaceConstant(const Constraint& constraint, const Constraint& replacement) {
+    return _impl->replaceConstant(constraint, replacement);
 }
 
 bool Solver::hasConstraint(const Constraint& constraint) const {

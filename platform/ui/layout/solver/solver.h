@@ -112,6 +112,11 @@ public:
     // Throws UnknownConstraint.
     void removeConstraint(const Constraint& constraint);
     [[nodiscard]] bool hasConstraint(const Constraint& constraint) const;
+    // Puts `replacement`, the same constraint but for its constant, in the place of `constraint`
+    // without rebuilding the tableau; false, with nothing changed, when it differs in more than the
+    // constant (or `constraint` is an edit variable's). Throws UnknownConstraint, DuplicateConstraint,
+    // or UnsatisfiableConstraint (`constraint` then stays, with its old constant).
+    bool replaceConstant(const Constraint& constraint, const Constraint& replacement);
 
     // An edit variable takes suggested values at a priority below required.
     // Throws DuplicateEditVariable or RequiredEditVariable.
