@@ -5,7 +5,7 @@
 namespace demo {
 
 qint64 Clock::now() const {
-    return QDateTime::currentSecsSinceEpoch() + _offset;
+    return (_frozenAt != 0 ? _frozenAt : QDateTime::currentSecsSinceEpoch()) + _offset;
 }
 
 } // namespace demo

@@ -97,6 +97,10 @@ public:
     }
 
 protected:
+    void SetUp() override {
+        DemoServiceTest::SetUp();
+        service.service().state().clock.freeze();
+    }
     ServiceClient::Response checkCode(const QString& phone, const QString& code) {
         return api(client, "/user/validMsgCode", {{"phone", phone}, {"code", code}});
     }
