@@ -56,6 +56,8 @@ bool DemoService::start(QString* error) {
     addCommentEndpoints(*_router, *_state);
     addCatalogEndpoints(*_router, *_state);
     addCartEndpoints(*_router, *_state);
+    addMerchantEndpoints(*_router, *_state);
+    addPlazaEndpoints(*_router, *_state);
     return true;
 }
 

@@ -21,6 +21,8 @@ void addProductEndpoints(Router& router, ServiceState& state);
 void addCommentEndpoints(Router& router, ServiceState& state);
 void addCatalogEndpoints(Router& router, ServiceState& state);
 void addCartEndpoints(Router& router, ServiceState& state);
+void addMerchantEndpoints(Router& router, ServiceState& state);
+void addPlazaEndpoints(Router& router, ServiceState& state);
 
 using StateHandler = Reply (*)(ServiceState&, const Request&);
 [[nodiscard]] Handler withState(ServiceState& state, StateHandler handler);

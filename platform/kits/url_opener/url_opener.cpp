@@ -3,6 +3,7 @@
 #include "platform/kits/core/call_recorder.h"
 
 #include <QDesktopServices>
+#include <QRegularExpression>
 
 namespace kits {
 
@@ -36,12 +37,15 @@ std::optional<QUrl> telUrl(const QString& body) {
     return QUrl(QStringLiteral("tel:") + number);
 }
 
+// One plain address (local part, "@", a dotted domain); lists, headers and odd characters are refused.
 std::optional<QUrl> mailtoUrl(const QString& body) {
+    static const QRegularExpression kAddress(
+        QStringLiteral("^[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)*\\.[A-Za-z]{2,}$"));
     const QString address = body.section(QLatin1Char('?'), 0, 0).trimmed();
-    if (address.isEmpty() || !address.contains(QLatin1Char('@'))) {
+    if (!kAddress.match(address).hasMatch()) {
         return std::nullopt;
     }
-    return QUrl(QStringLiteral("mailto:") + QString::fromLatin1(QUrl::toPercentEncoding(address, "@")));
+    return QUrl(QStringLiteral("mailto:") + address);
 }
 
 std::optional<QUrl> webUrl(const QString& link) {

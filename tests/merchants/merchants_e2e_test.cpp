@@ -1,0 +1,96 @@
+#include "goods/snatch_goods_detail_view_controller.h"
+#include "merchants/business_card_view_controller.h"
+#include "merchants/business_detail_view_controller.h"
+#include "merchants/business_recruit_detail_view_controller.h"
+#include "merchants/business_recruit_detail_views.h"
+#include "merchants/found_detail_view_controller.h"
+#include "merchants/found_view_controller.h"
+#include "platform/kits/qr/qr_code_decoder.h"
+#include "platform/ui/controls/image_view.h"
+#include "platform/ui/controls/label.h"
+#include "platform/ui/core/navigation_controller.h"
+#include "tests/support/demo/running_demo_service.h"
+#include "tests/support/driver/driver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MerchantsRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(_service.started()) << _service.error().toStdString();
+        _service.pointSettingsHere();
+    }
+    void TearDown() override {
+        while (driver::visibleAlert()) {
+            driver::tapAlertButton(QStringLiteral("确定"));
+        }
+        _window.reset();
+        _navigation.reset();
+    }
+    void show(const ui::ViewControllerPtr& root) {
+        _navigation = ui::ViewController::create<ui::NavigationController>(root);
+        _window = driver::showWindow(_navigation);
+    }
+    template <class Screen> Screen* waitForTop() {
+        EXPECT_TRUE(driver::waitFor([this] {
+            return dynamic_cast<Screen*>(driver::navigationStack(_navigation.get()).back()) != nullptr;
+        }));
+        driver::settle();
+        return dynamic_cast<Screen*>(driver::navigationStack(_navigation.get()).back());
+    }
+
+    demo::testing::RunningDemoService _service;
+    std::shared_ptr<ui::NavigationController> _navigation;
+    std::unique_ptr<ui::Window> _window;
+};
+
+TEST_F(MerchantsRoad, FeedPagesThenActivityThenGoods) {
+    auto feed = ui::ViewController::create<FoundViewController>();
+    show(feed);
+    ASSERT_TRUE(driver::waitFor([&] { return feed->activityListArray().has_value(); }));
+    driver::settle();
+    EXPECT_EQ(feed->activityListArray()->size(), 4);
+    EXPECT_TRUE(feed->hasMore());
+    feed->insertRowAtBottom();
+    ASSERT_TRUE(driver::waitFor([&] { return feed->activityListArray()->size() == 6; }));
+    EXPECT_FALSE(feed->hasMore());
+    driver::settle();
+
+    ASSERT_TRUE(driver::tap(feed->tableView()->cellForRowAtIndexPath({0, 0})));
+    auto* detail = waitForTop<FoundDetailViewController>();
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(driver::waitFor([&] { return !detail->activityItemArray().isEmpty(); }));
+    driver::settle();
+    driver::saveScreenshot(_window.get(), "e2e-activity-detail");
+    ASSERT_TRUE(driver::tap(detail->tableView()->cellForRowAtIndexPath({0, 1})));
+    auto* goods = waitForTop<SnatchGoodsDetailViewController>();
+    ASSERT_NE(goods, nullptr);
+    EXPECT_FALSE(goods->productId().isEmpty());
+    EXPECT_TRUE(driver::waitFor([goods] { return !goods->productInfo().isEmpty(); }));
+}
+
+TEST_F(MerchantsRoad, JobThenMerchantThenItsQRCard) {
+    auto job = ui::ViewController::create<BusinessRecruitDetailViewController>();
+    job->viewModel()->setJobId("3001");
+    show(job);
+    ASSERT_TRUE(driver::waitFor([&] { return !job->companyView()->contentLabel()->text().isEmpty(); }));
+    driver::settle();
+    EXPECT_EQ(job->salaryView()->contentLabel()->text(), "3500-5000");
+    driver::tap(job->companyView()->arrowButton());
+    auto* merchant = waitForTop<BusinessDetailViewController>();
+    ASSERT_NE(merchant, nullptr);
+    ASSERT_TRUE(driver::waitFor([&] { return merchant->productList().has_value(); }));
+    driver::settle();
+    EXPECT_FALSE(merchant->productList()->isEmpty());
+    driver::saveScreenshot(_window.get(), "e2e-merchant-page");
+
+    merchant->handleBusinessQRCode();
+    auto* card = waitForTop<BusinessCardViewController>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(kits::QRCodeDecoder::textOfImage(card->QRCodeImageView()->image().toImage()),
+              _service.origin() + "/activity/scan?type=1&content=2001");
+}
+
+} // namespace
