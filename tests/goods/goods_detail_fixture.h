@@ -4,6 +4,7 @@
 #include "platform/foundation/settings.h"
 #include "platform/kits/url_opener/url_opener.h"
 #include "platform/ui/controls/alert_view.h"
+#include "platform/ui/controls/progress_overlay.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "service/api_model.h"
 #include "service/user_info_store.h"
@@ -35,6 +36,12 @@ protected:
     }
 
     void TearDown() override {
+        // The page holds itself until its product reply has come; let a last one in flight land
+        // while its window is still up.
+        if (page && page->isViewLoaded()) {
+            (void)driver::waitFor(
+                [this] { return ui::ProgressOverlay::overlaysForView(page->view()).isEmpty(); });
+        }
         window.reset();
         navigation.reset();
         page.reset();

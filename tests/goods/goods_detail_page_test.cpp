@@ -134,6 +134,9 @@ TEST_F(GoodsDetailTest, MerchantRowOpensTheMerchantCallsItAndOpensItsJob) {
     ASSERT_NE(merchant, nullptr);
     EXPECT_EQ(merchant->businessInfoDict().value("buid").toInt(), 2001);
     EXPECT_EQ(merchant->title(), "商家详情");
+    // The merchant page asks for its merchant, which this stub does not know.
+    ASSERT_TRUE(driver::waitFor([] { return driver::visibleAlert() != nullptr; }));
+    driver::tapAlertButton("确定");
     navigation->popViewController(false);
     driver::settle();
 
