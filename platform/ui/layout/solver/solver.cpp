@@ -294,8 +294,9 @@ public:
         }
     }
 
-    // this += factor * other; the symbols this row did not hold before go to `added`, if given.
-    void insert(const Row& other, double factor, std::vector<Symbol>* added = nullptr) {
+    // this += factor * other, without `skip`; the symbols this row did not hold before go to `added`,
+    // if given.
+    void insert(const Row& other, double factor, std::vector<Symbol>* added = nullptr, Symbol skip = {}) {
         _constant += other._constant * factor;
         // Rows merge all the time: the buffer swaps with the old cells, so steady state allocates nothing.
         static thread_local std::vector<Cell> merged;
@@ -306,8 +307,11 @@ public:
         auto theirs = other._cells.begin();
         while (mine != _cells.end() || theirs != other._cells.end()) {
             if (theirs == other._cells.end() || (mine != _cells.end() && mine->symbol < theirs->symbol)) {
-                _mask |= mine->symbol.bit();
-                merged.push_back(*mine++);
+                if (!(mine->symbol == skip)) {
+                    _mask |= mine->symbol.bit();
+                    merged.push_back(*mine);
+                }
+                ++mine;
                 continue;
             }
             double coefficient = theirs->coefficient * factor;
@@ -359,9 +363,7 @@ public:
         if (it == _cells.end() || !(it->symbol == symbol)) {
             return false;
         }
-        const double coefficient = it->coefficient;
-        _cells.erase(it);
-        insert(row, coefficient, added);
+        insert(row, it->coefficient, added, symbol); // drops symbol in the same pass
         return true;
     }
 
@@ -387,10 +389,11 @@ private:
     std::uint64_t _mask = 0; // bits of the symbols the cells hold, and maybe of some removed since
 };
 
-// The rows of the tableau by basic symbol. Kept contiguous, and with a column index: for each symbol,
-// the basics of the rows that may hold it, so a pivot visits only the rows it changes. The index is
-// kept loosely: a row that drops a symbol or leaves the table stays listed until the next look-up of
-// that symbol, or until the index, grown to twice what the rows hold, is built anew.
+// The rows of the tableau by basic symbol. Kept contiguous, and in a large table with a column index:
+// for each symbol, the basics of the rows that may hold it, so a pivot visits only the rows it
+// changes. The index is kept loosely: a row that drops a symbol or leaves the table stays listed
+// until the next look-up of that symbol, or until the index, grown to twice what the rows hold, is
+// built anew.
 class RowTable {
 public:
     struct Entry {
@@ -410,6 +413,11 @@ public:
     void emplace(Symbol basic, Row row) {
         _index[basic] = _entries.size();
         _entries.push_back(Entry{basic, std::move(row)});
+        if (!_indexed && _entries.size() >= kIndexFrom) {
+            _indexed = true;
+            rebuildColumns();
+            return;
+        }
         // In the table first: a rebuild on the way lists it whole.
         for (const Row::Cell& cell : _entries.back().row.cells()) {
             list(cell.symbol, basic);
@@ -435,13 +443,60 @@ public:
             _index[_entries[position].basic] = position;
         }
         _entries.pop_back();
+        if (_indexed && _entries.size() < kIndexFrom / 2) {
+            dropColumns();
+        }
     }
 
     // The rows that hold symbol, in table order (the order a walk over every row would meet them).
     // The list lives until the next call.
-    [[nodiscard]] const std::vector<Entry*>& holding(Symbol symbol) {
+    [[nodiscard]] const std::vector<Entry*>& holding(Symbol symbol) { return rowsHolding(symbol, false); }
+
+    // The same, for a symbol about to leave every row: its column goes.
+    [[nodiscard]] const std::vector<Entry*>& leaving(Symbol symbol) { return rowsHolding(symbol, true); }
+
+    // Replaces symbol by row wherever it occurs; calls changed(basic, row) for each row it changed.
+    template <typename Changed> void substitute(Symbol symbol, const Row& row, const Changed& changed) {
+        for (Entry* entry : leaving(symbol)) {
+            _added.clear();
+            entry->row.substitute(symbol, row, &_added);
+            for (const Symbol added : _added) {
+                list(added, entry->basic);
+            }
+            changed(entry->basic, entry->row);
+        }
+    }
+
+    // Drops symbol from every row.
+    void remove(Symbol symbol) {
+        for (Entry* entry : leaving(symbol)) {
+            entry->row.remove(symbol);
+        }
+    }
+
+    void clear() {
+        _entries.clear();
+        _index.clear();
+        dropColumns();
+    }
+
+    [[nodiscard]] std::vector<Entry>::iterator begin() { return _entries.begin(); }
+    [[nodiscard]] std::vector<Entry>::iterator end() { return _entries.end(); }
+    [[nodiscard]] std::vector<Entry>::const_iterator begin() const { return _entries.begin(); }
+    [[nodiscard]] std::vector<Entry>::const_iterator end() const { return _entries.end(); }
+
+private:
+    const std::vector<Entry*>& rowsHolding(Symbol symbol, bool dropColumn) {
         _holding.clear();
         _positions.clear();
+        if (!_indexed) {
+            for (Entry& entry : _entries) {
+                if (entry.row.coefficientFor(symbol) != 0) {
+                    _holding.push_back(&entry);
+                }
+            }
+            return _holding;
+        }
         std::uint32_t* head = _columns.find(symbol);
         if (head == nullptr) {
             return _holding;
@@ -459,7 +514,9 @@ public:
         for (const std::size_t position : _positions) {
             _holding.push_back(&_entries[position]);
         }
-        if (_positions.size() != listed) { // some were stale: list only the rows that hold it
+        if (dropColumn) {
+            unlistAll(symbol);
+        } else if (_positions.size() != listed) { // some were stale: list only the rows that hold it
             unlistAll(symbol);
             for (const std::size_t position : _positions) {
                 list(symbol, _entries[position].basic);
@@ -468,42 +525,6 @@ public:
         return _holding;
     }
 
-    // Replaces symbol by row wherever it occurs; calls changed(basic, row) for each row it changed.
-    template <typename Changed> void substitute(Symbol symbol, const Row& row, const Changed& changed) {
-        for (Entry* entry : holding(symbol)) {
-            _added.clear();
-            entry->row.substitute(symbol, row, &_added);
-            for (const Symbol added : _added) {
-                list(added, entry->basic);
-            }
-            changed(entry->basic, entry->row);
-        }
-        unlistAll(symbol); // held by no row now
-    }
-
-    // Drops symbol from every row.
-    void remove(Symbol symbol) {
-        for (Entry* entry : holding(symbol)) {
-            entry->row.remove(symbol);
-        }
-        unlistAll(symbol);
-    }
-
-    void clear() {
-        _entries.clear();
-        _index.clear();
-        _columns.clear();
-        _links.resize(1);
-        _freeLinks = kNoLink;
-        _rebuildAt = kFirstRebuild;
-    }
-
-    [[nodiscard]] std::vector<Entry>::iterator begin() { return _entries.begin(); }
-    [[nodiscard]] std::vector<Entry>::iterator end() { return _entries.end(); }
-    [[nodiscard]] std::vector<Entry>::const_iterator begin() const { return _entries.begin(); }
-    [[nodiscard]] std::vector<Entry>::const_iterator end() const { return _entries.end(); }
-
-private:
     // A column is a list of links in one pool, so listing a row under a symbol allocates nothing in
     // the steady state. Link 0 ends a list.
     struct Link {
@@ -512,8 +533,14 @@ private:
     };
     static constexpr std::uint32_t kNoLink = 0;
     static constexpr std::size_t kFirstRebuild = 4096;
+    // Below this many rows a walk over all of them, most turned away by their masks, costs less than
+    // keeping the index; it is kept from here on, and dropped again below half as many.
+    static constexpr std::size_t kIndexFrom = 1024;
 
     void list(Symbol symbol, Symbol basic) {
+        if (!_indexed) {
+            return;
+        }
         std::uint32_t link = _freeLinks;
         if (link != kNoLink) {
             _freeLinks = _links[link].next;
@@ -527,6 +554,14 @@ private:
         std::uint32_t& head = _columns[symbol];
         _links[link] = Link{basic, head};
         head = link;
+    }
+
+    void dropColumns() {
+        _indexed = false;
+        _columns.clear();
+        _links.resize(1);
+        _freeLinks = kNoLink;
+        _rebuildAt = kFirstRebuild;
     }
 
     // Lists every row under the symbols it holds now, dropping what was listed before.
@@ -544,6 +579,9 @@ private:
     }
 
     void unlistAll(Symbol symbol) {
+        if (!_indexed) {
+            return;
+        }
         std::uint32_t* head = _columns.find(symbol);
         if (head == nullptr) {
             return;
@@ -563,6 +601,7 @@ private:
     std::deque<Link> _links = std::deque<Link>(1);
     std::uint32_t _freeLinks = kNoLink;
     std::size_t _rebuildAt = kFirstRebuild;
+    bool _indexed = false;
     std::vector<std::size_t> _positions; // scratch of holding()
     std::vector<Entry*> _holding;        // scratch of holding()
     std::vector<Symbol> _added;          // scratch of substitute()
