@@ -267,6 +267,18 @@ std::vector<Variable> buildRow(Solver& solver, double leading, std::vector<Const
     return v;
 }
 
+// The row's variables hold what a fresh solver gives a row with that leading edge.
+void expectFreshRow(const std::vector<Variable>& v, double leading) {
+    Solver fresh;
+    std::vector<Constraint> freshConstraints;
+    const std::vector<Variable> expected = buildRow(fresh, leading, freshConstraints);
+    fresh.updateVariables();
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        EXPECT_NEAR(v[i].value(), expected[i].value(), kTolerance)
+            << "leading " << leading << " variable " << i;
+    }
+}
+
 TEST(Solver, ChangedConstantMatchesAFreshSolve) {
     Solver solver;
     std::vector<Constraint> constraints;
@@ -276,15 +288,7 @@ TEST(Solver, ChangedConstantMatchesAFreshSolve) {
         constraints[0] = v[0] == leading;
         solver.addConstraint(constraints[0]);
         solver.updateVariables();
-
-        Solver fresh;
-        std::vector<Constraint> freshConstraints;
-        const std::vector<Variable> expected = buildRow(fresh, leading, freshConstraints);
-        fresh.updateVariables();
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            EXPECT_NEAR(v[i].value(), expected[i].value(), kTolerance)
-                << "leading " << leading << " variable " << i;
-        }
+        expectFreshRow(v, leading);
     }
 }
 
@@ -330,15 +334,7 @@ TEST(Solver, ReplacedConstantMatchesAFreshSolve) {
         EXPECT_TRUE(solver.hasConstraint(replacement));
         constraints[0] = replacement;
         solver.updateVariables();
-
-        Solver fresh;
-        std::vector<Constraint> freshConstraints;
-        const std::vector<Variable> expected = buildRow(fresh, leading, freshConstraints);
-        fresh.updateVariables();
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            EXPECT_NEAR(v[i].value(), expected[i].value(), kTolerance)
-                << "leading " << leading << " variable " << i;
-        }
+        expectFreshRow(v, leading);
     }
 }
 
