@@ -58,6 +58,9 @@ bool DemoService::start(QString* error) {
     addCartEndpoints(*_router, *_state);
     addMerchantEndpoints(*_router, *_state);
     addPlazaEndpoints(*_router, *_state);
+    addHomeEndpoints(*_router, *_state);
+    addJobEndpoints(*_router, *_state);
+    addCityListEndpoints(*_router, *_state);
     return true;
 }
 

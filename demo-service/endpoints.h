@@ -23,6 +23,9 @@ void addCatalogEndpoints(Router& router, ServiceState& state);
 void addCartEndpoints(Router& router, ServiceState& state);
 void addMerchantEndpoints(Router& router, ServiceState& state);
 void addPlazaEndpoints(Router& router, ServiceState& state);
+void addHomeEndpoints(Router& router, ServiceState& state);
+void addJobEndpoints(Router& router, ServiceState& state);
+void addCityListEndpoints(Router& router, ServiceState& state);
 
 using StateHandler = Reply (*)(ServiceState&, const Request&);
 [[nodiscard]] Handler withState(ServiceState& state, StateHandler handler);

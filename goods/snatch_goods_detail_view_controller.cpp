@@ -2,6 +2,7 @@
 
 #include "account/new_login_view_controller.h"
 #include "goods/goods_style.h"
+#include "goods/page_layout.h"
 #include "goods/snatch_detail_appraise_view_controller.h"
 #include "merchants/business_detail_view_controller.h"
 #include "merchants/business_recruit_detail_view_controller.h"
@@ -68,11 +69,6 @@ void stackBelow(ui::ConstraintMaker& make, ui::View* above, ui::View* content) {
     make.top.equalTo(above->bottom()).offset(kGap);
     make.leading.equalTo(content);
     make.trailing.equalTo(content);
-}
-
-template <class T> T* forAutoLayout(T* view) {
-    view->setTranslatesAutoresizingMaskIntoConstraints(false);
-    return view;
 }
 
 } // namespace
@@ -311,17 +307,9 @@ void SnatchGoodsDetailViewController::updateConstraintsNow() {
 void SnatchGoodsDetailViewController::updateViewConstraints() {
     if (!_didSetupConstraints) {
         ui::makeConstraints(scrollView(), [this](ui::ConstraintMaker& make) { make.edges.equalTo(view()); });
-        ui::makeConstraints(contentView(), [this](ui::ConstraintMaker& make) {
-            make.edges.equalTo(scrollView());
-            make.width.equalTo(ui::Screen::mainScreen().bounds().width());
-        });
+        pinContentViewInScrollView(contentView(), scrollView());
         ui::View* content = contentView();
-        ui::makeConstraints(carouselView(), [content](ui::ConstraintMaker& make) {
-            make.top.equalTo(content);
-            make.leading.equalTo(content);
-            make.trailing.equalTo(content);
-            make.height.equalTo(kCarouselHeight);
-        });
+        pinAtTopOfContent(carouselView(), content, kCarouselHeight);
         ui::View* above = carouselView();
         for (ui::View* block : std::initializer_list<ui::View*>{profileView(), snatchView(), guaranteeView(),
                                                                 businessBarView(), businessProfileView()}) {

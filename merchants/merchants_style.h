@@ -24,6 +24,16 @@ inline constexpr double kNoteFontSize = 14;
     return ui::Font::systemFontOfSize(kNoteFontSize);
 }
 
+// The full job-offer list's background.
+[[nodiscard]] inline QColor jobListBackground() {
+    return ui::Color::colorWithRedGreenBlueAlpha(0.92, 0.93, 0.93, 1.0);
+}
+// The rows of the job-offer lists.
+inline constexpr double kJobRowFontSize = 12;
+[[nodiscard]] inline QFont jobRowFont() {
+    return ui::Font::systemFontOfSize(kJobRowFontSize);
+}
+
 [[nodiscard]] inline QColor orange() {
     return ui::Color::orangeColor();
 }

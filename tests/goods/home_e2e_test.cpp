@@ -1,0 +1,107 @@
+#include "goods/home_view_controller.h"
+#include "goods/qr_code_scanner_view_controller.h"
+#include "goods/snatch_goods_detail_view_controller.h"
+#include "merchants/business_recruit_detail_view_controller.h"
+#include "merchants/business_recruit_view_controller.h"
+#include "merchants/found_detail_view_controller.h"
+#include "platform/ui/controls/label.h"
+#include "platform/ui/core/navigation_controller.h"
+#include "tests/support/demo/running_demo_service.h"
+#include "tests/support/driver/driver.h"
+#include "widgets/delete_line_label.h"
+#include "widgets/menu_bar_view.h"
+#include "widgets/orange_navigation_bar.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The home page as the first tab's root, against the demo service.
+class HomeEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(service.started()) << service.error().toStdString();
+        service.pointSettingsHere();
+        page = ui::ViewController::create<HomeViewController>();
+        navigation = ui::ViewController::create<ui::NavigationController>(page);
+        styleOrangeNavigationBar(navigation->navigationBar());
+        window = driver::showWindow(navigation);
+        ASSERT_TRUE(driver::waitFor([this] {
+            return page->appIndexSixGiftModel()->productListCount() == 6 &&
+                   page->appIndexSixTicketModel()->ticketCount() == 6 &&
+                   page->appIndexFourActivityModel()->activityListCount() == 4 &&
+                   page->businessRecruitView()->businessRecruitViewModel()->numberOfRowsInSection() == 5 &&
+                   page->topImageArray().has_value();
+        }));
+        driver::settle();
+    }
+    void TearDown() override {
+        window.reset();
+        navigation.reset();
+        page.reset();
+    }
+
+    template <class Screen> Screen* waitForScreen() {
+        if (!driver::waitFor(
+                [this] { return dynamic_cast<Screen*>(navigation->topViewController()) != nullptr; })) {
+            return nullptr;
+        }
+        driver::settle();
+        return dynamic_cast<Screen*>(navigation->topViewController());
+    }
+    void goBack() {
+        navigation->popViewController(false);
+        driver::settle();
+    }
+    void scrollTo(ui::View* view) {
+        ui::ScrollView* scroll = page->scrollView();
+        const double bottom = scroll->contentSize().height() - scroll->bounds().height();
+        scroll->setContentOffset(
+            QPointF(0, std::min(bottom, view->mapTo(page->contentView(), QPoint()).y() * 1.0)));
+        driver::settle();
+    }
+
+    demo::testing::RunningDemoService service;
+    std::shared_ptr<HomeViewController> page;
+    std::shared_ptr<ui::NavigationController> navigation;
+    std::unique_ptr<ui::Window> window;
+};
+
+} // namespace
+
+TEST_F(HomeEndToEnd, SectionsFillAndTheirTapsOpenTheirScreens) {
+    HomeImageView* firstGift = page->homeSnatchGoodsView()->homeImageViews_1()->homeImageView_1();
+    EXPECT_EQ(firstGift->titleLabel()->text(), "双人麻辣火锅套餐");
+    EXPECT_EQ(firstGift->moneyLabel()->text(), "￥99元");
+    EXPECT_EQ(firstGift->oldMoneyLabel()->text(), "￥228元");
+    EXPECT_EQ(page->homeSnatchGoodsView()->menuBarView()->detailLabel()->text(), "每天10点准时开抢");
+    EXPECT_EQ(page->homeSnatchCouponView()->menuBarView()->detailLabel()->text(), "优惠券限时抢");
+    EXPECT_EQ(page->numberOfItemsInCarousel(page->carouselView()), 3);
+    driver::saveScreenshot(window.get(), "home-e2e-top");
+
+    driver::tap(firstGift);
+    auto* goods = waitForScreen<SnatchGoodsDetailViewController>();
+    ASSERT_NE(goods, nullptr);
+    EXPECT_EQ(goods->productId(), "1001");
+    EXPECT_TRUE(goods->hidesBottomBarWhenPushed());
+    goBack();
+
+    HomeActivityView* activity = page->homeFourActivityView()->homeActivityViews_2()->homeActivityView_1();
+    EXPECT_EQ(activity->titleLabel()->text(), "换个发型迎新年");
+    scrollTo(activity);
+    driver::tap(activity);
+    auto* found = waitForScreen<FoundDetailViewController>();
+    ASSERT_NE(found, nullptr);
+    goBack();
+
+    scrollTo(page->businessRecruitView());
+    driver::saveScreenshot(window.get(), "home-e2e-bottom");
+    driver::tap(page->businessRecruitView()->menuBar()->detailLabel());
+    auto* jobs = waitForScreen<BusinessRecruitViewController>();
+    ASSERT_NE(jobs, nullptr);
+    ASSERT_TRUE(
+        driver::waitFor([jobs] { return jobs->businessRecruitViewModel()->numberOfRowsInSection() == 7; }));
+    driver::settle();
+    driver::saveScreenshot(window.get(), "job-list-e2e");
+    goBack();
+}
