@@ -1,5 +1,7 @@
 #include "goods/home_view_controller.h"
 
+#include "goods/city_list_view_controller.h"
+#include "goods/city_model.h"
 #include "goods/goods_style.h"
 #include "goods/page_layout.h"
 #include "goods/qr_code_scanner_view_controller.h"
@@ -19,6 +21,7 @@
 #include "service/service_reply.h"
 #include "widgets/delete_line_label.h"
 #include "widgets/menu_bar_view.h"
+#include "widgets/screen_layout.h"
 
 #include <QPointer>
 
@@ -182,12 +185,7 @@ BusinessRecruitView* HomeViewController::businessRecruitView() {
 
 void HomeViewController::updateViewConstraints() {
     if (!_didSetupConstraints) {
-        ui::makeConstraints(scrollView(), [this](ui::ConstraintMaker& make) {
-            make.top.equalTo(topLayoutGuide()->bottom());
-            make.left.equalTo(view());
-            make.right.equalTo(view());
-            make.bottom.equalTo(view());
-        });
+        ScreenLayout::fillBelowTopLayoutGuide(this, scrollView());
         pinContentViewInScrollView(contentView(), scrollView());
         ui::View* content = contentView();
         pinAtTopOfContent(carouselView(), content, kCarouselHeight);
@@ -222,6 +220,7 @@ void HomeViewController::viewDidLoad() {
     navigationItem()->setBackBarButtonItem(ui::BarButtonItem::withTitle(QString()));
     generateBarButtonItems();
     generateSampleInfo();
+    initialCityModel();
     setEdgesForExtendedLayout(ui::RectEdgeNone);
     _apiModel = std::make_unique<APIModel>();
     startFetchingAppIndexTopImageFromServer();
@@ -239,6 +238,24 @@ void HomeViewController::generateBarButtonItems() {
     navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::withCustomView(_leftBarView));
     navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withImage(
         ui::imageNamed(QLatin1String(kScanImage)), [this] { handleScanCode(); }));
+}
+
+// The stored city's name on the city button; the first time, the default city is stored.
+void HomeViewController::initialCityModel() {
+    CityModel cityModel;
+    if (const auto city = cityModel.loadCurrentCity()) {
+        showCityName(textOf(*city, "name"));
+        return;
+    }
+    const QVariantMap city = CityModel::defaultCity();
+    cityModel.saveCurrentCityWithCityInfo(city);
+    showCityName(textOf(city, "name"));
+}
+
+void HomeViewController::showCityName(const QString& name) {
+    _leftBarView->textLabel()->setText(name);
+    _leftBarView->setNeedsUpdateConstraints();
+    _leftBarView->updateConstraintsIfNeeded();
 }
 
 void HomeViewController::generateSampleInfo() {
@@ -385,7 +402,15 @@ void HomeViewController::openActivityDetail(const std::optional<QVariantMap>& it
     pushScreen(detail);
 }
 
-void HomeViewController::handleLeftBarButton() {}
+void HomeViewController::handleLeftBarButton() {
+    auto cityList = ui::ViewController::create<CityListViewController>();
+    cityList->setUpdateCityName([weak = weak_from_this()](const QString& name, const QString& /*cityId*/) {
+        if (const auto page = std::static_pointer_cast<HomeViewController>(weak.lock())) {
+            page->showCityName(name);
+        }
+    });
+    pushScreen(cityList);
+}
 
 void HomeViewController::handleScanCode() {
     pushScreen(ui::ViewController::create<QRCodeScannerViewController>());

@@ -64,6 +64,8 @@ private:
     void generateTabBar();
     void generateBarButtonItems();
     void generateSampleInfo();
+    void initialCityModel();
+    void showCityName(const QString& name);
     void addGoodsTileTaps(HomeGoodsSectionView* section, bool coupons);
     void addActivityTileTaps();
     void openGoodsDetail(const std::optional<QVariantMap>& item);

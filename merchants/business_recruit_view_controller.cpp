@@ -9,6 +9,7 @@
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "widgets/prompt_alert.h"
+#include "widgets/screen_layout.h"
 
 namespace {
 constexpr auto kTitle = "商家招聘";
@@ -60,12 +61,7 @@ BusinessRecruitViewModel* BusinessRecruitViewController::businessRecruitViewMode
 
 void BusinessRecruitViewController::updateViewConstraints() {
     if (!_didSetupConstraints) {
-        ui::makeConstraints(tableView(), [this](ui::ConstraintMaker& make) {
-            make.top.equalTo(topLayoutGuide()->bottom());
-            make.left.equalTo(view());
-            make.right.equalTo(view());
-            make.bottom.equalTo(view());
-        });
+        ScreenLayout::fillBelowTopLayoutGuide(this, tableView());
         _didSetupConstraints = true;
     }
     ui::ViewController::updateViewConstraints();

@@ -17,6 +17,9 @@ void AppTest::SetUp() {
     settings.setValue(QStringLiteral("launch/hold_seconds"), 0);
     _server.setJsonReply(QLatin1String(kUpdatePath), R"({"status":10000,"msg":"ok"})");
     _server.setJsonReply(QLatin1String(kRenewalPath), R"({"status":10000,"access_token":"renewed"})");
+    // The home page's job block shows its failures over whatever screen is up.
+    _server.setJsonReply(QStringLiteral("/custom/v1/common/appIndexFiveJob"),
+                         R"({"status":10000,"job_list":[]})");
     foundation::UserDefaults::standardUserDefaults().removeObjectForKey(
         QLatin1String(AppDelegate::kFirstTimeLoginKey));
     QFile::remove(foundation::DataFolder::documentsFile(QStringLiteral("UserInfo.plist")));

@@ -1,9 +1,15 @@
+#include "goods/city_list_view_controller.h"
+#include "goods/city_model.h"
 #include "goods/home_view_controller.h"
 #include "goods/qr_code_scanner_view_controller.h"
 #include "goods/snatch_goods_detail_view_controller.h"
+#include "goods/snatch_goods_view_controller.h"
 #include "merchants/business_recruit_detail_view_controller.h"
 #include "merchants/business_recruit_view_controller.h"
 #include "merchants/found_detail_view_controller.h"
+#include "platform/foundation/settings.h"
+#include "platform/kits/qr/qr_code_encoder.h"
+#include "platform/ui/controls/image.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "tests/support/demo/running_demo_service.h"
@@ -12,6 +18,7 @@
 #include "widgets/menu_bar_view.h"
 #include "widgets/orange_navigation_bar.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,6 +29,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(service.started()) << service.error().toStdString();
         service.pointSettingsHere();
+        QFile::remove(CityModel::currentCityPath());
+        // The location stand-in places Nanjing in 江苏省.
+        setLocation(32.06, 118.79);
         page = ui::ViewController::create<HomeViewController>();
         navigation = ui::ViewController::create<ui::NavigationController>(page);
         styleOrangeNavigationBar(navigation->navigationBar());
@@ -39,6 +49,12 @@ protected:
         window.reset();
         navigation.reset();
         page.reset();
+        setLocation({}, {});
+        QFile::remove(CityModel::currentCityPath());
+    }
+    static void setLocation(const QVariant& latitude, const QVariant& longitude) {
+        foundation::Settings::shared().setValue(QStringLiteral("location/latitude"), latitude);
+        foundation::Settings::shared().setValue(QStringLiteral("location/longitude"), longitude);
     }
 
     template <class Screen> Screen* waitForScreen() {
@@ -77,6 +93,10 @@ TEST_F(HomeEndToEnd, SectionsFillAndTheirTapsOpenTheirScreens) {
     EXPECT_EQ(page->homeSnatchGoodsView()->menuBarView()->detailLabel()->text(), "每天10点准时开抢");
     EXPECT_EQ(page->homeSnatchCouponView()->menuBarView()->detailLabel()->text(), "优惠券限时抢");
     EXPECT_EQ(page->numberOfItemsInCarousel(page->carouselView()), 3);
+    // The product pictures replace the tiles' placeholder.
+    const qint64 placeholder = ui::imageNamed(QStringLiteral("GiftImage")).cacheKey();
+    EXPECT_TRUE(driver::waitFor([&] { return firstGift->imageView()->image().cacheKey() != placeholder; }));
+    driver::settle();
     driver::saveScreenshot(window.get(), "home-e2e-top");
 
     driver::tap(firstGift);
@@ -88,7 +108,8 @@ TEST_F(HomeEndToEnd, SectionsFillAndTheirTapsOpenTheirScreens) {
 
     HomeActivityView* activity = page->homeFourActivityView()->homeActivityViews_2()->homeActivityView_1();
     EXPECT_EQ(activity->titleLabel()->text(), "换个发型迎新年");
-    scrollTo(activity);
+    scrollTo(page->homeFourActivityView());
+    driver::saveScreenshot(window.get(), "home-e2e-middle");
     driver::tap(activity);
     auto* found = waitForScreen<FoundDetailViewController>();
     ASSERT_NE(found, nullptr);
@@ -104,4 +125,47 @@ TEST_F(HomeEndToEnd, SectionsFillAndTheirTapsOpenTheirScreens) {
     driver::settle();
     driver::saveScreenshot(window.get(), "job-list-e2e");
     goBack();
+}
+
+TEST_F(HomeEndToEnd, ACityChosenInTheCityListIsTheGoodsListsCity) {
+    EXPECT_EQ(page->leftBarView()->textLabel()->text(), "江苏");
+    driver::tap(page->leftBarView());
+    auto* cities = waitForScreen<CityListViewController>();
+    ASSERT_NE(cities, nullptr);
+    ASSERT_TRUE(driver::waitFor([cities] {
+        return cities->locationProvince() == "江苏省" && cities->tableView()->numberOfSections() == 3;
+    }));
+    driver::settle();
+    driver::saveScreenshot(window.get(), "city-list-e2e");
+    const auto zhejiang = cities->cityListModel()->cityInfoOfRowInSection(1, 2);
+    ASSERT_TRUE(zhejiang.has_value());
+    EXPECT_EQ(zhejiang->value("name"), "浙江");
+    driver::tap(cities->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRowInSection(1, 2)));
+    ASSERT_EQ(waitForScreen<HomeViewController>(), page.get());
+    EXPECT_EQ(page->leftBarView()->textLabel()->text(), "浙江");
+    EXPECT_EQ(CityModel().loadCurrentCity()->value("id"), "20");
+
+    // The goods list, when it comes on screen, works in the chosen city: its areas are Zhejiang's.
+    auto goods = ui::ViewController::create<SnatchGoodsViewController>();
+    navigation->pushViewController(goods, false);
+    ASSERT_TRUE(driver::waitFor(
+        [&goods] { return goods->cityModel() && goods->cityModel()->cityArray().size() == 3; }));
+    QStringList areas;
+    for (const QVariant& area : goods->cityModel()->cityArray()) {
+        areas.append(area.toMap().value("name").toString());
+    }
+    EXPECT_EQ(areas, QStringList({"全省", "杭州", "宁波"}));
+}
+
+TEST_F(HomeEndToEnd, TheScannerOpensTheProductOfAPictureOfItsCode) {
+    driver::tap(navigation->navigationBar()->rightItemViews().first());
+    auto* scanner = waitForScreen<QRCodeScannerViewController>();
+    ASSERT_NE(scanner, nullptr);
+    driver::saveScreenshot(window.get(), "scanner-e2e");
+    scanner->qrCodeScanner().scanImage(kits::QRCodeEncoder::imageOfString(
+        APIModel::apiHost() + QStringLiteral("/activity/scan?type=2&content=1002")));
+    auto* goods = waitForScreen<SnatchGoodsDetailViewController>();
+    ASSERT_NE(goods, nullptr);
+    ASSERT_TRUE(driver::waitFor([goods] { return !goods->productInfo().isEmpty(); }));
+    EXPECT_EQ(goods->productInfo().value("name"), "黑森林慕斯蛋糕 6寸");
 }
