@@ -8,9 +8,6 @@
 #include "widgets/delete_line_label.h"
 #include "widgets/menu_bar_view.h"
 
-#include <QImage>
-#include <QPainter>
-
 namespace {
 
 constexpr double kGoodsTitleFontSize = 12;
@@ -222,27 +219,6 @@ HomeSnatchGoodsView::HomeSnatchGoodsView()
 HomeSnatchCouponView::HomeSnatchCouponView()
     : HomeGoodsSectionView(QStringLiteral("抢优惠券")) {}
 
-// MARK: - Masked picture
-
-MaskedImageView::MaskedImageView(const QPixmap& image, const QPixmap& mask)
-    : ui::ImageView(image)
-    , _mask(mask) {}
-
-void MaskedImageView::drawRect(QPainter& painter, const QRectF& rect) {
-    const qreal ratio = painter.device()->devicePixelRatioF();
-    QImage picture((bounds().size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(ratio);
-    picture.fill(Qt::transparent);
-    {
-        QPainter layer(&picture);
-        ui::ImageView::drawRect(layer, rect);
-        layer.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        layer.drawPixmap(QRectF(0, 0, HomeActivityView::kImageSize, HomeActivityView::kImageSize), _mask,
-                         QRectF(_mask.rect()));
-    }
-    painter.drawImage(QPointF(0, 0), picture);
-}
-
 // MARK: - Activity tile
 
 HomeActivityView::HomeActivityView() {
@@ -269,11 +245,10 @@ ui::Label* HomeActivityView::descLabel() {
     return _descLabel;
 }
 
-MaskedImageView* HomeActivityView::imageView() {
+PhotoMaskImageView* HomeActivityView::imageView() {
     if (!_imageView) {
-        _imageView =
-            forAutoLayout(new MaskedImageView(ui::imageNamed(QStringLiteral("PlaceHolderImageCircle")),
-                                              ui::imageNamed(QStringLiteral("PhotoMask"))));
+        _imageView = forAutoLayout(new PhotoMaskImageView(QSizeF(kImageSize, kImageSize)));
+        _imageView->setImage(ui::imageNamed(QStringLiteral("PlaceHolderImageCircle")));
     }
     return _imageView;
 }

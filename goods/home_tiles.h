@@ -1,9 +1,8 @@
 #pragma once
 
+#include "merchants/merchant_views.h"
 #include "platform/ui/controls/control.h"
 #include "platform/ui/controls/image_view.h"
-
-#include <QPixmap>
 
 class DeleteLineLabel;
 class MenuBarView;
@@ -97,22 +96,6 @@ public:
     HomeSnatchCouponView();
 };
 
-// An image view whose picture shows only through the opaque part of a mask image drawn at its origin.
-class MaskedImageView : public ui::ImageView {
-    Q_OBJECT
-
-public:
-    MaskedImageView(const QPixmap& image, const QPixmap& mask);
-
-    [[nodiscard]] const QPixmap& mask() const { return _mask; }
-
-protected:
-    void drawRect(QPainter& painter, const QRectF& rect) override;
-
-private:
-    QPixmap _mask;
-};
-
 // One activity tile: the name in bold, a description in up to two lines, and a round picture at the right.
 class HomeActivityView : public ui::Control {
     Q_OBJECT
@@ -124,14 +107,14 @@ public:
 
     [[nodiscard]] ui::Label* titleLabel();
     [[nodiscard]] ui::Label* descLabel();
-    [[nodiscard]] MaskedImageView* imageView();
+    [[nodiscard]] PhotoMaskImageView* imageView();
 
     void updateConstraints() override;
 
 private:
     ui::Label* _titleLabel = nullptr;
     ui::Label* _descLabel = nullptr;
-    MaskedImageView* _imageView = nullptr;
+    PhotoMaskImageView* _imageView = nullptr;
     bool _didSetupConstraints = false;
 };
 
