@@ -3,6 +3,7 @@
 #include "merchants/business_detail_view_controller.h"
 #include "merchants/found_detail_view_controller.h"
 #include "platform/foundation/settings.h"
+#include "platform/kits/core/call_recorder.h"
 #include "platform/kits/qr/qr_code_encoder.h"
 #include "platform/ui/controls/alert_view.h"
 #include "platform/ui/core/navigation_controller.h"
@@ -137,4 +138,60 @@ TEST_F(QRCodeRoutingTest, APictureWithoutACodeOpensNothing) {
     ASSERT_TRUE(none.wait(5000));
     EXPECT_EQ(navigation->topViewController(), scanner.get());
     EXPECT_TRUE(scanner->codeInfoString().isEmpty());
+}
+
+// An id taken from a code stays one path segment when the goods detail asks for its HTML page.
+TEST_F(QRCodeRoutingTest, AnIdFromACodeIsOnePathSegment) {
+    server.setJsonReply(QStringLiteral("/custom/v1/product/getProductInfo"),
+                        R"({"status":10000,"product_info":{"name":"商品"}})");
+    server.setJsonReply(QStringLiteral("/custom/v1/comment/getBriefCommentByPid"),
+                        R"({"status":10000,"comment_list":[]})");
+    scan(QStringLiteral("/activity/scan?type=2&content=7/../../user/login"));
+    QString id;
+    ASSERT_EQ(opened(&id), Opens::Product);
+    EXPECT_EQ(id, "7/../../user/login");
+    QByteArray detailPath;
+    ASSERT_TRUE(driver::waitFor([&] {
+        for (const teststub::RecordedRequest& request : server.requests()) {
+            if (request.rawPath.startsWith("/custom/v1/product/getProductDetail/")) {
+                detailPath = request.rawPath;
+            }
+        }
+        return !detailPath.isEmpty();
+    }));
+    EXPECT_EQ(detailPath, "/custom/v1/product/getProductDetail/7%2F..%2F..%2Fuser%2Flogin");
+    EXPECT_TRUE(server.requestsTo(QStringLiteral("/custom/v1/user/login")).isEmpty());
+}
+
+// Every start stops the session before it, and a scanner that goes away stops its own.
+TEST_F(QRCodeRoutingTest, OneCaptureSessionAtATime) {
+    auto calls = [] {
+        QStringList names;
+        for (const kits::KitCall& call : kits::CallRecorder::shared().callsOf(QStringLiteral("qr"))) {
+            if (call.name == u"startCamera" || call.name == u"stop") {
+                names.append(call.name);
+            }
+        }
+        return names;
+    };
+    kits::CallRecorder::shared().clear();
+    auto second = ui::ViewController::create<QRCodeScannerViewController>();
+    navigation->pushViewController(second, false);
+    driver::settle();
+    // Loading and appearing each start afresh, after stopping what ran.
+    const QStringList pushed = calls();
+    EXPECT_EQ(pushed.count("startCamera"), 2) << pushed.join(",").toStdString();
+    for (qsizetype index = 0; index < pushed.size(); ++index) {
+        if (pushed.at(index) == u"startCamera") {
+            EXPECT_TRUE(index > 0 && pushed.at(index - 1) == u"stop") << pushed.join(",").toStdString();
+        }
+    }
+
+    kits::CallRecorder::shared().clear();
+    navigation->popViewController(false);
+    second.reset();
+    driver::settle();
+    const QStringList popped = calls();
+    EXPECT_EQ(popped.count("stop"), 3) << popped.join(",").toStdString(); // disappearing, going, restarting
+    EXPECT_EQ(popped.count("startCamera"), 1) << popped.join(",").toStdString(); // the scanner below
 }
