@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QUrl>
 #include <optional>
 
 namespace demo {
@@ -38,19 +39,82 @@ Reply briefComments(ServiceState& state, const Request& request) {
         {{QStringLiteral("comment_list"), slice(state.reviews.ofProduct(productId), 0, kBriefCount)}});
 }
 
-// Pages of five from page 0; a page past the end is an empty list.
+// The "page_id" of the request: a page of five from page 0. Null with the refusal in *refusal.
+std::optional<int> pageOf(const Request& request, Reply* refusal) {
+    bool isNumber = false;
+    const int page = request.fields.value(QStringLiteral("page_id")).toInt(&isNumber);
+    if (!isNumber || page < 0) {
+        *refusal = failure(Status::MissingField, QStringLiteral("页码无效"));
+        return std::nullopt;
+    }
+    return page;
+}
+
+// A page past the end is an empty list.
+Reply commentPage(const QJsonArray& comments, int page) {
+    return success(
+        {{QStringLiteral("comment_list"), slice(comments, qsizetype(page) * kPageSize, kPageSize)}});
+}
+
 Reply pagedComments(ServiceState& state, const Request& request) {
     if (const QString missing = request.fields.firstMissing({"product_id", "page_id"}); !missing.isEmpty()) {
         return missingField(missing);
     }
-    bool isNumber = false;
-    const int page = request.fields.value(QStringLiteral("page_id")).toInt(&isNumber);
-    if (!isNumber || page < 0) {
-        return failure(Status::MissingField, QStringLiteral("页码无效"));
+    Reply refusal;
+    const std::optional<int> page = pageOf(request, &refusal);
+    if (!page) {
+        return refusal;
     }
-    const QJsonArray comments = state.reviews.ofProduct(request.fields.value(QStringLiteral("product_id")));
-    return success(
-        {{QStringLiteral("comment_list"), slice(comments, qsizetype(page) * kPageSize, kPageSize)}});
+    return commentPage(state.reviews.ofProduct(request.fields.value(QStringLiteral("product_id"))), *page);
+}
+
+// The products of the user's paid orders that still wait for a review, oldest first.
+Reply uncommentedProducts(ServiceState& state, const Request& request) {
+    Reply refusal;
+    const Account* account = state.authorise(request, &refusal);
+    if (account == nullptr) {
+        return refusal;
+    }
+    QJsonArray items;
+    for (const QJsonObject& item : state.reviews.pendingOf(account->id)) {
+        items.append(item);
+    }
+    return success({{QStringLiteral("uncomment_list"), items}});
+}
+
+// The review text as it travels: emoji as escapes, then percent-escaped UTF-8 in which only the
+// escapes' control characters stay as they are.
+QString sentText(const QString& text) {
+    return QString::fromLatin1(
+        QUrl::toPercentEncoding(EmojiString::encodeString(text), QByteArrayLiteral("\x02\x03")));
+}
+
+// The user's reviews, newest first, with the product's name and its shop's, a page of five at a time.
+Reply commentedReviews(ServiceState& state, const Request& request) {
+    Reply refusal;
+    const Account* account = state.authorise(request, &refusal, {"page_id"});
+    if (account == nullptr) {
+        return refusal;
+    }
+    const std::optional<int> page = pageOf(request, &refusal);
+    if (!page) {
+        return refusal;
+    }
+    QJsonArray reviews;
+    for (QJsonObject review : state.reviews.writtenBy(account->id)) {
+        const QString productId = idText(review.value(QStringLiteral("product_id")));
+        const QJsonObject product = state.fixtures.findById(
+            QStringLiteral("products"), QStringLiteral("products"), QStringLiteral("product_id"), productId);
+        const QJsonObject merchant =
+            state.fixtures.findById(QStringLiteral("merchants"), QStringLiteral("merchants"),
+                                    QStringLiteral("buid"), idText(product.value(QStringLiteral("buid"))));
+        review.insert(QStringLiteral("pname"), product.value(QStringLiteral("name")));
+        review.insert(QStringLiteral("shop_name"), merchant.value(QStringLiteral("shop_name")));
+        review.insert(QStringLiteral("content"),
+                      sentText(review.value(QStringLiteral("content")).toString()));
+        reviews.append(review);
+    }
+    return commentPage(reviews, *page);
 }
 
 // A score is one of the texts "1" to "5".
@@ -149,6 +213,8 @@ void addCommentEndpoints(Router& router, ServiceState& state) {
     router.post(api(QStringLiteral("/comment/getBriefCommentByPid")), withState(state, briefComments));
     router.post(api(QStringLiteral("/comment/getCommentByPid")), withState(state, pagedComments));
     router.post(api(QStringLiteral("/comment/createComment")), withState(state, createComment));
+    router.post(api(QStringLiteral("/comment/getUncommentList")), withState(state, uncommentedProducts));
+    router.post(api(QStringLiteral("/comment/getCommentedList")), withState(state, commentedReviews));
 }
 
 } // namespace demo

@@ -68,6 +68,17 @@ QList<QJsonObject> Reviews::pendingOf(qint64 userId) const {
     return mine;
 }
 
+QList<QJsonObject> Reviews::writtenBy(qint64 userId) const {
+    QList<QJsonObject> written;
+    for (QJsonObject review : _published) {
+        if (review.value(kUserId).toInteger() == userId) {
+            review.remove(kUserId);
+            written.append(review);
+        }
+    }
+    return written;
+}
+
 bool Reviews::isPhotoUsed(const QString& url) const {
     return std::any_of(_published.cbegin(), _published.cend(), [&url](const QJsonObject& review) {
         return review.value(QStringLiteral("pic_urls")).toArray().contains(url);

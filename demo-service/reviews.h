@@ -26,6 +26,8 @@ public:
     [[nodiscard]] const QJsonObject* pending(const QString& commentId, qint64 userId) const;
     // The user's pending items, oldest first.
     [[nodiscard]] QList<QJsonObject> pendingOf(qint64 userId) const;
+    // The reviews the user has written, newest first.
+    [[nodiscard]] QList<QJsonObject> writtenBy(qint64 userId) const;
     // True when the photo is part of a review already.
     [[nodiscard]] bool isPhotoUsed(const QString& url) const;
     // Turns the pending item into the product's newest review.

@@ -10,6 +10,7 @@
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/lists/image_loading.h"
+#include "reviews/appraise_container_view_controller.h"
 #include "widgets/me_notification_center.h"
 #include "widgets/message_setting_view_controller.h"
 #include "widgets/orange_navigation_bar.h"
@@ -196,6 +197,10 @@ MeMenuView* MeViewController::menuView() {
             {QStringLiteral("关注日历"),
              [this] {
                  openMenuScreen(ui::ViewController::create<ConcernCalendarViewController>(), true, true);
+             }},
+            {QStringLiteral("我的评价"),
+             [this] {
+                 openMenuScreen(ui::ViewController::create<AppraiseContainerViewController>(), true, true);
              }},
             {QStringLiteral("消息中心"),
              [this] { openMenuScreen(ui::ViewController::create<MeNotificationCenter>(), false, false); }},

@@ -1,6 +1,7 @@
 #include "platform/foundation/url_escaping.h"
 
 #include <QByteArray>
+#include <QStringDecoder>
 #include <QUrl>
 
 namespace foundation {
@@ -42,6 +43,21 @@ QString legacyEscapedUrl(const QString& text, ExistingEscapes existing) {
 
 QString escapedPathSegment(const QString& text) {
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+std::optional<QString> removingPercentEncoding(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    for (qsizetype i = bytes.indexOf('%'); i >= 0; i = bytes.indexOf('%', i + 1)) {
+        if (i + 2 >= bytes.size() || !isHexDigit(bytes.at(i + 1)) || !isHexDigit(bytes.at(i + 2))) {
+            return std::nullopt;
+        }
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString decoded = utf8.decode(QByteArray::fromPercentEncoding(bytes));
+    if (utf8.hasError()) {
+        return std::nullopt;
+    }
+    return decoded;
 }
 
 } // namespace foundation

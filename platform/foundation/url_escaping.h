@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace foundation {
 
@@ -20,5 +21,10 @@ enum class ExistingEscapes {
 // `text` percent-encoded as one URL path segment: only unreserved characters stay, so "/", "?",
 // "#" and "%" can never change the path or add a query.
 [[nodiscard]] QString escapedPathSegment(const QString& text);
+
+// The text with its %XX escapes turned back into the UTF-8 bytes they stand for, as the platform
+// removes percent-encoding; nothing when a "%" does not begin two hex digits or the bytes are no
+// valid UTF-8.
+[[nodiscard]] std::optional<QString> removingPercentEncoding(const QString& text);
 
 } // namespace foundation
