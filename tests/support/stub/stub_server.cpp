@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <optional>
+#include <utility>
 
 namespace teststub {
 
@@ -110,6 +111,12 @@ void StubServer::setJsonReply(const QString& path, const QByteArray& body, int s
 
 void StubServer::queueReply(const QString& path, const StubReply& reply) {
     _queued[path].append(reply);
+}
+
+void StubServer::releaseHeld() {
+    for (const std::function<void()>& send : std::exchange(_held, {})) {
+        send();
+    }
 }
 
 QList<RecordedRequest> StubServer::requestsTo(const QString& path) const {
@@ -241,7 +248,9 @@ void StubServer::answer(QTcpSocket* socket, const RecordedRequest& request) {
         guarded->write(head(announced) + (truncate ? reply.body.left(reply.body.size() / 2) : reply.body));
         guarded->disconnectFromHost();
     };
-    if (reply.delayMilliseconds > 0 && reply.behaviour != StubReply::Behaviour::Trickle) {
+    if (reply.held) {
+        _held.append(send);
+    } else if (reply.delayMilliseconds > 0 && reply.behaviour != StubReply::Behaviour::Trickle) {
         QTimer::singleShot(reply.delayMilliseconds, this, send);
     } else {
         send();

@@ -14,6 +14,8 @@
 //
 // Paths are matched without the query. A path without a reply gets 404 with an empty body.
 // Queued replies (queueReply) are used first, one per request, before the path's fixed reply.
+// A held reply waits until the test lets it through (releaseHeld), so a test can change the client
+// in between, such as closing the screen that asked.
 
 #include <QByteArray>
 #include <QHash>
@@ -21,6 +23,7 @@
 #include <QMultiMap>
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QTcpServer;
 class QTcpSocket;
@@ -44,6 +47,8 @@ struct StubReply {
     int chunkBytes = 1;
     // More header lines, such as "Location: ..." ("Name: value", without the line end).
     QList<QByteArray> headers;
+    // Kept back until StubServer::releaseHeld(), then sent as its behaviour says.
+    bool held = false;
 
     [[nodiscard]] static StubReply json(const QByteArray& body, int status = 200);
     [[nodiscard]] static StubReply misbehaving(Behaviour behaviour, const QByteArray& body = {});
@@ -76,6 +81,8 @@ public:
     void setReply(const QString& path, const StubReply& reply);
     void setJsonReply(const QString& path, const QByteArray& body, int status = 200);
     void queueReply(const QString& path, const StubReply& reply);
+    // Sends the held replies of the requests that have arrived.
+    void releaseHeld();
 
     [[nodiscard]] const QList<RecordedRequest>& requests() const { return _requests; }
     [[nodiscard]] QList<RecordedRequest> requestsTo(const QString& path) const;
@@ -101,6 +108,7 @@ private:
     QHash<QString, QList<StubReply>> _queued;
     QList<RecordedRequest> _requests;
     QHash<QTcpSocket*, QByteArray> _buffers;
+    QList<std::function<void()>> _held;
 };
 
 } // namespace teststub
