@@ -376,9 +376,22 @@ void SnatchGoodsDetailViewController::startFetchingProductInfoFromServer() {
     _apiModel.APIGetProductInfo();
     _apiModel.setParameters(fields);
     ui::ProgressOverlay::showOnView(view(), true);
-    _apiModel.startFetchingFromServerWithHandler([page = shared_from_this()](const QVariant& reply) {
-        std::static_pointer_cast<SnatchGoodsDetailViewController>(page)->handleProductInfoWithInfoDict(reply);
-    });
+    _apiModel.startFetchingFromServerWithHandler(
+        whileViewLoaded([](SnatchGoodsDetailViewController& page, const QVariant& reply) {
+            page.handleProductInfoWithInfoDict(reply);
+        }));
+}
+
+APIModel::Handler SnatchGoodsDetailViewController::whileViewLoaded(
+    std::function<void(SnatchGoodsDetailViewController&, const QVariant&)> handle) {
+    // By the time a reply comes, the page may be gone, or only its view, deleted with the navigation that
+    // showed it: the reply is dropped then, rather than building the view again from deleted blocks.
+    return [weak = weak_from_this(), handle = std::move(handle)](const QVariant& reply) {
+        const auto page = std::static_pointer_cast<SnatchGoodsDetailViewController>(weak.lock());
+        if (page && page->isViewLoaded()) {
+            handle(*page, reply);
+        }
+    };
 }
 
 void SnatchGoodsDetailViewController::handleProductInfoWithInfoDict(const QVariant& reply) {
@@ -513,10 +526,9 @@ void SnatchGoodsDetailViewController::handleConcernBarButton() {
                              {QStringLiteral("product_id"), _productId},
                              {QStringLiteral("is_follow"), followState ? 0 : 1}});
     _apiModel.startFetchingFromServerWithHandler(
-        [page = shared_from_this(), followState](const QVariant& reply) {
-            std::static_pointer_cast<SnatchGoodsDetailViewController>(page)
-                ->handleFollowProductWithInfoDictWithFollowState(reply, followState);
-        });
+        whileViewLoaded([followState](SnatchGoodsDetailViewController& page, const QVariant& reply) {
+            page.handleFollowProductWithInfoDictWithFollowState(reply, followState);
+        }));
 }
 
 void SnatchGoodsDetailViewController::handleFollowProductWithInfoDictWithFollowState(const QVariant& reply,

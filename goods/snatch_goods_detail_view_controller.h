@@ -123,6 +123,8 @@ private:
     void updateBusinessRecruitBar();
     void checkIsConcernOrNot();
     void updateConstraintsNow();
+    [[nodiscard]] APIModel::Handler
+    whileViewLoaded(std::function<void(SnatchGoodsDetailViewController&, const QVariant&)> handle);
     [[nodiscard]] bool hasStarted() const;
     [[nodiscard]] QVariantMap business() const;
 
@@ -134,23 +136,23 @@ private:
     QStringList _imageUrls;
     bool _isFetchingFromServer = false;
 
-    ui::ScrollView* _scrollView = nullptr;
-    ui::View* _contentView = nullptr;
+    QPointer<ui::ScrollView> _scrollView;
+    QPointer<ui::View> _contentView;
     QPointer<ui::Button> _weakStarButton;
     QPointer<ui::Button> _shareButton;
-    ui::ImageCarousel* _carouselView = nullptr;
-    SnatchDetailProfileView* _profileView = nullptr;
-    SnatchDetailSnatchView* _snatchView = nullptr;
-    SnatchDetailGuaranteeView* _guaranteeView = nullptr;
-    SnatchDetailBusinessBarView* _businessBarView = nullptr;
-    SnatchDetailBusinessProfileView* _businessProfileView = nullptr;
+    QPointer<ui::ImageCarousel> _carouselView;
+    QPointer<SnatchDetailProfileView> _profileView;
+    QPointer<SnatchDetailSnatchView> _snatchView;
+    QPointer<SnatchDetailGuaranteeView> _guaranteeView;
+    QPointer<SnatchDetailBusinessBarView> _businessBarView;
+    QPointer<SnatchDetailBusinessProfileView> _businessProfileView;
     ui::StrongView<SnatchDetailBusinessRecruitBar> _businessRecruitBar;
-    SnatchDetailAttentionBarView* _attentionBarView = nullptr;
-    SnatchDetailAttentionView* _attentionView = nullptr;
-    SnatchDetailAttentionBarView* _businessDetailBarView = nullptr;
-    ui::WebView* _webView = nullptr;
-    SnatchDetailAttentionBarView* _appraiseBar = nullptr;
-    SnatchDetailAppraiseView* _appraiseView = nullptr;
+    QPointer<SnatchDetailAttentionBarView> _attentionBarView;
+    QPointer<SnatchDetailAttentionView> _attentionView;
+    QPointer<SnatchDetailAttentionBarView> _businessDetailBarView;
+    QPointer<ui::WebView> _webView;
+    QPointer<SnatchDetailAttentionBarView> _appraiseBar;
+    QPointer<SnatchDetailAppraiseView> _appraiseView;
     ui::StrongView<SnatchDetailHandshakeView> _handShakeView;
     ui::StrongView<SnatchDetailHandshakeSuccessView> _handShakeSuccessView;
 

@@ -85,8 +85,14 @@ protected:
         model.saveUserInfoWithInfoDict({{"accessToken", token}, {"userIsLogin", true}});
     }
 
-    // Opens the page for the product over a root screen and waits for the product's request.
+    // Opens the page for the product over a root screen and waits for the product's reply.
     void open(const QByteArray& product) {
+        show(product);
+        ASSERT_TRUE(driver::waitFor([this] { return !page->productInfo().isEmpty(); }));
+        driver::settle();
+    }
+    // Opens the page without waiting for anything.
+    void show(const QByteArray& product) {
         reply("/product/getProductInfo", product);
         server.setReply(path("/product/getProductDetail/1001"),
                         {200, "<html><body><p>商品详情页</p></body></html>", "text/html; charset=utf-8"});
@@ -96,8 +102,6 @@ protected:
         page = ui::ViewController::create<SnatchGoodsDetailViewController>();
         page->setProductId(QLatin1String(kProductId));
         navigation->pushViewController(page, false);
-        ASSERT_TRUE(driver::waitFor([this] { return !page->productInfo().isEmpty(); }));
-        driver::settle();
     }
 
     [[nodiscard]] ui::ViewController* topScreen() const { return navigation->topViewController(); }

@@ -6,6 +6,7 @@
 #include "tests/goods/goods_detail_fixture.h"
 
 #include <QJsonArray>
+#include <QTest>
 
 namespace {
 
@@ -228,4 +229,62 @@ TEST_F(GoodsDetailTest, ReviewsAndNotesThatArriveAfterTheHtmlDetailAreLaidOut) {
     }
     EXPECT_EQ(page->attentionView()->constraints().size(), installed);
     EXPECT_EQ(page->attentionBarView()->frame().bottom() + 1, page->attentionView()->frame().top());
+}
+
+// Each reply the page waits for is held back until the page's window and navigation have gone, with
+// the page gone too or still held elsewhere, and then let through: it is dropped, nothing is shown and
+// the page's view, gone with the navigation's, is not built again.
+TEST_F(GoodsDetailTest, RepliesThatArriveAfterThePagesViewHasGoneAreDropped) {
+    struct Case {
+        const char* held;
+        QByteArray body;
+        std::function<void()> ask;
+    };
+    const auto afterTheProduct = [this](const std::function<void()>& ask) {
+        return [this, ask] {
+            ASSERT_TRUE(driver::waitFor([this] { return !page->productInfo().isEmpty(); }));
+            driver::settle();
+            ask();
+        };
+    };
+    const QList<Case> cases{
+        {"/product/getProductInfo", productReply(-60), [] {}},
+        {"/product/getProductDetail/1001", "<html><body><p>商品详情页</p></body></html>", [] {}},
+        {"/comment/getBriefCommentByPid",
+         R"({"status":10000,"msg":"ok","comment_list":[{"comment_id":1,"content":"好吃"}]})",
+         afterTheProduct([] {})},
+        {"/relate/followProduct", R"({"status":10000,"msg":"ok"})",
+         afterTheProduct([this] { driver::tap(page->starButton()); })},
+        {"/order/triggerShopping", R"({"status":10000,"msg":"ok","product_id":1001})",
+         afterTheProduct([this] {
+             driver::tap(page->snatchView()->snatchButton());
+             driver::shake();
+         })},
+    };
+    signIn();
+    for (const bool pageHeld : {false, true}) {
+        for (const Case& each : cases) {
+            SCOPED_TRACE(std::string(each.held) + (pageHeld ? ", page held" : ", page gone"));
+            teststub::StubReply held = teststub::StubReply::json(each.body);
+            held.held = true;
+            server.queueReply(path(each.held), held);
+            server.clearRequests();
+            show(productReply(-60));
+            each.ask();
+            ASSERT_TRUE(driver::waitFor([&] { return requestsTo(each.held) == 1; }));
+            std::weak_ptr<SnatchGoodsDetailViewController> weak = page;
+            window.reset();
+            navigation.reset();
+            if (!pageHeld) {
+                page.reset();
+            }
+            server.releaseHeld();
+            QTest::qWait(300);
+            EXPECT_EQ(driver::visibleAlert(), nullptr);
+            if (const auto alive = weak.lock()) {
+                EXPECT_FALSE(alive->isViewLoaded());
+            }
+            page.reset();
+        }
+    }
 }

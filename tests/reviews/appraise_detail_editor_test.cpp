@@ -124,8 +124,6 @@ TEST_F(AppraiseDetailEditorTest, ShowsTheProductAndOpensItFromTheArrow) {
     }));
     EXPECT_EQ(dynamic_cast<SnatchGoodsDetailViewController*>(navigation->topViewController())->productId(),
               "1005");
-    // The stub knows no product: let the page's reply arrive while its window is up.
-    EXPECT_TRUE(driver::waitFor([] { return driver::visibleAlert() != nullptr; }));
 }
 
 TEST_F(AppraiseDetailEditorTest, ChecksScoresAndTextInFormOrderCountingUtf16Units) {
