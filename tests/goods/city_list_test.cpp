@@ -28,6 +28,9 @@ constexpr double kNanjingLongitude = 118.79;
 class CityListTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        for (ui::AlertView* alert : ui::AlertView::visibleAlerts()) {
+            alert->dismissWithClickedButtonIndex(0, false);
+        }
         QFile::remove(CityModel::currentCityPath());
         foundation::Settings::shared().setValue(QStringLiteral("service/api_host"), server.origin());
         setLocation(kNanjingLatitude, kNanjingLongitude);
@@ -60,6 +63,12 @@ protected:
         home = ui::ViewController::create<HomeViewController>();
         navigation = ui::ViewController::create<ui::NavigationController>(home);
         window = driver::showWindow(navigation);
+        // The job block's reply is in first, so no request of the page outlives the test.
+        if (!driver::waitFor([this] {
+                return home->businessRecruitView()->businessRecruitViewModel()->numberOfRowsInSection() == 1;
+            })) {
+            return nullptr;
+        }
         driver::tap(home->leftBarView());
         if (!driver::waitFor([this] {
                 return cityList() != nullptr && !server.requestsTo("/custom/v1/city/getCityList").isEmpty();

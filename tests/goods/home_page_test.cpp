@@ -99,6 +99,10 @@ protected:
         reply("/product/getProductInfo", R"({"status":10000,"product_info":{"name":"商品"}})");
         reply("/comment/getBriefCommentByPid", R"({"status":10000,"comment_list":[]})");
         reply("/job/getJobList", R"({"status":10000,"job_list":[]})");
+        reply("/job/getJobByID", R"({"status":10000,"job_info":{"id":3001,"title":"服务员"}})");
+        for (ui::AlertView* alert : ui::AlertView::visibleAlerts()) {
+            alert->dismissWithClickedButtonIndex(0, false);
+        }
     }
     void TearDown() override {
         for (ui::AlertView* alert : ui::AlertView::visibleAlerts()) {

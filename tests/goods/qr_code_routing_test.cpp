@@ -23,8 +23,15 @@ enum class Opens { Merchant, Product, Activity, Nothing };
 class QRCodeRoutingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The detail screens load from a stub that knows nothing.
+        // The goods detail holds itself until its replies are in: they succeed, so no alert outlives a case.
         foundation::Settings::shared().setValue(QStringLiteral("service/api_host"), server.origin());
+        server.setJsonReply(QStringLiteral("/custom/v1/product/getProductInfo"),
+                            R"({"status":10000,"product_info":{"name":"商品"}})");
+        server.setJsonReply(QStringLiteral("/custom/v1/comment/getBriefCommentByPid"),
+                            R"({"status":10000,"comment_list":[]})");
+        for (ui::AlertView* alert : ui::AlertView::visibleAlerts()) {
+            alert->dismissWithClickedButtonIndex(0, false);
+        }
         root = ui::ViewController::create<ui::ViewController>();
         navigation = ui::ViewController::create<ui::NavigationController>(root);
         window = driver::showWindow(navigation);
@@ -142,10 +149,6 @@ TEST_F(QRCodeRoutingTest, APictureWithoutACodeOpensNothing) {
 
 // An id taken from a code stays one path segment when the goods detail asks for its HTML page.
 TEST_F(QRCodeRoutingTest, AnIdFromACodeIsOnePathSegment) {
-    server.setJsonReply(QStringLiteral("/custom/v1/product/getProductInfo"),
-                        R"({"status":10000,"product_info":{"name":"商品"}})");
-    server.setJsonReply(QStringLiteral("/custom/v1/comment/getBriefCommentByPid"),
-                        R"({"status":10000,"comment_list":[]})");
     scan(QStringLiteral("/activity/scan?type=2&content=7/../../user/login"));
     QString id;
     ASSERT_EQ(opened(&id), Opens::Product);

@@ -26,6 +26,11 @@ class JobBlockTest : public ::testing::Test {
 protected:
     void SetUp() override {
         foundation::Settings::shared().setValue(QStringLiteral("service/api_host"), server.origin());
+        server.setJsonReply(QStringLiteral("/custom/v1/job/getJobByID"),
+                            R"({"status":10000,"job_info":{"id":3001,"title":"服务员"}})");
+        for (ui::AlertView* alert : ui::AlertView::visibleAlerts()) {
+            alert->dismissWithClickedButtonIndex(0, false);
+        }
         root = ui::ViewController::create<ui::ViewController>();
         navigation = ui::ViewController::create<ui::NavigationController>(root);
         window = driver::showWindow(navigation);
@@ -179,6 +184,9 @@ TEST_F(JobBlockTest, FullListLoadsOnceAndOpensTheDetail) {
     }));
     auto* detail = dynamic_cast<BusinessRecruitDetailViewController*>(navigation->topViewController());
     EXPECT_EQ(detail->viewModel()->jobId(), "3001");
+    ASSERT_TRUE(server.waitForRequests(2));
+    ASSERT_TRUE(driver::waitFor([this] { return !server.requestsTo(path("/job/getJobByID")).isEmpty(); }));
+    driver::settle();
 }
 
 TEST_F(JobBlockTest, FullListShowsARefusalAndStaysEmpty) {
