@@ -45,10 +45,12 @@ void BusinessCardViewController::loadView() {
         MerchantViews::makeScrollingRoot(MerchantsStyle::detailBackground(), scrollView(), contentView());
     setView(root);
     contentView()->addSubview(whiteBackgroundView());
-    for (ui::View* view : std::initializer_list<ui::View*>{photoImageView(), titleLabel(), descLabel(),
-                                                           QRCodeImageView(), orangeButtonView()}) {
+    for (ui::View* view :
+         std::initializer_list<ui::View*>{titleLabel(), descLabel(), QRCodeImageView(), orangeButtonView()}) {
         whiteBackgroundView()->addSubview(view);
     }
+    // The photo's upper half stands above the card, where a subview of the card would be cut off.
+    contentView()->addSubview(photoImageView());
 }
 
 void BusinessCardViewController::viewDidLoad() {

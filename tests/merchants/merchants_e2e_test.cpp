@@ -4,7 +4,10 @@
 #include "merchants/business_recruit_detail_view_controller.h"
 #include "merchants/business_recruit_detail_views.h"
 #include "merchants/found_detail_view_controller.h"
+#include "merchants/found_detail_views.h"
 #include "merchants/found_view_controller.h"
+#include "merchants/found_views.h"
+#include "merchants/merchant_views.h"
 #include "platform/kits/qr/qr_code_decoder.h"
 #include "platform/ui/controls/image_view.h"
 #include "platform/ui/controls/label.h"
@@ -57,12 +60,23 @@ TEST_F(MerchantsRoad, FeedPagesThenActivityThenGoods) {
     ASSERT_TRUE(driver::waitFor([&] { return feed->activityListArray()->size() == 6; }));
     EXPECT_FALSE(feed->hasMore());
     driver::settle();
+    auto* first = qobject_cast<FoundActivityCell*>(feed->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(
+        driver::waitFor([first] { return !first->foundImageInfoView()->imageView()->image().isNull(); }));
+    driver::saveScreenshot(_window.get(), "e2e-discovery-feed");
 
     ASSERT_TRUE(driver::tap(feed->tableView()->cellForRowAtIndexPath({0, 0})));
     auto* detail = waitForTop<FoundDetailViewController>();
     ASSERT_NE(detail, nullptr);
     ASSERT_TRUE(driver::waitFor([&] { return !detail->activityItemArray().isEmpty(); }));
     driver::settle();
+    auto* goodsItem = qobject_cast<FoundImageDetailContentTableViewCell*>(
+        detail->tableView()->cellForRowAtIndexPath({0, 1}));
+    ASSERT_NE(goodsItem, nullptr);
+    EXPECT_TRUE(driver::waitFor([goodsItem] {
+        return !goodsItem->foundImageDetailContentView()->mainImageView()->image().isNull();
+    }));
     driver::saveScreenshot(_window.get(), "e2e-activity-detail");
     ASSERT_TRUE(driver::tap(detail->tableView()->cellForRowAtIndexPath({0, 1})));
     auto* goods = waitForTop<SnatchGoodsDetailViewController>();
@@ -78,12 +92,14 @@ TEST_F(MerchantsRoad, JobThenMerchantThenItsQRCard) {
     ASSERT_TRUE(driver::waitFor([&] { return !job->companyView()->contentLabel()->text().isEmpty(); }));
     driver::settle();
     EXPECT_EQ(job->salaryView()->contentLabel()->text(), "3500-5000");
+    driver::saveScreenshot(_window.get(), "e2e-job-detail");
     driver::tap(job->companyView()->arrowButton());
     auto* merchant = waitForTop<BusinessDetailViewController>();
     ASSERT_NE(merchant, nullptr);
     ASSERT_TRUE(driver::waitFor([&] { return merchant->productList().has_value(); }));
     driver::settle();
     EXPECT_FALSE(merchant->productList()->isEmpty());
+    EXPECT_TRUE(driver::waitFor([merchant] { return !merchant->businessImageView()->image().isNull(); }));
     driver::saveScreenshot(_window.get(), "e2e-merchant-page");
 
     merchant->handleBusinessQRCode();
@@ -91,6 +107,8 @@ TEST_F(MerchantsRoad, JobThenMerchantThenItsQRCard) {
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(kits::QRCodeDecoder::textOfImage(card->QRCodeImageView()->image().toImage()),
               _service.origin() + "/activity/scan?type=1&content=2001");
+    EXPECT_TRUE(driver::waitFor([card] { return card->photoImageView()->image().cacheKey() != 0; }));
+    driver::saveScreenshot(_window.get(), "e2e-merchant-qr-card");
 }
 
 } // namespace
