@@ -3,6 +3,8 @@
 #include "goods/snatch_goods_detail_view_controller.h"
 #include "merchants/business_card_view_controller.h"
 #include "merchants/business_detail_views.h"
+#include "merchants/business_recruit_detail_view_controller.h"
+#include "merchants/business_recruit_view.h"
 #include "merchants/merchant_views.h"
 #include "merchants/merchants_style.h"
 #include "platform/foundation/values.h"
@@ -50,7 +52,7 @@ void BusinessDetailViewController::loadView() {
     setView(root);
     for (ui::View* block :
          std::initializer_list<ui::View*>{businessImageView(), titleAddressView(), profileBarView(),
-                                          profileView(), giftBarView(), tableView()}) {
+                                          profileView(), recruitView(), giftBarView(), tableView()}) {
         contentView()->addSubview(block);
     }
 }
@@ -102,6 +104,25 @@ BusinessDetailProfileView* BusinessDetailViewController::profileView() {
         _profileView = forAutoLayout(new BusinessDetailProfileView());
     }
     return _profileView;
+}
+
+BusinessRecruitView* BusinessDetailViewController::recruitView() {
+    if (!_recruitView) {
+        _recruitView = forAutoLayout(new BusinessRecruitView());
+        _recruitView->hideDetailLabelAndArrow();
+        _recruitView->setMenuBarTitleColor(MerchantsStyle::gray());
+        const std::weak_ptr<ui::ViewController> weak = weak_from_this();
+        _recruitView->setDidSelectJobId([weak](const QString& jobId) {
+            const auto screen = weak.lock();
+            if (!screen || !screen->navigationController()) {
+                return;
+            }
+            auto job = ui::ViewController::create<BusinessRecruitDetailViewController>();
+            job->viewModel()->setJobId(jobId);
+            screen->navigationController()->pushViewController(job, true);
+        });
+    }
+    return _recruitView;
 }
 
 BusinessDetailBarView* BusinessDetailViewController::giftBarView() {
@@ -175,6 +196,11 @@ void BusinessDetailViewController::handleGetBusinessDetailWithInfoDict(const QVa
     tableView()->reloadData();
     view()->setNeedsUpdateConstraints();
     view()->updateConstraintsIfNeeded();
+    const QString buid = textOf(_businessInfoDict, "buid");
+    if (!buid.isEmpty()) {
+        // A merchant without an id has no offers to ask for; its block stays empty.
+        recruitView()->startFetchingFromServerWithBuid(buid);
+    }
 }
 
 void BusinessDetailViewController::fillWithInfo() {
@@ -268,11 +294,9 @@ void BusinessDetailViewController::updateViewConstraints() {
             make.right.equalTo(content);
             make.height.equalTo(kPictureHeight);
         });
-        const std::pair<ui::View*, double> stack[] = {{titleAddressView(), 0},
-                                                      {profileBarView(), kBlockGap},
-                                                      {profileView(), kLineGap},
-                                                      {giftBarView(), kBlockGap},
-                                                      {tableView(), kLineGap}};
+        const std::pair<ui::View*, double> stack[] = {
+            {titleAddressView(), 0},    {profileBarView(), kBlockGap}, {profileView(), kLineGap},
+            {recruitView(), kBlockGap}, {giftBarView(), kBlockGap},    {tableView(), kLineGap}};
         ui::View* above = businessImageView();
         for (const auto& [block, gap] : stack) {
             ui::makeConstraints(block, [above, gap = gap, content](ui::ConstraintMaker& make) {

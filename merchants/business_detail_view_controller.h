@@ -17,11 +17,12 @@ class ScrollView;
 } // namespace ui
 
 class BusinessDetailBarView;
+class BusinessRecruitView;
 class BusinessDetailProfileView;
 class BusinessDetailTitleAddressView;
 
-// The merchant page ("商家详情"): picture, name, address and phone, description, gifts and the
-// QR card behind the bar's QR item. Openers hand over the merchant dictionary of a product
+// The merchant page ("商家详情"): picture, name, address and phone, description, job offers, gifts
+// and the QR card behind the bar's QR item. Openers hand over the merchant dictionary of a product
 // (setBusinessInfoDict) or only the merchant's id (setBuidString); the dictionary's "buid" wins.
 class BusinessDetailViewController : public ui::ViewController,
                                      public ui::TableViewDataSource,
@@ -54,6 +55,7 @@ public:
     [[nodiscard]] BusinessDetailTitleAddressView* titleAddressView();
     [[nodiscard]] BusinessDetailBarView* profileBarView();
     [[nodiscard]] BusinessDetailProfileView* profileView();
+    [[nodiscard]] BusinessRecruitView* recruitView();
     [[nodiscard]] BusinessDetailBarView* giftBarView();
     [[nodiscard]] ui::TableView* tableView();
 
@@ -81,6 +83,7 @@ private:
     BusinessDetailTitleAddressView* _titleAddressView = nullptr;
     BusinessDetailBarView* _profileBarView = nullptr;
     BusinessDetailProfileView* _profileView = nullptr;
+    BusinessRecruitView* _recruitView = nullptr;
     BusinessDetailBarView* _giftBarView = nullptr;
     ui::TableView* _tableView = nullptr;
     bool _didSetupConstraints = false;

@@ -2,6 +2,8 @@
 #include "merchants/business_card_view_controller.h"
 #include "merchants/business_detail_view_controller.h"
 #include "merchants/business_detail_views.h"
+#include "merchants/business_recruit_detail_view_controller.h"
+#include "merchants/business_recruit_view.h"
 #include "platform/kits/photo_album/photo_album.h"
 #include "platform/kits/qr/qr_code_decoder.h"
 #include "platform/kits/url_opener/url_opener.h"
@@ -48,20 +50,27 @@ protected:
         show(screen);
         return screen;
     }
+    // Opens the page and waits for the merchant and then its job offers.
     std::shared_ptr<BusinessDetailViewController> openLoaded(const QString& buid) {
         auto screen = open({}, buid);
-        EXPECT_TRUE(driver::waitFor([&] { return screen->productList().has_value(); }));
-        driver::settle();
+        waitForJobOffers(*screen);
         return screen;
+    }
+    // The job block shows a failure of its own in an alert, also after the page is gone: its one
+    // request is let in before a test ends.
+    static void waitForJobOffers(BusinessDetailViewController& screen) {
+        EXPECT_TRUE(driver::waitFor(
+            [&] { return screen.recruitView()->tableView()->numberOfRowsInSection(0) == 1; }));
+        driver::settle();
     }
 };
 
 TEST_F(MerchantPage, TheDictionarysIdWinsOverTheOneHandedOver) {
     _server.setJsonReply(kBusinessPath, businessReply("[]"));
-    open({{"buid", 12}, {"shop_name", "x"}}, "77");
-    ASSERT_TRUE(_server.waitForRequests(1));
-    EXPECT_EQ(_server.lastRequest().path, kBusinessPath);
-    EXPECT_EQ(_server.lastRequest().formFields.value("buid"), "12");
+    auto screen = open({{"buid", 12}, {"shop_name", "x"}}, "77");
+    waitForJobOffers(*screen);
+    ASSERT_EQ(_server.requestsTo(kBusinessPath).size(), 1);
+    EXPECT_EQ(_server.requestsTo(kBusinessPath).front().formFields.value("buid"), "12");
 }
 
 TEST_F(MerchantPage, ShowsTheMerchantTrimmedAndItsGiftsByStartTime) {
@@ -92,7 +101,23 @@ TEST_F(MerchantPage, ShowsTheMerchantTrimmedAndItsGiftsByStartTime) {
     EXPECT_EQ(first->moneyLabel()->text(), "￥9.9元");
     EXPECT_EQ(first->oldMoneyLabel()->text(), "￥19.9元");
     EXPECT_TRUE(first->oldMoneyLabel()->isWithDeleteLine());
+    ASSERT_TRUE(
+        driver::waitFor([&] { return screen->recruitView()->tableView()->numberOfRowsInSection(0) == 1; }));
+    driver::settle();
+    const auto jobRequests = _server.requestsTo("/custom/v1/job/getJobListByBuid");
+    ASSERT_EQ(jobRequests.size(), 1);
+    EXPECT_EQ(jobRequests.front().formFields.value("buid"), "12");
+    EXPECT_FALSE(driver::visibleTexts(screen->recruitView()).contains("更多"));
     driver::saveScreenshot(_window.get(), "merchant-page");
+
+    ASSERT_TRUE(driver::tap(screen->recruitView()->tableView()->cellForRowAtIndexPath({0, 0})));
+    auto* job = waitForTop<BusinessRecruitDetailViewController>();
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->viewModel()->jobId(), "3001");
+    ASSERT_TRUE(driver::waitFor([] { return driver::visibleAlert() != nullptr; })); // the stub knows no job
+    driver::tapAlertButton("确定");
+    _navigation->popViewController(false);
+    driver::settle();
 
     screen->scrollView()->setContentOffset(
         {0, screen->scrollView()->contentSize().height() - screen->scrollView()->bounds().height()});
@@ -108,8 +133,7 @@ TEST_F(MerchantPage, AnEmptyGiftListLeavesNoTable) {
     _server.setJsonReply(kBusinessPath, businessReply("[]"));
     EXPECT_EQ(ui::ViewController::create<BusinessDetailViewController>()->calculateTableViewHeight(), 100.0);
     auto screen = open({}, "12");
-    ASSERT_TRUE(driver::waitFor([&] { return screen->productList().has_value(); }));
-    driver::settle();
+    waitForJobOffers(*screen);
     EXPECT_EQ(screen->tableView()->frame().height(), 0.0);
 }
 
@@ -119,7 +143,8 @@ TEST_F(MerchantPage, AFailureShowsTheMessageAndKeepsTheFixedTexts) {
     ASSERT_TRUE(driver::waitFor([] { return driver::visibleAlert() != nullptr; }));
     EXPECT_EQ(driver::visibleAlert()->message(), "商家不存在");
     EXPECT_TRUE(driver::visibleTexts(screen->view()).contains("商家赠品"));
-    EXPECT_EQ(_server.requests().size(), 1);
+    driver::settle();
+    EXPECT_EQ(_server.requests().size(), 1); // no job offers are asked for
 }
 
 TEST_F(MerchantPage, WithoutAnIdItSaysSoAndSendsNothing) {

@@ -151,6 +151,8 @@ TEST_F(JobDetail, TheMerchantRowOpensTheMerchantPageWithTheJobsMerchant) {
     ASSERT_TRUE(_server.waitForRequests(2));
     EXPECT_EQ(_server.lastRequest().path, "/custom/v1/user/getBusinessDetail");
     EXPECT_EQ(_server.lastRequest().formFields.value("buid"), "2001");
+    // The stub does not know the merchant: the page says so before the test ends.
+    EXPECT_TRUE(driver::waitFor([] { return driver::visibleAlert() != nullptr; }));
 }
 
 } // namespace

@@ -1,20 +1,31 @@
+#include "goods/qr_code_scanner_view_controller.h"
 #include "goods/snatch_goods_detail_view_controller.h"
 #include "merchants/business_card_view_controller.h"
 #include "merchants/business_detail_view_controller.h"
+#include "merchants/business_detail_views.h"
 #include "merchants/business_recruit_detail_view_controller.h"
 #include "merchants/business_recruit_detail_views.h"
+#include "merchants/business_recruit_view.h"
+#include "merchants/business_recruit_view_controller.h"
 #include "merchants/found_detail_view_controller.h"
 #include "merchants/found_detail_views.h"
 #include "merchants/found_view_controller.h"
 #include "merchants/found_views.h"
 #include "merchants/merchant_views.h"
+#include "platform/kits/photo_album/photo_album.h"
 #include "platform/kits/qr/qr_code_decoder.h"
+#include "platform/ui/controls/alert_view.h"
+#include "platform/ui/controls/button.h"
 #include "platform/ui/controls/image_view.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "tests/support/demo/running_demo_service.h"
 #include "tests/support/driver/driver.h"
 
+#include "widgets/orange_button_view.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,6 +111,9 @@ TEST_F(MerchantsRoad, JobThenMerchantThenItsQRCard) {
     driver::settle();
     EXPECT_FALSE(merchant->productList()->isEmpty());
     EXPECT_TRUE(driver::waitFor([merchant] { return !merchant->businessImageView()->image().isNull(); }));
+    EXPECT_TRUE(driver::waitFor(
+        [merchant] { return merchant->recruitView()->tableView()->numberOfRowsInSection(0) > 0; }));
+    driver::settle();
     driver::saveScreenshot(_window.get(), "e2e-merchant-page");
 
     merchant->handleBusinessQRCode();
@@ -109,6 +123,45 @@ TEST_F(MerchantsRoad, JobThenMerchantThenItsQRCard) {
               _service.origin() + "/activity/scan?type=1&content=2001");
     EXPECT_TRUE(driver::waitFor([card] { return card->photoImageView()->image().cacheKey() != 0; }));
     driver::saveScreenshot(_window.get(), "e2e-merchant-qr-card");
+
+    // The saved code, opened as a picture in the app's own scanner, leads back to the merchant.
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    ASSERT_TRUE(driver::tap(card->orangeButtonView()->orangeButton()));
+    ASSERT_TRUE(driver::waitFor([] { return driver::visibleAlert() != nullptr; }));
+    EXPECT_EQ(driver::visibleAlert()->message(), "保存成功");
+    driver::tapAlertButton("确定");
+    const QFileInfoList saved = QDir(kits::PhotoAlbum::folder()).entryInfoList({"*.png"}, QDir::Files);
+    qputenv("HOME", oldHome);
+    ASSERT_EQ(saved.size(), 1);
+
+    auto scanner = ui::ViewController::create<QRCodeScannerViewController>();
+    scanner->setHidesBottomBarWhenPushed(true);
+    _navigation->pushViewController(scanner, false);
+    driver::settle();
+    scanner->qrCodeScanner().scanImageFile(saved.front().filePath());
+    auto* scanned = waitForTop<BusinessDetailViewController>();
+    ASSERT_NE(scanned, nullptr);
+    EXPECT_NE(scanned, merchant);
+    EXPECT_EQ(scanned->buidString(), "2001");
+    ASSERT_TRUE(
+        driver::waitFor([&] { return scanned->recruitView()->tableView()->numberOfRowsInSection(0) > 0; }));
+    EXPECT_EQ(scanned->titleAddressView()->titleLabel()->text(), "蜀香阁火锅（新街口店）");
+}
+
+TEST_F(MerchantsRoad, FullJobListThenADetail) {
+    auto list = ui::ViewController::create<BusinessRecruitViewController>();
+    show(list);
+    ASSERT_TRUE(driver::waitFor([&] { return list->tableView()->numberOfRowsInSection(0) > 0; }));
+    driver::settle();
+    driver::saveScreenshot(_window.get(), "e2e-job-list");
+    ASSERT_TRUE(driver::tap(list->tableView()->cellForRowAtIndexPath({0, 1})));
+    auto* job = waitForTop<BusinessRecruitDetailViewController>();
+    ASSERT_NE(job, nullptr);
+    ASSERT_TRUE(driver::waitFor([job] { return !job->headView()->headLabel()->text().isEmpty(); }));
+    EXPECT_FALSE(job->companyView()->contentLabel()->text().isEmpty());
 }
 
 } // namespace

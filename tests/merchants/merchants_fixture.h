@@ -13,6 +13,10 @@ class MerchantScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         foundation::Settings::shared().setValue(QStringLiteral("service/api_host"), _server.origin());
+        // A merchant page asks for the merchant's job offers once its merchant has come.
+        _server.setJsonReply(QStringLiteral("/custom/v1/job/getJobListByBuid"),
+                             R"({"status":10000,"msg":"状态正常","job_list":[{"id":3001,"buid":12,
+                                 "shop_name":"蜀香阁火锅","requirement":"负责前厅点单","updated_at":0}]})");
         foundation::Settings::shared().setValue(QStringLiteral("service/web_host"),
                                                 QStringLiteral("http://web.test:8081"));
     }
