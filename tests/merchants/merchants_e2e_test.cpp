@@ -121,7 +121,9 @@ TEST_F(MerchantsRoad, JobThenMerchantThenItsQRCard) {
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(kits::QRCodeDecoder::textOfImage(card->QRCodeImageView()->image().toImage()),
               _service.origin() + "/activity/scan?type=1&content=2001");
-    EXPECT_TRUE(driver::waitFor([card] { return card->photoImageView()->image().cacheKey() != 0; }));
+    const qint64 placeholder = card->photoImageView()->image().cacheKey();
+    EXPECT_TRUE(driver::waitFor(
+        [card, placeholder] { return card->photoImageView()->image().cacheKey() != placeholder; }));
     driver::saveScreenshot(_window.get(), "e2e-merchant-qr-card");
 
     // The saved code, opened as a picture in the app's own scanner, leads back to the merchant.
