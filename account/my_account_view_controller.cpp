@@ -8,6 +8,7 @@
 #include "account/login_model.h"
 #include "account/my_account_cell_views.h"
 #include "account/user_photo_view_controller.h"
+#include "orders/cargo_receiver_view_controller.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/values.h"
 #include "platform/ui/controls/button.h"
@@ -254,8 +255,9 @@ void MyAccountViewController::handleName() {
     push<ChangeUserNameViewController>();
 }
 
-// The delivery-address list comes with the personal centre; until then the row leads nowhere.
-void MyAccountViewController::handleAddress() {}
+void MyAccountViewController::handleAddress() {
+    push<CargoReceiverViewController>();
+}
 
 void MyAccountViewController::handleMobile() {
     push<ChangeMobilePasswordViewController>();

@@ -1,7 +1,5 @@
 #include "app/main_tab_bar_controller.h"
 
-#include "account/my_account_view_controller.h"
-#include "account/new_login_view_controller.h"
 #include "app/app_style.h"
 #include "app/navigation_controllers.h"
 #include "goods/home_view_controller.h"
@@ -24,16 +22,6 @@ void MainTabBarController::viewDidLoad() {
     const auto snatchGoods = ui::ViewController::create<SnatchGoodsViewController>();
     const auto found = ui::ViewController::create<FoundViewController>();
     const auto me = ui::ViewController::create<MeViewController>();
-    me->setLoginButtonClicked([weakMe = std::weak_ptr<MeViewController>(me)] {
-        if (const auto meScreen = weakMe.lock()) {
-            NewLoginViewController::pushFromViewController(meScreen.get());
-        }
-    });
-    me->setAccountButtonClicked([weakMe = std::weak_ptr<MeViewController>(me)] {
-        if (const auto meScreen = weakMe.lock()) {
-            MyAccountViewController::pushFromViewController(meScreen.get());
-        }
-    });
     const std::vector<ui::ViewControllerPtr> tabs{
         ui::ViewController::create<HomeNavigationController>(home),
         ui::ViewController::create<SnatchGoodsNavigationViewController>(snatchGoods),

@@ -43,6 +43,7 @@ bool DemoService::start(QString* error) {
         }
     }
     _state->wallets.load(_state->fixtures.list(QStringLiteral("wallet"), QStringLiteral("records")));
+    _state->addresses.load(_state->fixtures.list(QStringLiteral("addresses"), QStringLiteral("addresses")));
     _state->follows.load(_state->fixtures.list(QStringLiteral("follows"), QStringLiteral("follows")));
     addCommonEndpoints(*_router, *_state);
     addUserEndpoints(*_router, *_state);
@@ -61,6 +62,9 @@ bool DemoService::start(QString* error) {
     addHomeEndpoints(*_router, *_state);
     addJobEndpoints(*_router, *_state);
     addCityListEndpoints(*_router, *_state);
+    addWalletEndpoints(*_router, *_state);
+    addGiftEndpoints(*_router, *_state);
+    addAddressEndpoints(*_router, *_state);
     return true;
 }
 

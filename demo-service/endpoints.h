@@ -26,6 +26,9 @@ void addPlazaEndpoints(Router& router, ServiceState& state);
 void addHomeEndpoints(Router& router, ServiceState& state);
 void addJobEndpoints(Router& router, ServiceState& state);
 void addCityListEndpoints(Router& router, ServiceState& state);
+void addWalletEndpoints(Router& router, ServiceState& state);
+void addGiftEndpoints(Router& router, ServiceState& state);
+void addAddressEndpoints(Router& router, ServiceState& state);
 
 using StateHandler = Reply (*)(ServiceState&, const Request&);
 [[nodiscard]] Handler withState(ServiceState& state, StateHandler handler);

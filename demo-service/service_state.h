@@ -1,6 +1,7 @@
 #pragma once
 
 #include "demo-service/accounts.h"
+#include "demo-service/addresses.h"
 #include "demo-service/attempt_window.h"
 #include "demo-service/clock.h"
 #include "demo-service/connection_guard.h"
@@ -63,6 +64,7 @@ public:
     Wallets wallets;
     GoodsState goods;
     Reviews reviews;
+    Addresses addresses;
     // Files stored through the form upload, by path in the bucket.
     QHash<QString, QByteArray> storedFiles;
     // Wrong passwords per phone, known or not, at login and at a password change.

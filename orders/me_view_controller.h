@@ -1,71 +1,96 @@
 #pragma once
 
-#include "platform/ui/controls/button.h"
-#include "platform/ui/controls/image_view.h"
-#include "platform/ui/controls/label.h"
+#include "orders/me_table_model.h"
+#include "platform/foundation/notification_center.h"
+#include "platform/ui/core/layout_constraint.h"
 #include "platform/ui/core/view_controller.h"
+#include "platform/ui/lists/table_view.h"
 #include "service/api_model.h"
 
-#include <functional>
+namespace ui {
+class Button;
+class ScrollView;
+} // namespace ui
+class MeInfoTempView;
+class MeInfoView;
 
-class MeMenuView;
-
-// The root screen of the Me tab ("我的"): an orange header that shows the signed-in user's avatar,
-// nickname and an "账户管理" button while the stored `userIsLogin` is true and a login button
-// otherwise, redrawn on "UPDATE_ME_VIEW" and each time the tab appears; below it, until the
-// personal centre's table lands, rows to the follow calendar (behind the login test), the message
-// centre, the settings and the message settings.
-class MeViewController : public ui::ViewController {
+// The fourth tab, "我的": a header with the signed-in user's photo, nickname, level and balance
+// and the "账户管理" button, or "点击登录" while nobody is signed in; below it a fixed menu to the
+// orders, gifts, wallet, follow calendar, reviews and feedback, each behind the login test. The bar
+// leads to the message centre, the settings and the app's share sheet. The header follows the
+// store's `userIsLogin` at load and on "UPDATE_ME_VIEW"; every appearance refills the profile.
+class MeViewController : public ui::ViewController,
+                         public ui::TableViewDataSource,
+                         public ui::TableViewDelegate {
     Q_OBJECT
 
 public:
     static constexpr auto kUpdateMeViewNotification = "UPDATE_ME_VIEW";
+    static constexpr auto kCellIdentifier = "Cell";
 
     MeViewController();
     ~MeViewController() override;
 
+    void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void updateViewConstraints() override;
 
-    // Run when the header's login button is tapped; nothing happens while it is not set.
-    [[nodiscard]] const std::function<void()>& loginButtonClicked() const { return _loginButtonClicked; }
-    void setLoginButtonClicked(std::function<void()> block) { _loginButtonClicked = std::move(block); }
+    [[nodiscard]] const MeTableModel& meTableModel() const { return _meTableModel; }
+    [[nodiscard]] ui::ScrollView* scrollView();
+    [[nodiscard]] ui::View* contentView();
+    [[nodiscard]] MeInfoView* meInfoView();
+    [[nodiscard]] MeInfoTempView* meInfoTempView();
+    [[nodiscard]] ui::TableView* tableView();
+    [[nodiscard]] ui::Button* settingsButton() const { return _settingsButton; }
+    [[nodiscard]] ui::Button* shareButton() const { return _shareButton; }
 
-    // Run when the signed-in header's "账户管理" button is tapped; nothing happens while it is not set.
-    [[nodiscard]] const std::function<void()>& accountButtonClicked() const { return _accountButtonClicked; }
-    void setAccountButtonClicked(std::function<void()> block) { _accountButtonClicked = std::move(block); }
-
-    // Shows the login button or the profile, as the user-info store says now.
-    void updateHeaderView();
-
-    [[nodiscard]] ui::View* headerView();
-    [[nodiscard]] ui::Button* loginButton();
-    [[nodiscard]] ui::ImageView* avatarImageView();
-    [[nodiscard]] ui::Label* nickNameLabel();
-    [[nodiscard]] ui::Button* accountButton();
-    [[nodiscard]] ui::Label* noteLabel();
-    [[nodiscard]] MeMenuView* menuView();
-
-    // True while the stored access token is missing or empty: the menu then leads to the login.
+    void handleUpdateMeView();
+    void fillMeInfoViewWithInfo();
+    // True while the stored access token is missing or empty, read at each call.
     [[nodiscard]] bool shouldGoToLoginViewController() const;
 
-private:
-    void handleLoginButton();
-    // Pushes `screen`, or the login screen instead when `needsLogin` and nobody is signed in.
-    void openMenuScreen(const ui::ViewControllerPtr& screen, bool needsLogin, bool hidesBottomBar);
-    void handleAccountButton();
+    void addMeInfoViewToSuperview();
+    void removeMeInfoViewFromSuperview();
+    void addMeInfoTempViewToSuperview();
+    void removeMeInfoTempViewFromSuperview();
 
+    void handleNotification();
+    void handleSettings();
+    void handleShareBarButton();
+    void handleAccountManagement();
+    void handleInfoButton();
+
+    int numberOfSectionsInTableView(ui::TableView* tableView) override;
+    int tableViewNumberOfRowsInSection(ui::TableView* tableView, int section) override;
+    ui::TableViewCell* tableViewCellForRowAtIndexPath(ui::TableView* tableView,
+                                                      const ui::IndexPath& indexPath) override;
+    double tableViewHeightForRowAtIndexPath(ui::TableView* tableView,
+                                            const ui::IndexPath& indexPath) override;
+    double tableViewHeightForHeaderInSection(ui::TableView* tableView, int section) override;
+    double tableViewHeightForFooterInSection(ui::TableView* tableView, int section) override;
+    ui::View* tableViewViewForHeaderInSection(ui::TableView* tableView, int section) override;
+    ui::View* tableViewViewForFooterInSection(ui::TableView* tableView, int section) override;
+    void tableViewDidSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
+
+private:
+    [[nodiscard]] const ui::Constraints& meInfoViewConstraints();
+    [[nodiscard]] const ui::Constraints& meInfoTempViewConstraints();
+    [[nodiscard]] ui::Constraints headerConstraints(ui::View* header);
+    // Pushes the screen of the menu row, hiding the tab bar.
+    void pushHidingTabBar(const ui::ViewControllerPtr& screen);
+
+    MeTableModel _meTableModel;
     APIModel _apiModel;
-    std::function<void()> _loginButtonClicked;
-    std::function<void()> _accountButtonClicked;
-    ui::View* _headerView = nullptr;
-    ui::Button* _loginButton = nullptr;
-    ui::ImageView* _avatarImageView = nullptr;
-    ui::Label* _nickNameLabel = nullptr;
-    ui::Button* _accountButton = nullptr;
-    ui::Label* _noteLabel = nullptr;
-    MeMenuView* _menuView = nullptr;
+    ui::ScrollView* _scrollView = nullptr;
+    ui::View* _contentView = nullptr;
+    MeInfoView* _meInfoView = nullptr;
+    MeInfoTempView* _meInfoTempView = nullptr;
+    ui::TableView* _tableView = nullptr;
+    ui::Button* _settingsButton = nullptr;
+    ui::Button* _shareButton = nullptr;
+    ui::Constraints _meInfoViewConstraints;
+    ui::Constraints _meInfoTempViewConstraints;
+    foundation::NotificationCenter::Token _updateObserver = 0;
     bool _didSetupConstraints = false;
-    quint64 _updateObserver = 0;
 };

@@ -14,6 +14,12 @@ ui::Label* make(double fontSize, const QColor& color) {
     return label;
 }
 
+ui::Label* makeHugging(double fontSize, const QColor& color) {
+    ui::Label* label = make(fontSize, color);
+    label->setContentHuggingPriorityForAxis(ui::kLayoutPriorityDefaultHigh, ui::Axis::Horizontal);
+    return label;
+}
+
 DeleteLineLabel* makeOldPrice(double fontSize) {
     auto* label = new DeleteLineLabel();
     label->setIsWithDeleteLine(true);

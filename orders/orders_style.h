@@ -76,6 +76,23 @@ inline constexpr double kFilterTitleFontSize = 16;
     return ui::Color::clearColor();
 }
 
+// Personal centre: the Me tab, wallet, gifts and addresses.
+[[nodiscard]] inline QColor meHeaderOrange() {
+    return ui::Color::colorWithRedGreenBlueAlpha(0.99, 0.57, 0.22, 1.0);
+}
+[[nodiscard]] inline QColor red() {
+    return ui::Color::redColor();
+}
+[[nodiscard]] inline QColor giftBackground() {
+    return ui::Color::colorWithRedGreenBlueAlpha(0.92, 0.93, 0.93, 1.0);
+}
+[[nodiscard]] inline QColor expiredOverlay() {
+    return ui::Color::colorWithWhiteAlpha(0, 0.4);
+}
+[[nodiscard]] inline QFont menuRowFont() {
+    return ui::Font::systemFontOfSize(17);
+}
+
 [[nodiscard]] inline QFont noteFont() {
     return ui::Font::systemFontOfSize(kNoteFontSize);
 }

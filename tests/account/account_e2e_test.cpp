@@ -43,13 +43,13 @@ using AccountEndToEnd = DemoMeTabTest;
 // through the storage and the service, the nickname and the password change, and the Me tab shows
 // the new picture and name. Logout brings back the login button, and the new password logs in.
 TEST_F(AccountEndToEnd, AvatarNicknameAndPasswordChangesThenLogoutAndLogInAgain) {
-    EXPECT_TRUE(_me->accountButton()->isHidden());
+    EXPECT_EQ(_me->meInfoView()->superview(), nullptr);
     ASSERT_TRUE(logInFromTheMeTab(kDemoPhone, kDemoPassword));
-    EXPECT_FALSE(_me->accountButton()->isHidden());
+    EXPECT_NE(_me->meInfoView()->superview(), nullptr);
     const QString firstAvatar = foundation::textOf(stored().value("avatar"));
     EXPECT_TRUE(firstAvatar.endsWith("/uavatar/demo.png")) << firstAvatar.toStdString();
 
-    driver::tap(_me->accountButton());
+    driver::tap(_me->meInfoView()->meAccountManagementButton());
     auto* page = waitForScreen<MyAccountViewController>();
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(page->hidesBottomBarWhenPushed());
@@ -92,17 +92,18 @@ TEST_F(AccountEndToEnd, AvatarNicknameAndPasswordChangesThenLogoutAndLogInAgain)
 
     _navigation->popViewController(false);
     ASSERT_NE(waitForScreen<MeViewController>(), nullptr);
-    EXPECT_EQ(_me->nickNameLabel()->text(), QString::fromUtf8(kNewNickName));
-    EXPECT_TRUE(driver::waitFor([this] { return shows(_me->avatarImageView(), kPhotoColour); }));
+    EXPECT_EQ(_me->meInfoView()->meNameLabel()->text(), QString::fromUtf8(kNewNickName));
+    EXPECT_TRUE(
+        driver::waitFor([this] { return shows(_me->meInfoView()->mePhotoImageView(), kPhotoColour); }));
     driver::saveScreenshot(_window.get(), "account-me-tab-new-avatar");
 
-    driver::tap(_me->accountButton());
+    driver::tap(_me->meInfoView()->meAccountManagementButton());
     page = waitForScreen<MyAccountViewController>();
     ASSERT_NE(page, nullptr);
     driver::tap(page->orangeButtonView()->orangeButton());
     ASSERT_NE(waitForScreen<MeViewController>(), nullptr);
-    EXPECT_FALSE(_me->loginButton()->isHidden());
-    EXPECT_TRUE(_me->accountButton()->isHidden());
+    EXPECT_NE(_me->meInfoTempView()->superview(), nullptr);
+    EXPECT_EQ(_me->meInfoView()->superview(), nullptr);
     EXPECT_EQ(stored().value("userIsLogin"), false);
     EXPECT_EQ(stored().value("accessToken"), "");
 

@@ -4,6 +4,7 @@
 #include "account/my_account_cell_views.h"
 #include "account/my_account_view_controller.h"
 #include "account/user_photo_view_controller.h"
+#include "orders/cargo_receiver_view_controller.h"
 #include "platform/foundation/property_list.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/image_view.h"
@@ -72,7 +73,8 @@ TEST_F(AccountPageTest, RefillsFromTheStoreWhenItComesBack) {
     EXPECT_EQ(_page->nameCellView()->textLabel()->text(), "新名字");
 }
 
-TEST_F(AccountPageTest, RowsOpenTheirScreensAndTheAddressRowWaitsForTheAddressList) {
+TEST_F(AccountPageTest, RowsOpenTheirScreensAndTheSecurityLevelOpensNothing) {
+    reply("/user/getAddressList", R"({"status":10000,"address_list":[]})");
     signIn();
     showPage();
     const std::vector<std::pair<ui::View*, std::function<bool()>>> rows{
@@ -82,6 +84,8 @@ TEST_F(AccountPageTest, RowsOpenTheirScreensAndTheAddressRowWaitsForTheAddressLi
          [this] { return dynamic_cast<ChangeMobilePasswordViewController*>(topScreen()); }},
         {_page->loginPwdCellView(),
          [this] { return dynamic_cast<ChangeLoginPasswordViewController*>(topScreen()); }},
+        {_page->addressCellView(),
+         [this] { return dynamic_cast<CargoReceiverViewController*>(topScreen()); }},
     };
     for (const auto& [row, opened] : rows) {
         driver::tap(row);
@@ -89,11 +93,13 @@ TEST_F(AccountPageTest, RowsOpenTheirScreensAndTheAddressRowWaitsForTheAddressLi
         _navigation->popViewController(false);
         driver::settle();
     }
-    driver::tap(_page->addressCellView());
     driver::tap(_page->securityLevelCellView());
     driver::settle();
     EXPECT_EQ(topScreen(), _page.get());
-    EXPECT_TRUE(_server.requests().isEmpty());
+    ASSERT_TRUE(_server.waitForRequests(1));
+    driver::settle();
+    ASSERT_EQ(_server.requests().size(), 1);
+    EXPECT_EQ(_server.lastRequest().path, path("/user/getAddressList"));
 }
 
 // Logout rewrites the store (and drops the password from the secret store), tells the Me tab and

@@ -2,7 +2,11 @@
 
 #include "account/my_account_view_controller.h"
 #include "account/new_login_view_controller.h"
+#include "orders/me_info_views.h"
 #include "orders/me_view_controller.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/image_view.h"
+#include "platform/ui/controls/label.h"
 #include "tests/account/account_fixture.h"
 #include "tests/support/demo/running_demo_service.h"
 #include "widgets/input_text_field.h"
@@ -17,12 +21,6 @@ protected:
         ASSERT_TRUE(_service.started()) << _service.error().toStdString();
         _service.pointSettingsHere();
         _me = ui::ViewController::create<MeViewController>();
-        _me->setLoginButtonClicked([me = std::weak_ptr<MeViewController>(_me)] {
-            NewLoginViewController::pushFromViewController(me.lock().get());
-        });
-        _me->setAccountButtonClicked([me = std::weak_ptr<MeViewController>(_me)] {
-            MyAccountViewController::pushFromViewController(me.lock().get());
-        });
         _navigation = ui::ViewController::create<ui::NavigationController>(_me);
         _root = _me;
         _window = driver::showWindow(_navigation);
@@ -30,7 +28,7 @@ protected:
 
     // Logs in through the Me tab's login button and comes back to the Me tab.
     [[nodiscard]] bool logInFromTheMeTab(const QString& phone, const QString& password) {
-        driver::tap(_me->loginButton());
+        driver::tap(_me->meInfoTempView()->infoButton());
         auto* login = waitForScreen<NewLoginViewController>();
         if (login == nullptr) {
             return false;

@@ -14,8 +14,8 @@ constexpr auto kNickName = "橙子";
 using SignInEndToEnd = DemoMeTabTest;
 
 TEST_F(SignInEndToEnd, RegisterANewNumberThenLogInAndTheMeTabShowsTheUser) {
-    ASSERT_FALSE(_me->loginButton()->isHidden());
-    driver::tap(_me->loginButton());
+    ASSERT_NE(_me->meInfoTempView()->superview(), nullptr);
+    driver::tap(_me->meInfoTempView()->infoButton());
     auto* login = waitForScreen<NewLoginViewController>();
     ASSERT_NE(login, nullptr);
     EXPECT_TRUE(login->hidesBottomBarWhenPushed());
@@ -50,9 +50,9 @@ TEST_F(SignInEndToEnd, RegisterANewNumberThenLogInAndTheMeTabShowsTheUser) {
     EXPECT_EQ(stored.value("userNickName"), QString::fromUtf8(kNickName));
     EXPECT_EQ(stored.value("phone"), kNewPhone);
     EXPECT_EQ(stored.value("userIsLogin"), true);
-    EXPECT_TRUE(_me->loginButton()->isHidden());
-    EXPECT_FALSE(_me->nickNameLabel()->isHidden());
-    EXPECT_EQ(_me->nickNameLabel()->text(), QString::fromUtf8(kNickName));
+    EXPECT_EQ(_me->meInfoTempView()->superview(), nullptr);
+    EXPECT_NE(_me->meInfoView()->superview(), nullptr);
+    EXPECT_EQ(_me->meInfoView()->meNameLabel()->text(), QString::fromUtf8(kNickName));
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "app/main_tab_bar_controller.h"
+#include "orders/me_info_views.h"
 #include "orders/me_view_controller.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/kits/core/call_recorder.h"
 #include "platform/kits/push/push_kit.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/label.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "service/api_model.h"
@@ -100,7 +103,7 @@ TEST_F(AppTest, ARenewalThatFailsForGoodSignsTheUserOut) {
     auto* navigation = dynamic_cast<ui::NavigationController*>(tabBar->viewControllers().at(3).get());
     auto* me = dynamic_cast<MeViewController*>(navigation->viewControllers().front().get());
     ASSERT_NE(me, nullptr);
-    EXPECT_FALSE(me->loginButton()->isHidden());
+    EXPECT_NE(me->meInfoTempView()->superview(), nullptr);
     driver::saveScreenshot(window(), "me-tab-after-renewal-failed");
 }
 

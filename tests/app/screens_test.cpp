@@ -3,11 +3,14 @@
 #include "app/main_tab_bar_controller.h"
 #include "app/push_notification_view_controller.h"
 #include "app/welcome_view_controller.h"
+#include "orders/me_info_views.h"
 #include "orders/me_view_controller.h"
 #include "platform/foundation/data_folder.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/settings.h"
 #include "platform/kits/push/push_kit.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/label.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "tests/app/app_test_fixture.h"
 #include "tests/support/driver/driver.h"
@@ -134,7 +137,7 @@ TEST_F(AppTest, TabsCarryTheirItemsAndBarStyles) {
     } tabs[] = {{"首页", 0, QColor(255, 128, 0)},
                 {"抢货", 2, Qt::white},
                 {"发现", 3, QColor(255, 128, 0)},
-                {"我的", 4, QColor(255, 128, 0)}};
+                {"我的", 4, Qt::white}};
     for (int index = 0; index < 4; ++index) {
         SCOPED_TRACE(tabs[index].title);
         tabBar->tabBar()->tapItem(index);
@@ -161,7 +164,7 @@ TEST_F(AppTest, MeTabShowsTheLoginButtonUntilTheStoreSaysLoggedIn) {
     driver::settle();
     auto* me = dynamic_cast<MeViewController*>(tab(tabBar, 3)->viewControllers().front().get());
     ASSERT_NE(me, nullptr);
-    ASSERT_TRUE(driver::tap(me->loginButton()));
+    ASSERT_TRUE(driver::tap(me->meInfoTempView()->infoButton()));
     driver::settle();
     const auto stack = tab(tabBar, 3)->viewControllers();
     ASSERT_EQ(stack.size(), 2U);
@@ -174,12 +177,12 @@ TEST_F(AppTest, MeTabShowsTheLoginButtonUntilTheStoreSaysLoggedIn) {
     foundation::NotificationCenter::defaultCenter().postNotificationName(
         MeViewController::kUpdateMeViewNotification);
     driver::settle();
-    EXPECT_TRUE(me->loginButton()->isHidden());
-    EXPECT_FALSE(me->nickNameLabel()->isHidden());
-    EXPECT_EQ(me->nickNameLabel()->text(), "小橙");
+    EXPECT_EQ(me->meInfoTempView()->superview(), nullptr);
+    EXPECT_NE(me->meInfoView()->superview(), nullptr);
+    EXPECT_EQ(me->meInfoView()->meNameLabel()->text(), "小橙");
 
     // Signed in, the header's "账户管理" opens the account page, which keeps the tab bar hidden.
-    ASSERT_TRUE(driver::tap(me->accountButton()));
+    ASSERT_TRUE(driver::tap(me->meInfoView()->meAccountManagementButton()));
     driver::settle();
     ASSERT_EQ(tab(tabBar, 3)->viewControllers().size(), 2U);
     EXPECT_EQ(typeid(*tab(tabBar, 3)->viewControllers().back()), typeid(MyAccountViewController));

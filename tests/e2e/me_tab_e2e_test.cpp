@@ -3,7 +3,6 @@
 #include "goods/calendar_table_view_cell.h"
 #include "goods/concern_calendar_view_controller.h"
 #include "goods/snatch_goods_detail_view_controller.h"
-#include "orders/me_menu_view.h"
 #include "orders/me_view_controller.h"
 #include "orders/whole_bill_view_controller.h"
 #include "platform/foundation/date_format.h"
@@ -11,16 +10,16 @@
 #include "platform/ui/controls/alert_view.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
+#include "platform/ui/core/navigation_bar.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "service/user_info_store.h"
+#include "tests/orders/me_menu_rows.h"
 #include "tests/support/demo/running_demo_service.h"
 #include "tests/support/driver/driver.h"
 #include "widgets/app_delegate_services.h"
 #include "widgets/input_text_field.h"
 #include "widgets/me_notification_center.h"
 #include "widgets/me_notification_table_view_cell.h"
-#include "widgets/message_setting_view.h"
-#include "widgets/message_setting_view_controller.h"
 #include "widgets/orange_button_view.h"
 #include "widgets/round_corner_button.h"
 #include "widgets/setting_view_controller.h"
@@ -58,9 +57,6 @@ protected:
         removeStore();
         AppDelegateServices::install(std::make_shared<FixedDeviceId>());
         _me = ui::ViewController::create<MeViewController>();
-        _me->setLoginButtonClicked([me = std::weak_ptr<MeViewController>(_me)] {
-            NewLoginViewController::pushFromViewController(me.lock().get());
-        });
         _navigation = ui::ViewController::create<ui::NavigationController>(_me);
         _window = driver::showWindow(_navigation);
     }
@@ -75,17 +71,19 @@ protected:
         kits::SecretStore::shared().removeSecret(QStringLiteral("password"));
     }
 
-    // Taps the menu row and answers the screen on top once it is there.
-    template <class Screen> Screen* openRow(const char* title) {
-        MessageSettingView* row = _me->menuView()->rowWithTitle(QString::fromUtf8(title));
-        EXPECT_NE(row, nullptr) << title;
-        if (!row || !driver::tap(row) ||
+    // Taps the menu row (or the view given) and answers the screen on top once it is there.
+    template <class Screen> Screen* openRow(const char* title) { return openWith<Screen>(menuRow(title)); }
+    template <class Screen> Screen* openWith(QWidget* view) {
+        EXPECT_NE(view, nullptr);
+        if (!view || !driver::tap(view) ||
             !driver::waitFor([this] { return dynamic_cast<Screen*>(_navigation->topViewController()); })) {
             return nullptr;
         }
         driver::settle();
         return dynamic_cast<Screen*>(_navigation->topViewController());
     }
+    MeTableViewCell* menuRow(const char* title) { return meMenuRow(_me.get(), title); }
+    QWidget* messageCentreButton() { return _navigation->navigationBar()->leftItemViews().front(); }
     void backToMe() {
         _navigation->popToRootViewController(false);
         driver::settle();
@@ -216,13 +214,13 @@ void expectSameDays(const std::vector<ShownDay>& shown, const std::vector<ShownD
     }
 }
 
-TEST_F(MeTabEndToEnd, SignedOutOnlyTheCalendarAsksForTheLoginAndTheMessageCentreShowsTheDeviceNotices) {
+TEST_F(MeTabEndToEnd, SignedOutTheCalendarAsksForTheLoginAndTheMessageCentreShowsTheDeviceNotices) {
     auto* login = openRow<NewLoginViewController>("关注日历");
     ASSERT_NE(login, nullptr);
     EXPECT_TRUE(login->hidesBottomBarWhenPushed());
     backToMe();
 
-    auto* centre = openRow<MeNotificationCenter>("消息中心");
+    auto* centre = openWith<MeNotificationCenter>(messageCentreButton());
     ASSERT_NE(centre, nullptr);
     EXPECT_FALSE(centre->hidesBottomBarWhenPushed());
     const QJsonArray deviceNotices = _service.service().state().fixtures.list("notices", "device_notices");
@@ -239,13 +237,9 @@ TEST_F(MeTabEndToEnd, SignedOutOnlyTheCalendarAsksForTheLoginAndTheMessageCentre
     driver::saveScreenshot(_window.get(), "me-message-centre-signed-out");
     backToMe();
 
-    auto* settings = openRow<SettingViewController>("设置");
+    auto* settings = openWith<SettingViewController>(_me->settingsButton());
     ASSERT_NE(settings, nullptr);
     EXPECT_TRUE(settings->hidesBottomBarWhenPushed());
-    backToMe();
-    auto* messages = openRow<MessageSettingViewController>("消息设置");
-    ASSERT_NE(messages, nullptr);
-    EXPECT_TRUE(messages->hidesBottomBarWhenPushed());
     backToMe();
     driver::saveScreenshot(_window.get(), "me-tab-rows");
 }
@@ -289,7 +283,7 @@ TEST_F(MeTabEndToEnd, SignedInTheCalendarListsTheFollowedProductsByDayAndFollows
     backToMe();
 
     // Signed in, the message centre lists the user's notices and the device's.
-    auto* centre = openRow<MeNotificationCenter>("消息中心");
+    auto* centre = openWith<MeNotificationCenter>(messageCentreButton());
     ASSERT_NE(centre, nullptr);
     const auto& fixtures = _service.service().state().fixtures;
     const qsizetype expected = fixtures.findById("notices", "user_notices", "userid", "10086")

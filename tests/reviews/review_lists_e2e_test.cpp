@@ -1,4 +1,3 @@
-#include "orders/me_menu_view.h"
 #include "orders/me_view_controller.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "reviews/already_category_view_controller.h"
@@ -14,10 +13,10 @@
 #include "reviews/whole_category_view_controller.h"
 #include "service/api_model.h"
 #include "service/user_info_store.h"
+#include "tests/orders/me_menu_rows.h"
 #include "tests/reviews/review_list_driving.h"
 #include "tests/support/demo/running_demo_service.h"
 #include "tests/support/driver/driver.h"
-#include "widgets/message_setting_view.h"
 
 #include <QFile>
 #include <QSet>
@@ -52,7 +51,7 @@ protected:
     }
 
     AppraiseContainerViewController* openMyReviews() {
-        MessageSettingView* row = me->menuView()->rowWithTitle(QStringLiteral("我的评价"));
+        MeTableViewCell* row = meMenuRow(me.get(), "我的评价");
         EXPECT_NE(row, nullptr);
         if (!row || !driver::tap(row) || !driver::waitFor([this] {
                 return dynamic_cast<AppraiseContainerViewController*>(navigation->topViewController());

@@ -1,0 +1,68 @@
+#include "demo-service/addresses.h"
+
+#include <algorithm>
+
+namespace demo {
+
+void Addresses::load(const QJsonArray& addresses) {
+    for (const QJsonValue& value : addresses) {
+        const QJsonObject address = value.toObject();
+        Entry entry{address.value(QStringLiteral("id")).toInteger(),
+                    address.value(QStringLiteral("userid")).toInteger(),
+                    address.value(QStringLiteral("name")).toString(),
+                    address.value(QStringLiteral("phone")).toString(),
+                    address.value(QStringLiteral("address")).toString(),
+                    address.value(QStringLiteral("post")).toString(),
+                    address.value(QStringLiteral("is_default")).toInt() != 0};
+        _nextId = std::max(_nextId, entry.id + 1);
+        _entries.append(entry);
+    }
+}
+
+QJsonArray Addresses::ofUser(qint64 userId) const {
+    QJsonArray list;
+    for (const Entry& entry : _entries) {
+        if (entry.userId == userId) {
+            list.append(QJsonObject{
+                {QStringLiteral("id"), entry.id},
+                {QStringLiteral("name"), entry.name},
+                {QStringLiteral("phone"), entry.phone},
+                {QStringLiteral("address"), entry.address},
+                {QStringLiteral("post"), entry.post},
+                {QStringLiteral("is_default"), entry.isDefault ? 1 : 0},
+            });
+        }
+    }
+    return list;
+}
+
+void Addresses::add(Entry entry) {
+    entry.id = _nextId++;
+    takeDefaultFromOthers(entry);
+    _entries.append(entry);
+}
+
+bool Addresses::modify(const Entry& entry) {
+    const auto found = std::find_if(_entries.begin(), _entries.end(), [&entry](const Entry& stored) {
+        return stored.id == entry.id && stored.userId == entry.userId;
+    });
+    if (found == _entries.end()) {
+        return false;
+    }
+    *found = entry;
+    takeDefaultFromOthers(entry);
+    return true;
+}
+
+void Addresses::takeDefaultFromOthers(const Entry& entry) {
+    if (!entry.isDefault) {
+        return;
+    }
+    for (Entry& other : _entries) {
+        if (other.userId == entry.userId && other.id != entry.id) {
+            other.isDefault = false;
+        }
+    }
+}
+
+} // namespace demo
