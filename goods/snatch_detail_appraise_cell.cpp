@@ -6,7 +6,6 @@
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/layout_constraint.h"
 #include "platform/ui/lists/image_loading.h"
-#include "reviews/image_collection_view_cell.h"
 
 namespace {
 
@@ -25,11 +24,6 @@ constexpr auto kPlaceholderPhoto = "QuellaryIcon";
 constexpr double kContentFontSize = 12;
 constexpr double kContentSideInset = 16;
 constexpr double kContentBottomWithoutStrip = 16;
-constexpr double kStripHeight = 60;
-constexpr QSizeF kPictureSize{50, 50};
-constexpr ui::EdgeInsets kStripInsets{4, 16, 4, 16};
-constexpr double kPictureSpacing = 14;
-constexpr double kPictureVerticalMargin = 8;
 
 } // namespace
 
@@ -129,63 +123,25 @@ ui::Label* SnatchDetailAppraiseCellContent::contentLabel() {
     return _contentLabel;
 }
 
-ui::CollectionView* SnatchDetailAppraiseCellContent::imageCollection() {
-    if (!_imageCollection) {
-        ui::CollectionViewFlowLayout layout;
-        layout.setScrollDirection(ui::ScrollDirection::Horizontal);
-        layout.setItemSize(kPictureSize);
-        layout.setSectionInset(kStripInsets);
-        layout.setMinimumLineSpacing(kPictureSpacing);
-        auto* strip = new ui::CollectionView(QRectF(), layout);
-        strip->setBackgroundColor(GoodsStyle::clear());
-        strip->setShowsHorizontalScrollIndicator(false);
-        strip->setAllowsSelection(false);
-        strip->registerClassForCellWithReuseIdentifier<ImageCollectionViewCell>(
-            QLatin1String(ImageCollectionViewCell::kReuseIdentifier));
-        strip->setDataSource(this);
-        strip->setDelegate(this);
-        strip->setTranslatesAutoresizingMaskIntoConstraints(false);
-        _imageCollection.reset(strip);
-    }
-    return _imageCollection.get();
-}
-
-bool SnatchDetailAppraiseCellContent::isImageCollectionShown() const {
-    return _imageCollection && _imageCollection->superview() == this;
-}
-
 void SnatchDetailAppraiseCellContent::updateConstraintsNow() {
     setNeedsUpdateConstraints();
     updateConstraintsIfNeeded();
 }
 
 void SnatchDetailAppraiseCellContent::showImageCollection() {
-    if (isImageCollectionShown()) {
-        return;
+    if (_strip.showIn(this)) {
+        updateConstraintsNow();
     }
-    if (_withoutImageCollectionInstalled) {
-        ui::LayoutConstraint::deactivateConstraints(_layoutConstraintsWithoutImageCollection);
-        _withoutImageCollectionInstalled = false;
-    }
-    addSubview(imageCollection());
-    updateConstraintsNow();
 }
 
 void SnatchDetailAppraiseCellContent::hideImageCollection() {
-    _images.clear();
-    if (!isImageCollectionShown()) {
-        return;
+    if (_strip.hide()) {
+        updateConstraintsNow();
     }
-    if (_withImageCollectionInstalled) {
-        ui::LayoutConstraint::deactivateConstraints(_layoutConstraintsWithImageCollection);
-        _withImageCollectionInstalled = false;
-    }
-    imageCollection()->removeFromSuperview();
-    updateConstraintsNow();
 }
 
 void SnatchDetailAppraiseCellContent::reloadData() {
-    imageCollection()->reloadData();
+    _strip.reloadData();
 }
 
 void SnatchDetailAppraiseCellContent::updateConstraints() {
@@ -197,52 +153,22 @@ void SnatchDetailAppraiseCellContent::updateConstraints() {
         });
         _didSetupConstraints = true;
     }
-    if (isImageCollectionShown() && !_withImageCollectionInstalled) {
-        _layoutConstraintsWithImageCollection =
-            ui::makeConstraints(imageCollection(), [this](ui::ConstraintMaker& make) {
+    _strip.installArrangement(
+        [this] {
+            return ui::makeConstraints(imageCollection(), [this](ui::ConstraintMaker& make) {
                 make.top.equalTo(contentLabel()->bottom()).offset(kInset);
                 make.leading.equalTo(this).priority(kSide);
                 make.trailing.equalTo(this).priority(kSide);
                 make.bottom.equalTo(this).offset(-kInset).priority(kSide);
-                make.height.equalTo(kStripHeight).priority(kSide);
+                make.height.equalTo(ReviewPictureStrip::kHeight).priority(kSide);
             });
-        _withImageCollectionInstalled = true;
-    } else if (!isImageCollectionShown() && !_withoutImageCollectionInstalled) {
-        _layoutConstraintsWithoutImageCollection =
-            ui::makeConstraints(contentLabel(), [this](ui::ConstraintMaker& make) {
+        },
+        [this] {
+            return ui::makeConstraints(contentLabel(), [this](ui::ConstraintMaker& make) {
                 make.bottom.equalTo(this).offset(-kContentBottomWithoutStrip);
             });
-        _withoutImageCollectionInstalled = true;
-    }
+        });
     ui::View::updateConstraints();
-}
-
-int SnatchDetailAppraiseCellContent::collectionViewNumberOfItemsInSection(
-    ui::CollectionView* /*collectionView*/, int /*section*/) {
-    return int(_images.size());
-}
-
-ui::CollectionViewCell*
-SnatchDetailAppraiseCellContent::collectionViewCellForItemAtIndexPath(ui::CollectionView* collectionView,
-                                                                      const ui::IndexPath& indexPath) {
-    auto* cell = static_cast<ImageCollectionViewCell*>(
-        collectionView->dequeueReusableCellWithReuseIdentifierForIndexPath(
-            QLatin1String(ImageCollectionViewCell::kReuseIdentifier), indexPath));
-    cell->collectionImageView()->setImage({});
-    ui::setImageWithURL(cell->collectionImageView(), _images.value(indexPath.item()));
-    cell->setNeedsUpdateConstraints();
-    cell->updateConstraintsIfNeeded();
-    return cell;
-}
-
-QSizeF SnatchDetailAppraiseCellContent::collectionViewLayoutSizeForItemAtIndexPath(
-    ui::CollectionView* collectionView, ui::CollectionViewFlowLayout* /*layout*/,
-    const ui::IndexPath& /*indexPath*/) {
-    const double height = collectionView->bounds().height();
-    if (height >= kStripHeight) {
-        return kPictureSize;
-    }
-    return {kPictureSize.width(), height - kPictureVerticalMargin};
 }
 
 SnatchDetailAppraiseCell::SnatchDetailAppraiseCell(ui::TableViewCellStyle style,

@@ -6,6 +6,7 @@
 #include "platform/ui/lists/collection_view.h"
 #include "platform/ui/lists/table_view_cell.h"
 #include "reviews/appraise_detail_grade_view.h"
+#include "reviews/review_picture_strip.h"
 
 #include <QList>
 #include <QUrl>
@@ -39,19 +40,17 @@ private:
 };
 
 // The body of a review: its text, and below it a sideways strip of its pictures when it has any.
-class SnatchDetailAppraiseCellContent : public ui::View,
-                                        public ui::CollectionViewDataSource,
-                                        public ui::CollectionViewDelegateFlowLayout {
+class SnatchDetailAppraiseCellContent : public ui::View {
     Q_OBJECT
 
 public:
     SnatchDetailAppraiseCellContent();
 
     [[nodiscard]] ui::Label* contentLabel();
-    [[nodiscard]] ui::CollectionView* imageCollection();
-    [[nodiscard]] const QList<QUrl>& images() const { return _images; }
-    void setImages(const QList<QUrl>& images) { _images = images; }
-    [[nodiscard]] bool isImageCollectionShown() const;
+    [[nodiscard]] ui::CollectionView* imageCollection() const { return _strip.collectionView(); }
+    [[nodiscard]] const QList<QUrl>& images() const { return _strip.images(); }
+    void setImages(const QList<QUrl>& images) { _strip.setImages(images); }
+    [[nodiscard]] bool isImageCollectionShown() const { return _strip.isShownIn(this); }
 
     void showImageCollection();
     void hideImageCollection();
@@ -59,23 +58,11 @@ public:
 
     void updateConstraints() override;
 
-    int collectionViewNumberOfItemsInSection(ui::CollectionView* collectionView, int section) override;
-    ui::CollectionViewCell* collectionViewCellForItemAtIndexPath(ui::CollectionView* collectionView,
-                                                                 const ui::IndexPath& indexPath) override;
-    QSizeF collectionViewLayoutSizeForItemAtIndexPath(ui::CollectionView* collectionView,
-                                                      ui::CollectionViewFlowLayout* layout,
-                                                      const ui::IndexPath& indexPath) override;
-
 private:
     void updateConstraintsNow();
 
     ui::Label* _contentLabel = nullptr;
-    ui::StrongView<ui::CollectionView> _imageCollection;
-    QList<QUrl> _images;
-    ui::Constraints _layoutConstraintsWithImageCollection;
-    ui::Constraints _layoutConstraintsWithoutImageCollection;
-    bool _withImageCollectionInstalled = false;
-    bool _withoutImageCollectionInstalled = false;
+    ReviewPictureStrip _strip;
     bool _didSetupConstraints = false;
 };
 

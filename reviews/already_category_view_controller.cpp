@@ -159,14 +159,6 @@ void AlreadyCellView::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView* scr
     }
 }
 
-void AlreadyCategoryViewController::loadView() {
-    auto* root = new ui::View();
-    root->setBackgroundColor(ReviewsStyle::pageBackground());
-    setView(root);
-    root->addSubview(alreadyCellView());
-    root->setNeedsUpdateConstraints();
-}
-
 void AlreadyCategoryViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     alreadyCellView()->loadAlreadyInfoFromServer();
@@ -178,13 +170,4 @@ AlreadyCellView* AlreadyCategoryViewController::alreadyCellView() {
         _alreadyCellView->setTranslatesAutoresizingMaskIntoConstraints(false);
     }
     return _alreadyCellView;
-}
-
-void AlreadyCategoryViewController::updateViewConstraints() {
-    if (!_didSetupConstraints) {
-        ui::makeConstraints(alreadyCellView(),
-                            [this](ui::ConstraintMaker& make) { make.edges.equalTo(view()); });
-        _didSetupConstraints = true;
-    }
-    ui::ViewController::updateViewConstraints();
 }

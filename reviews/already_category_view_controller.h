@@ -4,6 +4,7 @@
 #include "platform/ui/lists/refresh_control.h"
 #include "platform/ui/lists/table_view.h"
 #include "reviews/already_cell_view_model.h"
+#include "reviews/review_list_tab.h"
 
 #include <QPointer>
 #include <memory>
@@ -58,17 +59,17 @@ private:
 };
 
 // The reviewed tab of the my-reviews screen.
-class AlreadyCategoryViewController : public ui::ViewController {
+class AlreadyCategoryViewController : public ReviewListTab {
     Q_OBJECT
 
 public:
-    void loadView() override;
     void viewDidLoad() override;
-    void updateViewConstraints() override;
 
     [[nodiscard]] AlreadyCellView* alreadyCellView();
 
+protected:
+    [[nodiscard]] ui::View* listView() override { return alreadyCellView(); }
+
 private:
     AlreadyCellView* _alreadyCellView = nullptr;
-    bool _didSetupConstraints = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/ui/controls/image.h"
 #include "platform/ui/core/constraint_maker.h"
+#include "reviews/review_list_label.h"
 #include "reviews/reviews_style.h"
 
 namespace {
@@ -16,14 +17,6 @@ constexpr QSizeF kBarImageSize{17, 16};
 
 constexpr double kBarToContent = 1;
 constexpr double kStripToShop = 4;
-
-ui::Label* makeLabel(const QFont& font, const QColor& color) {
-    auto* label = new ui::Label();
-    label->setFont(font);
-    label->setTextColor(color);
-    label->setTranslatesAutoresizingMaskIntoConstraints(false);
-    return label;
-}
 
 } // namespace
 
@@ -44,8 +37,8 @@ ui::ImageView* AlreadyCellBar::barImageView() {
 
 ui::Label* AlreadyCellBar::titleLabel() {
     if (!_titleLabel) {
-        _titleLabel =
-            makeLabel(ReviewsStyle::systemFont(ReviewsStyle::kAlreadyTitleFontSize), ReviewsStyle::orange());
+        _titleLabel = makeListLabel(ReviewsStyle::systemFont(ReviewsStyle::kAlreadyTitleFontSize),
+                                    ReviewsStyle::orange());
         _titleLabel->setContentHuggingPriorityForAxis(ui::kLayoutPriorityDefaultHigh, ui::Axis::Horizontal);
     }
     return _titleLabel;
@@ -54,7 +47,7 @@ ui::Label* AlreadyCellBar::titleLabel() {
 ui::Label* AlreadyCellBar::timeLabel() {
     if (!_timeLabel) {
         _timeLabel =
-            makeLabel(ReviewsStyle::systemFont(ReviewsStyle::kListSmallFontSize), ReviewsStyle::gray());
+            makeListLabel(ReviewsStyle::systemFont(ReviewsStyle::kListSmallFontSize), ReviewsStyle::gray());
     }
     return _timeLabel;
 }
@@ -94,7 +87,7 @@ AlreadyCellContent::AlreadyCellContent() {
 ui::Label* AlreadyCellContent::contentLabel() {
     if (!_contentLabel) {
         _contentLabel =
-            makeLabel(ReviewsStyle::systemFont(ReviewsStyle::kListSmallFontSize), ReviewsStyle::gray());
+            makeListLabel(ReviewsStyle::systemFont(ReviewsStyle::kListSmallFontSize), ReviewsStyle::gray());
         _contentLabel->setNumberOfLines(0);
         _contentLabel->setLineBreakMode(ui::LineBreakMode::TruncatingTail);
     }
@@ -104,7 +97,7 @@ ui::Label* AlreadyCellContent::contentLabel() {
 ui::Label* AlreadyCellContent::titleLabel() {
     if (!_titleLabel) {
         _titleLabel =
-            makeLabel(ReviewsStyle::systemFont(ReviewsStyle::kShopFontSize), ReviewsStyle::orange());
+            makeListLabel(ReviewsStyle::systemFont(ReviewsStyle::kShopFontSize), ReviewsStyle::orange());
     }
     return _titleLabel;
 }
@@ -115,28 +108,15 @@ void AlreadyCellContent::updateConstraintsNow() {
 }
 
 void AlreadyCellContent::showImageCollection() {
-    if (isImageCollectionShown()) {
-        return;
+    if (_strip.showIn(this)) {
+        updateConstraintsNow();
     }
-    if (_layoutConstraintsWithoutImageCollectionInstalled) {
-        ui::LayoutConstraint::deactivateConstraints(_layoutConstraintsWithoutImageCollection);
-        _layoutConstraintsWithoutImageCollectionInstalled = false;
-    }
-    addSubview(imageCollection());
-    updateConstraintsNow();
 }
 
 void AlreadyCellContent::hideImageCollection() {
-    setImages({});
-    if (!isImageCollectionShown()) {
-        return;
+    if (_strip.hide()) {
+        updateConstraintsNow();
     }
-    if (_layoutConstraintsWithImageCollectionInstalled) {
-        ui::LayoutConstraint::deactivateConstraints(_layoutConstraintsWithImageCollection);
-        _layoutConstraintsWithImageCollectionInstalled = false;
-    }
-    imageCollection()->removeFromSuperview();
-    updateConstraintsNow();
 }
 
 void AlreadyCellContent::reloadData() {
@@ -152,31 +132,30 @@ void AlreadyCellContent::updateConstraints() {
         });
         _didSetupConstraints = true;
     }
-    if (isImageCollectionShown() && !_layoutConstraintsWithImageCollectionInstalled) {
-        _layoutConstraintsWithImageCollection =
-            ui::makeConstraints(imageCollection(), [this](ui::ConstraintMaker& make) {
-                make.top.equalTo(contentLabel()->bottom()).offset(kInset);
-                make.leading.equalTo(this).priority(kSide);
-                make.trailing.equalTo(this).priority(kSide);
-                make.height.equalTo(ReviewPictureStrip::kHeight).priority(kSide);
+    _strip.installArrangement(
+        [this] {
+            ui::Constraints arrangement =
+                ui::makeConstraints(imageCollection(), [this](ui::ConstraintMaker& make) {
+                    make.top.equalTo(contentLabel()->bottom()).offset(kInset);
+                    make.leading.equalTo(this).priority(kSide);
+                    make.trailing.equalTo(this).priority(kSide);
+                    make.height.equalTo(ReviewPictureStrip::kHeight).priority(kSide);
+                });
+            const ui::Constraints shop = ui::makeConstraints(titleLabel(), [this](ui::ConstraintMaker& make) {
+                make.top.equalTo(imageCollection()->bottom()).offset(kStripToShop);
+                make.trailing.equalTo(this).offset(-kSideInset);
+                make.bottom.equalTo(this).offset(-kInset);
             });
-        const ui::Constraints shop = ui::makeConstraints(titleLabel(), [this](ui::ConstraintMaker& make) {
-            make.top.equalTo(imageCollection()->bottom()).offset(kStripToShop);
-            make.trailing.equalTo(this).offset(-kSideInset);
-            make.bottom.equalTo(this).offset(-kInset);
-        });
-        _layoutConstraintsWithImageCollection.insert(_layoutConstraintsWithImageCollection.end(),
-                                                     shop.begin(), shop.end());
-        _layoutConstraintsWithImageCollectionInstalled = true;
-    } else if (!isImageCollectionShown() && !_layoutConstraintsWithoutImageCollectionInstalled) {
-        _layoutConstraintsWithoutImageCollection =
-            ui::makeConstraints(titleLabel(), [this](ui::ConstraintMaker& make) {
+            arrangement.insert(arrangement.end(), shop.begin(), shop.end());
+            return arrangement;
+        },
+        [this] {
+            return ui::makeConstraints(titleLabel(), [this](ui::ConstraintMaker& make) {
                 make.top.equalTo(contentLabel()->bottom()).offset(kInset);
                 make.trailing.equalTo(this).offset(-kSideInset);
                 make.bottom.equalTo(this).offset(-kInset);
             });
-        _layoutConstraintsWithoutImageCollectionInstalled = true;
-    }
+        });
     ui::View::updateConstraints();
 }
 

@@ -58,10 +58,6 @@ private:
     ui::Label* _contentLabel = nullptr;
     ui::Label* _titleLabel = nullptr;
     ReviewPictureStrip _strip;
-    ui::Constraints _layoutConstraintsWithImageCollection;
-    ui::Constraints _layoutConstraintsWithoutImageCollection;
-    bool _layoutConstraintsWithImageCollectionInstalled = false;
-    bool _layoutConstraintsWithoutImageCollectionInstalled = false;
     bool _didSetupConstraints = false;
 };
 

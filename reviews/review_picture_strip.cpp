@@ -1,5 +1,6 @@
 #include "reviews/review_picture_strip.h"
 
+#include "platform/ui/core/layout_constraint.h"
 #include "platform/ui/lists/image_loading.h"
 #include "reviews/image_collection_view_cell.h"
 #include "reviews/reviews_style.h"
@@ -31,6 +32,43 @@ ReviewPictureStrip::ReviewPictureStrip() {
 
 bool ReviewPictureStrip::isShownIn(const ui::View* superview) const {
     return _collectionView && _collectionView->superview() == superview;
+}
+
+bool ReviewPictureStrip::showIn(ui::View* body) {
+    if (isShownIn(body)) {
+        return false;
+    }
+    if (_layoutConstraintsWithoutImageCollectionInstalled) {
+        ui::LayoutConstraint::deactivateConstraints(_layoutConstraintsWithoutImageCollection);
+        _layoutConstraintsWithoutImageCollectionInstalled = false;
+    }
+    body->addSubview(_collectionView.get());
+    return true;
+}
+
+bool ReviewPictureStrip::hide() {
+    _images.clear();
+    if (!_collectionView->superview()) {
+        return false;
+    }
+    if (_layoutConstraintsWithImageCollectionInstalled) {
+        ui::LayoutConstraint::deactivateConstraints(_layoutConstraintsWithImageCollection);
+        _layoutConstraintsWithImageCollectionInstalled = false;
+    }
+    _collectionView->removeFromSuperview();
+    return true;
+}
+
+void ReviewPictureStrip::installArrangement(const std::function<ui::Constraints()>& withStrip,
+                                            const std::function<ui::Constraints()>& withoutStrip) {
+    const bool shown = _collectionView->superview() != nullptr;
+    if (shown && !_layoutConstraintsWithImageCollectionInstalled) {
+        _layoutConstraintsWithImageCollection = withStrip();
+        _layoutConstraintsWithImageCollectionInstalled = true;
+    } else if (!shown && !_layoutConstraintsWithoutImageCollectionInstalled) {
+        _layoutConstraintsWithoutImageCollection = withoutStrip();
+        _layoutConstraintsWithoutImageCollectionInstalled = true;
+    }
 }
 
 void ReviewPictureStrip::reloadData() {

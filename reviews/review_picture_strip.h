@@ -5,9 +5,12 @@
 
 #include <QList>
 #include <QUrl>
+#include <functional>
 
 // The sideways strip of a review's pictures: 50-point squares loaded from their URLs, in a
-// collection view that its owner places. The strip feeds the view; the view reacts to no tap.
+// collection view that its owner, a review's body, shows or hides. The body lays itself out in one
+// of two arrangements, with the strip or without it, which the strip keeps and swaps. The view
+// reacts to no tap.
 class ReviewPictureStrip : public ui::CollectionViewDataSource, public ui::CollectionViewDelegateFlowLayout {
 public:
     static constexpr double kHeight = 60;
@@ -19,6 +22,16 @@ public:
     void setImages(const QList<QUrl>& images) { _images = images; }
     // True while the strip lies in `superview`.
     [[nodiscard]] bool isShownIn(const ui::View* superview) const;
+    // Puts the strip into `body` after taking away the arrangement without it; false when it was
+    // there already.
+    bool showIn(ui::View* body);
+    // Forgets the pictures and takes the strip out of its body with the arrangement with it; false
+    // when it was not shown.
+    bool hide();
+    // Installs the arrangement that fits whether the strip is shown, made by one of the two
+    // makers, unless it is installed already.
+    void installArrangement(const std::function<ui::Constraints()>& withStrip,
+                            const std::function<ui::Constraints()>& withoutStrip);
     void reloadData();
 
     int collectionViewNumberOfItemsInSection(ui::CollectionView* collectionView, int section) override;
@@ -31,4 +44,8 @@ public:
 private:
     ui::StrongView<ui::CollectionView> _collectionView;
     QList<QUrl> _images;
+    ui::Constraints _layoutConstraintsWithImageCollection;
+    ui::Constraints _layoutConstraintsWithoutImageCollection;
+    bool _layoutConstraintsWithImageCollectionInstalled = false;
+    bool _layoutConstraintsWithoutImageCollectionInstalled = false;
 };

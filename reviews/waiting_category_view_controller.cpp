@@ -125,14 +125,6 @@ void WaitingCellView::handleSelectedCommentButton(WaitingCell* cell) {
     block(indexPath->row, waitingCellViewModel()->getInfoDictAtIndex(indexPath->row));
 }
 
-void WaitingCategoryViewController::loadView() {
-    auto* root = new ui::View();
-    root->setBackgroundColor(ReviewsStyle::pageBackground());
-    setView(root);
-    root->addSubview(waitingCellView());
-    root->setNeedsUpdateConstraints();
-}
-
 void WaitingCategoryViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     waitingCellView()->loadAlreadyInfoFromServer();
@@ -150,15 +142,6 @@ WaitingCellView* WaitingCategoryViewController::waitingCellView() {
         });
     }
     return _waitingCellView;
-}
-
-void WaitingCategoryViewController::updateViewConstraints() {
-    if (!_didSetupConstraints) {
-        ui::makeConstraints(waitingCellView(),
-                            [this](ui::ConstraintMaker& make) { make.edges.equalTo(view()); });
-        _didSetupConstraints = true;
-    }
-    ui::ViewController::updateViewConstraints();
 }
 
 void WaitingCategoryViewController::handleAppraiseButtonClickedWithInfoDict(int /*row*/,

@@ -2,6 +2,7 @@
 
 #include "platform/ui/core/view_controller.h"
 #include "platform/ui/lists/table_view.h"
+#include "reviews/review_list_tab.h"
 #include "reviews/waiting_cell_view_model.h"
 
 #include <QVariantMap>
@@ -58,19 +59,19 @@ private:
 };
 
 // The pending tab of the my-reviews screen: the pending list, which opens the review editor.
-class WaitingCategoryViewController : public ui::ViewController {
+class WaitingCategoryViewController : public ReviewListTab {
     Q_OBJECT
 
 public:
-    void loadView() override;
     void viewDidLoad() override;
-    void updateViewConstraints() override;
 
     [[nodiscard]] WaitingCellView* waitingCellView();
+
+protected:
+    [[nodiscard]] ui::View* listView() override { return waitingCellView(); }
 
 private:
     void handleAppraiseButtonClickedWithInfoDict(int row, const QVariantMap& item);
 
     WaitingCellView* _waitingCellView = nullptr;
-    bool _didSetupConstraints = false;
 };

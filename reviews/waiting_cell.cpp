@@ -4,6 +4,7 @@
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/layout_constraint.h"
 #include "platform/ui/lists/image_loading.h"
+#include "reviews/review_list_label.h"
 #include "reviews/reviews_style.h"
 
 namespace {
@@ -16,14 +17,6 @@ constexpr double kBeforeButton = 16;
 constexpr double kButtonWidth = 60;
 constexpr double kButtonCornerRadius = 12;
 constexpr ui::EdgeInsets kButtonTitleInsets{4, 8, 4, 8};
-
-ui::Label* makeLabel(const QFont& font, const QColor& color) {
-    auto* label = new ui::Label();
-    label->setFont(font);
-    label->setTextColor(color);
-    label->setTranslatesAutoresizingMaskIntoConstraints(false);
-    return label;
-}
 
 } // namespace
 
@@ -48,8 +41,8 @@ ui::ImageView* WaitingCell::photoImageView() {
 
 ui::Label* WaitingCell::titleLabel() {
     if (!_titleLabel) {
-        _titleLabel =
-            makeLabel(ReviewsStyle::boldSystemFont(ReviewsStyle::kWaitingTitleFontSize), ReviewsStyle::red());
+        _titleLabel = makeListLabel(ReviewsStyle::boldSystemFont(ReviewsStyle::kWaitingTitleFontSize),
+                                    ReviewsStyle::red());
     }
     return _titleLabel;
 }
@@ -57,7 +50,7 @@ ui::Label* WaitingCell::titleLabel() {
 ui::Label* WaitingCell::timeLabel() {
     if (!_timeLabel) {
         _timeLabel =
-            makeLabel(ReviewsStyle::systemFont(ReviewsStyle::kListSmallFontSize), ReviewsStyle::gray());
+            makeListLabel(ReviewsStyle::systemFont(ReviewsStyle::kListSmallFontSize), ReviewsStyle::gray());
     }
     return _timeLabel;
 }
@@ -65,7 +58,7 @@ ui::Label* WaitingCell::timeLabel() {
 ui::Label* WaitingCell::statusLabel() {
     if (!_statusLabel) {
         _statusLabel =
-            makeLabel(ReviewsStyle::systemFont(ReviewsStyle::kListSmallFontSize), ReviewsStyle::gray());
+            makeListLabel(ReviewsStyle::systemFont(ReviewsStyle::kListSmallFontSize), ReviewsStyle::gray());
         _statusLabel->setContentHuggingPriorityForAxis(ui::kLayoutPriorityDefaultHigh, ui::Axis::Horizontal);
     }
     return _statusLabel;
