@@ -20,6 +20,7 @@ public:
 
     void loadAlreadyInfoFromServer();
     void handleReceivedInfo(const QVariantMap& reply);
+    [[nodiscard]] bool isFetching() const { return _request->isFetching(); }
 
     [[nodiscard]] int count() const { return int(_receivedInfoArray.size()); }
     // The pending item as the service sent it; empty for an index beyond the list.

@@ -52,7 +52,8 @@ std::optional<QString> removingPercentEncoding(const QString& text) {
             return std::nullopt;
         }
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // Stateless, so that a sequence cut off at the end counts as an error too.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString decoded = utf8.decode(QByteArray::fromPercentEncoding(bytes));
     if (utf8.hasError()) {
         return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QSet>
 
 namespace {
 
@@ -173,4 +174,70 @@ TEST_F(ReviewEndpoints, RefusesAndKeepsTheProductWaiting) {
     // A photo belongs to one review.
     ASSERT_EQ(createComment(commentId, {}, {stored}).status(), kSuccess);
     EXPECT_EQ(createComment(pendingIdOf("1002"), {}, {stored}).status(), 10043);
+}
+
+TEST_F(ReviewEndpoints, TheUsersListsArePagedAndCarryTheTextAsTheAppSendsIt) {
+    const QJsonObject pending = api(client, "/comment/getUncommentList", {{"access_token", token}}).json();
+    ASSERT_EQ(pending.value("status").toInt(), kSuccess);
+    const QJsonArray items = pending.value("uncomment_list").toArray();
+    ASSERT_EQ(items.size(), reviews().pendingOf(kDemoUserId).size());
+    ASSERT_FALSE(items.isEmpty());
+    for (const char* key :
+         {"id", "product_id", "pname", "price", "old_price", "index_pic_url", "created_at"}) {
+        EXPECT_TRUE(items.at(0).toObject().contains(key)) << key;
+    }
+    EXPECT_FALSE(items.at(0).toObject().contains("userid"));
+
+    QSet<int> seen;
+    QList<qsizetype> sizes;
+    QJsonObject first;
+    for (int page = 0; page < 4; ++page) {
+        const QJsonObject reply = api(client, "/comment/getCommentedList",
+                                      {{"access_token", token}, {"page_id", QString::number(page)}})
+                                      .json();
+        const QJsonArray list = reply.value("comment_list").toArray();
+        sizes.append(list.size());
+        for (const QJsonValue& review : list) {
+            seen.insert(review.toObject().value("comment_id").toInt());
+            if (first.isEmpty()) {
+                first = review.toObject();
+            }
+        }
+    }
+    EXPECT_EQ(sizes, (QList<qsizetype>{5, 5, 2, 0}));
+    EXPECT_EQ(seen.size(), 12);
+    EXPECT_EQ(first.value("pname").toString(), "抹茶拿铁两杯");
+    EXPECT_EQ(first.value("shop_name").toString(), "慢时光咖啡");
+    EXPECT_EQ(first.value("pic_urls").toArray().size(), 2);
+    const QString content = first.value("content").toString();
+    EXPECT_TRUE(
+        content.endsWith(QChar(0x02) + QStringLiteral("faceFaceSavouringDeliciousFood") + QChar(0x03)))
+        << content.toStdString();
+    EXPECT_TRUE(content.startsWith("%E6%8A%B9")) << content.toStdString();
+
+    // A review written now is the newest, its text coming back as it was sent.
+    ASSERT_EQ(createComment(pendingIdOf(kNailsId)).status(), kSuccess);
+    const QJsonObject newest =
+        api(client, "/comment/getCommentedList", {{"access_token", token}, {"page_id", "0"}})
+            .json()
+            .value("comment_list")
+            .toArray()
+            .at(0)
+            .toObject();
+    EXPECT_EQ(newest.value("pname").toString(), "法式美甲单色");
+    EXPECT_EQ(newest.value("content").toString(),
+              QString::fromLatin1(kSentText).replace("%02", "\x02").replace("%03", "\x03"));
+
+    struct Refusal {
+        const char* path;
+        ServiceClient::FieldList fields;
+        int status;
+    };
+    for (const auto& [path, fields, status] :
+         {Refusal{"/comment/getUncommentList", {}, 10002},
+          Refusal{"/comment/getCommentedList", {{"page_id", "0"}}, 10002},
+          Refusal{"/comment/getCommentedList", {{"access_token", token}}, 10001},
+          Refusal{"/comment/getCommentedList", {{"access_token", token}, {"page_id", "-1"}}, 10001}}) {
+        EXPECT_EQ(client.postFields(QStringLiteral("/custom/v1") + path, fields).status(), status) << path;
+    }
 }

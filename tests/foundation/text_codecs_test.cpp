@@ -35,6 +35,28 @@ TEST(UrlEscapingTest, PathSegmentEscapingLeavesOnlyUnreservedCharacters) {
     EXPECT_EQ(escapedPathSegment(QStringLiteral("..")), QStringLiteral(".."));
 }
 
+TEST(UrlEscapingTest, RemovingPercentEncodingAnswersNothingForBrokenEscapes) {
+    const struct {
+        const char* text;
+        std::optional<QString> removed;
+    } cases[] = {
+        {"", QString()},
+        {"商品 a+b", QString::fromUtf8("商品 a+b")},
+        {"%E5%95%86%e5%93%81%20%25", QString::fromUtf8("商品 %")},
+        {"100%", std::nullopt},
+        {"100%满意", std::nullopt},
+        {"%2", std::nullopt},
+        {"%zz", std::nullopt},
+        {"%FF%FE", std::nullopt},
+        {"%E5%95", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(removingPercentEncoding(QString::fromUtf8(c.text)), c.removed) << c.text;
+    }
+    EXPECT_EQ(removingPercentEncoding(legacyEscapedUrl(QString::fromUtf8("好吃 100%！"))),
+              QString::fromUtf8("好吃 100%！"));
+}
+
 TEST(DigestTest, Md5AndBase64Vectors) {
     EXPECT_EQ(md5Hex(QByteArray()), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
     EXPECT_EQ(md5Hex(QStringLiteral("abc")), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
