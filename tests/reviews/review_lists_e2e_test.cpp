@@ -159,6 +159,7 @@ TEST_F(ReviewListsEndToEnd, TheThreeTabsPageToTheEndAndAllReloadAfterAReviewIsPu
     driver::tap(editor->environmentGradeView()->titleLabel());
     driver::tap(editor->rightBarButton());
     ASSERT_TRUE(driver::waitFor([&] { return navigation->topViewController() == container; }, 10000));
+    EXPECT_EQ(navigation->navigationBar()->barTintColor(), ReviewsStyle::orange());
     ASSERT_TRUE(driver::waitFor([&] {
         return waiting->waitingCellViewModel()->count() == kPendingProducts - 1 &&
                whole->waitingCellViewModel()->count() == kPendingProducts - 1 &&

@@ -376,6 +376,7 @@ TEST_F(ReviewListsTest, APendingRowsButtonOpensTheEditorWithItsItemFromBothTabs)
     ASSERT_TRUE(driver::tapAt(row, {20, 35}));
     driver::settle();
     EXPECT_EQ(navigation->topViewController(), container.get());
+    EXPECT_FALSE(whole()->tableView()->indexPathForSelectedRow().has_value());
 
     ASSERT_TRUE(driver::tap(row->commentButton()));
     auto* editor = dynamic_cast<AppraiseDetailViewController*>(navigation->topViewController());
