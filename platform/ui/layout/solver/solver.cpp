@@ -48,10 +48,19 @@ double Expression::value() const {
     return result;
 }
 
+// a + factor * b, in one allocation: the layout engine builds an expression for every constraint.
+static Expression sum(const Expression& a, const Expression& b, double factor) {
+    std::vector<Term> terms;
+    terms.reserve(a.terms().size() + b.terms().size());
+    terms.insert(terms.end(), a.terms().begin(), a.terms().end());
+    for (const Term& term : b.terms()) {
+        terms.push_back(Term{term.variable, term.coefficient * factor});
+    }
+    return {std::move(terms), a.constant() + b.constant() * factor};
+}
+
 Expression operator+(const Expression& a, const Expression& b) {
-    std::vector<Term> terms = a.terms();
-    terms.insert(terms.end(), b.terms().begin(), b.terms().end());
-    return {std::move(terms), a.constant() + b.constant()};
+    return sum(a, b, 1);
 }
 
 Expression operator*(const Expression& e, double factor) {
@@ -71,7 +80,7 @@ Expression operator-(const Expression& e) {
 }
 
 Expression operator-(const Expression& a, const Expression& b) {
-    return a + -b;
+    return sum(a, b, -1);
 }
 
 struct Constraint::Data {
@@ -145,6 +154,7 @@ public:
     [[nodiscard]] bool dummy() const { return kind() == Kind::Dummy; }
     [[nodiscard]] bool pivotable() const { return kind() == Kind::Slack || kind() == Kind::Error; }
     [[nodiscard]] std::uint64_t key() const { return _key; }
+    [[nodiscard]] std::uint64_t id() const { return _key >> 3; }
     // One of 64 bits, for a row's quick test whether it may hold this symbol.
     [[nodiscard]] std::uint64_t bit() const { return std::uint64_t(1) << ((_key >> 3) & 63); }
 
@@ -721,6 +731,7 @@ public:
         if (_constraints.contains(constraint.identity())) {
             throw DuplicateConstraint("constraint already added");
         }
+        const std::uint64_t firstNewId = _nextId;
         Tag tag;
         Row row = createRow(constraint, tag);
         Symbol subject = chooseSubject(row, tag);
@@ -733,7 +744,12 @@ public:
         }
         if (subject.valid()) {
             row.solveFor(subject);
-            substitute(subject, row);
+            if (subject.id() >= firstNewId) {
+                // New with this constraint: no row holds it yet, only the objective may weigh it.
+                _objective.substitute(subject, row);
+            } else {
+                substitute(subject, row);
+            }
             _rows.emplace(subject, std::move(row));
         } else if (!addWithArtificialVariable(row)) {
             rejectVariables(constraint);
