@@ -120,10 +120,16 @@ QRectF View::convertRectToView(const QRectF& rect, const View* view) const {
     return {convertPointToView(rect.topLeft(), view), rect.size()};
 }
 
-void View::placeWidget() {
+// Rounds the frame as it lies in the parent's widget, so that a half-point frame in scrolled content
+// maps to the same pixels that placeWidget gives it.
+QRect View::widgetRect() const {
     const View* parent = superview();
     const QPointF offset = parent ? parent->_boundsOrigin : QPointF();
-    const QRect target = pixelRect(_frame.translated(-offset));
+    return pixelRect(_frame.translated(-offset));
+}
+
+void View::placeWidget() {
+    const QRect target = widgetRect();
     if (isWindow()) {
         resize(target.size());
     } else if (geometry() != target) {
@@ -158,7 +164,7 @@ void View::autoresizeSubviews(const QSizeF& oldSize) {
 
 void View::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (size() != pixelRect(_frame).size()) {
+    if (size() != widgetRect().size()) {
         setFrame({_frame.topLeft(), QSizeF(size())});
     }
 }
@@ -169,9 +175,8 @@ void View::moveEvent(QMoveEvent* event) {
     if (isWindow() || !parent) {
         return;
     }
-    const QPointF origin = QPointF(pos()) + parent->_boundsOrigin;
-    if (pixelRect(_frame).topLeft() != origin.toPoint()) {
-        setFrame({origin, _frame.size()});
+    if (pos() != widgetRect().topLeft()) {
+        setFrame({QPointF(pos()) + parent->_boundsOrigin, _frame.size()});
     }
 }
 

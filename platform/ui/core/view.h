@@ -174,6 +174,7 @@ private:
     friend class LayoutGuide;
     friend class ViewController;
 
+    [[nodiscard]] QRect widgetRect() const;
     void placeWidget();
     void placeSubviewWidgets();
     void attachSubview(View* view);

@@ -7,6 +7,8 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace ui;
 
 namespace {
@@ -98,4 +100,19 @@ TEST_F(ScrollViewTest, TheWheelScrollsAndEndsLikeADrag) {
     EXPECT_EQ(recorder.events, QStringList({"begin"}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return recorder.events.size() == 2; }));
     EXPECT_EQ(recorder.events.last(), "end");
+}
+
+// Rows sit at half points when a table's rows are fractional; moving the content must not grow them.
+TEST_F(ScrollViewTest, ASubviewAtHalfPointsKeepsItsSizeWhileTheContentMoves) {
+    auto* row = new View;
+    const QRectF frame(0, 10.5, 320, 20.5);
+    row->setFrame(frame);
+    view.addSubview(row);
+    view.setContentSize({320, 2000});
+    view.show();
+    for (const double offset : {10.0, 11.0, 20.25, 31.0, 30.5, 0.0}) {
+        view.setContentOffset({0, offset});
+        EXPECT_EQ(row->frame(), frame) << offset;
+        EXPECT_LE(std::abs(row->height() - frame.height()), 1) << offset;
+    }
 }
