@@ -121,14 +121,16 @@ QPointF ScrollView::maximumContentOffset() const {
             std::max(minimum.y(), _contentSize.height() + _contentInset.bottom - size.height())};
 }
 
+// Always bouncing only counts while the view bounces at all; otherwise content that fits leaves the
+// drag to the scroll view around it.
 bool ScrollView::canScrollHorizontally() const {
     return _scrollEnabled &&
-           (_alwaysBounceHorizontal || maximumContentOffset().x() > minimumContentOffset().x());
+           ((_bounces && _alwaysBounceHorizontal) || maximumContentOffset().x() > minimumContentOffset().x());
 }
 
 bool ScrollView::canScrollVertically() const {
     return _scrollEnabled &&
-           (_alwaysBounceVertical || maximumContentOffset().y() > minimumContentOffset().y());
+           ((_bounces && _alwaysBounceVertical) || maximumContentOffset().y() > minimumContentOffset().y());
 }
 
 QPointF ScrollView::clamped(const QPointF& offset) const {

@@ -116,3 +116,18 @@ TEST_F(ScrollViewTest, ASubviewAtHalfPointsKeepsItsSizeWhileTheContentMoves) {
         EXPECT_LE(std::abs(row->height() - frame.height()), 1) << offset;
     }
 }
+
+TEST_F(ScrollViewTest, OnlyABouncingViewTakesADragItsContentDoesNotNeed) {
+    // A table nested in a scrolling page, all its rows shown: without bouncing it must leave the drag
+    // to the page.
+    view.setContentSize({320, 480});
+    view.setAlwaysBounceVertical(true);
+    view.setAlwaysBounceHorizontal(true);
+    EXPECT_TRUE(view.canScrollVertically());
+    EXPECT_TRUE(view.canScrollHorizontally());
+    view.setBounces(false);
+    EXPECT_FALSE(view.canScrollVertically());
+    EXPECT_FALSE(view.canScrollHorizontally());
+    view.setContentSize({320, 900});
+    EXPECT_TRUE(view.canScrollVertically());
+}
