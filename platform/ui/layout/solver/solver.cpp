@@ -402,8 +402,8 @@ private:
 // The rows of the tableau by basic symbol. Kept contiguous, and in a large table with a column index:
 // for each symbol, the basics of the rows that may hold it, so a pivot visits only the rows it
 // changes. The index is kept loosely: a row that drops a symbol or leaves the table stays listed
-// until the next look-up of that symbol, or until the index, grown to twice what the rows hold, is
-// built anew.
+// until the next look-up of that symbol, or until the index, grown to four times what the rows hold,
+// is built anew: a rebuild lists every cell of every row, so it must stay rare.
 class RowTable {
 public:
     struct Entry {
@@ -585,7 +585,7 @@ private:
                 list(cell.symbol, entry.basic);
             }
         }
-        _rebuildAt = std::max(kFirstRebuild, 2 * _links.size());
+        _rebuildAt = std::max(kFirstRebuild, 4 * _links.size());
     }
 
     void unlistAll(Symbol symbol) {
