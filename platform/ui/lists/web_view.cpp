@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextBrowser>
+#include <QtMath>
 #include <functional>
 
 namespace ui {
@@ -80,11 +81,11 @@ protected:
         }
         const QUrl url = _base.resolved(name);
         if (const auto picture = _pictures.constFind(url); picture != _pictures.constEnd()) {
-            return picture->isNull() ? QVariant() : QVariant(*picture);
+            return picture->isNull() ? QVariant() : QVariant(fitted(*picture));
         }
         if (const QImage cached = net::ImageLoader::shared().cachedImage(url); !cached.isNull()) {
             _pictures.insert(url, cached);
-            return cached;
+            return fitted(cached);
         }
         if (isWebUrl(url) && !_pending.contains(url)) {
             fetch(url);
@@ -93,6 +94,14 @@ protected:
     }
 
 private:
+    // Pages are written for a phone's width; a wider picture is shrunk to the page instead of
+    // running off its right edge.
+    [[nodiscard]] QImage fitted(const QImage& picture) const {
+        const int width = viewport()->width() - 2 * qCeil(document()->documentMargin());
+        return width > 0 && picture.width() > width ? picture.scaledToWidth(width, Qt::SmoothTransformation)
+                                                    : picture;
+    }
+
     void fetch(const QUrl& url) {
         const QPointer<PageBrowser> self(this);
         _pending.insert(url, 0);

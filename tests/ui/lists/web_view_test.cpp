@@ -5,6 +5,7 @@
 #include "tests/support/stub/stub_server.h"
 
 #include <QBuffer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
@@ -22,8 +23,8 @@ StubReply page(const QByteArray& html) {
     return reply;
 }
 
-StubReply redPicture() {
-    QImage image(40, 40, QImage::Format_ARGB32);
+StubReply redPicture(QSize size = {40, 40}) {
+    QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::red);
     StubReply reply;
     QBuffer buffer(&reply.body);
@@ -92,6 +93,20 @@ TEST_F(WebViewTest, ShowsThePageWithItsPictureAndRunsNoScript) {
         }
     }
     EXPECT_TRUE(red);
+}
+
+// Detail pages put their photos in at full size; on the phone's width they fit the page.
+TEST_F(WebViewTest, APictureWiderThanTheViewIsShrunkToItsWidth) {
+    server.setReply("/product/getProductDetail/8",
+                    page("<html><body><p>详情</p><img src=\"/wide.png\"></body></html>"));
+    server.setReply("/wide.png", redPicture({800, 400}));
+    load("/product/getProductDetail/8");
+    ASSERT_EQ(loads.finished, 1);
+    const QTextBrowser* browser = web.findChild<QTextBrowser*>();
+    EXPECT_LE(browser->document()->idealWidth(), 320);
+    EXPECT_EQ(browser->horizontalScrollBar()->maximum(), 0);
+    EXPECT_LT(web.contentHeight(), 400);
+    EXPECT_GT(web.contentHeight(), 100);
 }
 
 TEST_F(WebViewTest, AFailedLoadIsReportedAndKeepsThePage) {
