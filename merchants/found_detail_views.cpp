@@ -277,7 +277,9 @@ ui::Label* FoundImageDetailContentView::titleLabel() {
 
 ui::Label* FoundImageDetailContentView::salePriceLabel() {
     if (!_salePriceLabel) {
-        _salePriceLabel = makeLabel(MerchantsStyle::font(kBarFontSize), MerchantsStyle::goodsBarText());
+        // The prices hug their text, so the name takes the room they leave.
+        _salePriceLabel = makeLabel(MerchantsStyle::font(kBarFontSize), MerchantsStyle::goodsBarText(),
+                                    ui::kLayoutPriorityDefaultHigh);
         _salePriceLabel->setContentCompressionResistancePriorityForAxis(kRequired, ui::Axis::Horizontal);
     }
     return _salePriceLabel;
@@ -287,7 +289,7 @@ DeleteLineLabel* FoundImageDetailContentView::saleOldPriceLabel() {
     if (!_saleOldPriceLabel) {
         _saleOldPriceLabel = new DeleteLineLabel();
         MerchantViews::styleLabel(_saleOldPriceLabel, MerchantsStyle::font(kBarFontSize),
-                                  MerchantsStyle::goodsBarText());
+                                  MerchantsStyle::goodsBarText(), ui::kLayoutPriorityDefaultHigh);
         _saleOldPriceLabel->setIsWithDeleteLine(true);
         _saleOldPriceLabel->setContentCompressionResistancePriorityForAxis(kRequired, ui::Axis::Horizontal);
     }

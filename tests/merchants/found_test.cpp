@@ -234,6 +234,45 @@ TEST_F(ActivityDetail, AHeadRowThenGoodsAndPictureItems) {
     waitForGoodsDetailReply();
 }
 
+TEST_F(ActivityDetail, TheGoodsBarKeepsItsPricesAtTheRightAfterScrolling) {
+    // The name takes the room the prices leave; the struck-through old price stays as wide as its text,
+    // however often the rows are laid out again.
+    QStringList items;
+    for (int id = 1; id <= 6; ++id) {
+        items << QStringLiteral(
+                     R"({"itype":1,"product_id":%1,"short_title":"推荐","pack_desc":"限量","index_pic_url":"",
+            "product":{"name":"充电头","price":9.9,"old_price":59,"sale_count":%1}})")
+                     .arg(id);
+    }
+    _server.setJsonReply(kInfoPath, QStringLiteral(R"({"status":10000,"msg":"状态正常",
+        "activity":{"name":"好物","short_title":"小物","view_count":1,"fav_count":1,"publish_at":"1天前",
+                    "index_pic_url":"","user":{"name":"老周","avatar":""}},"activity_item":[%1]})")
+                                        .arg(items.join(','))
+                                        .toUtf8());
+    auto detail = open("4001");
+    ASSERT_TRUE(driver::waitFor([&] { return detail->tableView()->numberOfRowsInSection(0) == 7; }));
+    driver::settle();
+    const auto expectPricesAtTheRight = [&](const char* when) {
+        for (ui::TableViewCell* cell : detail->tableView()->visibleCells()) {
+            auto* item = qobject_cast<FoundImageDetailContentTableViewCell*>(cell);
+            if (!item) {
+                continue;
+            }
+            FoundImageDetailContentView* goods = item->foundImageDetailContentView();
+            const QRectF old = goods->saleOldPriceLabel()->frame();
+            EXPECT_DOUBLE_EQ(old.right(), goods->frame().width() - 8) << when;
+            EXPECT_NEAR(old.width(), goods->saleOldPriceLabel()->intrinsicContentSize().width(), 1) << when;
+            EXPECT_DOUBLE_EQ(goods->salePriceLabel()->frame().right(), old.left()) << when;
+        }
+    };
+    expectPricesAtTheRight("first shown");
+    for (const double y : {250.0, 600.0, 0.0}) {
+        detail->tableView()->setContentOffset({0, y});
+        driver::settle();
+    }
+    expectPricesAtTheRight("scrolled down and back");
+}
+
 TEST_F(ActivityDetail, AFailureKeepsTheEmptyHeadRow) {
     _server.setJsonReply(kInfoPath, R"({"status":10004,"msg":"活动不存在"})");
     auto detail = open("1");
