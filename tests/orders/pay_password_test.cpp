@@ -5,6 +5,7 @@
 #include "service/user_info_store.h"
 #include "tests/support/driver/driver.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -202,3 +203,14 @@ TEST_F(PayPasswordPad, PanelGeometryOnA320PointScreen) {
 }
 
 } // namespace
+
+// The number pad comes up with the pad: digits typed on the keyboard land in the hidden field at once.
+TEST_F(PayPasswordPad, KeysTypedAsSoonAsThePadShowsFillItsBox) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_EQ(focused, field()->editor());
+    QTest::keyClicks(focused, "123456");
+    driver::settle();
+    EXPECT_EQ(dots(), 6);
+    run({"wait", "ok"});
+    EXPECT_EQ(_screen->paid, QStringList({"123456"}));
+}

@@ -93,7 +93,17 @@ bool Responder::becomeFirstResponder() {
         }
     }
     gCurrent = this;
-    editorWidget()->setFocus(Qt::OtherFocusReason);
+    QWidget* editor = editorWidget();
+    editor->setFocus(Qt::OtherFocusReason);
+    if (!editor->isVisible()) {
+        // Asked before it is on screen (a view that focuses itself while it is built): Qt drops that
+        // focus when the view is put into the window, so take it again once it shows.
+        QTimer::singleShot(0, editor, [this, editor] {
+            if (gCurrent == this && editor->isVisible() && !editor->hasFocus()) {
+                editor->setFocus(Qt::OtherFocusReason);
+            }
+        });
+    }
     didBeginEditing();
     Keyboard::setVisible(gCurrent != nullptr);
     return true;
