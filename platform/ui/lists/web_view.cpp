@@ -10,8 +10,11 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextFrame>
 #include <QtMath>
+#include <algorithm>
 #include <functional>
 
 namespace ui {
@@ -94,10 +97,17 @@ protected:
     }
 
 private:
-    // Pages are written for a phone's width; a wider picture is shrunk to the page instead of
-    // running off its right edge.
+    // Pages are written for a phone's width; a wider picture is shrunk to the room its paragraph
+    // leaves (the page's and the body's margins taken off) instead of running off the right edge.
     [[nodiscard]] QImage fitted(const QImage& picture) const {
-        const int width = viewport()->width() - 2 * qCeil(document()->documentMargin());
+        const QTextFrameFormat page = document()->rootFrame()->frameFormat();
+        double blockMargins = 0;
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+            const QTextBlockFormat format = block.blockFormat();
+            blockMargins =
+                std::max(blockMargins, format.leftMargin() + format.rightMargin() + format.textIndent());
+        }
+        const int width = qFloor(viewport()->width() - page.leftMargin() - page.rightMargin() - blockMargins);
         return width > 0 && picture.width() > width ? picture.scaledToWidth(width, Qt::SmoothTransformation)
                                                     : picture;
     }

@@ -98,7 +98,8 @@ TEST_F(WebViewTest, ShowsThePageWithItsPictureAndRunsNoScript) {
 // Detail pages put their photos in at full size; on the phone's width they fit the page.
 TEST_F(WebViewTest, APictureWiderThanTheViewIsShrunkToItsWidth) {
     server.setReply("/product/getProductDetail/8",
-                    page("<html><body><p>详情</p><img src=\"/wide.png\"></body></html>"));
+                    page("<html><head><style>body{margin:8px}img{width:100%}</style></head>"
+                         "<body><p>详情</p><img src=\"/wide.png\"></body></html>"));
     server.setReply("/wide.png", redPicture({800, 400}));
     load("/product/getProductDetail/8");
     ASSERT_EQ(loads.finished, 1);
