@@ -8,14 +8,15 @@ function(quellary_library name)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# quellary_test(NAME SOURCES ... LIBS ...): a GoogleTest executable on the shared test main
-# (QApplication on the offscreen platform, a temporary data folder).
+# quellary_test(NAME [SERIAL] SOURCES ... LIBS ...): a GoogleTest executable on the shared test main
+# (QApplication on the offscreen platform, a temporary data folder). SERIAL tests measure time
+# and run while no other test does.
 function(quellary_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE quellary_test_main quellary_resources ${ARG_LIBS})
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 RUN_SERIAL ${ARG_SERIAL})
 endfunction()
 
 # quellary_benchmark(NAME SOURCES ... LIBS ...): a Google Benchmark executable on the shared
