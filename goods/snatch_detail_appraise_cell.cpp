@@ -123,21 +123,12 @@ ui::Label* SnatchDetailAppraiseCellContent::contentLabel() {
     return _contentLabel;
 }
 
-void SnatchDetailAppraiseCellContent::updateConstraintsNow() {
-    setNeedsUpdateConstraints();
-    updateConstraintsIfNeeded();
-}
-
 void SnatchDetailAppraiseCellContent::showImageCollection() {
-    if (_strip.showIn(this)) {
-        updateConstraintsNow();
-    }
+    _strip.showIn(this);
 }
 
 void SnatchDetailAppraiseCellContent::hideImageCollection() {
-    if (_strip.hide()) {
-        updateConstraintsNow();
-    }
+    _strip.hide();
 }
 
 void SnatchDetailAppraiseCellContent::reloadData() {

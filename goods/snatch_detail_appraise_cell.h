@@ -59,8 +59,6 @@ public:
     void updateConstraints() override;
 
 private:
-    void updateConstraintsNow();
-
     ui::Label* _contentLabel = nullptr;
     ReviewPictureStrip _strip;
     bool _didSetupConstraints = false;

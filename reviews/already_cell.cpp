@@ -102,21 +102,12 @@ ui::Label* AlreadyCellContent::titleLabel() {
     return _titleLabel;
 }
 
-void AlreadyCellContent::updateConstraintsNow() {
-    setNeedsUpdateConstraints();
-    updateConstraintsIfNeeded();
-}
-
 void AlreadyCellContent::showImageCollection() {
-    if (_strip.showIn(this)) {
-        updateConstraintsNow();
-    }
+    _strip.showIn(this);
 }
 
 void AlreadyCellContent::hideImageCollection() {
-    if (_strip.hide()) {
-        updateConstraintsNow();
-    }
+    _strip.hide();
 }
 
 void AlreadyCellContent::reloadData() {

@@ -53,8 +53,6 @@ public:
     void layoutSubviews() override;
 
 private:
-    void updateConstraintsNow();
-
     ui::Label* _contentLabel = nullptr;
     ui::Label* _titleLabel = nullptr;
     ReviewPictureStrip _strip;

@@ -10,6 +10,12 @@ constexpr QSizeF kPictureSize{50, 50};
 constexpr ui::EdgeInsets kStripInsets{4, 16, 4, 16};
 constexpr double kPictureSpacing = 14;
 constexpr double kPictureVerticalMargin = 8;
+
+// The body's arrangement changes with the strip, so it is solved again at once.
+void updateConstraintsNow(ui::View* body) {
+    body->setNeedsUpdateConstraints();
+    body->updateConstraintsIfNeeded();
+}
 } // namespace
 
 ReviewPictureStrip::ReviewPictureStrip() {
@@ -34,29 +40,30 @@ bool ReviewPictureStrip::isShownIn(const ui::View* superview) const {
     return _collectionView && _collectionView->superview() == superview;
 }
 
-bool ReviewPictureStrip::showIn(ui::View* body) {
+void ReviewPictureStrip::showIn(ui::View* body) {
     if (isShownIn(body)) {
-        return false;
+        return;
     }
     if (_layoutConstraintsWithoutImageCollectionInstalled) {
         ui::LayoutConstraint::deactivateConstraints(_layoutConstraintsWithoutImageCollection);
         _layoutConstraintsWithoutImageCollectionInstalled = false;
     }
     body->addSubview(_collectionView.get());
-    return true;
+    updateConstraintsNow(body);
 }
 
-bool ReviewPictureStrip::hide() {
+void ReviewPictureStrip::hide() {
     _images.clear();
-    if (!_collectionView->superview()) {
-        return false;
+    ui::View* body = _collectionView->superview();
+    if (!body) {
+        return;
     }
     if (_layoutConstraintsWithImageCollectionInstalled) {
         ui::LayoutConstraint::deactivateConstraints(_layoutConstraintsWithImageCollection);
         _layoutConstraintsWithImageCollectionInstalled = false;
     }
     _collectionView->removeFromSuperview();
-    return true;
+    updateConstraintsNow(body);
 }
 
 void ReviewPictureStrip::installArrangement(const std::function<ui::Constraints()>& withStrip,

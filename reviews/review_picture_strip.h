@@ -22,12 +22,12 @@ public:
     void setImages(const QList<QUrl>& images) { _images = images; }
     // True while the strip lies in `superview`.
     [[nodiscard]] bool isShownIn(const ui::View* superview) const;
-    // Puts the strip into `body` after taking away the arrangement without it; false when it was
-    // there already.
-    bool showIn(ui::View* body);
-    // Forgets the pictures and takes the strip out of its body with the arrangement with it; false
-    // when it was not shown.
-    bool hide();
+    // Puts the strip into `body` after taking away the arrangement without it, and has the body lay
+    // itself out again; nothing when it was there already.
+    void showIn(ui::View* body);
+    // Forgets the pictures and takes the strip out of its body with the arrangement with it, and has
+    // the body lay itself out again; nothing more when it was not shown.
+    void hide();
     // Installs the arrangement that fits whether the strip is shown, made by one of the two
     // makers, unless it is installed already.
     void installArrangement(const std::function<ui::Constraints()>& withStrip,
