@@ -20,9 +20,6 @@ std::shared_ptr<AppraiseDetailModel> AppraiseDetailModel::create() {
 
 AppraiseDetailModel::AppraiseDetailModel() {
     _apiModel.APICreateComment();
-    if (const std::optional<QVariantMap> userInfo = _apiModel.loadUserInfo()) {
-        _accessToken = foundation::textOf(userInfo->value(QStringLiteral("accessToken")));
-    }
 }
 
 QString AppraiseDetailModel::getProfileTitle() const {
@@ -130,8 +127,10 @@ void AppraiseDetailModel::modifyUserAvatarWithAvatarPath(const QString& path) {
 }
 
 void AppraiseDetailModel::startFetchingFromServer() {
+    // The token as stored now: a login since the editor opened counts.
+    const QVariantMap userInfo = _apiModel.loadUserInfo().value_or(QVariantMap{});
     QVariantMap parameters{
-        {QStringLiteral("access_token"), _accessToken},
+        {QStringLiteral("access_token"), foundation::textOf(userInfo.value(QStringLiteral("accessToken")))},
         {QStringLiteral("comment_id"), _commentId},
         {QStringLiteral("description_score"), _descriptionScore},
         {QStringLiteral("attitude_score"), _attitudeScore},

@@ -73,7 +73,6 @@ private:
     void finishPublishing() { _publishing = false; }
 
     APIModel _apiModel;
-    QString _accessToken;
     QVariantMap _profileDict;
     QString _commentId;
     QString _descriptionScore;
