@@ -79,7 +79,6 @@ void AppraiseDetailModel::startUploadingImages() {
         if (uploadImageSuccess) {
             uploadImageSuccess();
         }
-        startFetchingFromServer();
         return;
     }
     for (const QByteArray& data : _imageArray) {
@@ -118,11 +117,8 @@ void AppraiseDetailModel::modifyUserAvatarWithAvatarPath(const QString& path) {
     if (uploadImageSuccessWithNumber) {
         uploadImageSuccessWithNumber(_uploadCount);
     }
-    if (_uploadCount == _publishImageCount) {
-        if (uploadImageSuccess) {
-            uploadImageSuccess();
-        }
-        startFetchingFromServer();
+    if (_uploadCount == _publishImageCount && uploadImageSuccess) {
+        uploadImageSuccess();
     }
 }
 

@@ -16,7 +16,11 @@ struct Reports {
         model.uploadImageSuccessWithNumber = [this](int count) {
             events.append(QStringLiteral("uploaded %1").arg(count));
         };
-        model.uploadImageSuccess = [this] { events.append(QStringLiteral("all uploaded")); };
+        // The editor sends the review once every photo is in; so does this owner.
+        model.uploadImageSuccess = [this, sender = &model] {
+            events.append(QStringLiteral("all uploaded"));
+            sender->startFetchingFromServer();
+        };
         model.uploadImageFailure = [this](const QString&) { events.append(QStringLiteral("upload failed")); };
         model.onSuccess = [this] { events.append(QStringLiteral("created")); };
         model.onFailure = [this](const QString& message) {
