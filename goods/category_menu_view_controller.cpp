@@ -106,8 +106,6 @@ int CategoryMenuViewController::tableViewNumberOfRowsInSection(ui::TableView* ta
 ui::TableViewCell*
 CategoryMenuViewController::tableViewCellForRowAtIndexPath(ui::TableView* tableView,
                                                            const ui::IndexPath& indexPath) {
-    // A report closes the menu from inside this tap; it goes only once the tap has been handled.
-    foundation::dispatchMain([menu = self()] {});
     if (tableView->tag() == kLeftTableTag) {
         auto* cell = static_cast<FirstTableViewCell*>(tableView->dequeueReusableCellWithIdentifier(
             QLatin1String(FirstTableViewCell::kReuseIdentifier)));
