@@ -257,7 +257,7 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
 void ViewController::endAppearanceTransition() {
     if (_appearance == Appearance::Appearing) {
         _appearance = Appearance::Appeared;
-        if (auto* window = qobject_cast<Window*>(_view->window())) {
+        if (auto* window = _view ? qobject_cast<Window*>(_view->window()) : nullptr) {
             _window = window;
             _appearedInWindow = true;
         }
