@@ -8,6 +8,7 @@
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/core/screen.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "service/service_reply.h"
 #include "widgets/prompt_alert.h"
 
@@ -89,11 +90,12 @@ void AccountFormViewController::startFetching(const QVariantMap& fields,
                                               std::function<void(const QVariantMap& reply)> handle) {
     _apiModel.setParameters(fields);
     ui::ProgressOverlay::showOnView(view(), true);
-    _apiModel.startFetchingFromServerWithHandler(
-        [self = shared_from_this(), handle = std::move(handle)](const QVariant& reply) {
-            ui::ProgressOverlay::hideAllForView(self->view(), true);
+    _apiModel.startFetchingFromServerWithHandler(ui::whileViewLoaded(
+        this, ui::Hold::Strongly,
+        [handle = std::move(handle)](AccountFormViewController& screen, const QVariant& reply) {
+            ui::ProgressOverlay::hideAllForView(screen.view(), true);
             handle(foundation::mapValue(reply));
-        });
+        }));
 }
 
 void AccountFormViewController::finishWithReply(const QVariantMap& reply,

@@ -2,6 +2,8 @@
 
 #include "account/account_form_view_controller.h"
 
+#include <QPointer>
+
 namespace ui {
 class Label;
 }
@@ -38,9 +40,9 @@ protected:
 private:
     [[nodiscard]] MobileChangeView* makeRow(const QString& caption);
 
-    MobileChangeView* _currentPasswordChangeView = nullptr;
-    MobileChangeView* _passwordChangeView = nullptr;
-    MobileChangeView* _confirmPasswordChangeView = nullptr;
-    ui::Label* _attentionLabel = nullptr;
-    OrangeButtonView* _orangeButtonView = nullptr;
+    QPointer<MobileChangeView> _currentPasswordChangeView;
+    QPointer<MobileChangeView> _passwordChangeView;
+    QPointer<MobileChangeView> _confirmPasswordChangeView;
+    QPointer<ui::Label> _attentionLabel;
+    QPointer<OrangeButtonView> _orangeButtonView;
 };

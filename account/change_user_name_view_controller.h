@@ -2,6 +2,8 @@
 
 #include "account/account_form_view_controller.h"
 
+#include <QPointer>
+
 class OrangeButtonView;
 class UserAttentionView;
 class UserNameView;
@@ -28,7 +30,7 @@ protected:
     void installFormConstraints(ui::View* root) override;
 
 private:
-    UserNameView* _userNameView = nullptr;
-    UserAttentionView* _userAttentionView = nullptr;
-    OrangeButtonView* _orangeButtonView = nullptr;
+    QPointer<UserNameView> _userNameView;
+    QPointer<UserAttentionView> _userAttentionView;
+    QPointer<OrangeButtonView> _orangeButtonView;
 };

@@ -2,6 +2,7 @@
 
 #include "account/sign_in_view_controller.h"
 
+#include <QPointer>
 #include <functional>
 
 namespace ui {
@@ -37,8 +38,8 @@ protected:
 
 private:
     std::function<void(const QString&)> _passwordReset;
-    ui::Label* _mentionLabel = nullptr;
-    InputTextField* _passwordTextField = nullptr;
-    InputTextField* _rePasswordTextField = nullptr;
-    RoundCornerButton* _sureButton = nullptr;
+    QPointer<ui::Label> _mentionLabel;
+    QPointer<InputTextField> _passwordTextField;
+    QPointer<InputTextField> _rePasswordTextField;
+    QPointer<RoundCornerButton> _sureButton;
 };

@@ -2,6 +2,7 @@
 
 #include "account/sign_in_view_controller.h"
 
+#include <QPointer>
 #include <QVariantMap>
 #include <memory>
 
@@ -54,10 +55,10 @@ private:
     void popToLoginScreen();
 
     std::weak_ptr<NewLoginViewController> _loginViewController;
-    ui::Label* _mentionLabel = nullptr;
-    InputTextField* _mobileTextField = nullptr;
-    InputTextField* _verifyCodeTextField = nullptr;
-    VerifyCodeButton* _verifyCodeButton = nullptr;
-    RoundCornerButton* _nextStepButton = nullptr;
+    QPointer<ui::Label> _mentionLabel;
+    QPointer<InputTextField> _mobileTextField;
+    QPointer<InputTextField> _verifyCodeTextField;
+    QPointer<VerifyCodeButton> _verifyCodeButton;
+    QPointer<RoundCornerButton> _nextStepButton;
     std::shared_ptr<ResetPasswordModel> _resetPasswordModel;
 };

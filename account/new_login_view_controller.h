@@ -63,9 +63,9 @@ private:
     }
 
     QPointer<RoundCornerButton> _registerButton; // the bar holds it while shown
-    InputTextField* _mobileTextField = nullptr;
-    InputTextField* _passwordTextField = nullptr;
-    ui::Button* _forgetPasswordButton = nullptr;
-    RoundCornerButton* _loginButton = nullptr;
+    QPointer<InputTextField> _mobileTextField;
+    QPointer<InputTextField> _passwordTextField;
+    QPointer<ui::Button> _forgetPasswordButton;
+    QPointer<RoundCornerButton> _loginButton;
     std::shared_ptr<LoginModel> _loginModel;
 };

@@ -2,6 +2,7 @@
 
 #include "account/sign_in_view_controller.h"
 
+#include <QPointer>
 #include <functional>
 
 class InputTextField;
@@ -36,8 +37,8 @@ protected:
 
 private:
     FinalStep _finalStep;
-    InputTextField* _nicknameTextField = nullptr;
-    InputTextField* _passwordTextField = nullptr;
-    InputTextField* _rePasswordTextField = nullptr;
-    RoundCornerButton* _registerButton = nullptr;
+    QPointer<InputTextField> _nicknameTextField;
+    QPointer<InputTextField> _passwordTextField;
+    QPointer<InputTextField> _rePasswordTextField;
+    QPointer<RoundCornerButton> _registerButton;
 };

@@ -66,14 +66,14 @@ protected:
 
 private:
     std::weak_ptr<NewLoginViewController> _loginViewController;
-    InputTextField* _mobileTextField = nullptr;
-    InputTextField* _verifyCodeTextField = nullptr;
-    VerifyCodeButton* _verifyCodeButton = nullptr;
-    OrangeCheckBox* _checkBox = nullptr;
-    ui::Label* _userAgreementLabel = nullptr;
-    ui::Label* _alreadyHadAccountLabel = nullptr;
-    RoundCornerButton* _nextStepButton = nullptr;
-    ServiceLabelView* _serviceLabel = nullptr;
+    QPointer<InputTextField> _mobileTextField;
+    QPointer<InputTextField> _verifyCodeTextField;
+    QPointer<VerifyCodeButton> _verifyCodeButton;
+    QPointer<OrangeCheckBox> _checkBox;
+    QPointer<ui::Label> _userAgreementLabel;
+    QPointer<ui::Label> _alreadyHadAccountLabel;
+    QPointer<RoundCornerButton> _nextStepButton;
+    QPointer<ServiceLabelView> _serviceLabel;
     QString _phoneCallString;
     std::shared_ptr<RegisterModel> _registerModel;
 };

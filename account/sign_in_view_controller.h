@@ -3,7 +3,9 @@
 #include "platform/ui/controls/text_field.h"
 #include "platform/ui/core/layout_constraint.h"
 #include "platform/ui/core/view_controller.h"
+#include "platform/ui/core/while_view_loaded.h"
 
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -59,14 +61,10 @@ protected:
     [[nodiscard]] InputTextField* makeInputTextField(const QString& placeholder);
     // The "提示" alert with the message and "确定".
     static void showAlert(const QString& message);
-    // Runs `action` on this screen while it is alive: for blocks that must not keep it.
+    // Runs `action` on this screen while it and its view are there: for blocks that must not keep it.
     template <class Screen, class... Args>
     [[nodiscard]] std::function<void(Args...)> weakly(void (Screen::*action)(Args...)) {
-        return [weak = weakScreen<Screen>(), action](Args... args) {
-            if (const auto screen = weak.lock()) {
-                ((*screen).*action)(std::forward<Args>(args)...);
-            }
-        };
+        return ui::whileViewLoaded(static_cast<Screen*>(this), ui::Hold::Weakly, action);
     }
     template <class Screen> [[nodiscard]] std::weak_ptr<Screen> weakScreen() {
         return std::static_pointer_cast<Screen>(shared_from_this());
@@ -78,7 +76,7 @@ private:
 
     QString _backgroundImageName;
     Lift _lift;
-    ui::ImageView* _backgroundImageView = nullptr;
+    QPointer<ui::ImageView> _backgroundImageView;
     ui::ConstraintPtr _anchoringConstraint;
     bool _didTextFieldMove = false;
     bool _isIPhone4s = false;

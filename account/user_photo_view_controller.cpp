@@ -12,6 +12,7 @@
 #include "platform/ui/controls/tap_gesture_recognizer.h"
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "service/upload_signing.h"
 #include "widgets/orange_button_view.h"
 #include "widgets/photo_library.h"
@@ -167,19 +168,21 @@ void UserPhotoViewController::uploadFile() {
     const QByteArray data = jpegDataOfImage(_pickedImage, kJpegQuality);
     const QString path = QString::fromLatin1(kAvatarPathFormat).arg(UploadSigning::fetchMD5());
     ui::ProgressOverlay::showOnView(view(), true);
-    UploadSigning::uploadData(data, path,
-                              [self = std::static_pointer_cast<UserPhotoViewController>(shared_from_this())](
-                                  const QString& error, const QVariantMap& result, bool completed) {
-                                  ui::ProgressOverlay::hideAllForView(self->view(), true);
-                                  if (!completed) {
-                                      showPromptAlert(QStringLiteral("上传失败"));
-                                      foundation::log(error);
-                                      return;
-                                  }
-                                  foundation::log(foundation::textOf(result));
-                                  self->modifyUserAvatarWithAvatarPath(
-                                      foundation::textOf(result.value(QStringLiteral("path"))));
-                              });
+    UploadSigning::uploadData(
+        data, path,
+        ui::whileViewLoaded(this, ui::Hold::Strongly,
+                            [](UserPhotoViewController& screen, const QString& error,
+                               const QVariantMap& result, bool completed) {
+                                ui::ProgressOverlay::hideAllForView(screen.view(), true);
+                                if (!completed) {
+                                    showPromptAlert(QStringLiteral("上传失败"));
+                                    foundation::log(error);
+                                    return;
+                                }
+                                foundation::log(foundation::textOf(result));
+                                screen.modifyUserAvatarWithAvatarPath(
+                                    foundation::textOf(result.value(QStringLiteral("path"))));
+                            }));
 }
 
 void UserPhotoViewController::modifyUserAvatarWithAvatarPath(const QString& avatarPath) {

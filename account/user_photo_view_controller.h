@@ -4,6 +4,7 @@
 #include "platform/kits/photo_picker/image_picker.h"
 
 #include <QImage>
+#include <QPointer>
 #include <memory>
 
 namespace ui {
@@ -52,11 +53,11 @@ protected:
     void installFormConstraints(ui::View* root) override;
 
 private:
-    ui::View* _contentView = nullptr;
-    ui::ImageView* _userPhotoImageView = nullptr;
-    ui::Label* _mentionLabel = nullptr;
-    OrangeButtonView* _cancelOrangeButtonView = nullptr;
-    OrangeButtonView* _applyOrangeButtonView = nullptr;
+    QPointer<ui::View> _contentView;
+    QPointer<ui::ImageView> _userPhotoImageView;
+    QPointer<ui::Label> _mentionLabel;
+    QPointer<OrangeButtonView> _cancelOrangeButtonView;
+    QPointer<OrangeButtonView> _applyOrangeButtonView;
     std::unique_ptr<kits::ImagePicker> _imagePicker;
     QImage _pickedImage;
 };

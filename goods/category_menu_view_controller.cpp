@@ -7,6 +7,7 @@
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/layout_constraint.h"
 #include "platform/ui/core/screen.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "service/service_reply.h"
 
 namespace {
@@ -58,9 +59,10 @@ void CategoryMenuViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     _apiModel.APIGetBigCat();
     _apiModel.setParameters({});
-    _apiModel.startFetchingFromServerWithHandler([menu = self()](const QVariant& reply) {
-        menu->handleGetBigCatWithInfoDict(foundation::mapValue(reply));
-    });
+    _apiModel.startFetchingFromServerWithHandler(ui::whileViewLoaded(
+        this, ui::Hold::Strongly, [](CategoryMenuViewController& menu, const QVariant& reply) {
+            menu.handleGetBigCatWithInfoDict(foundation::mapValue(reply));
+        }));
     updateViewConstraints();
 }
 
@@ -84,9 +86,6 @@ void CategoryMenuViewController::updateViewConstraints() {
 }
 
 void CategoryMenuViewController::handleGetBigCatWithInfoDict(const QVariantMap& reply) {
-    if (!isViewLoaded()) {
-        return; // the screen that showed the menu is gone
-    }
     _categoryArray.append(foundation::listValue(reply.value(QStringLiteral("big_cat"))));
     leftTableView()->reloadData();
 }
@@ -107,8 +106,6 @@ int CategoryMenuViewController::tableViewNumberOfRowsInSection(ui::TableView* ta
 ui::TableViewCell*
 CategoryMenuViewController::tableViewCellForRowAtIndexPath(ui::TableView* tableView,
                                                            const ui::IndexPath& indexPath) {
-    // A report closes the menu from inside this tap; it goes only once the tap has been handled.
-    foundation::dispatchMain([menu = self()] {});
     if (tableView->tag() == kLeftTableTag) {
         auto* cell = static_cast<FirstTableViewCell*>(tableView->dequeueReusableCellWithIdentifier(
             QLatin1String(FirstTableViewCell::kReuseIdentifier)));
@@ -136,9 +133,10 @@ void CategoryMenuViewController::tableViewDidSelectRowAtIndexPath(ui::TableView*
         if (foundation::integerValue(id) != 0) {
             _apiModel.APIGetSmallCat();
             _apiModel.setParameters({{QStringLiteral("bcat_id"), foundation::textOf(id)}});
-            _apiModel.startFetchingFromServerWithHandler([menu = self()](const QVariant& reply) {
-                menu->handleGetSmallCatWithInfoDict(foundation::mapValue(reply));
-            });
+            _apiModel.startFetchingFromServerWithHandler(ui::whileViewLoaded(
+                this, ui::Hold::Strongly, [](CategoryMenuViewController& menu, const QVariant& reply) {
+                    menu.handleGetSmallCatWithInfoDict(foundation::mapValue(reply));
+                }));
             return;
         }
         report();

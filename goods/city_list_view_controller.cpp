@@ -7,6 +7,7 @@
 #include "platform/ui/controls/progress_overlay.h"
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "service/service_reply.h"
 #include "widgets/prompt_alert.h"
 #include "widgets/screen_layout.h"
@@ -52,9 +53,8 @@ void CityListViewController::viewDidLoad() {
 
     _apiModel.APIGetCityList();
     ui::ProgressOverlay::showOnView(view(), true);
-    _apiModel.startFetchingFromServerWithHandler([screen = shared_from_this()](const QVariant& reply) {
-        std::static_pointer_cast<CityListViewController>(screen)->handleCityListWithInfoDict(reply);
-    });
+    _apiModel.startFetchingFromServerWithHandler(
+        ui::whileViewLoaded(this, ui::Hold::Strongly, &CityListViewController::handleCityListWithInfoDict));
     startLocating();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/lists/table_view.h"
 #include "service/api_model.h"
 
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -80,6 +81,6 @@ private:
     std::optional<CityListModel> _cityListModel;
     std::unique_ptr<kits::LocationService> _locationService;
     std::unique_ptr<kits::GeoCodeSearch> _searcher;
-    ui::TableView* _tableView = nullptr;
+    QPointer<ui::TableView> _tableView;
     bool _didSetupConstraints = false;
 };

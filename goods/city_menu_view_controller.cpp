@@ -6,6 +6,7 @@
 #include "platform/foundation/values.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/constraint_maker.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "service/service_reply.h"
 #include "widgets/prompt_alert.h"
 
@@ -81,9 +82,10 @@ void CityMenuViewController::viewDidLoad() {
     _apiModel.APIGetSubCityList();
     _apiModel.setParameters(
         {{QStringLiteral("city_id"), foundation::textOf(_currentCityInfo.value(QStringLiteral("id")))}});
-    _apiModel.startFetchingFromServerWithHandler([menu = self()](const QVariant& reply) {
-        menu->handleFirstCityListWithInfoDict(foundation::mapValue(reply));
-    });
+    _apiModel.startFetchingFromServerWithHandler(ui::whileViewLoaded(
+        this, ui::Hold::Strongly, [](CityMenuViewController& menu, const QVariant& reply) {
+            menu.handleFirstCityListWithInfoDict(foundation::mapValue(reply));
+        }));
 }
 
 QVariantList CityMenuViewController::renamedFollowedByAreas(QVariantMap entry, const char* name,
@@ -95,9 +97,6 @@ QVariantList CityMenuViewController::renamedFollowedByAreas(QVariantMap entry, c
 }
 
 void CityMenuViewController::handleFirstCityListWithInfoDict(const QVariantMap& reply) {
-    if (!isViewLoaded()) {
-        return; // the screen that showed the menu is gone
-    }
     if (!ServiceReply::isSuccess(reply)) {
         showPromptAlert(ServiceReply::message(reply));
         return;
@@ -107,9 +106,6 @@ void CityMenuViewController::handleFirstCityListWithInfoDict(const QVariantMap& 
 }
 
 void CityMenuViewController::handleSubCityListWithInfoDict(const QVariantMap& reply) {
-    if (!isViewLoaded()) {
-        return; // the screen that showed the menu is gone
-    }
     if (!ServiceReply::isSuccess(reply)) {
         showPromptAlert(ServiceReply::message(reply));
         return;
@@ -161,9 +157,10 @@ void CityMenuViewController::tableViewDidSelectRowAtIndexPath(ui::TableView* tab
     _apiModel.APIGetSubCityList();
     _apiModel.setParameters(
         {{QStringLiteral("city_id"), foundation::textOf(_selectedCityInfo.value(QStringLiteral("id")))}});
-    _apiModel.startFetchingFromServerWithHandler([menu = self()](const QVariant& reply) {
-        menu->handleSubCityListWithInfoDict(foundation::mapValue(reply));
-    });
+    _apiModel.startFetchingFromServerWithHandler(ui::whileViewLoaded(
+        this, ui::Hold::Strongly, [](CityMenuViewController& menu, const QVariant& reply) {
+            menu.handleSubCityListWithInfoDict(foundation::mapValue(reply));
+        }));
 }
 
 void CityMenuViewController::report(const std::optional<QVariantMap>& subCity) {

@@ -6,6 +6,7 @@
 #include "platform/foundation/values.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/progress_overlay.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "service/service_reply.h"
 #include "widgets/prompt_alert.h"
 #include "widgets/screen_layout.h"
@@ -34,11 +35,10 @@ void ConcernCalendarViewController::viewDidLoad() {
     _apiModel.setParameters({{QStringLiteral("access_token"),
                               foundation::textOf(userInfo->value(QStringLiteral("accessToken")))}});
     ui::ProgressOverlay::showOnView(view(), true);
-    _apiModel.startFetchingFromServerWithHandler(
-        [screen = std::static_pointer_cast<ConcernCalendarViewController>(shared_from_this())](
-            const QVariant& reply) {
-            screen->handleFollowedProductListWithInfoDict(foundation::mapValue(reply));
-        });
+    _apiModel.startFetchingFromServerWithHandler(ui::whileViewLoaded(
+        this, ui::Hold::Strongly, [](ConcernCalendarViewController& screen, const QVariant& reply) {
+            screen.handleFollowedProductListWithInfoDict(foundation::mapValue(reply));
+        }));
 }
 
 ui::TableView* ConcernCalendarViewController::tableView() {

@@ -5,6 +5,7 @@
 #include "platform/ui/lists/table_view.h"
 #include "service/api_model.h"
 
+#include <QPointer>
 #include <QVariantMap>
 #include <memory>
 
@@ -39,6 +40,6 @@ public:
 private:
     APIModel _apiModel;
     std::unique_ptr<ConcernCalendarModel> _concernCalendarModel;
-    ui::TableView* _tableView = nullptr;
+    QPointer<ui::TableView> _tableView;
     bool _didSetupConstraints = false;
 };

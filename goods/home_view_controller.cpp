@@ -17,6 +17,7 @@
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/core/screen.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "platform/ui/lists/image_loading.h"
 #include "service/service_reply.h"
 #include "widgets/delete_line_label.h"
@@ -279,7 +280,7 @@ AppIndexSixGiftModel* HomeViewController::appIndexSixGiftModel() {
     if (!_appIndexSixGiftModel) {
         _appIndexSixGiftModel = std::make_shared<AppIndexSixGiftModel>();
         connect(_appIndexSixGiftModel.get(), &HomeSectionModel::listChanged, this,
-                &HomeViewController::updateHomeSnatchGoodsView);
+                ui::whileViewLoaded(this, ui::Hold::Weakly, &HomeViewController::updateHomeSnatchGoodsView));
     }
     return _appIndexSixGiftModel.get();
 }
@@ -288,7 +289,7 @@ APPIndexFourActivityModel* HomeViewController::appIndexFourActivityModel() {
     if (!_appIndexFourActivityModel) {
         _appIndexFourActivityModel = std::make_shared<APPIndexFourActivityModel>();
         connect(_appIndexFourActivityModel.get(), &HomeSectionModel::listChanged, this,
-                &HomeViewController::updateHomeFourActivityView);
+                ui::whileViewLoaded(this, ui::Hold::Weakly, &HomeViewController::updateHomeFourActivityView));
     }
     return _appIndexFourActivityModel.get();
 }
@@ -297,7 +298,7 @@ AppIndexSixTicketModel* HomeViewController::appIndexSixTicketModel() {
     if (!_appIndexSixTicketModel) {
         _appIndexSixTicketModel = std::make_shared<AppIndexSixTicketModel>();
         connect(_appIndexSixTicketModel.get(), &HomeSectionModel::listChanged, this,
-                &HomeViewController::updateHomeSnatchCouponView);
+                ui::whileViewLoaded(this, ui::Hold::Weakly, &HomeViewController::updateHomeSnatchCouponView));
     }
     return _appIndexSixTicketModel.get();
 }
@@ -331,9 +332,8 @@ void HomeViewController::updateHomeFourActivityView() {
 void HomeViewController::startFetchingAppIndexTopImageFromServer() {
     _topImageArray.reset();
     _apiModel->APIAppIndexTopImage();
-    _apiModel->startFetchingFromServerWithHandler([page = shared_from_this()](const QVariant& reply) {
-        std::static_pointer_cast<HomeViewController>(page)->handleAppIndexTopImageWithInfoDict(reply);
-    });
+    _apiModel->startFetchingFromServerWithHandler(ui::whileViewLoaded(
+        this, ui::Hold::Strongly, &HomeViewController::handleAppIndexTopImageWithInfoDict));
 }
 
 void HomeViewController::handleAppIndexTopImageWithInfoDict(const QVariant& reply) {

@@ -8,6 +8,7 @@
 #include "platform/ui/lists/scroll_view.h"
 #include "service/api_model.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 #include <optional>
@@ -78,13 +79,13 @@ private:
     std::shared_ptr<APPIndexFourActivityModel> _appIndexFourActivityModel;
     std::shared_ptr<AppIndexSixTicketModel> _appIndexSixTicketModel;
 
-    ui::ScrollView* _scrollView = nullptr;
-    ui::View* _contentView = nullptr;
-    ui::ImageCarousel* _carouselView = nullptr;
-    HomeSnatchGoodsView* _homeSnatchGoodsView = nullptr;
-    HomeFourActivityView* _homeFourActivityView = nullptr;
-    HomeSnatchCouponView* _homeSnatchCouponView = nullptr;
-    BusinessRecruitView* _businessRecruitView = nullptr;
-    HomeLeftBarView* _leftBarView = nullptr;
+    QPointer<ui::ScrollView> _scrollView;
+    QPointer<ui::View> _contentView;
+    QPointer<ui::ImageCarousel> _carouselView;
+    QPointer<HomeSnatchGoodsView> _homeSnatchGoodsView;
+    QPointer<HomeFourActivityView> _homeFourActivityView;
+    QPointer<HomeSnatchCouponView> _homeSnatchCouponView;
+    QPointer<BusinessRecruitView> _businessRecruitView;
+    QPointer<HomeLeftBarView> _leftBarView;
     bool _didSetupConstraints = false;
 };

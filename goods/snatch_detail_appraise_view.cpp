@@ -3,9 +3,9 @@
 #include "goods/goods_style.h"
 #include "goods/snatch_detail_appraise_cell.h"
 #include "platform/ui/core/constraint_maker.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "reviews/more_cell.h"
 
-#include <QPointer>
 #include <typeinfo>
 
 namespace {
@@ -36,17 +36,9 @@ SnatchDetailAppraiseView::SnatchDetailAppraiseView()
 SnatchDetailAppraiseModel* SnatchDetailAppraiseView::appraiseModel() {
     if (!_appraiseModel) {
         _appraiseModel = SnatchDetailAppraiseModel::create();
-        const QPointer<SnatchDetailAppraiseView> weak(this);
-        _appraiseModel->onSuccess = [weak] {
-            if (weak) {
-                weak->handleSuccess();
-            }
-        };
-        _appraiseModel->onFailure = [weak](const QString& message) {
-            if (weak) {
-                weak->handleFailureWithString(message);
-            }
-        };
+        _appraiseModel->onSuccess = ui::whileViewLoaded(this, &SnatchDetailAppraiseView::handleSuccess);
+        _appraiseModel->onFailure =
+            ui::whileViewLoaded(this, &SnatchDetailAppraiseView::handleFailureWithString);
     }
     return _appraiseModel.get();
 }

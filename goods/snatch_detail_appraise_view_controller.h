@@ -3,6 +3,8 @@
 #include "goods/snatch_detail_appraise_view.h"
 #include "platform/ui/core/view_controller.h"
 
+#include <QPointer>
+
 // The full review list of a product ("全部评价"), page by page.
 class SnatchDetailAppraiseViewController : public ui::ViewController {
     Q_OBJECT
@@ -18,6 +20,6 @@ public:
 
 private:
     QString _productId;
-    SnatchDetailAppraiseView* _appraiseView = nullptr;
+    QPointer<SnatchDetailAppraiseView> _appraiseView;
     bool _didSetupConstraints = false;
 };

@@ -18,6 +18,7 @@
 #include "platform/ui/core/layout_constraint.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/core/screen.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "platform/ui/lists/image_loading.h"
 #include "service/service_reply.h"
 #include "widgets/app_delegate_services.h"
@@ -376,22 +377,8 @@ void SnatchGoodsDetailViewController::startFetchingProductInfoFromServer() {
     _apiModel.APIGetProductInfo();
     _apiModel.setParameters(fields);
     ui::ProgressOverlay::showOnView(view(), true);
-    _apiModel.startFetchingFromServerWithHandler(
-        whileViewLoaded([](SnatchGoodsDetailViewController& page, const QVariant& reply) {
-            page.handleProductInfoWithInfoDict(reply);
-        }));
-}
-
-APIModel::Handler SnatchGoodsDetailViewController::whileViewLoaded(
-    std::function<void(SnatchGoodsDetailViewController&, const QVariant&)> handle) {
-    // By the time a reply comes, the page may be gone, or only its view, deleted with the navigation that
-    // showed it: the reply is dropped then, rather than building the view again from deleted blocks.
-    return [weak = weak_from_this(), handle = std::move(handle)](const QVariant& reply) {
-        const auto page = std::static_pointer_cast<SnatchGoodsDetailViewController>(weak.lock());
-        if (page && page->isViewLoaded()) {
-            handle(*page, reply);
-        }
-    };
+    _apiModel.startFetchingFromServerWithHandler(ui::whileViewLoaded(
+        this, ui::Hold::Strongly, &SnatchGoodsDetailViewController::handleProductInfoWithInfoDict));
 }
 
 void SnatchGoodsDetailViewController::handleProductInfoWithInfoDict(const QVariant& reply) {
@@ -526,9 +513,10 @@ void SnatchGoodsDetailViewController::handleConcernBarButton() {
                              {QStringLiteral("product_id"), _productId},
                              {QStringLiteral("is_follow"), followState ? 0 : 1}});
     _apiModel.startFetchingFromServerWithHandler(
-        whileViewLoaded([followState](SnatchGoodsDetailViewController& page, const QVariant& reply) {
-            page.handleFollowProductWithInfoDictWithFollowState(reply, followState);
-        }));
+        ui::whileViewLoaded(this, ui::Hold::Strongly,
+                            [followState](SnatchGoodsDetailViewController& page, const QVariant& reply) {
+                                page.handleFollowProductWithInfoDictWithFollowState(reply, followState);
+                            }));
 }
 
 void SnatchGoodsDetailViewController::handleFollowProductWithInfoDictWithFollowState(const QVariant& reply,
@@ -702,13 +690,9 @@ void SnatchGoodsDetailViewController::fetchTriggerInfoFromServer() {
     ui::ProgressOverlay::showOnView(view(), true);
     _isFetchingFromServer = true;
     handShakeView()->handShakeLabel()->setText(QString::fromUtf8(kSnatching));
-    // A reply that comes after the page has gone is dropped: nothing shows it and nothing changes.
-    _apiModel.startFetchingFromServerWithHandler([weak = weak_from_this()](const QVariant& reply) {
-        const auto page = std::static_pointer_cast<SnatchGoodsDetailViewController>(weak.lock());
-        if (page && page->navigationController() != nullptr) {
-            page->handleReceivedInfoWithInfoDict(reply);
-        }
-    });
+    // Leaving the page does not stop the snatch: its reply still lands on the page that was left.
+    _apiModel.startFetchingFromServerWithHandler(ui::whileViewLoaded(
+        this, ui::Hold::Strongly, &SnatchGoodsDetailViewController::handleReceivedInfoWithInfoDict));
 }
 
 void SnatchGoodsDetailViewController::handleReceivedInfoWithInfoDict(const QVariant& reply) {

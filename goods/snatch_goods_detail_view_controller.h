@@ -123,8 +123,6 @@ private:
     void updateBusinessRecruitBar();
     void checkIsConcernOrNot();
     void updateConstraintsNow();
-    [[nodiscard]] APIModel::Handler
-    whileViewLoaded(std::function<void(SnatchGoodsDetailViewController&, const QVariant&)> handle);
     [[nodiscard]] bool hasStarted() const;
     [[nodiscard]] QVariantMap business() const;
 

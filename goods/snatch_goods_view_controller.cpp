@@ -9,6 +9,7 @@
 #include "platform/ui/controls/progress_overlay.h"
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "service/service_reply.h"
 #include "widgets/prompt_alert.h"
 
@@ -150,15 +151,13 @@ void SnatchGoodsViewController::generateCityModel() {
     _defaultSubCityId = idOf(_cityModel->loadCurrentCityOrDefault());
     _apiModel.APIGetSubCityList();
     _apiModel.setParameters({{QStringLiteral("city_id"), _defaultSubCityId}});
-    _apiModel.startFetchingFromServerWithHandler([screen = self()](const QVariant& reply) {
-        screen->handleSubCityListWithInfoDict(foundation::mapValue(reply));
-    });
+    _apiModel.startFetchingFromServerWithHandler(ui::whileViewLoaded(
+        this, ui::Hold::Strongly, [](SnatchGoodsViewController& screen, const QVariant& reply) {
+            screen.handleSubCityListWithInfoDict(foundation::mapValue(reply));
+        }));
 }
 
 void SnatchGoodsViewController::handleSubCityListWithInfoDict(const QVariantMap& reply) {
-    if (!isViewLoaded()) {
-        return; // the window that showed the list is gone
-    }
     if (!ServiceReply::isSuccess(reply)) {
         showPromptAlert(ServiceReply::message(reply));
         return;
@@ -192,15 +191,13 @@ void SnatchGoodsViewController::startFetchingProductListFromServer(qint64 page) 
     _apiModel.APIGetProductList();
     _apiModel.setParameters(fields);
     ui::ProgressOverlay::showOnView(view(), true);
-    _apiModel.startFetchingFromServerWithHandler([screen = self()](const QVariant& reply) {
-        screen->handleProductListWithInfoDict(foundation::mapValue(reply));
-    });
+    _apiModel.startFetchingFromServerWithHandler(ui::whileViewLoaded(
+        this, ui::Hold::Strongly, [](SnatchGoodsViewController& screen, const QVariant& reply) {
+            screen.handleProductListWithInfoDict(foundation::mapValue(reply));
+        }));
 }
 
 void SnatchGoodsViewController::handleProductListWithInfoDict(const QVariantMap& reply) {
-    if (!isViewLoaded()) {
-        return; // the window that showed the list is gone
-    }
     ui::ProgressOverlay::hideAllForView(view(), true);
     const qint64 page = _fetchingPageId.value_or(0);
     _fetchingPageId.reset();
@@ -375,15 +372,13 @@ void SnatchGoodsViewController::didSelectAddToCalendarWithCell(SnatchGoodsTableV
         {QStringLiteral("is_follow"), QStringLiteral("1")},
     });
     ui::ProgressOverlay::showOnView(view(), true);
-    _apiModel.startFetchingFromServerWithHandler([screen = self()](const QVariant& reply) {
-        screen->handleFollowProductWithInfoDict(foundation::mapValue(reply));
-    });
+    _apiModel.startFetchingFromServerWithHandler(ui::whileViewLoaded(
+        this, ui::Hold::Strongly, [](SnatchGoodsViewController& screen, const QVariant& reply) {
+            screen.handleFollowProductWithInfoDict(foundation::mapValue(reply));
+        }));
 }
 
 void SnatchGoodsViewController::handleFollowProductWithInfoDict(const QVariantMap& reply) {
-    if (!isViewLoaded()) {
-        return; // the window that showed the list is gone
-    }
     ui::ProgressOverlay::hideAllForView(view(), true);
     showPromptAlert(ServiceReply::isSuccess(reply) ? QString::fromUtf8(kFollowed)
                                                    : ServiceReply::message(reply));

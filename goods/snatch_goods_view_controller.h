@@ -115,7 +115,7 @@ private:
     std::weak_ptr<CategoryMenuViewController> _wholeCategoryMenuViewController;
     std::shared_ptr<CityMenuViewController> _cityMenuViewController;
     ui::Constraints _constraintsOfCityMenuViewController;
-    ui::SegmentedControl* _segmentedControl = nullptr;
+    QPointer<ui::SegmentedControl> _segmentedControl;
     QPointer<ui::RefreshControl> _refreshControl;
     QPointer<ui::LoadMoreControl> _loadMoreControl;
     bool _didSetupConstraints = false;

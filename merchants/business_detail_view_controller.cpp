@@ -17,6 +17,7 @@
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/core/screen.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "platform/ui/lists/image_loading.h"
 #include "platform/ui/lists/scroll_view.h"
 #include "service/service_reply.h"
@@ -171,11 +172,8 @@ void BusinessDetailViewController::viewDidLoad() {
     _apiModel.APIGetBusinessDetail();
     _apiModel.setParameters({{QStringLiteral("buid"), buid}});
     ui::ProgressOverlay::showOnView(view(), true);
-    _apiModel.startFetchingFromServerWithHandler([weak](const QVariant& reply) {
-        if (const auto screen = std::static_pointer_cast<BusinessDetailViewController>(weak.lock())) {
-            screen->handleGetBusinessDetailWithInfoDict(reply);
-        }
-    });
+    _apiModel.startFetchingFromServerWithHandler(ui::whileViewLoaded(
+        this, ui::Hold::Weakly, &BusinessDetailViewController::handleGetBusinessDetailWithInfoDict));
 }
 
 QString BusinessDetailViewController::merchantId() const {

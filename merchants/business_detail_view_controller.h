@@ -7,6 +7,7 @@
 #include "service/api_model.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QVariantList>
 #include <QVariantMap>
 #include <optional>
@@ -77,14 +78,14 @@ private:
     foundation::DateFormatter _dateFormatter{QStringLiteral("MM月dd号上线")};
     APIModel _apiModel;
     ui::ConstraintPtr _tableViewHeightConstraint;
-    ui::ScrollView* _scrollView = nullptr;
-    ui::View* _contentView = nullptr;
-    ui::ImageView* _businessImageView = nullptr;
-    BusinessDetailTitleAddressView* _titleAddressView = nullptr;
-    BusinessDetailBarView* _profileBarView = nullptr;
-    BusinessDetailProfileView* _profileView = nullptr;
-    BusinessRecruitView* _recruitView = nullptr;
-    BusinessDetailBarView* _giftBarView = nullptr;
-    ui::TableView* _tableView = nullptr;
+    QPointer<ui::ScrollView> _scrollView;
+    QPointer<ui::View> _contentView;
+    QPointer<ui::ImageView> _businessImageView;
+    QPointer<BusinessDetailTitleAddressView> _titleAddressView;
+    QPointer<BusinessDetailBarView> _profileBarView;
+    QPointer<BusinessDetailProfileView> _profileView;
+    QPointer<BusinessRecruitView> _recruitView;
+    QPointer<BusinessDetailBarView> _giftBarView;
+    QPointer<ui::TableView> _tableView;
     bool _didSetupConstraints = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/core/screen.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "platform/ui/lists/scroll_view.h"
 #include "widgets/prompt_alert.h"
 
@@ -52,14 +53,11 @@ void BusinessRecruitDetailViewController::viewDidLoad() {
 BusinessRecruitDetailViewModel* BusinessRecruitDetailViewController::viewModel() {
     if (!_viewModel) {
         _viewModel = std::make_shared<BusinessRecruitDetailViewModel>();
-        const std::weak_ptr<ui::ViewController> weak = weak_from_this();
-        _viewModel->setOnSuccess([weak] {
-            if (const auto screen =
-                    std::static_pointer_cast<BusinessRecruitDetailViewController>(weak.lock())) {
-                screen->updateRecruitDetailInfo();
-            }
-        });
-        _viewModel->setOnFailure([](const QString& info) { showPromptAlert(info); });
+        _viewModel->setOnSuccess(ui::whileViewLoaded(
+            this, ui::Hold::Weakly, &BusinessRecruitDetailViewController::updateRecruitDetailInfo));
+        _viewModel->setOnFailure(ui::whileViewLoaded(this, ui::Hold::Weakly,
+                                                     [](BusinessRecruitDetailViewController& /*screen*/,
+                                                        const QString& info) { showPromptAlert(info); }));
     }
     return _viewModel.get();
 }

@@ -4,6 +4,7 @@
 #include "platform/ui/controls/alert_view.h"
 #include "platform/ui/core/view_controller.h"
 
+#include <QPointer>
 #include <memory>
 
 namespace ui {
@@ -48,16 +49,16 @@ private:
     void openBusiness();
 
     std::shared_ptr<BusinessRecruitDetailViewModel> _viewModel;
-    ui::ScrollView* _scrollView = nullptr;
-    ui::View* _contentView = nullptr;
-    BusinessRecruitDetailHeadView* _headView = nullptr;
-    BusinessRecruitDetailContentView* _companyView = nullptr;
-    BusinessRecruitDetailContentView* _positionView = nullptr;
-    BusinessRecruitDetailContentView* _positionDescView = nullptr;
-    BusinessRecruitDetailContentView* _salaryView = nullptr;
-    BusinessRecruitDetailContentView* _workplaceView = nullptr;
-    BusinessRecruitDetailContentView* _phoneView = nullptr;
-    BusinessRecruitDetailContentView* _emailView = nullptr;
-    BusinessRecruitDetailContentView* _remarkView = nullptr;
+    QPointer<ui::ScrollView> _scrollView;
+    QPointer<ui::View> _contentView;
+    QPointer<BusinessRecruitDetailHeadView> _headView;
+    QPointer<BusinessRecruitDetailContentView> _companyView;
+    QPointer<BusinessRecruitDetailContentView> _positionView;
+    QPointer<BusinessRecruitDetailContentView> _positionDescView;
+    QPointer<BusinessRecruitDetailContentView> _salaryView;
+    QPointer<BusinessRecruitDetailContentView> _workplaceView;
+    QPointer<BusinessRecruitDetailContentView> _phoneView;
+    QPointer<BusinessRecruitDetailContentView> _emailView;
+    QPointer<BusinessRecruitDetailContentView> _remarkView;
     bool _didSetupConstraints = false;
 };

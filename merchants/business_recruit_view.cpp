@@ -4,6 +4,7 @@
 #include "merchants/merchants_style.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/constraint_maker.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "widgets/menu_bar_view.h"
 #include "widgets/prompt_alert.h"
 
@@ -48,14 +49,13 @@ ui::TableView* BusinessRecruitView::tableView() {
 BusinessRecruitViewModel* BusinessRecruitView::businessRecruitViewModel() {
     if (!_businessRecruitViewModel) {
         _businessRecruitViewModel = std::make_shared<BusinessRecruitViewModel>();
-        _businessRecruitViewModel->setOnBusinessRecruitSuccess([self = QPointer<BusinessRecruitView>(this)] {
-            if (self) {
-                self->tableView()->reloadData();
-                self->updateTableViewHeight();
-            }
-        });
-        _businessRecruitViewModel->setOnBusinessRecruitFailure(
-            [](const QString& message) { showPromptAlert(message); });
+        _businessRecruitViewModel->setOnBusinessRecruitSuccess(
+            ui::whileViewLoaded(this, [](BusinessRecruitView& block) {
+                block.tableView()->reloadData();
+                block.updateTableViewHeight();
+            }));
+        _businessRecruitViewModel->setOnBusinessRecruitFailure(ui::whileViewLoaded(
+            this, [](BusinessRecruitView& /*block*/, const QString& message) { showPromptAlert(message); }));
     }
     return _businessRecruitViewModel.get();
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/controls/progress_overlay.h"
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "widgets/prompt_alert.h"
 #include "widgets/screen_layout.h"
 
@@ -42,19 +43,16 @@ ui::TableView* BusinessRecruitViewController::tableView() {
 BusinessRecruitViewModel* BusinessRecruitViewController::businessRecruitViewModel() {
     if (!_businessRecruitViewModel) {
         _businessRecruitViewModel = std::make_shared<BusinessRecruitViewModel>();
-        const std::weak_ptr<ui::ViewController> weak = weak_from_this();
-        _businessRecruitViewModel->setOnBusinessRecruitSuccess([weak] {
-            if (const auto screen = std::static_pointer_cast<BusinessRecruitViewController>(weak.lock())) {
-                ui::ProgressOverlay::hideAllForView(screen->view(), true);
-                screen->tableView()->reloadData();
-            }
-        });
-        _businessRecruitViewModel->setOnBusinessRecruitFailure([weak](const QString& message) {
-            if (const auto screen = weak.lock()) {
-                ui::ProgressOverlay::hideAllForView(screen->view(), true);
+        _businessRecruitViewModel->setOnBusinessRecruitSuccess(
+            ui::whileViewLoaded(this, ui::Hold::Weakly, [](BusinessRecruitViewController& screen) {
+                ui::ProgressOverlay::hideAllForView(screen.view(), true);
+                screen.tableView()->reloadData();
+            }));
+        _businessRecruitViewModel->setOnBusinessRecruitFailure(ui::whileViewLoaded(
+            this, ui::Hold::Weakly, [](BusinessRecruitViewController& screen, const QString& message) {
+                ui::ProgressOverlay::hideAllForView(screen.view(), true);
                 showPromptAlert(message);
-            }
-        });
+            }));
     }
     return _businessRecruitViewModel.get();
 }

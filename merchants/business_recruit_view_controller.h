@@ -4,6 +4,7 @@
 #include "platform/ui/core/view_controller.h"
 #include "platform/ui/lists/table_view.h"
 
+#include <QPointer>
 #include <memory>
 
 // Every job offer of the service ("商家招聘"), loaded once when the screen opens; a row opens the
@@ -30,7 +31,7 @@ public:
     void tableViewDidSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
 
 private:
-    ui::TableView* _tableView = nullptr;
+    QPointer<ui::TableView> _tableView;
     std::shared_ptr<BusinessRecruitViewModel> _businessRecruitViewModel;
     bool _didSetupConstraints = false;
 };

@@ -15,6 +15,7 @@
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/core/screen.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "platform/ui/lists/image_loading.h"
 #include "service/service_reply.h"
 #include "widgets/prompt_alert.h"
@@ -86,12 +87,8 @@ void FoundDetailViewController::viewDidLoad() {
     _apiModel.APIGetActivityInfo();
     _apiModel.setParameters({{QStringLiteral("id"), _currentActivityId}});
     ui::ProgressOverlay::showOnView(view(), true);
-    const std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    _apiModel.startFetchingFromServerWithHandler([weak](const QVariant& reply) {
-        if (const auto screen = std::static_pointer_cast<FoundDetailViewController>(weak.lock())) {
-            screen->handleGetActivityInfoWithInfoDict(reply);
-        }
-    });
+    _apiModel.startFetchingFromServerWithHandler(ui::whileViewLoaded(
+        this, ui::Hold::Strongly, &FoundDetailViewController::handleGetActivityInfoWithInfoDict));
     updateViewConstraints();
 }
 

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "platform/ui/controls/button.h"
 #include "platform/ui/core/view_controller.h"
 #include "platform/ui/lists/table_view.h"
 #include "service/api_model.h"
 
+#include <QPointer>
 #include <QVariantList>
 #include <QVariantMap>
-
-namespace ui {
-class Button;
-} // namespace ui
 
 // One activity of the discovery tab ("详情"): a head row with its picture, author, counters and
 // text, then one row per item, goods items opening their goods detail. The share item shares the
@@ -49,7 +47,7 @@ private:
     APIModel _apiModel;
     QVariantMap _activityDict;
     QVariantList _activityItemArray;
-    ui::TableView* _tableView = nullptr;
-    ui::Button* _shareButton = nullptr;
+    QPointer<ui::TableView> _tableView;
+    QPointer<ui::Button> _shareButton;
     bool _didSetupConstraints = false;
 };

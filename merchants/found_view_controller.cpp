@@ -9,6 +9,7 @@
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/core/screen.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "platform/ui/lists/load_more_control.h"
 #include "platform/ui/lists/refresh_control.h"
 #include "service/service_reply.h"
@@ -95,12 +96,10 @@ void FoundViewController::startFetchingActivityListFromServer(int pageId) {
     _loading = true;
     _apiModel.setParameters({{QStringLiteral("page_id"), QString::number(pageId)}});
     ui::ProgressOverlay::showOnView(view(), true);
-    const std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    _apiModel.startFetchingFromServerWithHandler([weak, pageId](const QVariant& reply) {
-        if (const auto screen = std::static_pointer_cast<FoundViewController>(weak.lock())) {
-            screen->handleGetActivityListWithInfoDict(reply, pageId);
-        }
-    });
+    _apiModel.startFetchingFromServerWithHandler(ui::whileViewLoaded(
+        this, ui::Hold::Strongly, [pageId](FoundViewController& screen, const QVariant& reply) {
+            screen.handleGetActivityListWithInfoDict(reply, pageId);
+        }));
 }
 
 void FoundViewController::handleGetActivityListWithInfoDict(const QVariant& reply, int pageId) {

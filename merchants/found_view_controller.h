@@ -1,16 +1,14 @@
 #pragma once
 
 #include "platform/ui/core/view_controller.h"
+#include "platform/ui/lists/load_more_control.h"
+#include "platform/ui/lists/refresh_control.h"
 #include "platform/ui/lists/table_view.h"
 #include "service/api_model.h"
 
+#include <QPointer>
 #include <QVariantList>
 #include <optional>
-
-namespace ui {
-class LoadMoreControl;
-class RefreshControl;
-} // namespace ui
 
 // The discovery tab's root ("发现"): the service's activities as picture cards, page by page.
 // Pulling down reloads the first page, pulling at the bottom loads the next one while there are
@@ -57,8 +55,8 @@ private:
 
     APIModel _apiModel;
     std::optional<QVariantList> _activityListArray;
-    ui::RefreshControl* _refreshControl = nullptr;
-    ui::LoadMoreControl* _loadMoreControl = nullptr;
+    QPointer<ui::RefreshControl> _refreshControl;
+    QPointer<ui::LoadMoreControl> _loadMoreControl;
     int _currentPageId = 0;
     bool _hasMore = false;
     bool _loading = false;

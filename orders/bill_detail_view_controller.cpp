@@ -12,6 +12,7 @@
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/core/screen.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "platform/ui/lists/image_loading.h"
 #include "platform/ui/lists/scroll_view.h"
 #include "service/service_reply.h"
@@ -75,9 +76,8 @@ void BillDetailViewController::viewDidLoad() {
                              {QStringLiteral("order_id"), _orderId},
                              {QStringLiteral("product_id"), _productId}});
     ui::ProgressOverlay::showOnView(view(), true);
-    _apiModel.startFetchingFromServerWithHandler(
-        [self = std::static_pointer_cast<BillDetailViewController>(shared_from_this())](
-            const QVariant& reply) { self->handleCaptchaDetailWithInfoDict(reply); });
+    _apiModel.startFetchingFromServerWithHandler(ui::whileViewLoaded(
+        this, ui::Hold::Strongly, &BillDetailViewController::handleCaptchaDetailWithInfoDict));
 }
 
 void BillDetailViewController::handleCaptchaDetailWithInfoDict(const QVariant& reply) {
@@ -151,8 +151,7 @@ void BillDetailViewController::payOrder(const QString& password, const QVariantM
     payButtonView()->orangeButton()->setEnabled(false);
     ui::ProgressOverlay::showOnView(view(), true);
     _apiModel.startFetchingFromServerWithHandler(
-        [self = std::static_pointer_cast<BillDetailViewController>(shared_from_this())](
-            const QVariant& reply) { self->handlePayOrderWithInfoDict(reply); });
+        ui::whileViewLoaded(this, ui::Hold::Strongly, &BillDetailViewController::handlePayOrderWithInfoDict));
 }
 
 void BillDetailViewController::handlePayOrderWithInfoDict(const QVariant& reply) {

@@ -5,6 +5,7 @@
 #include "platform/ui/core/view_controller.h"
 #include "service/api_model.h"
 
+#include <QPointer>
 #include <QVariantMap>
 
 namespace ui {
@@ -73,11 +74,11 @@ private:
     QString _orderId;
     QString _productId;
     qint64 _orderStatus = 0;
-    ui::ScrollView* _scrollView = nullptr;
-    ui::View* _contentView = nullptr;
-    BillDetailHeaderView* _billDetailHeaderView = nullptr;
-    BillDetailBarView* _orderDetailBarView = nullptr;
-    BillDetailOrderView* _orderDetailView = nullptr;
+    QPointer<ui::ScrollView> _scrollView;
+    QPointer<ui::View> _contentView;
+    QPointer<BillDetailHeaderView> _billDetailHeaderView;
+    QPointer<BillDetailBarView> _orderDetailBarView;
+    QPointer<BillDetailOrderView> _orderDetailView;
     ui::StrongView<BillDetailBarView> _orderTakenBarView;
     ui::StrongView<BillDetailOrderTakenContentView> _orderTakenContentView;
     ui::StrongView<OrangeButtonView> _payButtonView;

@@ -13,6 +13,7 @@
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/core/screen.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "platform/ui/lists/scroll_view.h"
 #include "service/service_reply.h"
 #include "widgets/gray_bg_text_field.h"
@@ -119,9 +120,8 @@ void CargoReceiverEditorViewController::handleSaveCargoInfo() {
     }
     _apiModel.setParameters(parameters);
     ui::ProgressOverlay::showOnView(view(), true);
-    _apiModel.startFetchingFromServerWithHandler(
-        [self = std::static_pointer_cast<CargoReceiverEditorViewController>(shared_from_this())](
-            const QVariant& reply) { self->handleReceivedInfo(reply); });
+    _apiModel.startFetchingFromServerWithHandler(ui::whileViewLoaded(
+        this, ui::Hold::Strongly, &CargoReceiverEditorViewController::handleReceivedInfo));
 }
 
 void CargoReceiverEditorViewController::handleReceivedInfo(const QVariant& reply) {

@@ -4,6 +4,7 @@
 #include "platform/ui/core/view_controller.h"
 #include "service/api_model.h"
 
+#include <QPointer>
 #include <QVariantMap>
 
 namespace ui {
@@ -60,17 +61,17 @@ private:
 
     qint64 _cargoReceiverEditorType = kNewAddress;
     QVariantMap _cargoReceiverInfo;
-    ui::ScrollView* _scrollView = nullptr;
-    ui::View* _contentView = nullptr;
-    CargoReceiverEditorNormalCellView* _nameCellView = nullptr;
-    CargoReceiverEditorNormalCellView* _telephoneCellView = nullptr;
-    CargoReceiverEditorZoneCellView* _provinceCellView = nullptr;
-    CargoReceiverEditorZoneCellView* _cityCellView = nullptr;
-    CargoReceiverEditorZoneCellView* _zoneCellView = nullptr;
-    CargoReceiverEditorNormalCellView* _addressCellView = nullptr;
-    CargoReceiverEditorNormalCellView* _postcodeCellView = nullptr;
-    CargoReceiverDefaultAddressCellView* _defaultAddressCellView = nullptr;
-    OrangeButtonView* _saveButtonView = nullptr;
+    QPointer<ui::ScrollView> _scrollView;
+    QPointer<ui::View> _contentView;
+    QPointer<CargoReceiverEditorNormalCellView> _nameCellView;
+    QPointer<CargoReceiverEditorNormalCellView> _telephoneCellView;
+    QPointer<CargoReceiverEditorZoneCellView> _provinceCellView;
+    QPointer<CargoReceiverEditorZoneCellView> _cityCellView;
+    QPointer<CargoReceiverEditorZoneCellView> _zoneCellView;
+    QPointer<CargoReceiverEditorNormalCellView> _addressCellView;
+    QPointer<CargoReceiverEditorNormalCellView> _postcodeCellView;
+    QPointer<CargoReceiverDefaultAddressCellView> _defaultAddressCellView;
+    QPointer<OrangeButtonView> _saveButtonView;
     APIModel _apiModel;
     bool _didSetupConstraints = false;
 };

@@ -10,6 +10,7 @@
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/core/screen.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "service/service_reply.h"
 #include "widgets/orange_button_view.h"
 #include "widgets/prompt_alert.h"
@@ -56,9 +57,8 @@ void CargoReceiverViewController::startFetchingCargoReceiverInfoFromServer() {
     _apiModel.setParameters(
         {{QStringLiteral("access_token"), userInfo->value(QStringLiteral("accessToken"))}});
     ui::ProgressOverlay::showOnView(view(), true);
-    _apiModel.startFetchingFromServerWithHandler(
-        [self = std::static_pointer_cast<CargoReceiverViewController>(shared_from_this())](
-            const QVariant& reply) { self->handleReceivedInfoDictWithInfoDict(reply); });
+    _apiModel.startFetchingFromServerWithHandler(ui::whileViewLoaded(
+        this, ui::Hold::Strongly, &CargoReceiverViewController::handleReceivedInfoDictWithInfoDict));
 }
 
 void CargoReceiverViewController::handleReceivedInfoDictWithInfoDict(const QVariant& reply) {

@@ -4,6 +4,7 @@
 #include "platform/ui/lists/table_view.h"
 #include "service/api_model.h"
 
+#include <QPointer>
 #include <QVariantList>
 #include <optional>
 
@@ -45,8 +46,8 @@ public:
     void tableViewDidSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
 
 private:
-    ui::TableView* _tableView = nullptr;
-    OrangeButtonView* _orangeButtonView = nullptr;
+    QPointer<ui::TableView> _tableView;
+    QPointer<OrangeButtonView> _orangeButtonView;
     APIModel _apiModel;
     std::optional<QVariantList> _cargoReceiverArray;
     bool _didSetupConstraints = false;

@@ -15,6 +15,7 @@
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/core/screen.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "platform/ui/lists/scroll_view.h"
 #include "service/service_reply.h"
 #include "widgets/gray_bg_text_field.h"
@@ -158,12 +159,10 @@ void ConfirmBillViewController::handlePayOrderWithInfoDict(const QVariant& reply
 
 // The pay button stays disabled while a request runs, so one tap sends one request.
 void ConfirmBillViewController::startRequest(
-    const std::function<void(ConfirmBillViewController*, const QVariant&)>& handle) {
+    void (ConfirmBillViewController::*handle)(const QVariant& reply)) {
     payButton()->setEnabled(false);
     ui::ProgressOverlay::showOnView(view(), true);
-    _apiModel.startFetchingFromServerWithHandler(
-        [self = std::static_pointer_cast<ConfirmBillViewController>(shared_from_this()),
-         handle](const QVariant& reply) { handle(self.get(), reply); });
+    _apiModel.startFetchingFromServerWithHandler(ui::whileViewLoaded(this, ui::Hold::Strongly, handle));
 }
 
 void ConfirmBillViewController::requestFinished() {

@@ -4,6 +4,7 @@
 #include "platform/ui/core/view_controller.h"
 #include "service/api_model.h"
 
+#include <QPointer>
 #include <QVariantMap>
 
 namespace ui {
@@ -61,21 +62,21 @@ public:
 
 private:
     [[nodiscard]] CargoReceiverEditorNormalCellView* makeReceiverRow(const QString& title);
-    void startRequest(const std::function<void(ConfirmBillViewController*, const QVariant&)>& handle);
+    void startRequest(void (ConfirmBillViewController::*handle)(const QVariant& reply));
     void payOrder(const QString& password, const QVariantMap& userInfo);
     void requestFinished();
 
     QVariantMap _triggerInfoDict;
-    ui::ScrollView* _scrollView = nullptr;
-    ui::View* _contentView = nullptr;
-    CargoReceiverEditorNormalCellView* _nameCellView = nullptr;
-    CargoReceiverEditorNormalCellView* _addressCellView = nullptr;
-    CargoReceiverEditorNormalCellView* _phoneCellView = nullptr;
-    CargoReceiverEditorNormalCellView* _postCellView = nullptr;
-    ConfirmBillSnatchCellView* _snatchCellView = nullptr;
-    ConfirmBillSnatchInfoCellView* _snatchInfoCellView = nullptr;
-    ConfirmBillSnatchPayInfoCellView* _snatchPayInfoCellView = nullptr;
-    ui::Button* _payButton = nullptr;
+    QPointer<ui::ScrollView> _scrollView;
+    QPointer<ui::View> _contentView;
+    QPointer<CargoReceiverEditorNormalCellView> _nameCellView;
+    QPointer<CargoReceiverEditorNormalCellView> _addressCellView;
+    QPointer<CargoReceiverEditorNormalCellView> _phoneCellView;
+    QPointer<CargoReceiverEditorNormalCellView> _postCellView;
+    QPointer<ConfirmBillSnatchCellView> _snatchCellView;
+    QPointer<ConfirmBillSnatchInfoCellView> _snatchInfoCellView;
+    QPointer<ConfirmBillSnatchPayInfoCellView> _snatchPayInfoCellView;
+    QPointer<ui::Button> _payButton;
     PayPasswordHost _payPasswordHost;
     APIModel _apiModel;
     QVariantMap _payInfoDict;

@@ -11,6 +11,7 @@
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/core/screen.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "platform/ui/lists/image_loading.h"
 #include "service/service_reply.h"
 #include "widgets/orange_button_view.h"
@@ -67,9 +68,7 @@ void MyGiftViewController::startFetchingCaptchaListFromServer() {
         {{QStringLiteral("access_token"), userInfo->value(QStringLiteral("accessToken"))}});
     ui::ProgressOverlay::showOnView(view(), true);
     _apiModel.startFetchingFromServerWithHandler(
-        [self = std::static_pointer_cast<MyGiftViewController>(shared_from_this())](const QVariant& reply) {
-            self->handleCaptchaListWithInfoDict(reply);
-        });
+        ui::whileViewLoaded(this, ui::Hold::Strongly, &MyGiftViewController::handleCaptchaListWithInfoDict));
 }
 
 void MyGiftViewController::handleCaptchaListWithInfoDict(const QVariant& reply) {

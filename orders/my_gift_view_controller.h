@@ -5,6 +5,7 @@
 #include "service/api_model.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QVariantList>
 #include <functional>
 #include <optional>
@@ -50,8 +51,8 @@ public:
     void tableViewDidSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
 
 private:
-    ui::Label* _mentionLabel = nullptr;
-    ui::TableView* _tableView = nullptr;
+    QPointer<ui::Label> _mentionLabel;
+    QPointer<ui::TableView> _tableView;
     std::optional<QVariantList> _giftArray;
     APIModel _apiModel;
     QDateTime _currentDate;

@@ -8,6 +8,7 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/progress_overlay.h"
 #include "platform/ui/core/screen.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "service/service_reply.h"
 #include "widgets/prompt_alert.h"
 #include "widgets/screen_layout.h"
@@ -42,9 +43,8 @@ void MyWalletDealRecordViewController::viewDidLoad() {
     _apiModel.setParameters({{QStringLiteral("access_token"), userInfo->value(QStringLiteral("accessToken"))},
                              {QStringLiteral("page_id"), QStringLiteral("0")}});
     ui::ProgressOverlay::showOnView(view(), true);
-    _apiModel.startFetchingFromServerWithHandler(
-        [self = std::static_pointer_cast<MyWalletDealRecordViewController>(shared_from_this())](
-            const QVariant& reply) { self->handleWalletDetailWithInfoDict(reply); });
+    _apiModel.startFetchingFromServerWithHandler(ui::whileViewLoaded(
+        this, ui::Hold::Strongly, &MyWalletDealRecordViewController::handleWalletDetailWithInfoDict));
 }
 
 void MyWalletDealRecordViewController::handleWalletDetailWithInfoDict(const QVariant& reply) {

@@ -4,6 +4,7 @@
 #include "platform/ui/lists/table_view.h"
 #include "service/api_model.h"
 
+#include <QPointer>
 #include <QVariantList>
 #include <optional>
 
@@ -38,7 +39,7 @@ public:
                                                 const ui::IndexPath& indexPath) override;
 
 private:
-    ui::TableView* _tableView = nullptr;
+    QPointer<ui::TableView> _tableView;
     APIModel _apiModel;
     std::optional<QVariantList> _recordArray;
     bool _didSetupConstraints = false;

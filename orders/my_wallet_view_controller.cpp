@@ -10,6 +10,7 @@
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/core/screen.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "service/service_reply.h"
 #include "widgets/prompt_alert.h"
 
@@ -49,9 +50,7 @@ void MyWalletViewController::viewDidLoad() {
         {{QStringLiteral("access_token"), userInfo->value(QStringLiteral("accessToken"))}});
     ui::ProgressOverlay::showOnView(view(), true);
     _apiModel.startFetchingFromServerWithHandler(
-        [self = std::static_pointer_cast<MyWalletViewController>(shared_from_this())](const QVariant& reply) {
-            self->handleMyWalletWithInfoDict(reply);
-        });
+        ui::whileViewLoaded(this, ui::Hold::Strongly, &MyWalletViewController::handleMyWalletWithInfoDict));
 }
 
 void MyWalletViewController::handleMyWalletWithInfoDict(const QVariant& reply) {

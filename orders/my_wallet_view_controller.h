@@ -3,6 +3,7 @@
 #include "platform/ui/core/view_controller.h"
 #include "service/api_model.h"
 
+#include <QPointer>
 #include <QVariantMap>
 
 namespace ui {
@@ -33,10 +34,10 @@ public:
     void handleDealRecord();
 
 private:
-    MyWalletProfileView* _profileView = nullptr;
-    MyWalletCellView* _remainCellView = nullptr;
-    MyWalletCellView* _goldCellView = nullptr;
-    ui::Label* _mentionLabel = nullptr;
+    QPointer<MyWalletProfileView> _profileView;
+    QPointer<MyWalletCellView> _remainCellView;
+    QPointer<MyWalletCellView> _goldCellView;
+    QPointer<ui::Label> _mentionLabel;
     APIModel _apiModel;
     bool _didSetupConstraints = false;
 };

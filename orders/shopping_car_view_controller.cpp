@@ -8,6 +8,7 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/progress_overlay.h"
 #include "platform/ui/core/constraint_maker.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "platform/ui/lists/image_loading.h"
 #include "service/service_reply.h"
 #include "widgets/delete_line_label.h"
@@ -64,8 +65,7 @@ void ShoppingCarViewController::viewDidLoad() {
         {{QStringLiteral("access_token"), userInfo->value(QStringLiteral("accessToken"))}});
     ui::ProgressOverlay::showOnView(view(), true);
     _apiModel.startFetchingFromServerWithHandler(
-        [self = std::static_pointer_cast<ShoppingCarViewController>(shared_from_this())](
-            const QVariant& reply) { self->handleReceivedInfo(reply); });
+        ui::whileViewLoaded(this, ui::Hold::Strongly, &ShoppingCarViewController::handleReceivedInfo));
 }
 
 void ShoppingCarViewController::handleReceivedInfo(const QVariant& reply) {

@@ -4,6 +4,7 @@
 #include "platform/ui/lists/table_view.h"
 #include "service/api_model.h"
 
+#include <QPointer>
 #include <QVariantList>
 
 // "购物车": the goods in the user's cart, one section per shop. The cart is fetched once, when the
@@ -44,7 +45,7 @@ private:
     [[nodiscard]] QVariantMap shopAt(int section) const;
     [[nodiscard]] QVariantList itemsOfShopAt(int section) const;
 
-    ui::TableView* _tableView = nullptr;
+    QPointer<ui::TableView> _tableView;
     APIModel _apiModel;
     QVariantList _shoppingCartArray;
     bool _didSetupConstraints = false;

@@ -10,6 +10,7 @@
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/core/screen.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "platform/ui/lists/image_loading.h"
 #include "service/service_reply.h"
 #include "widgets/delete_line_label.h"
@@ -66,9 +67,8 @@ void WholeBillViewController::fetchOrderList() {
     _apiModel.setParameters(
         {{QStringLiteral("access_token"), userInfo->value(QStringLiteral("accessToken"))}});
     ui::ProgressOverlay::showOnView(view(), true);
-    _apiModel.startFetchingFromServerWithHandler(
-        [self = std::static_pointer_cast<WholeBillViewController>(shared_from_this())](
-            const QVariant& reply) { self->handleGetAllOrderWithInfoDict(reply); });
+    _apiModel.startFetchingFromServerWithHandler(ui::whileViewLoaded(
+        this, ui::Hold::Strongly, &WholeBillViewController::handleGetAllOrderWithInfoDict));
 }
 
 void WholeBillViewController::handleGetAllOrderWithInfoDict(const QVariant& reply) {

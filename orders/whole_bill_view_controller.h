@@ -6,6 +6,7 @@
 #include "platform/ui/lists/table_view.h"
 #include "service/api_model.h"
 
+#include <QPointer>
 #include <optional>
 
 // "全部订单": every order of the user, one section per order headed by its shop and status, one
@@ -46,7 +47,7 @@ public:
     void tableViewDidSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
 
 private:
-    ui::TableView* _tableView = nullptr;
+    QPointer<ui::TableView> _tableView;
     APIModel _apiModel;
     std::optional<WholeBillList> _wholeBillList;
     foundation::NotificationCenter::Token _updateObserver = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/notification_center.h"
 #include "platform/ui/core/constraint_maker.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "reviews/already_cell.h"
 #include "reviews/reviews_style.h"
 
@@ -74,18 +75,11 @@ AlreadyCellView::~AlreadyCellView() {
 AlreadyCellViewModel* AlreadyCellView::alreadyCellViewModel() {
     if (!_alreadyCellViewModel) {
         _alreadyCellViewModel = AlreadyCellViewModel::create();
-        const QPointer<AlreadyCellView> weak(this);
-        _alreadyCellViewModel->onSuccess = [weak] {
-            if (weak) {
-                weak->handleUpdateInfoFromServer();
-            }
-        };
+        _alreadyCellViewModel->onSuccess =
+            ui::whileViewLoaded(this, &AlreadyCellView::handleUpdateInfoFromServer);
         // A failure only ends the pull; the rows stay as they were.
-        _alreadyCellViewModel->onFailure = [weak](const QString& /*message*/) {
-            if (weak) {
-                weak->endRefreshing();
-            }
-        };
+        _alreadyCellViewModel->onFailure = ui::whileViewLoaded(
+            this, [](AlreadyCellView& list, const QString& /*message*/) { list.endRefreshing(); });
     }
     return _alreadyCellViewModel.get();
 }

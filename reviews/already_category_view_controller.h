@@ -71,5 +71,5 @@ protected:
     [[nodiscard]] ui::View* listView() override { return alreadyCellView(); }
 
 private:
-    AlreadyCellView* _alreadyCellView = nullptr;
+    QPointer<AlreadyCellView> _alreadyCellView;
 };

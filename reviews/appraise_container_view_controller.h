@@ -2,6 +2,7 @@
 
 #include "platform/ui/core/view_controller.h"
 
+#include <QPointer>
 #include <QRectF>
 #include <memory>
 
@@ -43,8 +44,8 @@ public:
 private:
     void initializeChildViewControllers();
 
-    AppraiseCategoryBar* _appraiseCategoryBar = nullptr;
-    ui::View* _containerView = nullptr;
+    QPointer<AppraiseCategoryBar> _appraiseCategoryBar;
+    QPointer<ui::View> _containerView;
     std::shared_ptr<WholeCategoryViewController> _wholeCategoryViewController;
     std::shared_ptr<AlreadyCategoryViewController> _alreadyCategoryViewController;
     std::shared_ptr<WaitingCategoryViewController> _waitingCategoryViewController;

@@ -20,9 +20,6 @@ std::shared_ptr<AppraiseDetailModel> AppraiseDetailModel::create() {
 
 AppraiseDetailModel::AppraiseDetailModel() {
     _apiModel.APICreateComment();
-    if (const std::optional<QVariantMap> userInfo = _apiModel.loadUserInfo()) {
-        _accessToken = foundation::textOf(userInfo->value(QStringLiteral("accessToken")));
-    }
 }
 
 QString AppraiseDetailModel::getProfileTitle() const {
@@ -82,7 +79,6 @@ void AppraiseDetailModel::startUploadingImages() {
         if (uploadImageSuccess) {
             uploadImageSuccess();
         }
-        startFetchingFromServer();
         return;
     }
     for (const QByteArray& data : _imageArray) {
@@ -121,17 +117,16 @@ void AppraiseDetailModel::modifyUserAvatarWithAvatarPath(const QString& path) {
     if (uploadImageSuccessWithNumber) {
         uploadImageSuccessWithNumber(_uploadCount);
     }
-    if (_uploadCount == _publishImageCount) {
-        if (uploadImageSuccess) {
-            uploadImageSuccess();
-        }
-        startFetchingFromServer();
+    if (_uploadCount == _publishImageCount && uploadImageSuccess) {
+        uploadImageSuccess();
     }
 }
 
 void AppraiseDetailModel::startFetchingFromServer() {
+    // The token as stored now: a login since the editor opened counts.
+    const QVariantMap userInfo = _apiModel.loadUserInfo().value_or(QVariantMap{});
     QVariantMap parameters{
-        {QStringLiteral("access_token"), _accessToken},
+        {QStringLiteral("access_token"), foundation::textOf(userInfo.value(QStringLiteral("accessToken")))},
         {QStringLiteral("comment_id"), _commentId},
         {QStringLiteral("description_score"), _descriptionScore},
         {QStringLiteral("attitude_score"), _attitudeScore},

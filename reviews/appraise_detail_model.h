@@ -13,9 +13,9 @@
 
 // The one review the editor is writing: the pending item it belongs to, three scores, the text
 // and up to three photos. Publishing uploads every photo at once, each under a name of its own,
-// and sends "/comment/createComment" with the stored paths once the last one is in. A publish
-// runs to its end even when the editor has gone: the uploads and the request hold the model.
-// Only one publish runs at a time, and each starts afresh.
+// and, asked by the editor once the last one is in, sends "/comment/createComment" with the stored
+// paths. The uploads and the request hold the model until they complete. Only one publish runs at
+// a time, and each starts afresh.
 class AppraiseDetailModel : public std::enable_shared_from_this<AppraiseDetailModel> {
 public:
     static constexpr int kMaxImageCount = 3;
@@ -49,10 +49,11 @@ public:
 
     // True from startUploadingImages until the publish succeeded or failed.
     [[nodiscard]] bool isPublishing() const { return _publishing; }
-    // Starts a publish (ignored while one runs): uploads every photo side by side, then sends the
-    // review. Without photos the review goes out at once.
+    // Starts a publish (ignored while one runs): uploads every photo side by side and reports
+    // uploadImageSuccess once all are in (at once without photos).
     void startUploadingImages();
-    // Sends the review with the paths gathered by this publish.
+    // Sends the review with the paths gathered by this publish; the owner calls it from
+    // uploadImageSuccess, so a publish whose owner has gone sends nothing.
     void startFetchingFromServer();
     void handleReceivedInfo(const QVariant& reply);
 
@@ -73,7 +74,6 @@ private:
     void finishPublishing() { _publishing = false; }
 
     APIModel _apiModel;
-    QString _accessToken;
     QVariantMap _profileDict;
     QString _commentId;
     QString _descriptionScore;

@@ -10,6 +10,7 @@
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/core/screen.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "platform/ui/lists/image_loading.h"
 #include "platform/ui/lists/scroll_view.h"
 #include "reviews/appraise_detail_grade_bar.h"
@@ -242,42 +243,27 @@ const std::shared_ptr<AppraiseDetailModel>& AppraiseDetailViewController::apprai
     return _appraiseDetailModel;
 }
 
-// The callbacks hold the editor weakly. A publish whose editor has gone still ends: a created
-// review still tells the lists, and a failure is still shown.
+// The callbacks hold the editor weakly: once it has closed, or its window has gone, an upload that
+// completes updates nothing and the review is not sent.
 void AppraiseDetailViewController::setUpModelCallbacks() {
-    const std::weak_ptr<AppraiseDetailViewController> weakSelf =
-        std::static_pointer_cast<AppraiseDetailViewController>(shared_from_this());
     AppraiseDetailModel& model = *_appraiseDetailModel;
-    model.uploadImageSuccessWithNumber = [weakSelf](int number) {
-        if (const auto self = weakSelf.lock()) {
-            self->handleUploadImageSuccessWithNumber(number);
-        }
-    };
-    model.uploadImageSuccess = [weakSelf] {
-        if (const auto self = weakSelf.lock()) {
-            self->handleUploadImageSuccess();
-        }
-    };
-    model.uploadImageFailure = [weakSelf](const QString& error) {
-        if (const auto self = weakSelf.lock()) {
-            self->removeUploadProgressView();
-            self->setPublishEnabled(true);
-        }
-        showPromptAlert(error);
-    };
-    model.onSuccess = [weakSelf] {
-        if (const auto self = weakSelf.lock()) {
-            self->handleSuccess();
-        } else {
-            postReviewCreatedNotifications();
-        }
-    };
-    model.onFailure = [weakSelf](const QString& message) {
-        if (const auto self = weakSelf.lock()) {
-            self->setPublishEnabled(true);
-        }
-        showPromptAlert(message);
-    };
+    model.uploadImageSuccessWithNumber = ui::whileViewLoaded(
+        this, ui::Hold::Weakly, &AppraiseDetailViewController::handleUploadImageSuccessWithNumber);
+    model.uploadImageSuccess =
+        ui::whileViewLoaded(this, ui::Hold::Weakly, &AppraiseDetailViewController::handleUploadImageSuccess);
+    model.uploadImageFailure = ui::whileViewLoaded(
+        this, ui::Hold::Weakly, [](AppraiseDetailViewController& editor, const QString& error) {
+            editor.removeUploadProgressView();
+            editor.setPublishEnabled(true);
+            showPromptAlert(error);
+        });
+    model.onSuccess =
+        ui::whileViewLoaded(this, ui::Hold::Weakly, &AppraiseDetailViewController::handleSuccess);
+    model.onFailure = ui::whileViewLoaded(this, ui::Hold::Weakly,
+                                          [](AppraiseDetailViewController& editor, const QString& message) {
+                                              editor.setPublishEnabled(true);
+                                              showPromptAlert(message);
+                                          });
 }
 
 bool AppraiseDetailViewController::
@@ -377,6 +363,7 @@ void AppraiseDetailViewController::handleUploadImageSuccessWithNumber(int number
 
 void AppraiseDetailViewController::handleUploadImageSuccess() {
     removeUploadProgressView();
+    appraiseDetailModel()->startFetchingFromServer();
 }
 
 void AppraiseDetailViewController::removeUploadProgressView() {

@@ -6,6 +6,7 @@
 #include "platform/ui/core/view_controller.h"
 #include "platform/ui/lists/collection_view.h"
 
+#include <QPointer>
 #include <QVariantMap>
 #include <memory>
 
@@ -95,18 +96,18 @@ private:
     void presentImagePicker();
 
     QVariantMap _profileDict;
-    ui::ScrollView* _scrollView = nullptr;
-    ui::View* _contentView = nullptr;
-    AppraiseDetailProfileView* _profileView = nullptr;
-    AppraiseDetailGradeBar* _gradeBar = nullptr;
-    AppraiseDetailGradeView* _descriptionGradeView = nullptr;
-    AppraiseDetailGradeView* _attitudeGradeView = nullptr;
-    AppraiseDetailGradeView* _environmentGradeView = nullptr;
-    AppraiseDetailCommentTextView* _commentTextView = nullptr;
-    ui::CollectionView* _commentCollectionView = nullptr;
+    QPointer<ui::ScrollView> _scrollView;
+    QPointer<ui::View> _contentView;
+    QPointer<AppraiseDetailProfileView> _profileView;
+    QPointer<AppraiseDetailGradeBar> _gradeBar;
+    QPointer<AppraiseDetailGradeView> _descriptionGradeView;
+    QPointer<AppraiseDetailGradeView> _attitudeGradeView;
+    QPointer<AppraiseDetailGradeView> _environmentGradeView;
+    QPointer<AppraiseDetailCommentTextView> _commentTextView;
+    QPointer<ui::CollectionView> _commentCollectionView;
     ui::StrongView<UploadProgressView> _uploadProgressView;
-    ui::Button* _leftBarButton = nullptr;
-    ui::Button* _rightBarButton = nullptr;
+    QPointer<ui::Button> _leftBarButton;
+    QPointer<ui::Button> _rightBarButton;
     std::shared_ptr<AppraiseDetailModel> _appraiseDetailModel;
     std::unique_ptr<kits::ImagePicker> _imagePicker;
     ui::Constraints _uploadProgressViewLayoutConstraints;

@@ -3,6 +3,7 @@
 #include "platform/foundation/notification_center.h"
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "reviews/appraise_detail_view_controller.h"
 #include "reviews/reviews_style.h"
 #include "reviews/waiting_cell.h"
@@ -56,12 +57,7 @@ WaitingCellView::~WaitingCellView() {
 WaitingCellViewModel* WaitingCellView::waitingCellViewModel() {
     if (!_waitingCellViewModel) {
         _waitingCellViewModel = WaitingCellViewModel::create();
-        const QPointer<WaitingCellView> weak(this);
-        _waitingCellViewModel->onSuccess = [weak] {
-            if (weak) {
-                weak->reloadData();
-            }
-        };
+        _waitingCellViewModel->onSuccess = ui::whileViewLoaded(this, &WaitingCellView::reloadData);
         // A failure leaves the list as it was, without a word.
         _waitingCellViewModel->onFailure = [](const QString& /*message*/) {};
     }

@@ -5,6 +5,7 @@
 #include "reviews/review_list_tab.h"
 #include "reviews/waiting_cell_view_model.h"
 
+#include <QPointer>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -73,5 +74,5 @@ protected:
 private:
     void handleAppraiseButtonClickedWithInfoDict(int row, const QVariantMap& item);
 
-    WaitingCellView* _waitingCellView = nullptr;
+    QPointer<WaitingCellView> _waitingCellView;
 };

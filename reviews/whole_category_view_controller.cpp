@@ -2,6 +2,7 @@
 
 #include "platform/foundation/notification_center.h"
 #include "platform/ui/core/constraint_maker.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "reviews/already_category_view_controller.h"
 #include "reviews/already_cell.h"
 #include "reviews/more_cell.h"
@@ -75,12 +76,8 @@ ui::TableView* WholeCategoryViewController::tableView() {
 WaitingCellViewModel* WholeCategoryViewController::waitingCellViewModel() {
     if (!_waitingCellViewModel) {
         _waitingCellViewModel = WaitingCellViewModel::create();
-        const QPointer<WholeCategoryViewController> weak(this);
-        _waitingCellViewModel->onSuccess = [weak] {
-            if (weak) {
-                weak->handleUpdateInfoFromServer();
-            }
-        };
+        _waitingCellViewModel->onSuccess = ui::whileViewLoaded(
+            this, ui::Hold::Weakly, &WholeCategoryViewController::handleUpdateInfoFromServer);
         // Failures show nothing: the rows stay as they were.
         _waitingCellViewModel->onFailure = [](const QString& /*message*/) {};
     }
@@ -90,12 +87,8 @@ WaitingCellViewModel* WholeCategoryViewController::waitingCellViewModel() {
 AlreadyCellViewModel* WholeCategoryViewController::alreadyCellViewModel() {
     if (!_alreadyCellViewModel) {
         _alreadyCellViewModel = AlreadyCellViewModel::create();
-        const QPointer<WholeCategoryViewController> weak(this);
-        _alreadyCellViewModel->onSuccess = [weak] {
-            if (weak) {
-                weak->handleUpdateInfoFromServer();
-            }
-        };
+        _alreadyCellViewModel->onSuccess = ui::whileViewLoaded(
+            this, ui::Hold::Weakly, &WholeCategoryViewController::handleUpdateInfoFromServer);
         _alreadyCellViewModel->onFailure = [](const QString& /*message*/) {};
     }
     return _alreadyCellViewModel.get();

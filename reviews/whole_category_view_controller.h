@@ -5,6 +5,7 @@
 #include "reviews/already_cell_view_model.h"
 #include "reviews/waiting_cell_view_model.h"
 
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -58,7 +59,7 @@ private:
     [[nodiscard]] bool isMoreRow(const ui::IndexPath& indexPath);
 
     std::function<void()> _wholeCategoryLoadMoreClicked;
-    ui::TableView* _tableView = nullptr;
+    QPointer<ui::TableView> _tableView;
     std::shared_ptr<WaitingCellViewModel> _waitingCellViewModel;
     std::shared_ptr<AlreadyCellViewModel> _alreadyCellViewModel;
     bool _isShowLoadMore = false;

@@ -6,6 +6,7 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/progress_overlay.h"
 #include "platform/ui/core/screen.h"
+#include "platform/ui/core/while_view_loaded.h"
 #include "service/service_reply.h"
 #include "widgets/app_delegate_services.h"
 #include "widgets/me_notification_table_view_cell.h"
@@ -19,9 +20,12 @@ constexpr auto kTitle = "消息中心";
 constexpr auto kClearTitle = "清空";
 constexpr auto kDatePattern = "yyyy-MM-dd";
 
-std::function<void(const QVariant&)> replyHandler(const std::shared_ptr<MeNotificationCenter>& screen,
-                                                  void (MeNotificationCenter::*handle)(const QVariantMap&)) {
-    return [screen, handle](const QVariant& reply) { (screen.get()->*handle)(foundation::mapValue(reply)); };
+APIModel::Handler replyHandler(MeNotificationCenter* screen,
+                               void (MeNotificationCenter::*handle)(const QVariantMap&)) {
+    return ui::whileViewLoaded(screen, ui::Hold::Strongly,
+                               [handle](MeNotificationCenter& shown, const QVariant& reply) {
+                                   (shown.*handle)(foundation::mapValue(reply));
+                               });
 }
 
 } // namespace
@@ -83,16 +87,14 @@ void MeNotificationCenter::startFetchingUserNoticeListFromServer() {
     _apiModel.setParameters({{QStringLiteral("access_token"), token}});
     ui::ProgressOverlay::showOnView(view(), true);
     _apiModel.startFetchingFromServerWithHandler(
-        replyHandler(std::static_pointer_cast<MeNotificationCenter>(shared_from_this()),
-                     &MeNotificationCenter::handleUserNoticeListWithInfoDict));
+        replyHandler(this, &MeNotificationCenter::handleUserNoticeListWithInfoDict));
 }
 
 void MeNotificationCenter::startFetchingDeviceNoticeListFromServer() {
     _apiModel.APIGetDeviceNoticeList();
     _apiModel.setParameters({{QStringLiteral("device_id"), AppDelegateServices::shared().deviceId()}});
     _apiModel.startFetchingFromServerWithHandler(
-        replyHandler(std::static_pointer_cast<MeNotificationCenter>(shared_from_this()),
-                     &MeNotificationCenter::handleDeviceNoticeListWithInfoDict));
+        replyHandler(this, &MeNotificationCenter::handleDeviceNoticeListWithInfoDict));
 }
 
 void MeNotificationCenter::handleUserNoticeListWithInfoDict(const QVariantMap& reply) {

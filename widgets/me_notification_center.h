@@ -4,6 +4,7 @@
 #include "platform/ui/lists/table_view.h"
 #include "service/api_model.h"
 
+#include <QPointer>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -45,7 +46,7 @@ private:
     void handleNoticeList(const QVariantMap& reply, const char* logFormat);
     void fillCell(MeNotificationTableViewCell* cell, const ui::IndexPath& indexPath) const;
 
-    ui::TableView* _tableView = nullptr;
+    QPointer<ui::TableView> _tableView;
     APIModel _apiModel;
     QVariantList _notificationArray;
     bool _didSetupConstraints = false;

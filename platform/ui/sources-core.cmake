@@ -25,6 +25,7 @@ list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/core/view_controller.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/view_controller.h
     ${CMAKE_CURRENT_LIST_DIR}/core/visual_format.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/core/while_view_loaded.h
     ${CMAKE_CURRENT_LIST_DIR}/core/window.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/window.h)
 list(APPEND QUELLARY_LIBS quellary_ui_solver)

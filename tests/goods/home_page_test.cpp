@@ -6,6 +6,7 @@
 #include "merchants/business_recruit_view_controller.h"
 #include "merchants/found_detail_view_controller.h"
 #include "platform/foundation/settings.h"
+#include "platform/net/http/requests_in_flight.h"
 #include "platform/ui/controls/alert_view.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/navigation_controller.h"
@@ -160,7 +161,10 @@ protected:
         }
         return dynamic_cast<Screen*>(topScreen());
     }
+    // The opened screen's replies land while it shows: one that came after the pop would still
+    // reach the screen, which its request holds.
     void goBack() {
+        EXPECT_TRUE(driver::waitFor([] { return net::requestsInFlight() == 0; }));
         navigation->popViewController(false);
         driver::settle();
     }

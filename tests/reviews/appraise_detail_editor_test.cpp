@@ -1,5 +1,6 @@
 #include "goods/snatch_goods_detail_view_controller.h"
 #include "platform/foundation/notification_center.h"
+#include "platform/net/http/requests_in_flight.h"
 #include "platform/ui/controls/activity_indicator_view.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/core/navigation_controller.h"
@@ -254,17 +255,23 @@ TEST_F(AppraiseDetailEditorTest, AFailedUploadTakesTheOverlayAwayAndAllowsAnothe
     EXPECT_EQ(paths, QStringList({"/comments/again-1.jpg", "/comments/again-2.jpg"}));
 }
 
-TEST_F(AppraiseDetailEditorTest, APublishWhoseEditorWasClosedStillCreatesTheReview) {
+// The callbacks hold the editor weakly: an upload that completes after the editor was closed
+// finds nobody to send the review, and nothing shows.
+TEST_F(AppraiseDetailEditorTest, APublishWhoseEditorWasClosedSendsNoReview) {
     scoreAll();
     driver::typeText(editor->commentTextView(), QStringLiteral("0123456789"));
     pickPhoto(Qt::red);
-    queueStored("/comments/late.jpg", 500);
+    queueStored("/comments/late.jpg", 300);
     driver::tap(editor->rightBarButton());
     driver::tap(editor->leftBarButton());
     ASSERT_TRUE(driver::waitFor([this] { return editorClosed(); }));
     editor.reset();
-    ASSERT_TRUE(driver::waitFor([this] { return posted == kNotifications; }));
-    EXPECT_EQ(requestsTo(kCreateComment).first().formFields.value("pic_urls[]"), "/comments/late.jpg");
+    ASSERT_TRUE(driver::waitFor([this] { return !requestsTo(kStorage).isEmpty(); }));
+    ASSERT_TRUE(driver::waitFor([] { return net::requestsInFlight() == 0; }));
+    driver::settle();
+    EXPECT_TRUE(requestsTo(kCreateComment).isEmpty());
+    EXPECT_TRUE(posted.isEmpty());
+    EXPECT_EQ(driver::visibleAlert(), nullptr);
 }
 
 TEST_F(AppraiseDetailEditorTest, ARefusedReviewShowsTheMessageAndKeepsTheEntry) {

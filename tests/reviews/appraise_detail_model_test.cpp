@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -15,7 +16,11 @@ struct Reports {
         model.uploadImageSuccessWithNumber = [this](int count) {
             events.append(QStringLiteral("uploaded %1").arg(count));
         };
-        model.uploadImageSuccess = [this] { events.append(QStringLiteral("all uploaded")); };
+        // The editor sends the review once every photo is in; so does this owner.
+        model.uploadImageSuccess = [this, sender = &model] {
+            events.append(QStringLiteral("all uploaded"));
+            sender->startFetchingFromServer();
+        };
         model.uploadImageFailure = [this](const QString&) { events.append(QStringLiteral("upload failed")); };
         model.onSuccess = [this] { events.append(QStringLiteral("created")); };
         model.onFailure = [this](const QString& message) {
@@ -96,6 +101,39 @@ TEST_F(AppraiseDetailModelTest, WithoutPhotosTheReviewGoesOutAtOnceWithoutPicUrl
     EXPECT_EQ(fields.value("content"), model->content());
     EXPECT_FALSE(fields.contains("pic_urls[]"));
     EXPECT_TRUE(requestsTo(kStorage).isEmpty());
+}
+
+// The token goes as the store holds it when the review is sent, not as it was when the editor opened.
+TEST_F(AppraiseDetailModelTest, TheReviewCarriesTheTokenStoredWhenItIsSent) {
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        QString sent;
+    } cases[] = {
+        {"signed in again",
+         [] {
+             APIModel().saveUserInfoWithInfoDict({{"accessToken", "token-2"}});
+         },
+         "token-2"},
+        {"signed out", [] { QFile::remove(UserInfoStore::path()); }, ""},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        APIModel().saveUserInfoWithInfoDict({{"accessToken", kToken}});
+        server.clearRequests();
+        const auto opened = AppraiseDetailModel::create();
+        opened->setProfileDict({{"id", 77}});
+        Reports sending;
+        sending.attach(*opened);
+        each.change();
+        opened->setCommentIdFromProfileDict();
+        opened->startUploadingImages();
+        ASSERT_TRUE(server.waitForRequests(1));
+        EXPECT_EQ(requestsTo(kCreateComment).value(0).formFields.value("access_token").toStdString(),
+                  each.sent.toStdString());
+        ASSERT_TRUE(driver::waitFor([&] { return sending.ended(); }));
+        APIModel().generateUserInfo();
+    }
 }
 
 // The first upload answers last: the paths go out in the order the uploads completed.

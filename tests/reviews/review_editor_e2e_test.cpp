@@ -148,6 +148,8 @@ TEST_F(ReviewEditorEndToEnd, TheModelStoresThreePhotosAndCreatesTheReviewWithThe
     QList<int> counts;
     bool created = false;
     model->uploadImageSuccessWithNumber = [&counts](int count) { counts.append(count); };
+    // As the editor does, the review goes out once every photo is in.
+    model->uploadImageSuccess = [sender = model.get()] { sender->startFetchingFromServer(); };
     model->onSuccess = [&created] { created = true; };
     model->setCommentIdFromProfileDict();
     model->setDescriptionScore("4");

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/dispatch.h"
 #include "platform/net/http/form_encoding.h"
+#include "platform/net/http/requests_in_flight.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -138,8 +139,20 @@ void send(bool isPost, const QString& url, const QVariantMap& fields, const Http
     request->fields = formEncoded(fields);
     request->timeoutMilliseconds = milliseconds(client.timeoutInterval());
     request->deadlineMilliseconds = milliseconds(client.deadlineInterval());
-    request->success = success ? std::move(success) : [](const QByteArray&) {};
-    request->failure = failure ? std::move(failure) : [](const foundation::Error&) {};
+    // Exactly one of the two runs; the request counts as in flight until it has returned.
+    requestStarted();
+    request->success = [success = std::move(success)](const QByteArray& body) {
+        if (success) {
+            success(body);
+        }
+        requestCalledBack();
+    };
+    request->failure = [failure = std::move(failure)](const foundation::Error& error) {
+        if (failure) {
+            failure(error);
+        }
+        requestCalledBack();
+    };
     if (foundation::isMainThread()) {
         start(std::move(request));
     } else {

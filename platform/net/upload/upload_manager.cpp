@@ -2,6 +2,7 @@
 
 #include "platform/foundation/dispatch.h"
 #include "platform/foundation/settings.h"
+#include "platform/net/http/requests_in_flight.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -98,6 +99,8 @@ QString UploadManager::fileNameOfPolicy(const QString& policy) {
 
 void UploadManager::upload(const QByteArray& data, const QString& policy, const QString& signature,
                            Progress progress, Completion completion) {
+    // In flight from here until the completion has returned.
+    requestStarted();
     if (foundation::isMainThread()) {
         start(data, policy, signature, std::move(progress), std::move(completion));
         return;
@@ -137,6 +140,7 @@ void UploadManager::start(const QByteArray& data, const QString& policy, const Q
         if (completion) {
             completion(answer.error, answer.result, answer.completed);
         }
+        requestCalledBack();
     });
 }
 

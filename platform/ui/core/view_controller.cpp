@@ -257,6 +257,10 @@ void ViewController::beginAppearanceTransition(bool appearing, bool animated) {
 void ViewController::endAppearanceTransition() {
     if (_appearance == Appearance::Appearing) {
         _appearance = Appearance::Appeared;
+        if (auto* window = _view ? qobject_cast<Window*>(_view->window()) : nullptr) {
+            _window = window;
+            _appearedInWindow = true;
+        }
         viewDidAppear(_appearanceAnimated);
     } else if (_appearance == Appearance::Disappearing) {
         _appearance = Appearance::Disappeared;

@@ -16,6 +16,7 @@ namespace ui {
 class NavigationController;
 class TabBarController;
 class ViewController;
+class Window;
 
 using ViewControllerPtr = std::shared_ptr<ViewController>;
 
@@ -108,6 +109,9 @@ public:
     void endAppearanceTransition();
     // Between the start of an appearance and the start of a disappearance.
     [[nodiscard]] bool isShowing() const;
+    // Whether the window the view last appeared in has been destroyed since; a popped screen whose
+    // window is still there has not outlived it.
+    [[nodiscard]] bool hasOutlivedItsWindow() const { return _appearedInWindow && _window.isNull(); }
 
 protected:
     // The children whose views show now: appearance callbacks go on to them. By default the children
@@ -144,6 +148,8 @@ private:
     ViewController* _presenting = nullptr;
     Appearance _appearance = Appearance::Disappeared;
     bool _appearanceAnimated = false;
+    QPointer<Window> _window;
+    bool _appearedInWindow = false;
 };
 
 } // namespace ui

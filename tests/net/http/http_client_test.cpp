@@ -1,6 +1,7 @@
 #include "platform/foundation/dispatch.h"
 #include "platform/net/http/form_encoding.h"
 #include "platform/net/http/http_client.h"
+#include "platform/net/http/requests_in_flight.h"
 #include "tests/support/stub/stub_server.h"
 
 #include <QElapsedTimer>
@@ -123,6 +124,27 @@ TEST_F(HttpClientTest, ABadUrlFailsLaterNotInsideTheCall) {
         ASSERT_TRUE(outcome.error.has_value()) << bad.toStdString();
         EXPECT_EQ(outcome.error->code, net::HttpClient::kBadUrl);
     }
+}
+
+// Whoever waits for the network to go quiet sees every callback done once the count is back.
+TEST_F(HttpClientTest, ARequestIsInFlightUntilItsCallbackHasReturned) {
+    const int before = net::requestsInFlight();
+    StubReply held = StubReply::json("held");
+    held.held = true;
+    _server.setReply(QStringLiteral("/held"), held);
+    std::optional<int> countInside;
+    _client.get(url(QStringLiteral("/held")), {},
+                [&](const QByteArray&) { countInside = net::requestsInFlight(); }, {});
+    Outcome refused;
+    _client.get(QString(), {}, refused.success(), refused.failure());
+    EXPECT_EQ(net::requestsInFlight(), before + 2);
+    ASSERT_TRUE(refused.wait());
+    EXPECT_EQ(net::requestsInFlight(), before + 1);
+
+    ASSERT_TRUE(_server.waitForRequests(1));
+    _server.releaseHeld();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return net::requestsInFlight() == before; }));
+    EXPECT_EQ(countInside, before + 1);
 }
 
 TEST_F(HttpClientTest, QueryFieldsJoinAQueryTheUrlAlreadyHas) {

@@ -248,7 +248,7 @@ void StubServer::answer(QTcpSocket* socket, const RecordedRequest& request) {
         guarded->write(head(announced) + (truncate ? reply.body.left(reply.body.size() / 2) : reply.body));
         guarded->disconnectFromHost();
     };
-    if (reply.held) {
+    if (reply.held || _holdsEveryReply) {
         _held.append(send);
     } else if (reply.delayMilliseconds > 0 && reply.behaviour != StubReply::Behaviour::Trickle) {
         QTimer::singleShot(reply.delayMilliseconds, this, send);

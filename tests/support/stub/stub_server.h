@@ -83,6 +83,8 @@ public:
     void queueReply(const QString& path, const StubReply& reply);
     // Sends the held replies of the requests that have arrived.
     void releaseHeld();
+    // While set, every reply is held as if it were marked so (a path without a reply too).
+    void setHoldsEveryReply(bool holds) { _holdsEveryReply = holds; }
 
     [[nodiscard]] const QList<RecordedRequest>& requests() const { return _requests; }
     [[nodiscard]] QList<RecordedRequest> requestsTo(const QString& path) const;
@@ -109,6 +111,7 @@ private:
     QList<RecordedRequest> _requests;
     QHash<QTcpSocket*, QByteArray> _buffers;
     QList<std::function<void()>> _held;
+    bool _holdsEveryReply = false;
 };
 
 } // namespace teststub
