@@ -149,7 +149,8 @@ std::optional<QJsonArray> photoUrls(const ServiceState& state, const QStringList
         return std::nullopt;
     }
     QJsonArray urls;
-    for (const QString& path : paths) {
+    for (const QString& given : paths) {
+        const QString path = UploadStore::canonicalPath(given);
         const QString url = state.storageUrl(path);
         if (!path.startsWith(kPhotoFolder) || !state.storedFiles.contains(path) || urls.contains(url) ||
             state.reviews.isPhotoUsed(url)) {

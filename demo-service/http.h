@@ -39,6 +39,8 @@ struct Reply {
     int httpStatus = 200;
     QByteArray contentType;
     QByteArray body;
+    // Headers beside Content-Type and Content-Length.
+    QList<std::pair<QByteArray, QByteArray>> headers;
     // The envelope's "status" for the log line; 0 when the reply is not an envelope.
     int serviceStatus = 0;
 };

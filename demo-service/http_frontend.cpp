@@ -88,8 +88,13 @@ bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
             return;
         }
         _guard->requestFinished(client);
-        responder->write(reply.body, reply.contentType,
-                         static_cast<QHttpServerResponder::StatusCode>(reply.httpStatus));
+        responder->writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.httpStatus));
+        responder->writeHeader("Content-Type", reply.contentType);
+        for (const auto& [name, value] : reply.headers) {
+            responder->writeHeader(name, value);
+        }
+        responder->writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+        responder->writeBody(reply.body);
         QString line = logLine + QString::number(reply.httpStatus);
         if (reply.serviceStatus != 0) {
             line += QStringLiteral(" status %1").arg(reply.serviceStatus);

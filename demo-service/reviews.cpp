@@ -85,6 +85,16 @@ bool Reviews::isPhotoUsed(const QString& url) const {
     });
 }
 
+QStringList Reviews::photoUrls() const {
+    QStringList urls;
+    for (const QJsonObject& review : _published) {
+        for (const QJsonValue& url : review.value(QStringLiteral("pic_urls")).toArray()) {
+            urls.append(url.toString());
+        }
+    }
+    return urls;
+}
+
 void Reviews::publish(const QString& commentId, qint64 userId, QJsonObject review) {
     const QJsonObject* item = pending(commentId, userId);
     if (item == nullptr) {

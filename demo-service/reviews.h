@@ -30,6 +30,8 @@ public:
     [[nodiscard]] QList<QJsonObject> writtenBy(qint64 userId) const;
     // True when the photo is part of a review already.
     [[nodiscard]] bool isPhotoUsed(const QString& url) const;
+    // The URLs of every published review's photos.
+    [[nodiscard]] QStringList photoUrls() const;
     // Turns the pending item into the product's newest review.
     void publish(const QString& commentId, qint64 userId, QJsonObject review);
 

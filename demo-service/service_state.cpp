@@ -56,6 +56,20 @@ void ServiceState::awaitReviewsOf(const QJsonObject& order, qint64 now) {
     }
 }
 
+QSet<QString> ServiceState::referencedUploads() const {
+    QSet<QString> paths;
+    for (const QString& path : accounts.avatarPaths()) {
+        paths.insert(UploadStore::canonicalPath(path));
+    }
+    const QString bucket = bucketUrl();
+    for (const QString& url : reviews.photoUrls()) {
+        if (url.startsWith(bucket)) {
+            paths.insert(UploadStore::canonicalPath(url.mid(bucket.size())));
+        }
+    }
+    return paths;
+}
+
 } // namespace demo
 
 namespace demo {

@@ -14,6 +14,7 @@
 #include "demo-service/reviews.h"
 #include "demo-service/sms_center.h"
 #include "demo-service/tokens.h"
+#include "demo-service/upload_store.h"
 #include "demo-service/wallets.h"
 #include "demo-service/worker_pool.h"
 
@@ -52,6 +53,8 @@ public:
                                      const QStringList& requiredFields = {});
     // Every product of a paid order waits for its buyer's review.
     void awaitReviewsOf(const QJsonObject& order, qint64 now);
+    // The canonical paths of the uploads that an avatar or a review shows.
+    [[nodiscard]] QSet<QString> referencedUploads() const;
 
     Clock clock;
     Fixtures fixtures;
@@ -65,8 +68,8 @@ public:
     GoodsState goods;
     Reviews reviews;
     Addresses addresses;
-    // Files stored through the form upload, by path in the bucket.
-    QHash<QString, QByteArray> storedFiles;
+    // Files stored through the form upload.
+    UploadStore storedFiles;
     // Wrong passwords per phone, known or not, at login and at a password change.
     AttemptWindow wrongPasswords;
     // Wrong payment passwords per user: six digits fall to guessing without a limit.

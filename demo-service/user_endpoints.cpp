@@ -280,7 +280,7 @@ Reply changeAvatar(ServiceState& state, const Request& request) {
     if (!state.storedFiles.contains(path)) {
         return failure(Status::UnknownId, QStringLiteral("头像文件不存在：%1").arg(path));
     }
-    account->avatarPath = path;
+    account->avatarPath = UploadStore::canonicalPath(path);
     return success();
 }
 

@@ -245,13 +245,13 @@ TEST_F(UserEndpoints, ChangeAvatarToAStoredFile) {
     EXPECT_EQ(api(client, "/user/modifyUserAvatar", {{"access_token", token}}).status(), 10001);
     EXPECT_EQ(api(client, "/user/modifyUserAvatar", {{"avatar", "/uavatar/default.png"}}).status(), 10002);
 
-    service.service().state().storedFiles.insert("/uavatar/new.png", QByteArray("\xFF\xD8 jpeg"));
+    service.service().state().storedFiles.keep("/uavatar/new.png", QByteArray("\xFF\xD8\xFF jpeg"));
     EXPECT_EQ(api(client, "/user/modifyUserAvatar", {{"access_token", token}, {"avatar", "/uavatar/new.png"}})
                   .status(),
               kSuccess);
     const QString avatar = login(kDemoPhone, kDemoPassword).json().value("avatar").toString();
     EXPECT_EQ(avatar, service.origin() + "/storage/quellary/uavatar/new.png");
     const auto served = client.getUrl(avatar);
-    EXPECT_EQ(served.body, QByteArray("\xFF\xD8 jpeg"));
+    EXPECT_EQ(served.body, QByteArray("\xFF\xD8\xFF jpeg"));
     EXPECT_EQ(served.contentType, "image/jpeg");
 }
