@@ -33,6 +33,8 @@ struct Request {
     QByteArray contentType;
     QByteArray body;
     QString remoteAddress;
+    // The connection the request came on, numbered from 1 in the order they were first seen.
+    quint64 connection = 0;
 };
 
 struct Reply {

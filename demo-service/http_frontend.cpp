@@ -12,6 +12,8 @@ namespace demo {
 
 namespace {
 
+constexpr auto kConnectionProperty = "quellaryConnection";
+
 QString methodName(QHttpServerRequest::Method method) {
     switch (method) {
     case QHttpServerRequest::Method::Get:
@@ -75,6 +77,7 @@ bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
     QElapsedTimer timer;
     timer.start();
     Request translated = translate(request);
+    translated.connection = connectionOf(socket);
     // The encoded path, so that an escaped line break cannot start a line of its own; joined
     // rather than formatted, since a path may hold "%1".
     const QString logLine =
@@ -102,6 +105,15 @@ bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
         foundation::log(line + QStringLiteral(" %1 ms").arg(timer.elapsed()));
     });
     return true;
+}
+
+quint64 HttpFrontend::connectionOf(QTcpSocket* socket) {
+    QVariant number = socket->property(kConnectionProperty);
+    if (!number.isValid()) {
+        number = ++_lastConnection;
+        socket->setProperty(kConnectionProperty, number);
+    }
+    return number.toULongLong();
 }
 
 void HttpFrontend::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {

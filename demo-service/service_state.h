@@ -5,6 +5,7 @@
 #include "demo-service/attempt_window.h"
 #include "demo-service/clock.h"
 #include "demo-service/connection_guard.h"
+#include "demo-service/envelope.h"
 #include "demo-service/fixtures.h"
 #include "demo-service/follows.h"
 #include "demo-service/goods_state.h"
@@ -12,6 +13,7 @@
 #include "demo-service/order_book.h"
 #include "demo-service/pictures.h"
 #include "demo-service/reviews.h"
+#include "demo-service/router.h"
 #include "demo-service/sms_center.h"
 #include "demo-service/tokens.h"
 #include "demo-service/upload_store.h"
@@ -26,6 +28,8 @@ struct ServiceConfig {
     QString dataFolder;
     quint16 port = 0;
     int tokenLifetimeSeconds = 900;
+    // From a password login to the end of the session, however often its token is renewed.
+    qint64 sessionLifetimeSeconds = TokenStore::kDefaultSessionSeconds;
     QString formApiSecret;
     QString bucket = QStringLiteral("quellary");
     // Path of the storage host on this service, e.g. "/storage" for http://127.0.0.1:8080/storage.
@@ -51,6 +55,19 @@ public:
     // null with the refusal to send in *refusal.
     [[nodiscard]] Account* authorise(const Request& request, Reply* refusal,
                                      const QStringList& requiredFields = {});
+    // The refusal of a token that is not valid.
+    [[nodiscard]] static Reply tokenRefusal(TokenStore::Check check);
+    // Runs a password check or hash on a worker for the request's connection, or answers the
+    // busy refusal when the workers have no room: false then, and nothing runs.
+    template <typename Result>
+    bool runOffThread(const Request& request, const Respond& respond, std::function<Result()> work,
+                      std::function<void(Result)> done) {
+        if (workers.tryRun<Result>(request.connection, std::move(work), std::move(done))) {
+            return true;
+        }
+        respond(busy());
+        return false;
+    }
     // Every product of a paid order waits for its buyer's review.
     void awaitReviewsOf(const QJsonObject& order, qint64 now);
     // The canonical paths of the uploads that an avatar or a review shows.

@@ -4,13 +4,18 @@
 
 namespace demo {
 
-WorkerPool::WorkerPool() {
-    _pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
+WorkerPool::WorkerPool(int threads, int queuedJobs)
+    : _capacity(threads + queuedJobs) {
+    _pool.setMaxThreadCount(threads);
 }
 
 WorkerPool::~WorkerPool() {
     _pool.clear();
     _pool.waitForDone();
+}
+
+int WorkerPool::defaultThreadCount() {
+    return std::max(1, QThread::idealThreadCount() - 1);
 }
 
 } // namespace demo
