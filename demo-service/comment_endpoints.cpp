@@ -68,7 +68,7 @@ Reply pagedComments(ServiceState& state, const Request& request) {
     return commentPage(state.reviews.ofProduct(request.fields.value(QStringLiteral("product_id"))), *page);
 }
 
-// The products of the user's paid orders that still wait for a review, oldest first.
+// The products of the user's paid orders that still wait for a review, newest first.
 Reply uncommentedProducts(ServiceState& state, const Request& request) {
     Reply refusal;
     const Account* account = state.authorise(request, &refusal);

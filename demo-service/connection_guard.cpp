@@ -19,6 +19,7 @@ constexpr int kLingerMs = 2000;
 constexpr QByteArrayView kHeadEnd = "\r\n\r\n";
 constexpr QByteArrayView kContentLength = "content-length:";
 constexpr QByteArrayView kTransferEncoding = "transfer-encoding:";
+constexpr QByteArrayView kExpect = "expect:";
 
 bool startsWithName(QByteArrayView line, QByteArrayView name) {
     return line.size() >= name.size() && qstrnicmp(line.data(), name.data(), name.size()) == 0;
@@ -110,6 +111,8 @@ void ConnectionGuard::inspect(QTcpSocket* socket) {
         connection.requestBytes = 0;
         connection.headBytes = -1;
         connection.chunked = false;
+        connection.expectsContinue = false;
+        connection.declaredBytes = 0;
     }
     const QByteArray fresh = socket->peek(socket->bytesAvailable());
     connection.requestBytes += fresh.size();
@@ -127,6 +130,12 @@ void ConnectionGuard::inspect(QTcpSocket* socket) {
                    refusal == 413 ? QStringLiteral("request body over %1 bytes").arg(connection.bodyLimit)
                                   : QStringLiteral("request head not understood"));
             return;
+        }
+        // Only while no earlier reply is due on the connection, so the answers keep their order.
+        const bool bodyToCome =
+            connection.chunked || connection.requestBytes - connection.headBytes < connection.declaredBytes;
+        if (connection.expectsContinue && bodyToCome && !connection.replyPending) {
+            socket->write("HTTP/1.1 100 Continue\r\n\r\n");
         }
     }
     if (connection.chunked && connection.requestBytes - connection.headBytes > connection.bodyLimit) {
@@ -147,7 +156,7 @@ int ConnectionGuard::checkHead(Connection& connection, qsizetype headEnd) const 
         ++pathEnd;
     }
     connection.bodyLimit = _bodyLimit(QString::fromLatin1(head.constData() + pathStart, pathEnd - pathStart));
-    qint64 declared = 0;
+    qint64& declared = connection.declaredBytes;
     for (qsizetype lineStart = requestLineEnd + 1; lineStart < headEnd;) {
         qsizetype lineEnd = head.indexOf('\n', lineStart);
         if (lineEnd < 0 || lineEnd > headEnd) {
@@ -163,6 +172,9 @@ int ConnectionGuard::checkHead(Connection& connection, qsizetype headEnd) const 
         } else if (startsWithName(line, kTransferEncoding)) {
             connection.chunked =
                 line.sliced(kTransferEncoding.size()).toByteArray().toLower().contains("chunked");
+        } else if (startsWithName(line, kExpect)) {
+            connection.expectsContinue =
+                line.sliced(kExpect.size()).toByteArray().trimmed().toLower() == "100-continue";
         }
         lineStart = lineEnd + 1;
     }

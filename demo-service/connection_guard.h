@@ -22,6 +22,7 @@ struct ConnectionLimits {
 // has no setting for any of this. So the guard
 // - answers 413 as soon as a request's head shows a body over the path's limit (a chunked body
 //   once its bytes pass it), and 431 for a head over maxHeadBytes; the server never sees them;
+// - answers "100 Continue" to a head that passes and expects it, which the server does not;
 // - closes a connection after idleTimeoutMs without a byte either way, unless a reply is pending;
 // - keeps at most maxConnections open: a new one takes the place of the one idle the longest,
 //   and is answered 503 when every connection waits for a reply.
@@ -56,6 +57,8 @@ private:
         qint64 requestBytes = 0;
         qsizetype headBytes = -1;
         bool chunked = false;
+        bool expectsContinue = false;
+        qint64 declaredBytes = 0;
         qint64 bodyLimit = 0;
     };
 

@@ -25,6 +25,9 @@ enum class Status {
     InsufficientBalance = 10032,
     NotWon = 10033,
     TooManyWrongPayPasswords = 10034,
+    // Delivery addresses.
+    TooManyAddresses = 10035,
+    AddressFieldTooLong = 10036,
     // Reviews.
     NotAwaitingReview = 10040,
     BadScore = 10041,

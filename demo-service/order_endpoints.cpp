@@ -39,9 +39,9 @@ Reply orderCreated(const ServiceState& state, const QJsonObject& order, qint64 u
     });
 }
 
-// A won snatch becomes one unpaid order for the signed-in user, at the product's price, collected
-// at the merchant's shop. Asking again for the same win answers the order already made while it
-// is unpaid.
+// A won snatch becomes one unpaid order for the signed-in user, of one unit at the product's
+// price, collected at the merchant's shop; the request's "count" is not read. Asking again for
+// the same win answers the order already made while it is unpaid.
 Reply createTriggerOrder(ServiceState& state, const Request& request) {
     Reply refusal;
     Account* account = state.authorise(request, &refusal, {"product_id", "name", "address", "phone", "post"});
@@ -67,11 +67,10 @@ Reply createTriggerOrder(ServiceState& state, const Request& request) {
         state.fixtures.findById(QStringLiteral("merchants"), QStringLiteral("merchants"),
                                 QStringLiteral("buid"), idText(goods.value("buid")));
     const qint64 now = state.clock.now();
-    const QString count = fields.value(QStringLiteral("count"));
     const QJsonObject line{
         {QStringLiteral("pname"), goods.value(QStringLiteral("name"))},
         {kProductId, goods.value(kProductId)},
-        {QStringLiteral("count"), count.isEmpty() ? 1 : count.toInt()},
+        {QStringLiteral("count"), 1},
     };
     const QJsonObject& order = state.orders.add(
         {

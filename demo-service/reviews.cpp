@@ -59,12 +59,18 @@ const QJsonObject* Reviews::pending(const QString& commentId, qint64 userId) con
 
 QList<QJsonObject> Reviews::pendingOf(qint64 userId) const {
     QList<QJsonObject> mine;
-    for (QJsonObject item : _pending) {
-        if (item.value(kUserId).toInteger() == userId) {
+    // Items of the same second keep the order they came in, the later first.
+    for (auto it = _pending.crbegin(); it != _pending.crend(); ++it) {
+        if (it->value(kUserId).toInteger() == userId) {
+            QJsonObject item = *it;
             item.remove(kUserId);
             mine.append(item);
         }
     }
+    std::stable_sort(mine.begin(), mine.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return a.value(QStringLiteral("created_at")).toInteger() >
+               b.value(QStringLiteral("created_at")).toInteger();
+    });
     return mine;
 }
 

@@ -24,7 +24,7 @@ public:
     QJsonObject awaitReview(const QJsonObject& product, qint64 userId, qint64 now);
     // The user's pending item with that id, or nullptr.
     [[nodiscard]] const QJsonObject* pending(const QString& commentId, qint64 userId) const;
-    // The user's pending items, oldest first.
+    // The user's pending items, newest first.
     [[nodiscard]] QList<QJsonObject> pendingOf(qint64 userId) const;
     // The reviews the user has written, newest first.
     [[nodiscard]] QList<QJsonObject> writtenBy(qint64 userId) const;

@@ -210,3 +210,25 @@ TEST_F(ThreeConnections, ANewConnectionTakesThePlaceOfTheIdlest) {
     EXPECT_FALSE(open[1]->closed());
     EXPECT_FALSE(open[2]->closed());
 }
+
+TEST_F(ConnectionLimitsTest, AClientThatExpectsToContinueIsAskedForTheBody) {
+    const QByteArray form = "os_type=1&os_version=1.0.0";
+    RawConnection connection(service.service().port());
+    QByteArray head = postHead("/custom/v1/common/getAppUpdate", form.size());
+    head.insert(head.size() - 2, "Expect: 100-continue\r\n");
+    connection.send(head);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&connection] { return connection.received().contains("\r\n\r\n"); }, kWaitMs));
+    EXPECT_EQ(connection.received(), "HTTP/1.1 100 Continue\r\n\r\n");
+    connection.send(form);
+    const QByteArray replies = connection.waitForReply();
+    EXPECT_TRUE(replies.sliced(25).startsWith("HTTP/1.1 200 ")) << replies.toStdString();
+    EXPECT_TRUE(replies.contains(R"("status":10000)")) << replies.toStdString();
+
+    RawConnection tooLarge(service.service().port());
+    QByteArray largeHead = postHead("/custom/v1/user/login", 64 * 1024 + 1);
+    largeHead.insert(largeHead.size() - 2, "Expect: 100-continue\r\n");
+    tooLarge.send(largeHead);
+    EXPECT_TRUE(tooLarge.waitUntilClosed());
+    EXPECT_TRUE(tooLarge.received().startsWith("HTTP/1.1 413 ")) << tooLarge.received().toStdString();
+}
