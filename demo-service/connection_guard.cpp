@@ -16,6 +16,11 @@ constexpr int kListenBacklog = 1024;
 constexpr int kAcceptRetryMs = 100;
 constexpr int kLongestSweepMs = 1000;
 constexpr int kLingerMs = 2000;
+// Only a connection idle this long gives way to a new one. One that just sent a request the
+// server has not read yet, or a new one that has yet to send its first, is not idle: taking it
+// away would have reconnecting clients take each other's places without end.
+constexpr qint64 kShortestIdleMs = 1000;
+constexpr qint64 kNoRoomPauseMs = 100;
 constexpr QByteArrayView kHeadEnd = "\r\n\r\n";
 constexpr QByteArrayView kContentLength = "content-length:";
 constexpr QByteArrayView kTransferEncoding = "transfer-encoding:";
@@ -81,12 +86,14 @@ void ConnectionGuard::incomingConnection(qintptr descriptor) {
         delete socket;
         return;
     }
-    if (_connections.size() >= _limits.maxConnections && !makeRoom()) {
+    const QString client = socket->peerAddress().toString();
+    if (_connections.size() >= _limits.maxConnections && !makeRoom(client)) {
         connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
         writeRefusal(socket, 503, QStringLiteral("every connection is waiting for a reply"));
         return;
     }
-    _connections.insert(socket, Connection{_clock.elapsed()});
+    _connections.insert(socket, Connection{_clock.elapsed(), client});
+    ++_connectionsOfClient[client];
     connect(socket, &QIODevice::readyRead, this, [this, socket] { inspect(socket); });
     connect(socket, &QIODevice::bytesWritten, this, [this, socket] { touch(socket); });
     connect(socket, &QAbstractSocket::disconnected, this, [this, socket] { forget(socket); });
@@ -211,7 +218,19 @@ void ConnectionGuard::touch(QTcpSocket* socket) {
 }
 
 void ConnectionGuard::forget(QTcpSocket* socket) {
-    _connections.remove(socket);
+    const auto it = _connections.constFind(socket);
+    if (it == _connections.cend()) {
+        return;
+    }
+    if (--_connectionsOfClient[it->client] == 0) {
+        _connectionsOfClient.remove(it->client);
+    }
+    _connections.erase(it);
+}
+
+void ConnectionGuard::close(QTcpSocket* socket) {
+    forget(socket);
+    socket->abort();
 }
 
 void ConnectionGuard::closeIdle() {
@@ -228,20 +247,40 @@ void ConnectionGuard::closeIdle() {
     }
 }
 
-bool ConnectionGuard::makeRoom() {
-    QTcpSocket* idlest = nullptr;
-    qint64 oldest = std::numeric_limits<qint64>::max();
-    for (auto it = _connections.cbegin(); it != _connections.cend(); ++it) {
-        if (!it->replyPending && it->lastActiveMs < oldest) {
-            oldest = it->lastActiveMs;
-            idlest = it.key();
+bool ConnectionGuard::makeRoom(const QString& client) {
+    QString greediest;
+    int most = 0;
+    for (auto it = _connectionsOfClient.cbegin(); it != _connectionsOfClient.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            greediest = it.key();
         }
     }
-    if (idlest == nullptr) {
+    const bool overShare = greediest != client && most > _limits.maxConnections / 2;
+    const qint64 now = _clock.elapsed();
+    if (!overShare && now < _noRoomUntilMs) {
         return false;
     }
-    forget(idlest);
-    idlest->abort();
+    // The idlest of the greedy client's connections, one without a pending reply first; otherwise
+    // the idlest of all those idle long enough.
+    QTcpSocket* chosen = nullptr;
+    std::pair<bool, qint64> best{true, std::numeric_limits<qint64>::max()};
+    for (auto it = _connections.cbegin(); it != _connections.cend(); ++it) {
+        const bool mayGo = overShare ? it->client == greediest
+                                     : !it->replyPending && it->lastActiveMs <= now - kShortestIdleMs;
+        if (!mayGo) {
+            continue;
+        }
+        if (const std::pair rank{it->replyPending, it->lastActiveMs}; chosen == nullptr || rank < best) {
+            best = rank;
+            chosen = it.key();
+        }
+    }
+    if (chosen == nullptr) {
+        _noRoomUntilMs = now + kNoRoomPauseMs;
+        return false;
+    }
+    close(chosen);
     return true;
 }
 

@@ -83,11 +83,11 @@ bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
     const QString logLine =
         translated.method + QLatin1Char(' ') + request.url().path(QUrl::FullyEncoded) + QLatin1Char(' ');
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
-    // A reply that comes after the client left is dropped: the socket and its request are gone.
+    // A reply that comes after the client left, or was closed to make room, is dropped.
     const QPointer<QTcpSocket> client(socket);
     _guard->requestStarted(socket);
     _router.dispatch(std::move(translated), [this, responder, client, logLine, timer](const Reply& reply) {
-        if (client.isNull()) {
+        if (client.isNull() || client->state() != QAbstractSocket::ConnectedState) {
             return;
         }
         _guard->requestFinished(client);

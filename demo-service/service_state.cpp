@@ -3,6 +3,8 @@
 #include "demo-service/endpoints.h"
 #include "demo-service/envelope.h"
 
+#include <QTimer>
+
 namespace demo {
 
 ServiceState::ServiceState(ServiceConfig config, QString origin)
@@ -38,6 +40,10 @@ Account* ServiceState::authorise(const Request& request, Reply* refusal, const Q
         return nullptr;
     }
     return account;
+}
+
+void ServiceState::refuseAsBusy(const Respond& respond) {
+    QTimer::singleShot(kBusyReplyDelayMs, &workers, [respond] { respond(busy()); });
 }
 
 Reply ServiceState::tokenRefusal(TokenStore::Check check) {

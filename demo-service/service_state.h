@@ -43,6 +43,9 @@ public:
     // Wrong passwords a phone may give in the window before its logins are refused.
     static constexpr int kWrongPasswordsAllowed = 5;
     static constexpr qint64 kWrongPasswordWindowSeconds = 900;
+    // A busy refusal comes after this pause: a client that tries again at once would otherwise
+    // keep the request thread answering refusals.
+    static constexpr int kBusyReplyDelayMs = 1000;
 
     ServiceState(ServiceConfig config, QString origin);
 
@@ -62,11 +65,15 @@ public:
     template <typename Result>
     bool runOffThread(const Request& request, const Respond& respond, std::function<Result()> work,
                       std::function<void(Result)> done) {
-        if (workers.tryRun<Result>(request.connection, std::move(work), std::move(done))) {
+        if (workers.tryRun<Result>(callerOf(request), std::move(work), std::move(done))) {
             return true;
         }
-        respond(busy());
+        refuseAsBusy(respond);
         return false;
+    }
+    void refuseAsBusy(const Respond& respond);
+    [[nodiscard]] static WorkerPool::Caller callerOf(const Request& request) {
+        return {request.connection, request.remoteAddress};
     }
     // Every product of a paid order waits for its buyer's review.
     void awaitReviewsOf(const QJsonObject& order, qint64 now);

@@ -191,8 +191,8 @@ Reply checkRegistered(ServiceState& state, const Request& request) {
 // refusal leaves the proof for the next try. False with the refusal sent.
 bool redeemProofWhenWorkersHaveRoom(ServiceState& state, const Request& request, const Respond& respond,
                                     const QString& phone) {
-    if (!state.workers.hasRoomFor(request.connection)) {
-        respond(busy());
+    if (!state.workers.hasRoomFor(ServiceState::callerOf(request))) {
+        state.refuseAsBusy(respond);
         return false;
     }
     if (!state.sms.redeemProof(phone, request.fields.value(QStringLiteral("token")))) {

@@ -342,7 +342,7 @@ TEST_F(AccountSecurity, PasswordChecksAreRefusedWhileTheQueueIsFull) {
     int blocking = 0;
     int released = 0;
     for (quint64 owner = 1ULL << 40; workers.tryRun<bool>(
-             owner,
+             {owner, QString::number(owner)},
              [opened] {
                  opened.wait();
                  return true;
@@ -360,10 +360,16 @@ TEST_F(AccountSecurity, PasswordChecksAreRefusedWhileTheQueueIsFull) {
          {{"access_token", token}, {"oldpassword", kDemoPassword}, {"password", "x"}}},
         {"/order/payOrder", {{"access_token", token}, {"order_id", "QL2026000101"}, {"pay_pwd", "135790"}}},
     };
+    // Each busy refusal comes after a pause; the checks wait theirs together.
+    std::vector<QNetworkReply*> refused;
     for (const auto& check : checks) {
-        const auto busy = api(client, check.path, check.fields);
-        EXPECT_EQ(busy.status(), 10503) << check.path;
-        EXPECT_EQ(busy.msg(), "服务繁忙，请稍后再试") << check.path;
+        refused.push_back(client.startPost(QStringLiteral("/custom/v1") + check.path, check.fields));
+    }
+    waitForAll(refused);
+    for (std::size_t i = 0; i < refused.size(); ++i) {
+        const auto busy = ServiceClient::read(refused[i]);
+        EXPECT_EQ(busy.status(), 10503) << checks[i].path;
+        EXPECT_EQ(busy.msg(), "服务繁忙，请稍后再试") << checks[i].path;
     }
     gate.set_value();
     ASSERT_TRUE(QTest::qWaitFor([&] { return released == blocking; }, 10000));

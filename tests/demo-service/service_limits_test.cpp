@@ -46,27 +46,29 @@ TEST(TokenStore, ExpiredTokensAreDroppedAsNewOnesAreIssued) {
     EXPECT_EQ(tokens.check(first, &user), TokenStore::Check::Unknown);
 }
 
-TEST(WorkerPool, HoldsABoundedNumberOfJobsAndOnePerOwner) {
-    WorkerPool pool(1, 2);
+TEST(WorkerPool, HoldsABoundedNumberOfJobsOnePerConnectionAndHalfOfThemPerClient) {
+    WorkerPool pool(1, 3);
     std::promise<void> gate;
     const std::shared_future<void> opened = gate.get_future().share();
     int done = 0;
-    const auto start = [&](quint64 owner) {
+    const auto start = [&](quint64 connection, const char* client) {
         return pool.tryRun<bool>(
-            owner,
+            {connection, QLatin1String(client)},
             [opened] {
                 opened.wait();
                 return true;
             },
             [&done](bool) { ++done; });
     };
-    EXPECT_TRUE(start(1));
-    EXPECT_FALSE(start(1)) << "the owner has a job in flight";
-    EXPECT_TRUE(start(2));
-    EXPECT_TRUE(start(3));
-    EXPECT_FALSE(start(4)) << "one running and two queued";
+    EXPECT_TRUE(start(1, "a"));
+    EXPECT_FALSE(start(1, "a")) << "the connection has a job in flight";
+    EXPECT_TRUE(start(2, "a"));
+    EXPECT_FALSE(start(3, "a")) << "half of the four places are the client's";
+    EXPECT_TRUE(start(4, "b"));
+    EXPECT_TRUE(start(5, "c"));
+    EXPECT_FALSE(start(6, "d")) << "one running and three queued";
     gate.set_value();
-    EXPECT_TRUE(QTest::qWaitFor([&done] { return done == 3; }, 5000));
-    EXPECT_TRUE(start(1));
     EXPECT_TRUE(QTest::qWaitFor([&done] { return done == 4; }, 5000));
+    EXPECT_TRUE(start(1, "a"));
+    EXPECT_TRUE(QTest::qWaitFor([&done] { return done == 5; }, 5000));
 }
