@@ -36,6 +36,11 @@ QJsonArray Addresses::ofUser(qint64 userId) const {
     return list;
 }
 
+qsizetype Addresses::countOf(qint64 userId) const {
+    return std::count_if(_entries.cbegin(), _entries.cend(),
+                         [userId](const Entry& entry) { return entry.userId == userId; });
+}
+
 void Addresses::add(Entry entry) {
     entry.id = _nextId++;
     takeDefaultFromOthers(entry);

@@ -11,6 +11,12 @@ namespace demo {
 // address per user is the default at most: a new default takes the mark from the others.
 class Addresses {
 public:
+    static constexpr qsizetype kMaxPerUser = 20;
+    static constexpr qsizetype kLongestName = 30;
+    static constexpr qsizetype kLongestPhone = 20;
+    static constexpr qsizetype kLongestAddress = 120;
+    static constexpr qsizetype kLongestPost = 10;
+
     struct Entry {
         qint64 id = 0;
         qint64 userId = 0;
@@ -25,6 +31,7 @@ public:
 
     // The user's addresses in the order they were added, as the list reply shows them.
     [[nodiscard]] QJsonArray ofUser(qint64 userId) const;
+    [[nodiscard]] qsizetype countOf(qint64 userId) const;
     // Adds the address under a fresh id.
     void add(Entry entry);
     // Replaces the user's address of that id; false when the user has none with that id.

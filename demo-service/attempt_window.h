@@ -8,27 +8,39 @@
 
 namespace demo {
 
-// Counts attempts per key (a phone number) in a sliding window of the service's clock, so a
-// limit such as "ten an hour" holds however the attempts are spread.
+// Counts attempts per key (a phone number, a client) in a sliding window of the service's clock,
+// so a limit such as "ten an hour" holds however the attempts are spread. It drops the keys
+// whose attempts have all left the window and holds at most maxKeys: past that, the keys whose
+// last attempt is the oldest go first.
 class AttemptWindow {
 public:
-    AttemptWindow(const Clock& clock, int limit, qint64 windowSeconds);
+    static constexpr qsizetype kDefaultMaxKeys = 50000;
+
+    AttemptWindow(const Clock& clock, int limit, qint64 windowSeconds, qsizetype maxKeys = kDefaultMaxKeys);
 
     // Seconds until the key may make one more attempt; 0 while it is under the limit.
     [[nodiscard]] qint64 waitSeconds(const QString& key) const;
     void record(const QString& key);
     void clear(const QString& key) { _attempts.remove(key); }
+    [[nodiscard]] qsizetype size() const { return _attempts.size(); }
 
 private:
-    // Drops the keys whose attempts have all left the window, so random keys cannot pile up.
+    struct Attempts {
+        // The last `limit` attempt times, oldest first.
+        QList<qint64> times;
+        // When the last one was recorded, in the order of all records.
+        quint64 sequence = 0;
+    };
+
     void prune();
 
     const Clock& _clock;
     int _limit;
     qint64 _windowSeconds;
-    // The last `limit` attempt times of each key, oldest first.
-    QHash<QString, QList<qint64>> _attempts;
+    qsizetype _maxKeys;
+    QHash<QString, Attempts> _attempts;
     qsizetype _sizeAfterPrune = 0;
+    quint64 _sequence = 0;
 };
 
 // A wait in seconds as whole minutes, rounded up, for the refusal texts.

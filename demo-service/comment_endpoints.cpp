@@ -68,7 +68,7 @@ Reply pagedComments(ServiceState& state, const Request& request) {
     return commentPage(state.reviews.ofProduct(request.fields.value(QStringLiteral("product_id"))), *page);
 }
 
-// The products of the user's paid orders that still wait for a review, oldest first.
+// The products of the user's paid orders that still wait for a review, newest first.
 Reply uncommentedProducts(ServiceState& state, const Request& request) {
     Reply refusal;
     const Account* account = state.authorise(request, &refusal);
@@ -149,7 +149,8 @@ std::optional<QJsonArray> photoUrls(const ServiceState& state, const QStringList
         return std::nullopt;
     }
     QJsonArray urls;
-    for (const QString& path : paths) {
+    for (const QString& given : paths) {
+        const QString path = UploadStore::canonicalPath(given);
         const QString url = state.storageUrl(path);
         if (!path.startsWith(kPhotoFolder) || !state.storedFiles.contains(path) || urls.contains(url) ||
             state.reviews.isPhotoUsed(url)) {

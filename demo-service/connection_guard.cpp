@@ -16,9 +16,15 @@ constexpr int kListenBacklog = 1024;
 constexpr int kAcceptRetryMs = 100;
 constexpr int kLongestSweepMs = 1000;
 constexpr int kLingerMs = 2000;
+// Only a connection idle this long gives way to a new one. One that just sent a request the
+// server has not read yet, or a new one that has yet to send its first, is not idle: taking it
+// away would have reconnecting clients take each other's places without end.
+constexpr qint64 kShortestIdleMs = 1000;
+constexpr qint64 kNoRoomPauseMs = 100;
 constexpr QByteArrayView kHeadEnd = "\r\n\r\n";
 constexpr QByteArrayView kContentLength = "content-length:";
 constexpr QByteArrayView kTransferEncoding = "transfer-encoding:";
+constexpr QByteArrayView kExpect = "expect:";
 
 bool startsWithName(QByteArrayView line, QByteArrayView name) {
     return line.size() >= name.size() && qstrnicmp(line.data(), name.data(), name.size()) == 0;
@@ -80,12 +86,14 @@ void ConnectionGuard::incomingConnection(qintptr descriptor) {
         delete socket;
         return;
     }
-    if (_connections.size() >= _limits.maxConnections && !makeRoom()) {
+    const QString client = socket->peerAddress().toString();
+    if (_connections.size() >= _limits.maxConnections && !makeRoom(client)) {
         connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
         writeRefusal(socket, 503, QStringLiteral("every connection is waiting for a reply"));
         return;
     }
-    _connections.insert(socket, Connection{_clock.elapsed()});
+    _connections.insert(socket, Connection{_clock.elapsed(), client});
+    ++_connectionsOfClient[client];
     connect(socket, &QIODevice::readyRead, this, [this, socket] { inspect(socket); });
     connect(socket, &QIODevice::bytesWritten, this, [this, socket] { touch(socket); });
     connect(socket, &QAbstractSocket::disconnected, this, [this, socket] { forget(socket); });
@@ -110,6 +118,8 @@ void ConnectionGuard::inspect(QTcpSocket* socket) {
         connection.requestBytes = 0;
         connection.headBytes = -1;
         connection.chunked = false;
+        connection.expectsContinue = false;
+        connection.declaredBytes = 0;
     }
     const QByteArray fresh = socket->peek(socket->bytesAvailable());
     connection.requestBytes += fresh.size();
@@ -127,6 +137,12 @@ void ConnectionGuard::inspect(QTcpSocket* socket) {
                    refusal == 413 ? QStringLiteral("request body over %1 bytes").arg(connection.bodyLimit)
                                   : QStringLiteral("request head not understood"));
             return;
+        }
+        // Only while no earlier reply is due on the connection, so the answers keep their order.
+        const bool bodyToCome =
+            connection.chunked || connection.requestBytes - connection.headBytes < connection.declaredBytes;
+        if (connection.expectsContinue && bodyToCome && !connection.replyPending) {
+            socket->write("HTTP/1.1 100 Continue\r\n\r\n");
         }
     }
     if (connection.chunked && connection.requestBytes - connection.headBytes > connection.bodyLimit) {
@@ -147,7 +163,7 @@ int ConnectionGuard::checkHead(Connection& connection, qsizetype headEnd) const 
         ++pathEnd;
     }
     connection.bodyLimit = _bodyLimit(QString::fromLatin1(head.constData() + pathStart, pathEnd - pathStart));
-    qint64 declared = 0;
+    qint64& declared = connection.declaredBytes;
     for (qsizetype lineStart = requestLineEnd + 1; lineStart < headEnd;) {
         qsizetype lineEnd = head.indexOf('\n', lineStart);
         if (lineEnd < 0 || lineEnd > headEnd) {
@@ -163,6 +179,9 @@ int ConnectionGuard::checkHead(Connection& connection, qsizetype headEnd) const 
         } else if (startsWithName(line, kTransferEncoding)) {
             connection.chunked =
                 line.sliced(kTransferEncoding.size()).toByteArray().toLower().contains("chunked");
+        } else if (startsWithName(line, kExpect)) {
+            connection.expectsContinue =
+                line.sliced(kExpect.size()).toByteArray().trimmed().toLower() == "100-continue";
         }
         lineStart = lineEnd + 1;
     }
@@ -199,7 +218,19 @@ void ConnectionGuard::touch(QTcpSocket* socket) {
 }
 
 void ConnectionGuard::forget(QTcpSocket* socket) {
-    _connections.remove(socket);
+    const auto it = _connections.constFind(socket);
+    if (it == _connections.cend()) {
+        return;
+    }
+    if (--_connectionsOfClient[it->client] == 0) {
+        _connectionsOfClient.remove(it->client);
+    }
+    _connections.erase(it);
+}
+
+void ConnectionGuard::close(QTcpSocket* socket) {
+    forget(socket);
+    socket->abort();
 }
 
 void ConnectionGuard::closeIdle() {
@@ -216,20 +247,40 @@ void ConnectionGuard::closeIdle() {
     }
 }
 
-bool ConnectionGuard::makeRoom() {
-    QTcpSocket* idlest = nullptr;
-    qint64 oldest = std::numeric_limits<qint64>::max();
-    for (auto it = _connections.cbegin(); it != _connections.cend(); ++it) {
-        if (!it->replyPending && it->lastActiveMs < oldest) {
-            oldest = it->lastActiveMs;
-            idlest = it.key();
+bool ConnectionGuard::makeRoom(const QString& client) {
+    QString greediest;
+    int most = 0;
+    for (auto it = _connectionsOfClient.cbegin(); it != _connectionsOfClient.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            greediest = it.key();
         }
     }
-    if (idlest == nullptr) {
+    const bool overShare = greediest != client && most > _limits.maxConnections / 2;
+    const qint64 now = _clock.elapsed();
+    if (!overShare && now < _noRoomUntilMs) {
         return false;
     }
-    forget(idlest);
-    idlest->abort();
+    // The idlest of the greedy client's connections, one without a pending reply first; otherwise
+    // the idlest of all those idle long enough.
+    QTcpSocket* chosen = nullptr;
+    std::pair<bool, qint64> best{true, std::numeric_limits<qint64>::max()};
+    for (auto it = _connections.cbegin(); it != _connections.cend(); ++it) {
+        const bool mayGo = overShare ? it->client == greediest
+                                     : !it->replyPending && it->lastActiveMs <= now - kShortestIdleMs;
+        if (!mayGo) {
+            continue;
+        }
+        if (const std::pair rank{it->replyPending, it->lastActiveMs}; chosen == nullptr || rank < best) {
+            best = rank;
+            chosen = it.key();
+        }
+    }
+    if (chosen == nullptr) {
+        _noRoomUntilMs = now + kNoRoomPauseMs;
+        return false;
+    }
+    close(chosen);
     return true;
 }
 

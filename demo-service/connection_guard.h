@@ -22,9 +22,12 @@ struct ConnectionLimits {
 // has no setting for any of this. So the guard
 // - answers 413 as soon as a request's head shows a body over the path's limit (a chunked body
 //   once its bytes pass it), and 431 for a head over maxHeadBytes; the server never sees them;
+// - answers "100 Continue" to a head that passes and expects it, which the server does not;
 // - closes a connection after idleTimeoutMs without a byte either way, unless a reply is pending;
-// - keeps at most maxConnections open: a new one takes the place of the one idle the longest,
-//   and is answered 503 when every connection waits for a reply.
+// - keeps at most maxConnections open: a new one takes the place of the one idle the longest if
+//   that one has been idle for a second, and is answered 503 otherwise; but a client (remote
+//   address) that holds more than half of them gives up its idlest one, waiting or not, to
+//   another client.
 // It reads nothing itself: it peeks at what the server is about to read, so its slot must run
 // before the server's, which holds since it connects first.
 class ConnectionGuard : public QTcpServer {
@@ -49,6 +52,7 @@ protected:
 private:
     struct Connection {
         qint64 lastActiveMs = 0;
+        QString client;
         bool replyPending = false;
         bool refused = false;
         // The current request as far as the guard has seen it.
@@ -56,6 +60,8 @@ private:
         qint64 requestBytes = 0;
         qsizetype headBytes = -1;
         bool chunked = false;
+        bool expectsContinue = false;
+        qint64 declaredBytes = 0;
         qint64 bodyLimit = 0;
     };
 
@@ -67,13 +73,17 @@ private:
     void touch(QTcpSocket* socket);
     void forget(QTcpSocket* socket);
     void closeIdle();
-    // Closes the connection idle the longest; false when every connection waits for a reply.
-    bool makeRoom();
+    // Closes a connection for one of the client's; false when none may go.
+    bool makeRoom(const QString& client);
+    void close(QTcpSocket* socket);
 
     ConnectionLimits _limits;
     BodyLimit _bodyLimit;
     QObject* _server = nullptr;
     QHash<QTcpSocket*, Connection> _connections;
+    QHash<QString, int> _connectionsOfClient;
+    // No connection may give way before then; saves looking through them all for every refusal.
+    qint64 _noRoomUntilMs = 0;
     QElapsedTimer _clock;
     QTimer _idleSweep;
 };

@@ -26,4 +26,8 @@ Reply missingField(const QString& key) {
     return failure(Status::MissingField, QStringLiteral("缺少参数：%1").arg(key));
 }
 
+Reply busy() {
+    return failure(Status::Busy, QStringLiteral("服务繁忙，请稍后再试"));
+}
+
 } // namespace demo

@@ -25,6 +25,9 @@ enum class Status {
     InsufficientBalance = 10032,
     NotWon = 10033,
     TooManyWrongPayPasswords = 10034,
+    // Delivery addresses.
+    TooManyAddresses = 10035,
+    AddressFieldTooLong = 10036,
     // Reviews.
     NotAwaitingReview = 10040,
     BadScore = 10041,
@@ -32,11 +35,14 @@ enum class Status {
     BadReviewPhoto = 10043,
     UnknownPath = 10404,
     WrongMethod = 10405,
-    // Limits per phone number.
+    // The password checks waiting for a worker are as many as may wait.
+    Busy = 10503,
+    // Limits per phone number, and per client.
     CodeTooSoon = 10020,
     CodeHourlyLimit = 10021,
     TooManyWrongCodes = 10022,
     TooManyWrongPasswords = 10023,
+    CodeClientLimit = 10024,
 };
 
 inline constexpr auto kSuccessMessage = "状态正常";
@@ -45,5 +51,6 @@ inline constexpr auto kSuccessMessage = "状态正常";
 [[nodiscard]] Reply success(QJsonObject payload = {});
 [[nodiscard]] Reply failure(Status status, const QString& message, int httpStatus = 200);
 [[nodiscard]] Reply missingField(const QString& key);
+[[nodiscard]] Reply busy();
 
 } // namespace demo

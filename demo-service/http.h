@@ -33,12 +33,16 @@ struct Request {
     QByteArray contentType;
     QByteArray body;
     QString remoteAddress;
+    // The connection the request came on, numbered from 1 in the order they were first seen.
+    quint64 connection = 0;
 };
 
 struct Reply {
     int httpStatus = 200;
     QByteArray contentType;
     QByteArray body;
+    // Headers beside Content-Type and Content-Length.
+    QList<std::pair<QByteArray, QByteArray>> headers;
     // The envelope's "status" for the log line; 0 when the reply is not an envelope.
     int serviceStatus = 0;
 };

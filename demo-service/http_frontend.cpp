@@ -12,6 +12,8 @@ namespace demo {
 
 namespace {
 
+constexpr auto kConnectionProperty = "quellaryConnection";
+
 QString methodName(QHttpServerRequest::Method method) {
     switch (method) {
     case QHttpServerRequest::Method::Get:
@@ -75,21 +77,27 @@ bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
     QElapsedTimer timer;
     timer.start();
     Request translated = translate(request);
+    translated.connection = connectionOf(socket);
     // The encoded path, so that an escaped line break cannot start a line of its own; joined
     // rather than formatted, since a path may hold "%1".
     const QString logLine =
         translated.method + QLatin1Char(' ') + request.url().path(QUrl::FullyEncoded) + QLatin1Char(' ');
     auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
-    // A reply that comes after the client left is dropped: the socket and its request are gone.
+    // A reply that comes after the client left, or was closed to make room, is dropped.
     const QPointer<QTcpSocket> client(socket);
     _guard->requestStarted(socket);
     _router.dispatch(std::move(translated), [this, responder, client, logLine, timer](const Reply& reply) {
-        if (client.isNull()) {
+        if (client.isNull() || client->state() != QAbstractSocket::ConnectedState) {
             return;
         }
         _guard->requestFinished(client);
-        responder->write(reply.body, reply.contentType,
-                         static_cast<QHttpServerResponder::StatusCode>(reply.httpStatus));
+        responder->writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.httpStatus));
+        responder->writeHeader("Content-Type", reply.contentType);
+        for (const auto& [name, value] : reply.headers) {
+            responder->writeHeader(name, value);
+        }
+        responder->writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+        responder->writeBody(reply.body);
         QString line = logLine + QString::number(reply.httpStatus);
         if (reply.serviceStatus != 0) {
             line += QStringLiteral(" status %1").arg(reply.serviceStatus);
@@ -97,6 +105,15 @@ bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
         foundation::log(line + QStringLiteral(" %1 ms").arg(timer.elapsed()));
     });
     return true;
+}
+
+quint64 HttpFrontend::connectionOf(QTcpSocket* socket) {
+    QVariant number = socket->property(kConnectionProperty);
+    if (!number.isValid()) {
+        number = ++_lastConnection;
+        socket->setProperty(kConnectionProperty, number);
+    }
+    return number.toULongLong();
 }
 
 void HttpFrontend::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {

@@ -24,8 +24,11 @@ protected:
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
 
 private:
+    [[nodiscard]] quint64 connectionOf(QTcpSocket* socket);
+
     const Router& _router;
     ConnectionGuard* _guard;
+    quint64 _lastConnection = 0;
 };
 
 } // namespace demo

@@ -37,6 +37,9 @@ demo::ServiceConfig configFrom(const QCommandLineParser& options, bool* valid) {
     const uint port = options.value(QStringLiteral("port")).toUInt(&portValid);
     bool lifetimeValid = false;
     config.tokenLifetimeSeconds = options.value(QStringLiteral("token-lifetime")).toInt(&lifetimeValid);
+    bool sessionValid = false;
+    config.sessionLifetimeSeconds =
+        options.value(QStringLiteral("session-lifetime")).toLongLong(&sessionValid);
     config.port = static_cast<quint16>(port);
     config.formApiSecret = settings.string(QStringLiteral("storage/form_api_secret"));
     config.bucket = settings.string(QStringLiteral("storage/bucket"));
@@ -46,8 +49,8 @@ demo::ServiceConfig configFrom(const QCommandLineParser& options, bool* valid) {
     if (!storagePath.isEmpty()) {
         config.storagePath = storagePath;
     }
-    *valid = portValid && port <= 65535 && lifetimeValid && config.tokenLifetimeSeconds > 0 &&
-             !config.formApiSecret.isEmpty() && !config.bucket.isEmpty();
+    *valid = portValid && port <= 65535 && lifetimeValid && config.tokenLifetimeSeconds > 0 && sessionValid &&
+             config.sessionLifetimeSeconds > 0 && !config.formApiSecret.isEmpty() && !config.bucket.isEmpty();
     return config;
 }
 
@@ -69,6 +72,10 @@ int main(int argc, char** argv) {
     options.addOption({QStringLiteral("config"), QStringLiteral("Settings file."), QStringLiteral("file")});
     options.addOption({QStringLiteral("token-lifetime"), QStringLiteral("Access-token lifetime in seconds."),
                        QStringLiteral("seconds"), QStringLiteral("900")});
+    options.addOption(
+        {QStringLiteral("session-lifetime"),
+         QStringLiteral("Seconds from a password login until its session ends, renewed or not."),
+         QStringLiteral("seconds"), QString::number(demo::TokenStore::kDefaultSessionSeconds)});
     options.process(app);
     foundation::Settings::shared().loadFromArguments(app.arguments());
 
@@ -76,7 +83,8 @@ int main(int argc, char** argv) {
     const demo::ServiceConfig config = configFrom(options, &valid);
     if (!valid) {
         foundation::log(QStringLiteral(
-            "invalid --port or --token-lifetime, or no storage secret or bucket in the settings"));
+            "invalid --port, --token-lifetime or --session-lifetime, or no storage secret or bucket in the "
+            "settings"));
         return 2;
     }
     demo::DemoService service(config);
@@ -86,7 +94,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     foundation::log(
-        QStringLiteral("Quellary demo service on %1 (fixtures %2, tokens last %3 s)")
-            .arg(service.origin(), config.dataFolder, QString::number(config.tokenLifetimeSeconds)));
+        QStringLiteral("Quellary demo service on %1 (fixtures %2, tokens last %3 s, sessions %4 s)")
+            .arg(service.origin(), config.dataFolder, QString::number(config.tokenLifetimeSeconds),
+                 QString::number(config.sessionLifetimeSeconds)));
     return app.exec();
 }

@@ -1,10 +1,15 @@
 #include "demo-service/multipart.h"
 
+#include <QByteArrayMatcher>
 #include <QRegularExpression>
 
 namespace demo {
 
 namespace {
+
+constexpr QByteArrayView kLineEnd = "\r\n";
+constexpr QByteArrayView kHeadersEnd = "\r\n\r\n";
+constexpr QByteArrayView kClosing = "--";
 
 QByteArray boundaryOf(const QByteArray& contentType) {
     static const QRegularExpression pattern(QStringLiteral("boundary=\"?([^\";]+)\"?"),
@@ -13,57 +18,116 @@ QByteArray boundaryOf(const QByteArray& contentType) {
     return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray();
 }
 
-QString dispositionValue(const QByteArray& headers, const char* key) {
-    const QRegularExpression pattern(QStringLiteral("[; ]%1=\"([^\"]*)\"").arg(QLatin1String(key)),
-                                     QRegularExpression::CaseInsensitiveOption);
-    const auto match = pattern.match(QString::fromUtf8(headers));
+QString parameter(const QRegularExpression& pattern, const QString& disposition) {
+    const auto match = pattern.match(disposition);
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
-QByteArray headerValue(const QByteArray& headers, const QByteArray& name) {
-    for (const QByteArray& line : headers.split('\n')) {
+struct PartHeaders {
+    QString name;
+    QString fileName;
+    QByteArray contentType;
+};
+
+PartHeaders readHeaders(QByteArrayView block) {
+    static const QRegularExpression name(QStringLiteral("(?:^|;)\\s*name=\"([^\"]*)\""),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression fileName(QStringLiteral("(?:^|;)\\s*filename=\"([^\"]*)\""),
+                                             QRegularExpression::CaseInsensitiveOption);
+    PartHeaders headers;
+    while (!block.isEmpty()) {
+        qsizetype end = block.indexOf(kLineEnd);
+        if (end < 0) {
+            end = block.size();
+        }
+        const QByteArrayView line = block.first(end);
+        block = block.sliced(std::min(block.size(), end + kLineEnd.size()));
         const qsizetype colon = line.indexOf(':');
-        if (colon > 0 && line.left(colon).trimmed().toLower() == name) {
-            return line.mid(colon + 1).trimmed();
+        if (colon <= 0) {
+            continue;
+        }
+        const QByteArrayView key = line.first(colon).trimmed();
+        const QByteArrayView value = line.sliced(colon + 1).trimmed();
+        if (key.compare("content-disposition", Qt::CaseInsensitive) == 0) {
+            const QString disposition = QString::fromUtf8(value);
+            headers.name = parameter(name, disposition);
+            headers.fileName = parameter(fileName, disposition);
+        } else if (key.compare("content-type", Qt::CaseInsensitive) == 0) {
+            headers.contentType = value.toByteArray();
         }
     }
-    return {};
+    return headers;
+}
+
+MultipartForm refusal(const QString& error) {
+    return {{}, error};
 }
 
 } // namespace
 
-QHash<QString, FormPart> parseMultipart(const QByteArray& contentType, const QByteArray& body) {
-    QHash<QString, FormPart> parts;
+MultipartForm parseMultipart(const QByteArray& contentType, const QByteArray& body) {
     if (!contentType.toLower().startsWith("multipart/form-data")) {
-        return parts;
+        return refusal(QStringLiteral("body is not multipart/form-data"));
     }
     const QByteArray boundary = boundaryOf(contentType);
     if (boundary.isEmpty()) {
-        return parts;
+        return refusal(QStringLiteral("multipart body without a boundary"));
     }
     const QByteArray delimiter = "--" + boundary;
-    qsizetype at = body.indexOf(delimiter);
-    while (at >= 0) {
-        at += delimiter.size();
-        if (body.mid(at, 2) == "--") {
-            break;
+    // Every delimiter after the first starts a line of its own.
+    const QByteArrayMatcher nextDelimiter("\r\n" + delimiter);
+    const QByteArrayView all(body);
+    qsizetype at = 0;
+    if (!all.startsWith(delimiter)) {
+        at = nextDelimiter.indexIn(body);
+        if (at < 0) {
+            return refusal(QStringLiteral("multipart body without a part"));
         }
-        const qsizetype headersStart = body.indexOf("\r\n", at);
-        const qsizetype headersEnd = body.indexOf("\r\n\r\n", at);
-        const qsizetype next = body.indexOf(QByteArray("\r\n" + delimiter), headersEnd < 0 ? at : headersEnd);
-        if (headersStart < 0 || headersEnd < 0 || next < 0) {
-            return {};
-        }
-        const QByteArray headers = body.mid(headersStart + 2, headersEnd - headersStart - 2);
-        const QString name = dispositionValue(headers, "name");
-        if (!name.isEmpty()) {
-            parts.insert(name, {dispositionValue(headers, "filename"), headerValue(headers, "content-type"),
-                                body.mid(headersEnd + 4, next - headersEnd - 4)});
-        }
-        at = next + 2;
-        at = body.indexOf(delimiter, at);
+        at += kLineEnd.size();
     }
-    return parts;
+    MultipartForm form;
+    for (int count = 0;; ++count) {
+        at += delimiter.size();
+        if (all.sliced(at).startsWith(kClosing)) {
+            return form;
+        }
+        if (count == MultipartForm::kMaxParts) {
+            return refusal(QStringLiteral("form has more than %1 parts").arg(MultipartForm::kMaxParts));
+        }
+        const qsizetype lineEnd = all.indexOf(kLineEnd, at);
+        if (lineEnd < 0) {
+            return refusal(QStringLiteral("multipart body is cut short"));
+        }
+        const qsizetype headersStart = lineEnd + kLineEnd.size();
+        // An empty header block: the blank line follows the delimiter's at once.
+        qsizetype headersEnd = headersStart;
+        qsizetype dataStart = headersStart + kLineEnd.size();
+        if (!all.sliced(headersStart).startsWith(kLineEnd)) {
+            const QByteArrayView window =
+                all.sliced(headersStart)
+                    .first(std::min(all.size() - headersStart,
+                                    MultipartForm::kMaxHeaderBytes + kHeadersEnd.size()));
+            const qsizetype length = window.indexOf(kHeadersEnd);
+            if (length < 0) {
+                return refusal(QStringLiteral("form part headers are not understood"));
+            }
+            headersEnd = headersStart + length;
+            dataStart = headersEnd + kHeadersEnd.size();
+        }
+        const qsizetype dataEnd = nextDelimiter.indexIn(body, dataStart);
+        if (dataEnd < 0) {
+            return refusal(QStringLiteral("multipart body is cut short"));
+        }
+        const PartHeaders headers = readHeaders(all.sliced(headersStart, headersEnd - headersStart));
+        if (!headers.name.isEmpty()) {
+            if (form.parts.contains(headers.name)) {
+                return refusal(QStringLiteral("form has the part %1 twice").arg(headers.name));
+            }
+            form.parts.insert(headers.name, {headers.fileName, headers.contentType,
+                                             body.mid(dataStart, dataEnd - dataStart)});
+        }
+        at = dataEnd + kLineEnd.size();
+    }
 }
 
 } // namespace demo

@@ -12,7 +12,19 @@ struct FormPart {
     QByteArray data;
 };
 
-// The parts of a multipart/form-data body by field name; empty when the body does not parse.
-[[nodiscard]] QHash<QString, FormPart> parseMultipart(const QByteArray& contentType, const QByteArray& body);
+// A multipart/form-data body's parts by field name, or why the body was not read. A part is
+// named only by its own Content-Disposition header; a part without one is passed over.
+struct MultipartForm {
+    // More than any form of this service holds: the upload form has three.
+    static constexpr int kMaxParts = 16;
+    static constexpr qsizetype kMaxHeaderBytes = 4096;
+
+    QHash<QString, FormPart> parts;
+    // Empty when the body was read.
+    QString error;
+};
+
+// Reads the body in one pass, and stops at the first part past kMaxParts.
+[[nodiscard]] MultipartForm parseMultipart(const QByteArray& contentType, const QByteArray& body);
 
 } // namespace demo

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <optional>
 
 namespace demo {
 
@@ -38,9 +39,9 @@ Reply orderCreated(const ServiceState& state, const QJsonObject& order, qint64 u
     });
 }
 
-// A won snatch becomes one unpaid order for the signed-in user, at the product's price, collected
-// at the merchant's shop. Asking again for the same win answers the order already made while it
-// is unpaid.
+// A won snatch becomes one unpaid order for the signed-in user, of one unit at the product's
+// price, collected at the merchant's shop; the request's "count" is not read. Asking again for
+// the same win answers the order already made while it is unpaid.
 Reply createTriggerOrder(ServiceState& state, const Request& request) {
     Reply refusal;
     Account* account = state.authorise(request, &refusal, {"product_id", "name", "address", "phone", "post"});
@@ -66,11 +67,10 @@ Reply createTriggerOrder(ServiceState& state, const Request& request) {
         state.fixtures.findById(QStringLiteral("merchants"), QStringLiteral("merchants"),
                                 QStringLiteral("buid"), idText(goods.value("buid")));
     const qint64 now = state.clock.now();
-    const QString count = fields.value(QStringLiteral("count"));
     const QJsonObject line{
         {QStringLiteral("pname"), goods.value(QStringLiteral("name"))},
         {kProductId, goods.value(kProductId)},
-        {QStringLiteral("count"), count.isEmpty() ? 1 : count.toInt()},
+        {QStringLiteral("count"), 1},
     };
     const QJsonObject& order = state.orders.add(
         {
@@ -94,45 +94,95 @@ Reply createTriggerOrder(ServiceState& state, const Request& request) {
     return orderCreated(state, order, account->id);
 }
 
-// Pays an unpaid order from the balance. The amount is the order's own price; the request's
-// "price" is not read.
-Reply payOrder(ServiceState& state, const Request& request) {
-    Reply refusal;
-    Account* account = state.authorise(request, &refusal, {"order_id", "pay_pwd"});
-    if (account == nullptr) {
-        return refusal;
-    }
-    QJsonObject* order = state.orders.find(request.fields.value(QStringLiteral("order_id")), account->id);
+// Why the user's order cannot be paid, or nothing when it can.
+std::optional<Reply> refusalToPay(const QJsonObject* order) {
     if (order == nullptr) {
         return failure(Status::UnknownId, QStringLiteral("订单不存在"));
     }
     if (order->value(QStringLiteral("status")).toInt() != OrderBook::kUnpaid) {
         return failure(Status::OrderNotPayable, QStringLiteral("该订单已支付"));
     }
-    const QString password = request.fields.value(QStringLiteral("pay_pwd"));
-    if (!isPaymentPassword(password)) {
-        return failure(Status::WrongPayPassword, QStringLiteral("支付密码为6位数字"));
+    return std::nullopt;
+}
+
+QByteArray hashOf(const std::optional<PasswordHash>& password) {
+    return password ? password->hash : QByteArray();
+}
+
+// Pays once the worker's check is in; the order and the wallet may have changed meanwhile.
+void finishPayment(ServiceState& state, qint64 userId, const QString& orderId,
+                   const std::optional<PasswordHash>& checkedAgainst,
+                   const std::optional<PasswordHash>& verified, const Respond& respond) {
+    const QString user = QString::number(userId);
+    if (!verified) {
+        respond(failure(Status::WrongPayPassword, QStringLiteral("支付密码错误")));
+        return;
     }
-    const QString user = QString::number(account->id);
-    if (const qint64 wait = state.wrongPaymentPasswords.waitSeconds(user); wait > 0) {
-        return failure(Status::TooManyWrongPayPasswords,
-                       QStringLiteral("支付密码错误次数过多，请%1分钟后再试").arg(minutesToWait(wait)));
+    state.wrongPaymentPasswords.clear(user);
+    // A first payment password set by another payment while this one was hashed: check again.
+    if (hashOf(state.wallets.paymentPassword(userId)) != hashOf(checkedAgainst)) {
+        respond(busy());
+        return;
+    }
+    QJsonObject* order = state.orders.find(orderId, userId);
+    Account* account = state.accounts.byId(userId);
+    if (auto refusal = refusalToPay(order); refusal || account == nullptr) {
+        respond(refusal.value_or(ServiceState::tokenRefusal(TokenStore::Check::Unknown)));
+        return;
     }
     const auto amountCents = std::llround(order->value(QStringLiteral("price")).toDouble() * 100);
     const qint64 now = state.clock.now();
-    switch (state.wallets.pay(*account, amountCents, password, now, order->value("orderid").toString())) {
-    case Wallets::Payment::WrongPassword:
-        state.wrongPaymentPasswords.record(user);
-        return failure(Status::WrongPayPassword, QStringLiteral("支付密码错误"));
-    case Wallets::Payment::InsufficientBalance:
-        return failure(Status::InsufficientBalance, QStringLiteral("余额不足"));
-    case Wallets::Payment::Paid:
-        break;
+    if (state.wallets.pay(*account, amountCents, *verified, now, orderId) ==
+        Wallets::Payment::InsufficientBalance) {
+        respond(failure(Status::InsufficientBalance, QStringLiteral("余额不足")));
+        return;
     }
-    state.wrongPaymentPasswords.clear(user);
     state.orders.markPaid(*order, now);
     state.awaitReviewsOf(*order, now);
-    return success();
+    respond(success());
+}
+
+// Pays an unpaid order from the balance. The payment password is checked on a worker, or, the
+// first time, hashed there to become the user's; each check counts against the user before it
+// runs. The amount is the order's own price; the request's "price" is not read.
+void payOrder(ServiceState& state, const Request& request, const Respond& respond) {
+    Reply refusal;
+    Account* account = state.authorise(request, &refusal, {"order_id", "pay_pwd"});
+    if (account == nullptr) {
+        respond(refusal);
+        return;
+    }
+    const QString orderId = request.fields.value(QStringLiteral("order_id"));
+    if (auto refused = refusalToPay(state.orders.find(orderId, account->id))) {
+        respond(*refused);
+        return;
+    }
+    const QString password = request.fields.value(QStringLiteral("pay_pwd"));
+    if (!isPaymentPassword(password)) {
+        respond(failure(Status::WrongPayPassword, QStringLiteral("支付密码为6位数字")));
+        return;
+    }
+    const QString user = QString::number(account->id);
+    if (const qint64 wait = state.wrongPaymentPasswords.waitSeconds(user); wait > 0) {
+        respond(failure(Status::TooManyWrongPayPasswords,
+                        QStringLiteral("支付密码错误次数过多，请%1分钟后再试").arg(minutesToWait(wait))));
+        return;
+    }
+    const std::optional<PasswordHash> current = state.wallets.paymentPassword(account->id);
+    const bool started = state.runOffThread<std::optional<PasswordHash>>(
+        request, respond,
+        [current, password]() -> std::optional<PasswordHash> {
+            if (!current) {
+                return PasswordHash::make(password);
+            }
+            return current->matches(password) ? current : std::nullopt;
+        },
+        [&state, userId = account->id, orderId, current, respond](std::optional<PasswordHash> verified) {
+            finishPayment(state, userId, orderId, current, verified, respond);
+        });
+    if (started) {
+        state.wrongPaymentPasswords.record(user);
+    }
 }
 
 // One order with its product and, once paid, its pickup code.
@@ -189,7 +239,7 @@ Reply getAllOrder(ServiceState& state, const Request& request) {
 
 void addOrderEndpoints(Router& router, ServiceState& state) {
     router.post(api(QStringLiteral("/order/createTriggerOrder")), withState(state, createTriggerOrder));
-    router.post(api(QStringLiteral("/order/payOrder")), withState(state, payOrder));
+    router.postDeferred(api(QStringLiteral("/order/payOrder")), withState(state, payOrder));
     router.post(api(QStringLiteral("/order/getCaptchaDetail")), withState(state, getCaptchaDetail));
     router.post(api(QStringLiteral("/order/getAllOrder")), withState(state, getAllOrder));
 }

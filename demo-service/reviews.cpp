@@ -59,12 +59,18 @@ const QJsonObject* Reviews::pending(const QString& commentId, qint64 userId) con
 
 QList<QJsonObject> Reviews::pendingOf(qint64 userId) const {
     QList<QJsonObject> mine;
-    for (QJsonObject item : _pending) {
-        if (item.value(kUserId).toInteger() == userId) {
+    // Items of the same second keep the order they came in, the later first.
+    for (auto it = _pending.crbegin(); it != _pending.crend(); ++it) {
+        if (it->value(kUserId).toInteger() == userId) {
+            QJsonObject item = *it;
             item.remove(kUserId);
             mine.append(item);
         }
     }
+    std::stable_sort(mine.begin(), mine.end(), [](const QJsonObject& a, const QJsonObject& b) {
+        return a.value(QStringLiteral("created_at")).toInteger() >
+               b.value(QStringLiteral("created_at")).toInteger();
+    });
     return mine;
 }
 
@@ -83,6 +89,16 @@ bool Reviews::isPhotoUsed(const QString& url) const {
     return std::any_of(_published.cbegin(), _published.cend(), [&url](const QJsonObject& review) {
         return review.value(QStringLiteral("pic_urls")).toArray().contains(url);
     });
+}
+
+QStringList Reviews::photoUrls() const {
+    QStringList urls;
+    for (const QJsonObject& review : _published) {
+        for (const QJsonValue& url : review.value(QStringLiteral("pic_urls")).toArray()) {
+            urls.append(url.toString());
+        }
+    }
+    return urls;
 }
 
 void Reviews::publish(const QString& commentId, qint64 userId, QJsonObject review) {

@@ -24,12 +24,14 @@ public:
     QJsonObject awaitReview(const QJsonObject& product, qint64 userId, qint64 now);
     // The user's pending item with that id, or nullptr.
     [[nodiscard]] const QJsonObject* pending(const QString& commentId, qint64 userId) const;
-    // The user's pending items, oldest first.
+    // The user's pending items, newest first.
     [[nodiscard]] QList<QJsonObject> pendingOf(qint64 userId) const;
     // The reviews the user has written, newest first.
     [[nodiscard]] QList<QJsonObject> writtenBy(qint64 userId) const;
     // True when the photo is part of a review already.
     [[nodiscard]] bool isPhotoUsed(const QString& url) const;
+    // The URLs of every published review's photos.
+    [[nodiscard]] QStringList photoUrls() const;
     // Turns the pending item into the product's newest review.
     void publish(const QString& commentId, qint64 userId, QJsonObject review);
 

@@ -3,10 +3,12 @@
 #include "demo-service/endpoints.h"
 #include "demo-service/envelope.h"
 
+#include <QTimer>
+
 namespace demo {
 
 ServiceState::ServiceState(ServiceConfig config, QString origin)
-    : tokens(clock, config.tokenLifetimeSeconds)
+    : tokens(clock, config.tokenLifetimeSeconds, config.sessionLifetimeSeconds)
     , sms(clock)
     , wrongPasswords(clock, kWrongPasswordsAllowed, kWrongPasswordWindowSeconds)
     , wrongPaymentPasswords(clock, kWrongPasswordsAllowed, kWrongPasswordWindowSeconds)
@@ -24,19 +26,13 @@ Account* ServiceState::authorise(const Request& request, Reply* refusal, const Q
         return nullptr;
     }
     qint64 userId = 0;
-    switch (tokens.check(token, &userId)) {
-    case TokenStore::Check::Unknown:
-        *refusal = failure(Status::InvalidToken, QStringLiteral("登录信息无效，请重新登录"));
+    if (const TokenStore::Check check = tokens.check(token, &userId); check != TokenStore::Check::Valid) {
+        *refusal = tokenRefusal(check);
         return nullptr;
-    case TokenStore::Check::Expired:
-        *refusal = failure(Status::ExpiredToken, QStringLiteral("登录已过期，请重新登录"));
-        return nullptr;
-    case TokenStore::Check::Valid:
-        break;
     }
     Account* account = accounts.byId(userId);
     if (account == nullptr) {
-        *refusal = failure(Status::InvalidToken, QStringLiteral("登录信息无效，请重新登录"));
+        *refusal = tokenRefusal(TokenStore::Check::Unknown);
         return nullptr;
     }
     if (const QString missing = request.fields.firstMissing(requiredFields); !missing.isEmpty()) {
@@ -44,6 +40,17 @@ Account* ServiceState::authorise(const Request& request, Reply* refusal, const Q
         return nullptr;
     }
     return account;
+}
+
+void ServiceState::refuseAsBusy(const Respond& respond) {
+    QTimer::singleShot(kBusyReplyDelayMs, &workers, [respond] { respond(busy()); });
+}
+
+Reply ServiceState::tokenRefusal(TokenStore::Check check) {
+    if (check == TokenStore::Check::Expired) {
+        return failure(Status::ExpiredToken, QStringLiteral("登录已过期，请重新登录"));
+    }
+    return failure(Status::InvalidToken, QStringLiteral("登录信息无效，请重新登录"));
 }
 
 void ServiceState::awaitReviewsOf(const QJsonObject& order, qint64 now) {
@@ -54,6 +61,20 @@ void ServiceState::awaitReviewsOf(const QJsonObject& order, qint64 now) {
                                               QStringLiteral("product_id"), productId),
                             userId, now);
     }
+}
+
+QSet<QString> ServiceState::referencedUploads() const {
+    QSet<QString> paths;
+    for (const QString& path : accounts.avatarPaths()) {
+        paths.insert(UploadStore::canonicalPath(path));
+    }
+    const QString bucket = bucketUrl();
+    for (const QString& url : reviews.photoUrls()) {
+        if (url.startsWith(bucket)) {
+            paths.insert(UploadStore::canonicalPath(url.mid(bucket.size())));
+        }
+    }
+    return paths;
 }
 
 } // namespace demo

@@ -5,6 +5,7 @@
 #include "demo-service/attempt_window.h"
 #include "demo-service/clock.h"
 #include "demo-service/connection_guard.h"
+#include "demo-service/envelope.h"
 #include "demo-service/fixtures.h"
 #include "demo-service/follows.h"
 #include "demo-service/goods_state.h"
@@ -12,8 +13,10 @@
 #include "demo-service/order_book.h"
 #include "demo-service/pictures.h"
 #include "demo-service/reviews.h"
+#include "demo-service/router.h"
 #include "demo-service/sms_center.h"
 #include "demo-service/tokens.h"
+#include "demo-service/upload_store.h"
 #include "demo-service/wallets.h"
 #include "demo-service/worker_pool.h"
 
@@ -25,6 +28,8 @@ struct ServiceConfig {
     QString dataFolder;
     quint16 port = 0;
     int tokenLifetimeSeconds = 900;
+    // From a password login to the end of the session, however often its token is renewed.
+    qint64 sessionLifetimeSeconds = TokenStore::kDefaultSessionSeconds;
     QString formApiSecret;
     QString bucket = QStringLiteral("quellary");
     // Path of the storage host on this service, e.g. "/storage" for http://127.0.0.1:8080/storage.
@@ -38,6 +43,9 @@ public:
     // Wrong passwords a phone may give in the window before its logins are refused.
     static constexpr int kWrongPasswordsAllowed = 5;
     static constexpr qint64 kWrongPasswordWindowSeconds = 900;
+    // A busy refusal comes after this pause: a client that tries again at once would otherwise
+    // keep the request thread answering refusals.
+    static constexpr int kBusyReplyDelayMs = 1000;
 
     ServiceState(ServiceConfig config, QString origin);
 
@@ -50,8 +58,27 @@ public:
     // null with the refusal to send in *refusal.
     [[nodiscard]] Account* authorise(const Request& request, Reply* refusal,
                                      const QStringList& requiredFields = {});
+    // The refusal of a token that is not valid.
+    [[nodiscard]] static Reply tokenRefusal(TokenStore::Check check);
+    // Runs a password check or hash on a worker for the request's connection, or answers the
+    // busy refusal when the workers have no room: false then, and nothing runs.
+    template <typename Result>
+    bool runOffThread(const Request& request, const Respond& respond, std::function<Result()> work,
+                      std::function<void(Result)> done) {
+        if (workers.tryRun<Result>(callerOf(request), std::move(work), std::move(done))) {
+            return true;
+        }
+        refuseAsBusy(respond);
+        return false;
+    }
+    void refuseAsBusy(const Respond& respond);
+    [[nodiscard]] static WorkerPool::Caller callerOf(const Request& request) {
+        return {request.connection, request.remoteAddress};
+    }
     // Every product of a paid order waits for its buyer's review.
     void awaitReviewsOf(const QJsonObject& order, qint64 now);
+    // The canonical paths of the uploads that an avatar or a review shows.
+    [[nodiscard]] QSet<QString> referencedUploads() const;
 
     Clock clock;
     Fixtures fixtures;
@@ -65,8 +92,8 @@ public:
     GoodsState goods;
     Reviews reviews;
     Addresses addresses;
-    // Files stored through the form upload, by path in the bucket.
-    QHash<QString, QByteArray> storedFiles;
+    // Files stored through the form upload.
+    UploadStore storedFiles;
     // Wrong passwords per phone, known or not, at login and at a password change.
     AttemptWindow wrongPasswords;
     // Wrong payment passwords per user: six digits fall to guessing without a limit.

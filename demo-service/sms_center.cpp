@@ -6,57 +6,96 @@
 namespace demo {
 
 namespace {
+
 constexpr int kCodeDigits = 6;
 constexpr int kProofBytes = 16;
+constexpr qint64 kMinute = 60;
 constexpr qint64 kHour = 3600;
+
+template <typename Map> void eraseIfExpired(Map& map, const QString& phone, qint64 now) {
+    const auto it = map.find(phone);
+    if (it != map.end() && it->expiresAt <= now) {
+        map.erase(it);
+    }
+}
+
+// Takes the phones whose time has come off the queue and drops what expired of theirs from each map.
+template <typename... Maps>
+void dropDue(std::deque<std::pair<qint64, QString>>& expiries, qint64 now, Maps&... maps) {
+    while (!expiries.empty() && expiries.front().first <= now) {
+        const QString phone = expiries.front().second;
+        expiries.pop_front();
+        (eraseIfExpired(maps, phone, now), ...);
+    }
+}
+
 } // namespace
 
 SmsCenter::SmsCenter(const Clock& clock)
     : _clock(clock)
     , _lastMinute(clock, 1, kSecondsBetweenCodes)
     , _lastHour(clock, kCodesPerHour, kHour)
-    , _wrongGuesses(clock, kWrongGuessesPerHour, kHour) {}
+    , _wrongGuesses(clock, kWrongGuessesPerHour, kHour)
+    , _clientMinute(clock, kCodesPerClientPerMinute, kMinute)
+    , _clientHour(clock, kCodesPerClientPerHour, kHour) {}
 
-SmsLimit SmsCenter::send(const QString& phone) {
+void SmsCenter::dropExpired() {
+    const qint64 now = _clock.now();
+    dropDue(_codeExpiries, now, _pending, _lastSent);
+    dropDue(_proofExpiries, now, _proofs);
+}
+
+SmsLimit SmsCenter::send(const QString& phone, const QString& client) {
+    dropExpired();
     if (const qint64 wait = _lastMinute.waitSeconds(phone); wait > 0) {
         return {SmsLimit::Kind::TooSoon, wait};
     }
     if (const qint64 wait = _lastHour.waitSeconds(phone); wait > 0) {
         return {SmsLimit::Kind::HourlyLimit, wait};
     }
+    const qint64 clientWait = std::max(_clientMinute.waitSeconds(client), _clientHour.waitSeconds(client));
+    if (clientWait > 0) {
+        return {SmsLimit::Kind::ClientLimit, clientWait};
+    }
     _lastMinute.record(phone);
     _lastHour.record(phone);
+    _clientMinute.record(client);
+    _clientHour.record(client);
     const QString code = randomDigits(kCodeDigits);
-    _pending.insert(phone, {code, _clock.now() + kCodeLifetimeSeconds, 0});
-    _lastSent.insert(phone, code);
+    const qint64 expiresAt = _clock.now() + kCodeLifetimeSeconds;
+    _pending.insert(phone, {code, expiresAt, 0});
+    _lastSent.insert(phone, {code, expiresAt, 0});
+    _codeExpiries.emplace_back(expiresAt, phone);
     foundation::log(QStringLiteral("SMS to %1: verification code %2").arg(phone, code));
     return {};
 }
 
 SmsLimit SmsCenter::validate(const QString& phone, const QString& code, QString* proof) {
+    dropExpired();
     proof->clear();
     if (const qint64 wait = _wrongGuesses.waitSeconds(phone); wait > 0) {
         return {SmsLimit::Kind::TooManyWrongCodes, wait};
     }
     const auto it = _pending.find(phone);
-    if (it == _pending.end() || _clock.now() >= it->expiresAt ||
-        !constantTimeEquals(code.toUtf8(), it->code.toUtf8())) {
+    if (it == _pending.end() || !constantTimeEquals(code.toUtf8(), it->code.toUtf8())) {
         _wrongGuesses.record(phone);
-        if (it != _pending.end() && (_clock.now() >= it->expiresAt || ++it->attempts >= kMaxAttempts)) {
+        if (it != _pending.end() && ++it->attempts >= kMaxAttempts) {
             _pending.erase(it);
         }
         return {};
     }
     _pending.erase(it);
     *proof = randomHex(kProofBytes);
-    _proofs.insert(phone, {*proof, _clock.now() + kCodeLifetimeSeconds});
+    const qint64 expiresAt = _clock.now() + kCodeLifetimeSeconds;
+    _proofs.insert(phone, {*proof, expiresAt});
+    _proofExpiries.emplace_back(expiresAt, phone);
     return {};
 }
 
 bool SmsCenter::redeemProof(const QString& phone, const QString& proof) {
+    dropExpired();
     const auto it = _proofs.find(phone);
-    if (it == _proofs.end() || _clock.now() >= it->expiresAt ||
-        !constantTimeEquals(proof.toUtf8(), it->token.toUtf8())) {
+    if (it == _proofs.end() || !constantTimeEquals(proof.toUtf8(), it->token.toUtf8())) {
         return false;
     }
     _proofs.erase(it);

@@ -5,12 +5,13 @@
 
 #include <QHash>
 #include <QString>
+#include <deque>
 
 namespace demo {
 
 // Why a code request or a code check is refused for now.
 struct SmsLimit {
-    enum class Kind { None, TooSoon, HourlyLimit, TooManyWrongCodes };
+    enum class Kind { None, TooSoon, HourlyLimit, TooManyWrongCodes, ClientLimit };
     Kind kind = Kind::None;
     qint64 waitSeconds = 0;
 
@@ -19,7 +20,9 @@ struct SmsLimit {
 
 // Sends SMS codes (to the log) and turns a correct code into a one-time proof token that
 // registration and password reset carry. Each phone may ask for one code a minute and ten an
-// hour, and may guess wrong ten times an hour whatever codes it asked for.
+// hour, and may guess wrong ten times an hour whatever codes it asked for; each client (a remote
+// address) may have five codes sent a minute and thirty an hour. Codes and proofs are forgotten
+// when their validity ends.
 class SmsCenter {
 public:
     static constexpr int kCodeLifetimeSeconds = 600;
@@ -28,15 +31,19 @@ public:
     static constexpr int kWrongGuessesPerHour = 10;
     static constexpr int kCodesPerHour = 10;
     static constexpr qint64 kSecondsBetweenCodes = 60;
+    static constexpr int kCodesPerClientPerMinute = 5;
+    static constexpr int kCodesPerClientPerHour = 30;
 
     explicit SmsCenter(const Clock& clock);
 
-    [[nodiscard]] SmsLimit send(const QString& phone);
+    [[nodiscard]] SmsLimit send(const QString& phone, const QString& client);
     // The proof token in *proof, or an empty text when the code is wrong or spent.
     [[nodiscard]] SmsLimit validate(const QString& phone, const QString& code, QString* proof);
     // True once for a proof issued to this phone; the proof is spent.
     [[nodiscard]] bool redeemProof(const QString& phone, const QString& proof);
-    [[nodiscard]] QString lastCode(const QString& phone) const { return _lastSent.value(phone); }
+    // The last code sent to the phone while it is valid, also once it is spent; for tests.
+    [[nodiscard]] QString lastCode(const QString& phone) const { return _lastSent.value(phone).code; }
+    [[nodiscard]] qsizetype pendingCount() const { return _pending.size(); }
 
 private:
     struct Pending {
@@ -48,13 +55,22 @@ private:
         QString token;
         qint64 expiresAt = 0;
     };
+    // Phones in the order their codes or proofs expire: every one lasts as long.
+    using Expiries = std::deque<std::pair<qint64, QString>>;
+
+    void dropExpired();
+
     const Clock& _clock;
     AttemptWindow _lastMinute;
     AttemptWindow _lastHour;
     AttemptWindow _wrongGuesses;
+    AttemptWindow _clientMinute;
+    AttemptWindow _clientHour;
     QHash<QString, Pending> _pending;
+    QHash<QString, Pending> _lastSent;
     QHash<QString, Proof> _proofs;
-    QHash<QString, QString> _lastSent;
+    Expiries _codeExpiries;
+    Expiries _proofExpiries;
 };
 
 } // namespace demo

@@ -18,7 +18,11 @@ Reply storageReply(int code, const QString& message, QJsonObject extra = {}) {
 
 // The cloud-storage form API: a signed policy and the file, stored for the run.
 Reply upload(ServiceState& state, const Request& request) {
-    const auto parts = parseMultipart(request.contentType, request.body);
+    const MultipartForm form = parseMultipart(request.contentType, request.body);
+    if (!form.error.isEmpty()) {
+        return storageReply(400, form.error);
+    }
+    const auto& parts = form.parts;
     for (const char* name : {"policy", "signature", "file"}) {
         if (!parts.contains(QLatin1String(name))) {
             return storageReply(400, QStringLiteral("missing form part %1").arg(QLatin1String(name)));
@@ -31,11 +35,17 @@ Reply upload(ServiceState& state, const Request& request) {
     if (!verdict.accepted()) {
         return storageReply(verdict.httpStatus, verdict.message);
     }
-    // A stored file stays as it is: a signed policy names a path, not whose file may be replaced.
-    if (state.storedFiles.contains(verdict.path)) {
+    state.storedFiles.dropUnreferenced(state.clock.now(), state.referencedUploads());
+    switch (
+        state.storedFiles.store(verdict.path, parts.value(QStringLiteral("file")).data, state.clock.now())) {
+    case UploadStore::Outcome::Taken:
+        // A stored file stays as it is: a signed policy names a path, not whose file may be replaced.
         return storageReply(409, QStringLiteral("a file is already stored at this path"));
+    case UploadStore::Outcome::Full:
+        return storageReply(507, QStringLiteral("storage is full, try again later"));
+    case UploadStore::Outcome::Stored:
+        break;
     }
-    state.storedFiles.insert(verdict.path, parts.value(QStringLiteral("file")).data);
     return storageReply(
         200, QStringLiteral("ok"),
         {{QStringLiteral("path"), verdict.path}, {QStringLiteral("url"), state.storageUrl(verdict.path)}});
@@ -45,25 +55,16 @@ Reply unknownBucket(ServiceState&, const Request&) {
     return storageReply(404, QStringLiteral("no such bucket"));
 }
 
-QByteArray sniffType(const QByteArray& data) {
-    if (data.startsWith("\x89PNG")) {
-        return "image/png";
-    }
-    if (data.startsWith("\xFF\xD8")) {
-        return "image/jpeg";
-    }
-    return "application/octet-stream";
-}
-
+// Served as the picture its bytes are, and browsers are told not to guess otherwise.
 Reply storedFile(ServiceState& state, const Request& request) {
-    const QString path = QLatin1Char('/') + request.pathTail;
-    const auto it = state.storedFiles.constFind(path);
-    if (it == state.storedFiles.cend()) {
+    const UploadStore::File* file = state.storedFiles.find(QLatin1Char('/') + request.pathTail);
+    if (file == nullptr) {
         return storageReply(404, QStringLiteral("no such file"));
     }
     Reply reply;
-    reply.contentType = sniffType(*it);
-    reply.body = *it;
+    reply.contentType = file->contentType;
+    reply.body = file->data;
+    reply.headers.append({QByteArrayLiteral("X-Content-Type-Options"), QByteArrayLiteral("nosniff")});
     return reply;
 }
 
@@ -77,7 +78,7 @@ void addStorageEndpoints(Router& router, ServiceState& state) {
     router.postPrefix(storage + QLatin1Char('/'), withState(state, unknownBucket));
     router.getPrefix(bucket + QLatin1Char('/'), withState(state, storedFile));
     for (const QString& path : state.accounts.avatarPaths()) {
-        state.storedFiles.insert(path, state.pictures.png(QStringLiteral("avatar"), path));
+        state.storedFiles.keep(path, state.pictures.png(QStringLiteral("avatar"), path));
     }
 }
 

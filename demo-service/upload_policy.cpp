@@ -1,6 +1,7 @@
 #include "demo-service/upload_policy.h"
 
 #include "demo-service/secrets.h"
+#include "demo-service/upload_store.h"
 
 #include <QCryptographicHash>
 #include <QJsonDocument>
@@ -10,6 +11,9 @@
 namespace demo {
 
 namespace {
+
+// The app signs a policy for the next minute; an hour leaves room for a slow clock.
+constexpr qint64 kLongestPolicySeconds = 3600;
 
 QString plainText(const QJsonValue& value) {
     if (value.isDouble()) {
@@ -50,8 +54,12 @@ UploadVerdict verifyUpload(const QByteArray& policyBase64, const QByteArray& sig
     if (!constantTimeEquals(policySignature(*decoded, secret), signature.toLower())) {
         return refuse(401, QStringLiteral("signature does not match the policy"));
     }
-    if (static_cast<qint64>(policy.value(QStringLiteral("expiration")).toDouble()) < now) {
+    const double expiration = policy.value(QStringLiteral("expiration")).toDouble();
+    if (expiration < static_cast<double>(now)) {
         return refuse(403, QStringLiteral("policy expired"));
+    }
+    if (expiration > static_cast<double>(now + kLongestPolicySeconds)) {
+        return refuse(403, QStringLiteral("policy expiration is more than an hour ahead"));
     }
     if (static_cast<qint64>(policy.value(QStringLiteral("file_size")).toDouble()) != file.size()) {
         return refuse(400, QStringLiteral("file size does not match the policy"));
@@ -60,10 +68,16 @@ UploadVerdict verifyUpload(const QByteArray& policyBase64, const QByteArray& sig
     if (policy.value(QStringLiteral("file_hash")).toString().toLatin1().toLower() != hash) {
         return refuse(400, QStringLiteral("file hash does not match the policy"));
     }
-    const QString path = policy.value(QStringLiteral("path")).toString();
-    if (!path.startsWith(QLatin1Char('/')) || path.contains(QLatin1String("/../")) ||
-        path.endsWith(QLatin1String("/.."))) {
+    const QString path = UploadStore::canonicalPath(policy.value(QStringLiteral("path")).toString());
+    if (path.isEmpty()) {
         return refuse(400, QStringLiteral("policy path is not valid"));
+    }
+    if (!path.endsWith(QLatin1String(".png")) && !path.endsWith(QLatin1String(".jpg")) &&
+        !path.endsWith(QLatin1String(".jpeg"))) {
+        return refuse(415, QStringLiteral("policy path does not name a picture"));
+    }
+    if (UploadStore::pictureType(file).isEmpty()) {
+        return refuse(415, QStringLiteral("file is not a PNG or JPEG picture"));
     }
     return {200, QStringLiteral("ok"), path};
 }

@@ -5,8 +5,9 @@
 
 namespace demo {
 
-// The checks of a form upload: the policy's signature with the form-API secret, its expiry,
-// and the file's size and MD5 against what the policy declares.
+// The checks of a form upload: the policy's signature with the form-API secret, its expiry
+// (at most an hour ahead), the file's size and MD5 against what the policy declares, and that
+// the file is the picture its path names. An accepted upload's path is canonical.
 struct UploadVerdict {
     int httpStatus = 200;
     QString message;

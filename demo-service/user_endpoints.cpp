@@ -14,10 +14,18 @@ bool isPhoneNumber(const QString& phone) {
     return pattern.match(phone).hasMatch();
 }
 
+Reply badPhone() {
+    return failure(Status::BadPhone, QStringLiteral("手机号码格式不正确"));
+}
+
 Reply smsRefusal(const SmsLimit& limit) {
     if (limit.kind == SmsLimit::Kind::TooSoon) {
         return failure(Status::CodeTooSoon,
                        QStringLiteral("获取验证码过于频繁，请%1秒后再试").arg(limit.waitSeconds));
+    }
+    if (limit.kind == SmsLimit::Kind::ClientLimit) {
+        return failure(Status::CodeClientLimit, QStringLiteral("当前网络获取验证码过于频繁，请%1分钟后再试")
+                                                    .arg(minutesToWait(limit.waitSeconds)));
     }
     if (limit.kind == SmsLimit::Kind::HourlyLimit) {
         return failure(
@@ -34,26 +42,33 @@ Reply wrongPasswordsRefusal(qint64 waitSeconds) {
                    QStringLiteral("密码错误次数过多，请%1分钟后再试").arg(minutesToWait(waitSeconds)));
 }
 
-// Counts a password check against the phone before it runs, so that checks sent at once cannot
-// pass the limit; a right password clears the count. Null when the phone has to wait.
-std::optional<Reply> admitPasswordCheck(ServiceState& state, const QString& phone) {
+// Runs a password check for the phone on a worker, counted against the phone before it runs, so
+// that checks sent at once cannot pass the limit; a right password clears the count. False when
+// the phone has to wait or the workers are busy, with the refusal sent.
+template <typename Result>
+bool checkPassword(ServiceState& state, const Request& request, const Respond& respond, const QString& phone,
+                   std::function<Result()> work, std::function<void(Result)> done) {
     if (const qint64 wait = state.wrongPasswords.waitSeconds(phone); wait > 0) {
-        return wrongPasswordsRefusal(wait);
+        respond(wrongPasswordsRefusal(wait));
+        return false;
+    }
+    if (!state.runOffThread<Result>(request, respond, std::move(work), std::move(done))) {
+        return false;
     }
     state.wrongPasswords.record(phone);
-    return std::nullopt;
+    return true;
 }
 
-// A fresh token and the account data the app keeps after a login; the last-login record is
-// the one before this login, and becomes this one.
-Reply signIn(ServiceState& state, Account& account, const QString& remoteAddress) {
+// The account data the app keeps after a login, with the session's token; the last-login record
+// is the one before this login, and becomes this one.
+Reply signIn(ServiceState& state, Account& account, const QString& remoteAddress, const QString& token) {
     const QJsonObject payload{
         {QStringLiteral("userid"), account.id},
         {QStringLiteral("name"), account.name},
         {QStringLiteral("avatar"), state.storageUrl(account.avatarPath)},
         {QStringLiteral("ulevel"), account.level},
         {QStringLiteral("balance"), account.balanceCents},
-        {QStringLiteral("access_token"), state.tokens.issue(account.id)},
+        {QStringLiteral("access_token"), token},
         {QStringLiteral("lastloginip"), account.lastLoginIp},
         {QStringLiteral("lastlogintime"), account.lastLoginTime},
     };
@@ -70,13 +85,14 @@ void login(ServiceState& state, const Request& request, const Respond& respond) 
         return;
     }
     const QString phone = request.fields.value(QStringLiteral("phone"));
-    if (auto refusal = admitPasswordCheck(state, phone)) {
-        respond(*refusal);
+    if (!isPhoneNumber(phone)) {
+        respond(badPhone());
         return;
     }
     const Account* account = state.accounts.byPhone(phone);
     const PasswordHash hash = account != nullptr ? account->password : state.accounts.decoy();
-    state.workers.run<bool>(
+    checkPassword<bool>(
+        state, request, respond, phone,
         [hash, password = request.fields.value(QStringLiteral("password"))] {
             return hash.matches(password);
         },
@@ -88,10 +104,11 @@ void login(ServiceState& state, const Request& request, const Respond& respond) 
                 return;
             }
             state.wrongPasswords.clear(phone);
-            respond(signIn(state, *account, remoteAddress));
+            respond(signIn(state, *account, remoteAddress, state.tokens.issue(account->id)));
         });
 }
 
+// The next token of the session; the one presented ends.
 Reply renew(ServiceState& state, const Request& request) {
     if (const QString missing = request.fields.firstMissing({"phone", "access_token"}); !missing.isEmpty()) {
         return missingField(missing);
@@ -102,9 +119,14 @@ Reply renew(ServiceState& state, const Request& request) {
         return refusal;
     }
     if (account->phone != request.fields.value(QStringLiteral("phone"))) {
-        return failure(Status::InvalidToken, QStringLiteral("登录信息无效，请重新登录"));
+        return ServiceState::tokenRefusal(TokenStore::Check::Unknown);
     }
-    return signIn(state, *account, request.remoteAddress);
+    QString renewed;
+    if (const auto check = state.tokens.renew(request.fields.value(QStringLiteral("access_token")), &renewed);
+        check != TokenStore::Check::Valid) {
+        return ServiceState::tokenRefusal(check);
+    }
+    return signIn(state, *account, request.remoteAddress, renewed);
 }
 
 Reply sendCode(ServiceState& state, const Request& request) {
@@ -113,12 +135,12 @@ Reply sendCode(ServiceState& state, const Request& request) {
         return missingField(QStringLiteral("phone"));
     }
     if (!isPhoneNumber(phone)) {
-        return failure(Status::BadPhone, QStringLiteral("手机号码格式不正确"));
+        return badPhone();
     }
     if (state.accounts.byPhone(phone) != nullptr) {
         return failure(Status::PhoneRegistered, QStringLiteral("该手机号已注册"));
     }
-    if (const SmsLimit limit = state.sms.send(phone); limit.refused()) {
+    if (const SmsLimit limit = state.sms.send(phone, request.remoteAddress); limit.refused()) {
         return smsRefusal(limit);
     }
     return success();
@@ -128,9 +150,12 @@ Reply validateCode(ServiceState& state, const Request& request) {
     if (const QString missing = request.fields.firstMissing({"phone", "code"}); !missing.isEmpty()) {
         return missingField(missing);
     }
+    const QString phone = request.fields.value(QStringLiteral("phone"));
+    if (!isPhoneNumber(phone)) {
+        return badPhone();
+    }
     QString proof;
-    const SmsLimit limit = state.sms.validate(request.fields.value(QStringLiteral("phone")),
-                                              request.fields.value(QStringLiteral("code")), &proof);
+    const SmsLimit limit = state.sms.validate(phone, request.fields.value(QStringLiteral("code")), &proof);
     if (limit.refused()) {
         return smsRefusal(limit);
     }
@@ -149,7 +174,7 @@ Reply checkRegistered(ServiceState& state, const Request& request) {
     const bool sendsCode =
         registered && request.fields.value(QStringLiteral("reason")) == QLatin1String("ResetPassword");
     if (sendsCode) {
-        if (const SmsLimit limit = state.sms.send(phone); limit.refused()) {
+        if (const SmsLimit limit = state.sms.send(phone, request.remoteAddress); limit.refused()) {
             return smsRefusal(limit);
         }
     }
@@ -160,6 +185,21 @@ Reply checkRegistered(ServiceState& state, const Request& request) {
                                        : registered ? QStringLiteral("未发送验证码")
                                                     : QStringLiteral("该手机号尚未注册")},
     });
+}
+
+// Spends the request's proof of an SMS code, once a worker can hash the new password: a busy
+// refusal leaves the proof for the next try. False with the refusal sent.
+bool redeemProofWhenWorkersHaveRoom(ServiceState& state, const Request& request, const Respond& respond,
+                                    const QString& phone) {
+    if (!state.workers.hasRoomFor(ServiceState::callerOf(request))) {
+        state.refuseAsBusy(respond);
+        return false;
+    }
+    if (!state.sms.redeemProof(phone, request.fields.value(QStringLiteral("token")))) {
+        respond(failure(Status::InvalidProof, QStringLiteral("验证已失效，请重新获取验证码")));
+        return false;
+    }
+    return true;
 }
 
 void registerAccount(ServiceState& state, const Request& request, const Respond& respond) {
@@ -173,11 +213,11 @@ void registerAccount(ServiceState& state, const Request& request, const Respond&
         respond(failure(Status::PhoneRegistered, QStringLiteral("该手机号已注册")));
         return;
     }
-    if (!state.sms.redeemProof(phone, request.fields.value(QStringLiteral("token")))) {
-        respond(failure(Status::InvalidProof, QStringLiteral("验证已失效，请重新获取验证码")));
+    if (!redeemProofWhenWorkersHaveRoom(state, request, respond, phone)) {
         return;
     }
-    state.workers.run<PasswordHash>(
+    state.runOffThread<PasswordHash>(
+        request, respond,
         [password = request.fields.value(QStringLiteral("password"))] {
             return PasswordHash::make(password);
         },
@@ -204,18 +244,20 @@ void resetPassword(ServiceState& state, const Request& request, const Respond& r
         respond(failure(Status::UnknownId, QStringLiteral("该手机号尚未注册")));
         return;
     }
-    if (!state.sms.redeemProof(phone, request.fields.value(QStringLiteral("token")))) {
-        respond(failure(Status::InvalidProof, QStringLiteral("验证已失效，请重新获取验证码")));
+    if (!redeemProofWhenWorkersHaveRoom(state, request, respond, phone)) {
         return;
     }
-    state.workers.run<PasswordHash>([password = request.fields.value(QStringLiteral(
-                                         "password"))] { return PasswordHash::make(password); },
-                                    [&state, id = account->id, phone, respond](PasswordHash hash) {
-                                        state.accounts.byId(id)->password = std::move(hash);
-                                        state.tokens.revokeAll(id);
-                                        state.wrongPasswords.clear(phone);
-                                        respond(success());
-                                    });
+    state.runOffThread<PasswordHash>(
+        request, respond,
+        [password = request.fields.value(QStringLiteral("password"))] {
+            return PasswordHash::make(password);
+        },
+        [&state, id = account->id, phone, respond](PasswordHash hash) {
+            state.accounts.byId(id)->password = std::move(hash);
+            state.tokens.revokeAll(id);
+            state.wrongPasswords.clear(phone);
+            respond(success());
+        });
 }
 
 // Needs the account's own token and its current password; the change ends the account's other
@@ -230,15 +272,12 @@ void changePassword(ServiceState& state, const Request& request, const Respond& 
     }
     const QString phone = request.fields.value(QStringLiteral("phone"));
     if (!phone.isEmpty() && phone != account->phone) {
-        respond(failure(Status::InvalidToken, QStringLiteral("登录信息无效，请重新登录")));
-        return;
-    }
-    if (auto throttled = admitPasswordCheck(state, account->phone)) {
-        respond(*throttled);
+        respond(ServiceState::tokenRefusal(TokenStore::Check::Unknown));
         return;
     }
     const PasswordHash current = account->password;
-    state.workers.run<std::optional<PasswordHash>>(
+    checkPassword<std::optional<PasswordHash>>(
+        state, request, respond, account->phone,
         [current, old = request.fields.value(QStringLiteral("oldpassword")),
          fresh = request.fields.value(QStringLiteral("password"))]() -> std::optional<PasswordHash> {
             if (!current.matches(old)) {
@@ -280,7 +319,7 @@ Reply changeAvatar(ServiceState& state, const Request& request) {
     if (!state.storedFiles.contains(path)) {
         return failure(Status::UnknownId, QStringLiteral("头像文件不存在：%1").arg(path));
     }
-    account->avatarPath = path;
+    account->avatarPath = UploadStore::canonicalPath(path);
     return success();
 }
 

@@ -16,17 +16,18 @@ void Wallets::load(const QJsonArray& records) {
     }
 }
 
-Wallets::Payment Wallets::pay(Account& account, qint64 amountCents, const QString& password, qint64 now,
+std::optional<PasswordHash> Wallets::paymentPassword(qint64 userId) const {
+    const auto stored = _paymentPasswords.constFind(userId);
+    return stored == _paymentPasswords.cend() ? std::nullopt : std::optional(*stored);
+}
+
+Wallets::Payment Wallets::pay(Account& account, qint64 amountCents, const PasswordHash& password, qint64 now,
                               const QString& orderId) {
-    const auto stored = _paymentPasswords.constFind(account.id);
-    if (stored != _paymentPasswords.constEnd() && !stored->matches(password)) {
-        return Payment::WrongPassword;
-    }
     if (account.balanceCents < amountCents) {
         return Payment::InsufficientBalance;
     }
-    if (stored == _paymentPasswords.constEnd()) {
-        _paymentPasswords.insert(account.id, PasswordHash::make(password));
+    if (!_paymentPasswords.contains(account.id)) {
+        _paymentPasswords.insert(account.id, password);
     }
     account.balanceCents -= amountCents;
     _records.append({account.id, 1, amountCents, now, orderId});

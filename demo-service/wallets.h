@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace demo {
 
@@ -24,14 +25,16 @@ struct WalletRecord {
 // changes through pay().
 class Wallets {
 public:
-    enum class Payment { Paid, WrongPassword, InsufficientBalance };
+    enum class Payment { Paid, InsufficientBalance };
 
     void load(const QJsonArray& records);
 
     [[nodiscard]] bool hasPaymentPassword(qint64 userId) const { return _paymentPasswords.contains(userId); }
-    // Takes the amount from the balance and records it when the password matches the account's, or
-    // becomes its payment password when it has none yet. Nothing changes unless the answer is Paid.
-    Payment pay(Account& account, qint64 amountCents, const QString& password, qint64 now,
+    [[nodiscard]] std::optional<PasswordHash> paymentPassword(qint64 userId) const;
+    // Takes the amount from the balance and records it. The password was checked against the
+    // account's beforehand, or becomes its payment password when it has none yet. Nothing changes
+    // unless the answer is Paid.
+    Payment pay(Account& account, qint64 amountCents, const PasswordHash& password, qint64 now,
                 const QString& orderId);
     // The account's records, newest first.
     [[nodiscard]] QList<WalletRecord> records(qint64 userId) const;

@@ -4,7 +4,15 @@
 #   2. the time a health request takes while CONNECTIONS clients log in (as LOGIN_USERS users
 #      added to a copy of the fixtures, so that every login checks a password);
 #   3. the time a health request takes while IDLE_CONNECTIONS connections sit idle (as many as
-#      can be opened in a minute).
+#      can be opened in a minute);
+#   4. the time a health request takes while uploads of 1 MiB of empty-headed form parts are sent,
+#      one after the other, for UPLOAD_SECONDS (an upload that is still being read then is waited for);
+#   5. the service's resident memory before and after OVERSIZED_REQUESTS requests whose "phone" is a
+#      new 60 KB string each (half code checks, half logins);
+#   6. the demo user's login time while FLOOD_CONNECTIONS connections log in with new phones: the
+#      time until the demo user is logged in, trying again 0.1 s after a refusal (a minute at most).
+#      The flood comes from 127.0.0.1 and the demo user from 127.0.0.2, as a flood and a user come
+#      from different addresses.
 # With a second binary (an older build) it measures that one too, in the same run, and prints
 # the new figures against it.
 #
@@ -14,7 +22,10 @@
 #   CONNECTIONS          concurrent clients (default: 1000)
 #   IDLE_CONNECTIONS     idle connections of phase 3 (default: 20000, at most what one process may open)
 #   LOGIN_USERS          users who log in (default: 1000)
-#   PHASE_SECONDS        length of phases 1 and 2 (default: 10)
+#   PHASE_SECONDS        length of phases 1, 2 and 6 (default: 10)
+#   UPLOAD_SECONDS       length of phase 4 (default: 5)
+#   OVERSIZED_REQUESTS   requests of phase 5 (default: 4000)
+#   FLOOD_CONNECTIONS    clients of phase 6 (default: 4200)
 #   PORT                 loopback port (default: 18090)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,6 +36,9 @@ connections="${CONNECTIONS:-1000}"
 idle="${IDLE_CONNECTIONS:-20000}"
 seconds="${PHASE_SECONDS:-10}"
 users="${LOGIN_USERS:-1000}"
+upload_seconds="${UPLOAD_SECONDS:-5}"
+oversized="${OVERSIZED_REQUESTS:-4000}"
+flood="${FLOOD_CONNECTIONS:-4200}"
 threads=4
 port="${PORT:-18090}"
 origin="http://127.0.0.1:$port"
@@ -72,9 +86,12 @@ start_service() {
     exit 1
 }
 
-# Health request times in milliseconds, one a line, while the process lives; a pause between them.
+# Health request times in milliseconds, one a line, while the process lives, at least once; a
+# pause between them.
 health_times_while() {
-    while kill -0 "$1" 2>/dev/null; do
+    local first=1
+    while [ "$first" = 1 ] || kill -0 "$1" 2>/dev/null; do
+        first=0
         curl -s -o /dev/null --max-time 60 -w '%{time_total}\n' "$origin/health" | awk '{ printf "%.1f\n", $1 * 1000 }'
         sleep 0.2
     done
@@ -83,6 +100,79 @@ health_times_while() {
 # "median max" of numbers on standard input.
 median_max() {
     sort -n | awk '{ v[NR] = $1 } END { printf "%.1f %.1f\n", v[int((NR + 1) / 2)], v[NR] }'
+}
+
+resident_megabytes() {
+    awk '/^VmRSS:/ { printf "%.0f", $2 / 1024 }' "/proc/$1/status"
+}
+
+# Prints "health_median health_max upload_median" for phase 4.
+measure_empty_parts_upload() {
+    start_service "$1"
+    /usr/bin/python3 -c 'import sys; sys.stdout.buffer.write(b"--B\r\n\r\n" * 131072 + b"--B--\r\n")' \
+        >"$work/empty-parts"
+    local until=$((SECONDS + upload_seconds))
+    (
+        while [ "$SECONDS" -lt "$until" ]; do
+            curl -s -o /dev/null --max-time 120 -H 'Expect:' -H 'Content-Type: multipart/form-data; boundary=B' \
+                --data-binary @"$work/empty-parts" -w '%{time_total}\n' "$origin/storage/quellary" |
+                awk '{ printf "%.1f\n", $1 * 1000 }'
+        done >"$work/upload-times"
+    ) &
+    local uploads_pid=$!
+    sleep 0.1
+    local health
+    health=$(health_times_while "$uploads_pid" | median_max)
+    wait "$uploads_pid"
+    stop_service
+    echo "$health $(median_max <"$work/upload-times" | cut -d' ' -f1)"
+}
+
+# Prints "rss_before rss_after answered" (megabytes) for phase 5.
+measure_oversized_phones() {
+    start_service "$1"
+    local before answered
+    before=$(resident_megabytes "$pid")
+    answered=$(/usr/bin/python3 "$root/scripts/load/oversized_phones.py" "$port" "$oversized")
+    sleep 1
+    echo "$before $(resident_megabytes "$pid") $answered"
+    stop_service
+}
+
+# Milliseconds until the demo user is logged in, and the refusals met on the way (a "busy" reply
+# or a failed connection, each tried again 0.1 s later), one line a try, for tries that start
+# before the given time of $SECONDS (at most five).
+demo_login_times_until() {
+    for _ in 1 2 3 4 5; do
+        [ "$SECONDS" -lt "$1" ] || break
+        local start=$EPOCHREALTIME refused=0 reply
+        while :; do
+            reply=$(curl -s --max-time 120 --interface 127.0.0.2 -d 'phone=13800138000&password=demo123456' \
+                "$origin/custom/v1/user/login" || true)
+            case "$reply" in
+            *'"status":10000'*) break ;;
+            *) refused=$((refused + 1)); sleep 0.1 ;;
+            esac
+            awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN { exit !(e - s > 60) }' && break
+        done
+        awk -v s="$start" -v e="$EPOCHREALTIME" -v r="$refused" 'BEGIN { printf "%.1f %d\n", (e - s) * 1000, r }'
+        sleep 0.5
+    done
+}
+
+# Prints "login_median login_max refusals tries" for phase 6.
+measure_login_flood() {
+    start_service "$1"
+    local flood_end=$((SECONDS + seconds))
+    wrk -t"$threads" -c"$flood" -d"${seconds}s" --timeout 120s -s "$root/scripts/load/logins.lua" \
+        "$origin" -- new >"$work/flood.txt" &
+    local wrk_pid=$!
+    sleep 2
+    demo_login_times_until "$flood_end" >"$work/demo-logins"
+    wait "$wrk_pid"
+    stop_service
+    echo "$(cut -d' ' -f1 "$work/demo-logins" | median_max)" \
+        "$(awk '{ busy += $2 } END { print busy + 0, NR }' "$work/demo-logins")"
 }
 
 requests_per_second() {
@@ -136,7 +226,8 @@ print("%.1f %.1f %d" % (times[2], times[-1], len(held)))
 PYTHON
 )
     stop_service
-    echo "$version_rps $health $logins_rps $idle_health"
+    echo "$version_rps $health $logins_rps $idle_health $(measure_empty_parts_upload "$1")" \
+        "$(measure_oversized_phones "$1") $(measure_login_flood "$1")"
 }
 
 report() {
@@ -146,6 +237,12 @@ report() {
     echo "  health during $connections clients' logins: median ${figures[1]} ms, max ${figures[2]} ms" \
          "(logins answered: ${figures[3]}/s)"
     echo "  health with ${figures[6]} idle connections:  median ${figures[4]} ms, max ${figures[5]} ms"
+    echo "  health during 1 MiB empty-parts uploads:  median ${figures[7]} ms, max ${figures[8]} ms" \
+         "(an upload takes ${figures[9]} ms)"
+    echo "  memory after $oversized oversized phones:  ${figures[10]} MB before, ${figures[11]} MB after" \
+         "(${figures[12]} answered)"
+    echo "  demo login during $flood clients' logins: median ${figures[13]} ms, max ${figures[14]} ms" \
+         "(${figures[15]} refusals met in ${figures[16]} logins)"
 }
 
 new=$(measure "$service")
@@ -159,4 +256,7 @@ if [ -n "$baseline" ]; then
     awk -v n="${n[0]}" -v o="${o[0]}" 'BEGIN { printf "  version check requests/s:       %.2f x\n", n / o }'
     awk -v n="${n[1]}" -v o="${o[1]}" 'BEGIN { printf "  health median during logins:    %.3f x (%.0f times faster)\n", n / o, o / n }'
     awk -v n="${n[4]}" -v o="${o[4]}" 'BEGIN { printf "  health median with idle conns:  %.3f x\n", n / o }'
+    awk -v n="${n[8]}" -v o="${o[8]}" 'BEGIN { printf "  health max during uploads:      %.1f ms against %.1f ms\n", n, o }'
+    awk -v n="${n[11]}" -v o="${o[11]}" 'BEGIN { printf "  memory after oversized phones:  %d MB against %d MB\n", n, o }'
+    awk -v n="${n[13]}" -v o="${o[13]}" 'BEGIN { printf "  demo login during the flood:    %.1f ms against %.1f ms (median)\n", n, o }'
 fi

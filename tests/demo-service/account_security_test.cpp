@@ -1,10 +1,15 @@
 #include "tests/demo-service/demo_service_test_fixture.h"
 
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTest>
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -239,4 +244,136 @@ TEST_F(AccountSecurity, PasswordResetEndsEverySession) {
               kSuccess);
     EXPECT_EQ(rename(token).status(), kInvalidToken);
     EXPECT_EQ(login(kDemoPhone, "reset-pass").status(), kSuccess);
+}
+
+TEST_F(AccountSecurity, APhoneThatIsNoPhoneNumberIsRefusedBeforeItIsCounted) {
+    const QString phones[] = {"12345", QString(60 * 1024, '1'), "23800138000", "1380013800a", "138001380001"};
+    for (const QString& phone : phones) {
+        for (const auto& [path, secret] :
+             {std::pair{"/user/login", "password"}, {"/user/validMsgCode", "code"}}) {
+            const auto refused = api(client, path, {{"phone", phone}, {secret, "123456"}});
+            EXPECT_EQ(refused.status(), 10009) << path << " " << phone.left(20).toStdString();
+            EXPECT_EQ(refused.msg(), "手机号码格式不正确");
+        }
+    }
+    EXPECT_EQ(service.service().state().wrongPasswords.size(), 0);
+}
+
+TEST_F(AccountSecurity, CodeRequestsAreLimitedPerClientAsWell) {
+    int next = 0;
+    const auto askForAnotherPhone = [this, &next] { return registrationCode(unknownPhone(next++)); };
+    for (int sent = 0; sent < SmsCenter::kCodesPerClientPerMinute; ++sent) {
+        ASSERT_EQ(askForAnotherPhone().status(), kSuccess) << "code " << sent;
+    }
+    const auto refused = askForAnotherPhone();
+    EXPECT_EQ(refused.status(), 10024);
+    EXPECT_FALSE(refused.msg().isEmpty());
+    EXPECT_TRUE(service.smsCode(unknownPhone(next - 1)).isEmpty());
+
+    int sentThisHour = SmsCenter::kCodesPerClientPerMinute;
+    for (int minute = 1; sentThisHour < SmsCenter::kCodesPerClientPerHour; ++minute) {
+        service.advanceClock(60);
+        for (int i = 0;
+             i < SmsCenter::kCodesPerClientPerMinute && sentThisHour < SmsCenter::kCodesPerClientPerHour;
+             ++i, ++sentThisHour) {
+            ASSERT_EQ(askForAnotherPhone().status(), kSuccess) << "minute " << minute;
+        }
+    }
+    service.advanceClock(60);
+    EXPECT_EQ(askForAnotherPhone().status(), 10024) << "thirty an hour";
+    EXPECT_EQ(recoveryCode(kDemoPhone).status(), 10024) << "the recovery road counts as well";
+}
+
+TEST_F(AccountSecurity, PendingCodesExpireWithTheirValidity) {
+    ASSERT_EQ(registrationCode(unknownPhone(1)).status(), kSuccess);
+    ASSERT_EQ(registrationCode(unknownPhone(2)).status(), kSuccess);
+    const QString expiring = service.smsCode(unknownPhone(1));
+    EXPECT_EQ(service.service().state().sms.pendingCount(), 2);
+    service.advanceClock(SmsCenter::kCodeLifetimeSeconds);
+    ASSERT_EQ(registrationCode(unknownPhone(3)).status(), kSuccess);
+    EXPECT_EQ(service.service().state().sms.pendingCount(), 1);
+    EXPECT_EQ(checkCode(unknownPhone(1), expiring).status(), 10007);
+}
+
+namespace {
+
+// A pipelined request's replies on one connection, read until `count` have come.
+QList<int> statusesOfPipelinedLogins(quint16 port, int count) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    EXPECT_TRUE(socket.waitForConnected());
+    QByteArray requests;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray form = "phone=" + unknownPhone(i).toLatin1() + "&password=x";
+        requests += "POST /custom/v1/user/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " +
+                    QByteArray::number(form.size()) + "\r\n\r\n" + form;
+    }
+    socket.write(requests);
+    QByteArray received;
+    static const QRegularExpression status(QStringLiteral("\"status\":(\\d+)"));
+    while (QString::fromLatin1(received).count(status) < count && socket.waitForReadyRead(10000)) {
+        received += socket.readAll();
+    }
+    QList<int> statuses;
+    for (const auto& match : status.globalMatch(QString::fromLatin1(received))) {
+        statuses.append(match.captured(1).toInt());
+    }
+    std::sort(statuses.begin(), statuses.end());
+    return statuses;
+}
+
+} // namespace
+
+TEST_F(AccountSecurity, AConnectionHasOnePasswordCheckInFlight) {
+    // The answers come on the test's thread, while the service's thread is busy with the requests.
+    auto statuses = std::async(
+        std::launch::async, [port = service.service().port()] { return statusesOfPipelinedLogins(port, 3); });
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&statuses] { return statuses.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        15000));
+    EXPECT_EQ(statuses.get(), (QList<int>{kWrongPassword, 10503, 10503}));
+}
+
+TEST_F(AccountSecurity, PasswordChecksAreRefusedWhileTheQueueIsFull) {
+    const QString token = demoToken();
+    auto& workers = service.service().state().workers;
+    std::promise<void> gate;
+    const std::shared_future<void> opened = gate.get_future().share();
+    int blocking = 0;
+    int released = 0;
+    for (quint64 owner = 1ULL << 40; workers.tryRun<bool>(
+             {owner, QString::number(owner)},
+             [opened] {
+                 opened.wait();
+                 return true;
+             },
+             [&released](bool) { ++released; });
+         ++owner) {
+        ++blocking;
+    }
+    const struct {
+        const char* path;
+        QMap<QString, QString> fields;
+    } checks[] = {
+        {"/user/login", {{"phone", kDemoPhone}, {"password", kDemoPassword}}},
+        {"/user/modifyLoginPassword",
+         {{"access_token", token}, {"oldpassword", kDemoPassword}, {"password", "x"}}},
+        {"/order/payOrder", {{"access_token", token}, {"order_id", "QL2026000101"}, {"pay_pwd", "135790"}}},
+    };
+    // Each busy refusal comes after a pause; the checks wait theirs together.
+    std::vector<QNetworkReply*> refused;
+    for (const auto& check : checks) {
+        refused.push_back(client.startPost(QStringLiteral("/custom/v1") + check.path, check.fields));
+    }
+    waitForAll(refused);
+    for (std::size_t i = 0; i < refused.size(); ++i) {
+        const auto busy = ServiceClient::read(refused[i]);
+        EXPECT_EQ(busy.status(), 10503) << checks[i].path;
+        EXPECT_EQ(busy.msg(), "服务繁忙，请稍后再试") << checks[i].path;
+    }
+    gate.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return released == blocking; }, 10000));
+    EXPECT_EQ(login(kDemoPhone, kDemoPassword).status(), kSuccess)
+        << "a busy refusal counts no wrong password";
+    EXPECT_EQ(service.service().state().wrongPasswords.size(), 0);
 }

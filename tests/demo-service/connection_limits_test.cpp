@@ -5,6 +5,7 @@
 #include <QNetworkReply>
 #include <QTcpSocket>
 #include <QTest>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -19,8 +20,11 @@ constexpr int kWaitMs = 5000;
 // A connection that writes raw bytes, for heads and bodies no well-behaved client sends.
 class RawConnection {
 public:
-    explicit RawConnection(quint16 port) {
+    explicit RawConnection(quint16 port, const QHostAddress& from = {}) {
         QObject::connect(&_socket, &QIODevice::readyRead, [this] { _received += _socket.readAll(); });
+        if (!from.isNull()) {
+            _socket.bind(from);
+        }
         _socket.connectToHost(QHostAddress::LocalHost, port);
         EXPECT_TRUE(QTest::qWaitFor([this] { return _socket.state() == QAbstractSocket::ConnectedState; }));
     }
@@ -204,9 +208,87 @@ TEST_F(ThreeConnections, ANewConnectionTakesThePlaceOfTheIdlest) {
         open.back()->send(healthRequest());
         ASSERT_TRUE(open.back()->waitForReply().startsWith("HTTP/1.1 200 "));
     }
+    // A connection gives way once it has been idle for a second.
+    QTest::qWait(1100);
     ServiceClient client(service.origin());
     EXPECT_EQ(client.get("/health").status(), 10000);
     EXPECT_TRUE(open[0]->waitUntilClosed()) << "the connection idle the longest gave way";
     EXPECT_FALSE(open[1]->closed());
     EXPECT_FALSE(open[2]->closed());
+}
+
+TEST_F(ConnectionLimitsTest, AClientThatExpectsToContinueIsAskedForTheBody) {
+    const QByteArray form = "os_type=1&os_version=1.0.0";
+    RawConnection connection(service.service().port());
+    QByteArray head = postHead("/custom/v1/common/getAppUpdate", form.size());
+    head.insert(head.size() - 2, "Expect: 100-continue\r\n");
+    connection.send(head);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&connection] { return connection.received().contains("\r\n\r\n"); }, kWaitMs));
+    EXPECT_EQ(connection.received(), "HTTP/1.1 100 Continue\r\n\r\n");
+    connection.send(form);
+    const QByteArray replies = connection.waitForReply();
+    EXPECT_TRUE(replies.sliced(25).startsWith("HTTP/1.1 200 ")) << replies.toStdString();
+    EXPECT_TRUE(replies.contains(R"("status":10000)")) << replies.toStdString();
+
+    RawConnection tooLarge(service.service().port());
+    QByteArray largeHead = postHead("/custom/v1/user/login", 64 * 1024 + 1);
+    largeHead.insert(largeHead.size() - 2, "Expect: 100-continue\r\n");
+    tooLarge.send(largeHead);
+    EXPECT_TRUE(tooLarge.waitUntilClosed());
+    EXPECT_TRUE(tooLarge.received().startsWith("HTTP/1.1 413 ")) << tooLarge.received().toStdString();
+}
+
+TEST_F(ThreeConnections, AClientHoldingMostConnectionsGivesOneUpToAnotherClient) {
+    // Every worker busy, so that the logins below wait for theirs.
+    auto& workers = service.service().state().workers;
+    std::promise<void> gate;
+    const std::shared_future<void> opened = gate.get_future().share();
+    int released = 0;
+    for (int worker = 0; worker < demo::WorkerPool::defaultThreadCount(); ++worker) {
+        ASSERT_TRUE(workers.tryRun<bool>(
+            {1000 + quint64(worker), QStringLiteral("worker %1").arg(worker)},
+            [opened] {
+                opened.wait();
+                return true;
+            },
+            [&released](bool) { ++released; }));
+    }
+    const QByteArray form = "phone=13600000000&password=x";
+    std::vector<std::unique_ptr<RawConnection>> waiting;
+    for (int i = 0; i < 3; ++i) {
+        waiting.push_back(std::make_unique<RawConnection>(service.service().port()));
+        waiting.back()->send(postHead("/custom/v1/user/login", form.size()) + form);
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&workers] { return workers.jobCount() == demo::WorkerPool::defaultThreadCount() + 3; }, kWaitMs));
+
+    RawConnection sameClient(service.service().port());
+    sameClient.send(healthRequest());
+    EXPECT_TRUE(sameClient.waitForReply().startsWith("HTTP/1.1 503 ")) << "all of its connections wait";
+
+    RawConnection otherClient(service.service().port(), QHostAddress(QStringLiteral("127.0.0.2")));
+    otherClient.send(healthRequest());
+    EXPECT_TRUE(otherClient.waitForReply().startsWith("HTTP/1.1 200 "))
+        << otherClient.received().toStdString();
+    const auto closed = [&waiting] {
+        return std::count_if(waiting.cbegin(), waiting.cend(), [](const auto& c) { return c->closed(); });
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&closed] { return closed() > 0; }, kWaitMs));
+    EXPECT_EQ(closed(), 1);
+
+    gate.set_value();
+    ASSERT_TRUE(QTest::qWaitFor([&released] { return released == demo::WorkerPool::defaultThreadCount(); }));
+}
+
+TEST_F(ThreeConnections, ANewConnectionMayFirstSendItsRequest) {
+    std::vector<std::unique_ptr<RawConnection>> fresh;
+    for (int i = 0; i < 3; ++i) {
+        fresh.push_back(std::make_unique<RawConnection>(service.service().port()));
+    }
+    RawConnection fourth(service.service().port());
+    fourth.send(healthRequest());
+    EXPECT_TRUE(fourth.waitForReply().startsWith("HTTP/1.1 503 ")) << fourth.received().toStdString();
+    fresh[1]->send(healthRequest());
+    EXPECT_TRUE(fresh[1]->waitForReply().startsWith("HTTP/1.1 200 ")) << "none of them had to give way";
 }

@@ -199,3 +199,25 @@ TEST_F(OrderEndpoints, TheOrderListShowsEveryOrderNewestFirstWithItsProducts) {
               "73522375");
     EXPECT_EQ(detail(kUnpaidFixtureOrder).value("cap_info"), QJsonValue::Null);
 }
+
+TEST_F(OrderEndpoints, AWonSnatchIsOneUnitWhateverCountIsSent) {
+    const qint64 before = balance();
+    snatch(kHotPotId);
+    const QJsonObject created = api(client, "/order/createTriggerOrder",
+                                    {{"access_token", token},
+                                     {"product_id", kHotPotId},
+                                     {"count", "1000"},
+                                     {"name", "李小鱼"},
+                                     {"address", "南京市玄武区中山路18号"},
+                                     {"phone", "13800138000"},
+                                     {"post", "210018"}})
+                                    .json();
+    ASSERT_EQ(created.value("status").toInt(), kSuccess);
+    const QJsonObject order = created.value("order_info").toObject();
+    EXPECT_EQ(order.value("detail").toArray().at(0).toObject().value("count").toInt(), 1);
+    ASSERT_EQ(pay(order.value("orderid").toString(), "246810").status(), kSuccess);
+    EXPECT_EQ(balance(), before - 9900);
+    const QJsonArray all =
+        api(client, "/order/getAllOrder", {{"access_token", token}}).json().value("all_order").toArray();
+    EXPECT_EQ(all.at(0).toObject().value("detail").toArray().at(0).toObject().value("count").toInt(), 1);
+}

@@ -136,3 +136,41 @@ TEST_F(PersonalCentreEndpoints, TheGiftListHoldsTheUsersGiftOrders) {
                     .toArray()
                     .isEmpty());
 }
+
+TEST_F(PersonalCentreEndpoints, AddressesAreBoundedInNumberAndLength) {
+    const auto addWith = [this](const QString& field, const QString& value) {
+        QMap<QString, QString> fields{{"access_token", token},  {"name", "王大山"},
+                                      {"phone", "13900139000"}, {"address", "上海市黄浦区南京东路1号"},
+                                      {"post", "200001"},       {"is_default", "0"}};
+        fields.insert(field, value);
+        return api(client, "/user/addAddress", fields);
+    };
+    const struct {
+        const char* field;
+        qsizetype longest;
+    } fields[] = {{"name", 30}, {"phone", 20}, {"address", 120}, {"post", 10}};
+    for (const auto& [field, longest] : fields) {
+        const auto tooLong = addWith(field, QString(longest + 1, QChar(u'一')));
+        EXPECT_EQ(tooLong.status(), 10036) << field;
+        EXPECT_FALSE(tooLong.msg().isEmpty()) << field;
+        EXPECT_EQ(addWith(field, QString(longest, QChar(u'一'))).status(), kSuccess) << field;
+    }
+    const QString firstId = QString::number(addresses(token).at(0).toObject().value("id").toInteger());
+    EXPECT_EQ(api(client, "/user/modifyAddress",
+                  {{"access_token", token},
+                   {"id", firstId},
+                   {"name", QString(31, QChar(u'一'))},
+                   {"phone", "13900139000"},
+                   {"address", "上海市黄浦区南京东路1号"},
+                   {"post", "200001"}})
+                  .status(),
+              10036);
+
+    while (addresses(token).size() < 20) {
+        ASSERT_EQ(addWith("name", "王大山").status(), kSuccess);
+    }
+    const auto tooMany = addWith("name", "王大山");
+    EXPECT_EQ(tooMany.status(), 10035);
+    EXPECT_FALSE(tooMany.msg().isEmpty());
+    EXPECT_EQ(addresses(token).size(), 20);
+}

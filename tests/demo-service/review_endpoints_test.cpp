@@ -69,6 +69,29 @@ protected:
         }
         return client.postFields("/custom/v1/comment/createComment", list);
     }
+    // Snatches the product and answers the unpaid order made of the win.
+    QString orderOfWonSnatch(const QString& productId) {
+        EXPECT_EQ(api(client, "/order/triggerShopping", {{"access_token", token}, {"product_id", productId}})
+                      .status(),
+                  kSuccess);
+        return api(client, "/order/createTriggerOrder",
+                   {{"access_token", token},
+                    {"product_id", productId},
+                    {"name", "李小鱼"},
+                    {"address", "南京市玄武区中山路18号"},
+                    {"phone", "13800138000"},
+                    {"post", "210018"}})
+            .json()
+            .value("order_info")
+            .toObject()
+            .value("orderid")
+            .toString();
+    }
+    int pay(const QString& orderId) {
+        return api(client, "/order/payOrder",
+                   {{"access_token", token}, {"order_id", orderId}, {"pay_pwd", "246810"}})
+            .status();
+    }
     QJsonArray productReviews(const QString& productId) {
         return api(client, "/comment/getCommentByPid", {{"product_id", productId}, {"page_id", "0"}})
             .json()
@@ -91,26 +114,9 @@ TEST_F(ReviewEndpoints, PaidOrdersProductsAwaitAReview) {
     EXPECT_FALSE(nails.value("index_pic_url").toString().isEmpty());
     EXPECT_FALSE(nails.contains("userid"));
 
-    ASSERT_EQ(
-        api(client, "/order/triggerShopping", {{"access_token", token}, {"product_id", kHotPotId}}).status(),
-        kSuccess);
-    const QString orderId = api(client, "/order/createTriggerOrder",
-                                {{"access_token", token},
-                                 {"product_id", kHotPotId},
-                                 {"name", "李小鱼"},
-                                 {"address", "南京市玄武区中山路18号"},
-                                 {"phone", "13800138000"},
-                                 {"post", "210018"}})
-                                .json()
-                                .value("order_info")
-                                .toObject()
-                                .value("orderid")
-                                .toString();
+    const QString orderId = orderOfWonSnatch(kHotPotId);
     EXPECT_TRUE(pendingIdOf(kHotPotId).isEmpty()); // unpaid
-    ASSERT_EQ(api(client, "/order/payOrder",
-                  {{"access_token", token}, {"order_id", orderId}, {"pay_pwd", "246810"}})
-                  .status(),
-              kSuccess);
+    ASSERT_EQ(pay(orderId), kSuccess);
     EXPECT_FALSE(pendingIdOf(kHotPotId).isEmpty());
 }
 
@@ -239,5 +245,21 @@ TEST_F(ReviewEndpoints, TheUsersListsArePagedAndCarryTheTextAsTheAppSendsIt) {
           Refusal{"/comment/getCommentedList", {{"access_token", token}}, 10001},
           Refusal{"/comment/getCommentedList", {{"access_token", token}, {"page_id", "-1"}}, 10001}}) {
         EXPECT_EQ(client.postFields(QStringLiteral("/custom/v1") + path, fields).status(), status) << path;
+    }
+}
+
+TEST_F(ReviewEndpoints, TheProductsWaitingForAReviewComeNewestFirst) {
+    const QString orderId = orderOfWonSnatch(kHotPotId);
+    ASSERT_EQ(pay(orderId), kSuccess);
+    const QJsonArray items = api(client, "/comment/getUncommentList", {{"access_token", token}})
+                                 .json()
+                                 .value("uncomment_list")
+                                 .toArray();
+    ASSERT_EQ(items.size(), 6);
+    EXPECT_EQ(demo::idText(items.at(0).toObject().value("product_id")), kHotPotId);
+    for (qsizetype i = 1; i < items.size(); ++i) {
+        EXPECT_GE(items.at(i - 1).toObject().value("created_at").toInteger(),
+                  items.at(i).toObject().value("created_at").toInteger())
+            << i;
     }
 }

@@ -10,6 +10,15 @@ QJsonObject ServiceClient::Response::json() const {
     return QJsonDocument::fromJson(body).object();
 }
 
+QByteArray ServiceClient::Response::header(const QByteArray& name) const {
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0) {
+            return value;
+        }
+    }
+    return {};
+}
+
 ServiceClient::ServiceClient(QString origin)
     : _origin(std::move(origin)) {}
 
@@ -72,6 +81,13 @@ ServiceClient::Response ServiceClient::postMultipart(const QString& path, const 
     return wait(reply);
 }
 
+ServiceClient::Response ServiceClient::postRaw(const QString& path, const QByteArray& contentType,
+                                               const QByteArray& body) {
+    QNetworkRequest request(QUrl(_origin + path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    return wait(_network.post(request, body));
+}
+
 ServiceClient::Response ServiceClient::wait(QNetworkReply* reply) {
     QSignalSpy finished(reply, &QNetworkReply::finished);
     if (!reply->isFinished()) {
@@ -85,6 +101,9 @@ ServiceClient::Response ServiceClient::read(QNetworkReply* reply) {
     response.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     response.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     response.body = reply->readAll();
+    for (const auto& [key, value] : reply->rawHeaderPairs()) {
+        response.headers.append({key, value});
+    }
     reply->deleteLater();
     return response;
 }

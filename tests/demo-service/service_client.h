@@ -14,8 +14,11 @@ public:
         int httpStatus = 0;
         QByteArray contentType;
         QByteArray body;
+        QList<std::pair<QByteArray, QByteArray>> headers;
 
         [[nodiscard]] QJsonObject json() const;
+        // The value of a reply header, by its name in any case; empty when it is missing.
+        [[nodiscard]] QByteArray header(const QByteArray& name) const;
         [[nodiscard]] int status() const { return json().value(QStringLiteral("status")).toInt(); }
         [[nodiscard]] QString msg() const { return json().value(QStringLiteral("msg")).toString(); }
     };
@@ -37,6 +40,8 @@ public:
     static Response read(class QNetworkReply* reply);
     Response get(const QString& pathAndQuery);
     Response postMultipart(const QString& path, const QList<FilePart>& parts);
+    // A body of any type, as it is.
+    Response postRaw(const QString& path, const QByteArray& contentType, const QByteArray& body);
     // Full URLs, e.g. an avatar URL from a reply.
     Response getUrl(const QString& url);
 

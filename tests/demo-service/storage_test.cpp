@@ -4,6 +4,7 @@
 #include "tests/support/demo/upload_signing.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 
 using demo::testing::SignedUpload;
 using demo::testing::signUpload;
@@ -16,6 +17,11 @@ QString secret() {
 
 qint64 inAMinute() {
     return QDateTime::currentSecsSinceEpoch() + 60;
+}
+
+// JPEG's opening bytes, then the given ones: a picture as far as its type goes.
+QByteArray jpeg(const QByteArray& rest) {
+    return QByteArray("\xFF\xD8\xFF\xE0", 4) + rest;
 }
 
 } // namespace
@@ -66,6 +72,7 @@ TEST_F(StorageUpload, RefusedUploads) {
          400},
         {"expired", signUpload(photo, "/uavatar/a1.png", QDateTime::currentSecsSinceEpoch() - 1, secret()),
          photo, 403},
+        {"expiring far ahead", signUpload(photo, "/uavatar/a1.png", qint64(1) << 62, secret()), photo, 403},
         {"hash mismatch", signUpload(other, "/uavatar/a1.png", inAMinute(), secret()), photo, 400},
         {"size mismatch", signUpload(photo + "!", "/uavatar/a1.png", inAMinute(), secret()), photo, 400},
     };
@@ -90,8 +97,8 @@ TEST_F(StorageUpload, MissingPartsAndUnknownBucket) {
 }
 
 TEST_F(StorageUpload, AStoredFileIsNeverReplaced) {
-    const QByteArray first("first photo");
-    const QByteArray second("second photo");
+    const QByteArray first = jpeg("first photo");
+    const QByteArray second = jpeg("second photo");
     ASSERT_EQ(upload(signUpload(first, "/uavatar/a1.png", inAMinute(), secret()), first).httpStatus, 200);
     for (const QString& path : {QString("/uavatar/a1.png"), QString("/uavatar/default.png")}) {
         const auto refused = upload(signUpload(second, path, inAMinute(), secret()), second);
@@ -100,4 +107,119 @@ TEST_F(StorageUpload, AStoredFileIsNeverReplaced) {
     }
     EXPECT_EQ(client.get("/storage/quellary/uavatar/a1.png").body, first);
     EXPECT_NE(client.get("/storage/quellary/uavatar/default.png").body, second);
+}
+
+namespace {
+
+QByteArray formPart(const QByteArray& disposition, const QByteArray& data) {
+    return "--B\r\nContent-Disposition: form-data; " + disposition + "\r\n\r\n" + data + "\r\n";
+}
+
+} // namespace
+
+TEST_F(StorageUpload, AFormOfEmptyHeadedPartsIsRefusedQuickly) {
+    QByteArray body;
+    while (body.size() < 1024 * 1024) {
+        body += "--B\r\n\r\n";
+    }
+    body += "--B--\r\n";
+    QElapsedTimer timer;
+    timer.start();
+    const auto refused = client.postRaw("/storage/quellary", "multipart/form-data; boundary=B", body);
+    EXPECT_LT(timer.elapsed(), 2000);
+    EXPECT_EQ(refused.httpStatus, 400);
+    EXPECT_FALSE(refused.json().value("message").toString().isEmpty());
+    EXPECT_EQ(client.get("/health").status(), 10000);
+}
+
+TEST_F(StorageUpload, FileDataNeverBecomesAField) {
+    const QByteArray photo = jpeg("photo");
+    const SignedUpload signedUpload = signUpload(photo, "/uavatar/a1.png", inAMinute(), secret());
+    // The last part has no headers; its data reads like the headers of a signature part.
+    const QByteArray body =
+        formPart(R"(name="policy")", signedUpload.policy) +
+        formPart(R"(name="signature")", signedUpload.signature) +
+        formPart(R"(name="file"; filename="a1.png")", photo) +
+        "--B\r\n\r\nContent-Disposition: form-data; name=\"signature\"\r\n\r\nforged\r\n" + "--B--\r\n";
+    const auto stored = client.postRaw("/storage/quellary", "multipart/form-data; boundary=B", body);
+    EXPECT_EQ(stored.httpStatus, 200) << stored.body.toStdString();
+    EXPECT_EQ(client.get("/storage/quellary/uavatar/a1.png").body, photo);
+}
+
+TEST_F(StorageUpload, PathsThatOnlyLookDifferentAreOneKeyOrRefused) {
+    const QByteArray first = jpeg("first");
+    ASSERT_EQ(upload(signUpload(first, "/uavatar/a1.png", inAMinute(), secret()), first).httpStatus, 200);
+    const QByteArray second = jpeg("second");
+    for (const char* path : {"/uavatar//a1.png", "//uavatar/a1.png", "/uavatar/./a1.png", "/uavatar/a1.png/",
+                             "/UAVATAR/A1.PNG", "/uavatar/x/../a1.png"}) {
+        const auto reply = upload(signUpload(second, path, inAMinute(), secret()), second);
+        EXPECT_TRUE(reply.httpStatus == 400 || reply.httpStatus == 409) << path << ": " << reply.httpStatus;
+    }
+    EXPECT_EQ(client.get("/storage/quellary/uavatar/a1.png").body, first);
+    EXPECT_EQ(client.get("/storage/quellary/UAVATAR/A1.png").body, first);
+}
+
+TEST_F(StorageUpload, OnlyPicturesAreStoredAndTheyAreServedAsWhatTheyAre) {
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1A\n", 8) + "png bytes";
+    const QByteArray photo = jpeg("jpeg bytes");
+    const struct {
+        const char* path;
+        QByteArray file;
+        int httpStatus;
+        QByteArray contentType;
+    } cases[] = {
+        {"/uavatar/a1.png", photo, 200, "image/jpeg"}, // the app's JPEG data under a ".png" name
+        {"/uavatar/a2.png", png, 200, "image/png"},
+        {"/uavatar/a3.png", "<html><script>alert(1)</script></html>", 415, {}},
+        {"/uavatar/a4.png", "", 415, {}},
+        {"/uavatar/a5.html", photo, 415, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(upload(signUpload(c.file, c.path, inAMinute(), secret()), c.file).httpStatus, c.httpStatus)
+            << c.path;
+        const auto served = client.get(QStringLiteral("/storage/quellary") + c.path);
+        EXPECT_EQ(served.httpStatus, c.httpStatus == 200 ? 200 : 404) << c.path;
+        if (c.httpStatus == 200) {
+            EXPECT_EQ(served.contentType, c.contentType) << c.path;
+            EXPECT_EQ(served.header("X-Content-Type-Options"), "nosniff") << c.path;
+        }
+    }
+}
+
+TEST_F(StorageUpload, StorageIsBoundedAndDropsWhatNothingRefersTo) {
+    const QString token = demoToken();
+    // Nearly the largest upload, as many times as fill the storage and then once more.
+    const QByteArray filler(static_cast<qsizetype>(7.9 * 1024 * 1024), 'x');
+    int stored = 0;
+    ServiceClient::Response refused;
+    for (int i = 0; i < 12 && refused.httpStatus == 0; ++i) {
+        const QByteArray photo = jpeg(QByteArray::number(i) + filler);
+        const QString path = QStringLiteral("/comments/big%1.png").arg(i);
+        const auto reply = upload(signUpload(photo, path, inAMinute(), secret()), photo);
+        if (reply.httpStatus == 200) {
+            ++stored;
+        } else {
+            refused = reply;
+        }
+    }
+    EXPECT_EQ(refused.httpStatus, 507) << "after " << stored << " uploads";
+    EXPECT_FALSE(refused.json().value("message").toString().isEmpty());
+    EXPECT_FALSE(refused.json().contains("path"));
+    EXPECT_GE(stored, 4);
+
+    // The avatar one of them became is kept; the others go once they have waited long enough.
+    ASSERT_EQ(
+        api(client, "/user/modifyUserAvatar", {{"access_token", token}, {"avatar", "/comments/big0.png"}})
+            .status(),
+        10000);
+    service.advanceClock(15 * 60 + 1);
+    const QByteArray small = jpeg("small");
+    EXPECT_EQ(upload(signUpload(small, "/comments/small.png",
+                                QDateTime::currentSecsSinceEpoch() + 15 * 60 + 60, secret()),
+                     small)
+                  .httpStatus,
+              200);
+    EXPECT_EQ(client.get("/storage/quellary/comments/big0.png").httpStatus, 200);
+    EXPECT_EQ(client.get("/storage/quellary/comments/big1.png").httpStatus, 404);
+    EXPECT_EQ(client.get("/storage/quellary/uavatar/default.png").httpStatus, 200);
 }

@@ -245,13 +245,57 @@ TEST_F(UserEndpoints, ChangeAvatarToAStoredFile) {
     EXPECT_EQ(api(client, "/user/modifyUserAvatar", {{"access_token", token}}).status(), 10001);
     EXPECT_EQ(api(client, "/user/modifyUserAvatar", {{"avatar", "/uavatar/default.png"}}).status(), 10002);
 
-    service.service().state().storedFiles.insert("/uavatar/new.png", QByteArray("\xFF\xD8 jpeg"));
+    service.service().state().storedFiles.keep("/uavatar/new.png", QByteArray("\xFF\xD8\xFF jpeg"));
     EXPECT_EQ(api(client, "/user/modifyUserAvatar", {{"access_token", token}, {"avatar", "/uavatar/new.png"}})
                   .status(),
               kSuccess);
     const QString avatar = login(kDemoPhone, kDemoPassword).json().value("avatar").toString();
     EXPECT_EQ(avatar, service.origin() + "/storage/quellary/uavatar/new.png");
     const auto served = client.getUrl(avatar);
-    EXPECT_EQ(served.body, QByteArray("\xFF\xD8 jpeg"));
+    EXPECT_EQ(served.body, QByteArray("\xFF\xD8\xFF jpeg"));
     EXPECT_EQ(served.contentType, "image/jpeg");
+}
+
+TEST_F(UserEndpoints, RenewalEndsTheTokenItRenews) {
+    const QString token = demoToken();
+    const auto renew = [this](const QString& token) {
+        return api(client, "/user/dlogin", {{"phone", kDemoPhone}, {"access_token", token}});
+    };
+    const auto rename = [this](const QString& token) {
+        return api(client, "/user/modifyUserName", {{"access_token", token}, {"name", "小鲸鱼"}}).status();
+    };
+    const QString fresh = renew(token).json().value("access_token").toString();
+    ASSERT_FALSE(fresh.isEmpty());
+    EXPECT_EQ(renew(token).status(), 10002) << "a renewed token is not renewed again";
+    EXPECT_EQ(rename(token), kSuccess) << "requests already on their way with it still pass";
+    service.advanceClock(demo::TokenStore::kRenewalGraceSeconds);
+    EXPECT_EQ(rename(token), 10003);
+    EXPECT_EQ(rename(fresh), kSuccess);
+}
+
+TEST_F(UserEndpoints, ASessionEndsThirtyDaysAfterItsPasswordLogin) {
+    constexpr qint64 kDay = 86400;
+    demo::testing::RunningDemoService dayTokens(static_cast<int>(kDay));
+    ServiceClient dayClient(dayTokens.origin());
+    QString token = api(dayClient, "/user/login", {{"phone", kDemoPhone}, {"password", kDemoPassword}})
+                        .json()
+                        .value("access_token")
+                        .toString();
+    // Renewed a little sooner each day, the thirtieth time less than four hours before the end.
+    constexpr qint64 kRenewedAfter = kDay - 400;
+    for (int day = 1; day <= 30; ++day) {
+        dayTokens.advanceClock(kRenewedAfter);
+        const auto renewed = api(dayClient, "/user/dlogin", {{"phone", kDemoPhone}, {"access_token", token}});
+        ASSERT_EQ(renewed.status(), kSuccess) << "day " << day;
+        token = renewed.json().value("access_token").toString();
+    }
+    dayTokens.advanceClock(30 * kDay - 30 * kRenewedAfter);
+    for (const char* path : {"/user/dlogin", "/user/modifyUserName"}) {
+        const auto ended =
+            api(dayClient, path, {{"phone", kDemoPhone}, {"access_token", token}, {"name", "小鲸鱼"}});
+        EXPECT_EQ(ended.status(), 10003) << path;
+        EXPECT_EQ(ended.msg(), "登录已过期，请重新登录") << path;
+    }
+    EXPECT_EQ(api(dayClient, "/user/login", {{"phone", kDemoPhone}, {"password", kDemoPassword}}).status(),
+              kSuccess);
 }

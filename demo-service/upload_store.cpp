@@ -1,0 +1,63 @@
+#include "demo-service/upload_store.h"
+
+namespace demo {
+
+QString UploadStore::canonicalPath(const QString& path) {
+    if (!path.startsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('/'))) {
+        return {};
+    }
+    const QStringList names = path.mid(1).split(QLatin1Char('/'));
+    for (const QString& name : names) {
+        if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
+            return {};
+        }
+    }
+    return path.toLower();
+}
+
+QByteArray UploadStore::pictureType(const QByteArray& data) {
+    if (data.startsWith(QByteArrayView("\x89PNG\r\n\x1A\n", 8))) {
+        return "image/png";
+    }
+    if (data.startsWith(QByteArrayView("\xFF\xD8\xFF", 3))) {
+        return "image/jpeg";
+    }
+    return {};
+}
+
+void UploadStore::keep(const QString& path, QByteArray data) {
+    QByteArray type = pictureType(data);
+    _entries.insert(canonicalPath(path), {{std::move(data), std::move(type)}, 0, true});
+}
+
+UploadStore::Outcome UploadStore::store(const QString& path, QByteArray data, qint64 now) {
+    if (_entries.contains(path)) {
+        return Outcome::Taken;
+    }
+    if (_uploadedBytes + data.size() > kCapacityBytes) {
+        return Outcome::Full;
+    }
+    _uploadedBytes += data.size();
+    QByteArray type = pictureType(data);
+    _entries.insert(path, {{std::move(data), std::move(type)}, now, false});
+    return Outcome::Stored;
+}
+
+const UploadStore::File* UploadStore::find(const QString& path) const {
+    const auto it = _entries.constFind(canonicalPath(path));
+    return it == _entries.cend() ? nullptr : &it->file;
+}
+
+void UploadStore::dropUnreferenced(qint64 now, const QSet<QString>& referenced) {
+    _entries.removeIf([this, now, &referenced](const auto& entry) {
+        const Entry& stored = entry.value();
+        const bool drop = !stored.kept && now - stored.storedAt >= kUnreferencedSeconds &&
+                          !referenced.contains(entry.key());
+        if (drop) {
+            _uploadedBytes -= stored.file.data.size();
+        }
+        return drop;
+    });
+}
+
+} // namespace demo

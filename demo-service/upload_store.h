@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QString>
+
+namespace demo {
+
+// The files stored through the cloud-storage form upload, by path in the bucket. Paths count in
+// their canonical form, so two that only look different are one. The uploads together stay
+// under a capacity; one that no avatar or review refers to is dropped once it has waited
+// kUnreferencedSeconds, which is far longer than the app takes from an upload to the request that
+// uses it.
+class UploadStore {
+public:
+    static constexpr qint64 kCapacityBytes = 64 * 1024 * 1024;
+    static constexpr qint64 kUnreferencedSeconds = 15 * 60;
+
+    enum class Outcome { Stored, Taken, Full };
+    struct File {
+        QByteArray data;
+        QByteArray contentType;
+    };
+
+    // The path in lower case; empty when it does not start with "/", ends with "/", or has an
+    // empty, "." or ".." name in it.
+    [[nodiscard]] static QString canonicalPath(const QString& path);
+    // "image/png" or "image/jpeg" by the data's first bytes; empty for anything else.
+    [[nodiscard]] static QByteArray pictureType(const QByteArray& data);
+
+    // A picture of the fixtures, kept for the whole run outside the capacity.
+    void keep(const QString& path, QByteArray data);
+    // Stores a picture under a canonical path, unless the path is taken or the capacity would be
+    // passed.
+    Outcome store(const QString& path, QByteArray data, qint64 now);
+    // The file at the path, in any of its forms; nullptr when there is none.
+    [[nodiscard]] const File* find(const QString& path) const;
+    [[nodiscard]] bool contains(const QString& path) const { return find(path) != nullptr; }
+    // Drops the uploads that have waited long enough and whose canonical paths are not referred to.
+    void dropUnreferenced(qint64 now, const QSet<QString>& referenced);
+
+private:
+    struct Entry {
+        File file;
+        qint64 storedAt = 0;
+        bool kept = false;
+    };
+
+    QHash<QString, Entry> _entries;
+    qint64 _uploadedBytes = 0;
+};
+
+} // namespace demo
