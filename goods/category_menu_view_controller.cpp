@@ -92,11 +92,14 @@ void CategoryMenuViewController::handleGetBigCatWithInfoDict(const QVariantMap& 
 }
 
 void CategoryMenuViewController::handleGetSmallCatWithInfoDict(const QVariantMap& reply) {
-    // A failed request leaves the column as it was.
-    if (!isViewLoaded() || !ServiceReply::isSuccess(reply)) {
-        return;
+    if (!isViewLoaded()) {
+        return; // the screen that showed the menu is gone
     }
-    _subCategoryArray = foundation::listValue(reply.value(QStringLiteral("small_cat")));
+    // A failed request empties the column: rows of the category tapped before would be reported
+    // with the new one.
+    _subCategoryArray = ServiceReply::isSuccess(reply)
+                            ? foundation::listValue(reply.value(QStringLiteral("small_cat")))
+                            : QVariantList();
     rightTableView()->reloadData();
 }
 

@@ -122,7 +122,8 @@ TEST_F(GoodsListTest, CategoryMenuFiltersAndLetsTouchesThroughToTheFilterBar) {
     EXPECT_EQ(filterText(filters->snatchGoodsFilterViewLeft()), "火锅烧烤");
     ASSERT_TRUE(waitUntilIdle());
 
-    // A failed second-level answer keeps the column; "全部" clears the category without a request.
+    // A failed second-level answer empties the column, so no row of the earlier category stays
+    // under the new one; "全部" clears the category without a request.
     ASSERT_TRUE(driver::tap(filters->snatchGoodsFilterViewLeft()));
     menu = screen->wholeCategoryMenuViewController();
     ASSERT_TRUE(driver::waitFor([&] { return menu->leftTableView()->numberOfRowsInSection(0) == 3; }));
@@ -133,7 +134,8 @@ TEST_F(GoodsListTest, CategoryMenuFiltersAndLetsTouchesThroughToTheFilterBar) {
     ASSERT_TRUE(driver::tap(cellAt(menu->leftTableView(), 2)));
     ASSERT_TRUE(driver::waitFor([&] { return requestsTo("/category/getSmallCat").size() == 3; }));
     driver::settle();
-    EXPECT_EQ(menu->subCategoryArray().size(), 2);
+    EXPECT_TRUE(menu->subCategoryArray().isEmpty());
+    EXPECT_EQ(menu->rightTableView()->numberOfRowsInSection(0), 0);
     const auto smallCatRequests = requestsTo("/category/getSmallCat").size();
     ASSERT_TRUE(driver::tap(cellAt(menu->leftTableView(), 0)));
     EXPECT_EQ(screen->wholeCategoryMenuViewController(), nullptr);
