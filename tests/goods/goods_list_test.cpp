@@ -133,8 +133,8 @@ TEST_F(GoodsListTest, CategoryMenuFiltersAndLetsTouchesThroughToTheFilterBar) {
     server.queueReply(path("/category/getSmallCat"), teststub::StubReply::json("", 500));
     ASSERT_TRUE(driver::tap(cellAt(menu->leftTableView(), 2)));
     ASSERT_TRUE(driver::waitFor([&] { return requestsTo("/category/getSmallCat").size() == 3; }));
+    EXPECT_TRUE(driver::waitFor([&] { return menu->subCategoryArray().isEmpty(); }));
     driver::settle();
-    EXPECT_TRUE(menu->subCategoryArray().isEmpty());
     EXPECT_EQ(menu->rightTableView()->numberOfRowsInSection(0), 0);
     const auto smallCatRequests = requestsTo("/category/getSmallCat").size();
     ASSERT_TRUE(driver::tap(cellAt(menu->leftTableView(), 0)));
@@ -322,6 +322,17 @@ TEST_F(GoodsListTest, AFailedFirstPageEmptiesTheListOnlyWhenTheFilterChanged) {
         ASSERT_TRUE(waitUntilIdle());
         EXPECT_EQ(productNames(), QStringList{"商品7"});
     }
+}
+
+// Offline, the sub-area and product requests of an appearance fail together: one notice.
+TEST_F(GoodsListTest, OfflineTheTabShowsOneAlert) {
+    foundation::Settings::shared().setValue(QStringLiteral("service/api_host"),
+                                            QStringLiteral("http://127.0.0.1:1"));
+    open();
+    ASSERT_TRUE(driver::waitFor([] { return driver::visibleAlert() != nullptr; }));
+    EXPECT_FALSE(driver::waitFor([] { return ui::AlertView::visibleAlerts().size() > 1; }, 300));
+    EXPECT_EQ(takeAlertMessage(), "当前网络不可达，请检查网络连接");
+    EXPECT_EQ(driver::visibleAlert(), nullptr);
 }
 
 TEST_F(GoodsListTest, FollowingAnUpcomingProductNeedsALogin) {
