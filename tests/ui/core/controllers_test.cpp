@@ -154,6 +154,33 @@ TEST_F(ControllersTest, PopToAGivenScreenAndTheBackButtonsTitle) {
     EXPECT_EQ(navigation->popViewController(true), nullptr);
 }
 
+TEST_F(ControllersTest, AScreenTakenOutBelowTheTopLeavesTheTopShownAndTheTopOneIsPopped) {
+    const auto home = screen("home");
+    const auto editor = screen("editor");
+    const auto detail = screen("detail");
+    const auto navigation = ViewController::create<NavigationController>(home);
+    Window window;
+    window.setRootViewController(navigation);
+    window.makeKeyAndVisible();
+    navigation->pushViewController(editor, false);
+    navigation->pushViewController(detail, false);
+    take();
+
+    navigation->removeViewController(editor.get(), true);
+    EXPECT_EQ(navigation->viewControllers(), (std::vector<ViewControllerPtr>{home, detail}));
+    EXPECT_EQ(editor->parentViewController(), nullptr);
+    EXPECT_TRUE(take().isEmpty()) << "the top screen stays where it is";
+    EXPECT_TRUE(detail->view()->isVisible());
+    EXPECT_EQ(navigation->navigationBar()->backTitle(), QString("home"));
+
+    navigation->removeViewController(detail.get(), true);
+    EXPECT_EQ(navigation->topViewController(), home.get());
+    EXPECT_EQ(take(), QStringList({"detail.viewWillDisappear", "home.viewWillAppear",
+                                   "detail.viewDidDisappear", "home.viewDidAppear"}));
+    navigation->removeViewController(home.get(), true);
+    EXPECT_EQ(navigation->topViewController(), home.get()) << "the last screen stays";
+}
+
 TEST_F(ControllersTest, TheBackButtonPopsWhenTapped) {
     const auto root = screen("root");
     const auto pushed = screen("pushed");
