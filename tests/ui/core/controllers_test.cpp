@@ -66,6 +66,17 @@ protected:
         return ViewController::create<RecordingScreen>(name, &journal);
     }
     QStringList take() { return std::exchange(journal, {}); }
+    // A navigation stack of the screens, the first at its root, shown in the window.
+    static std::shared_ptr<NavigationController> showStack(Window& window,
+                                                           std::initializer_list<ViewControllerPtr> screens) {
+        const auto navigation = ViewController::create<NavigationController>(*screens.begin());
+        window.setRootViewController(navigation);
+        window.makeKeyAndVisible();
+        for (auto pushed = screens.begin() + 1; pushed != screens.end(); ++pushed) {
+            navigation->pushViewController(*pushed, false);
+        }
+        return navigation;
+    }
 };
 
 TEST_F(ControllersTest, AppearanceCallbacksFollowThePhonesOrderAcrossPushPopAndTabs) {
@@ -158,12 +169,8 @@ TEST_F(ControllersTest, AScreenTakenOutBelowTheTopLeavesTheTopShownAndTheTopOneI
     const auto home = screen("home");
     const auto editor = screen("editor");
     const auto detail = screen("detail");
-    const auto navigation = ViewController::create<NavigationController>(home);
     Window window;
-    window.setRootViewController(navigation);
-    window.makeKeyAndVisible();
-    navigation->pushViewController(editor, false);
-    navigation->pushViewController(detail, false);
+    const auto navigation = showStack(window, {home, editor, detail});
     take();
 
     navigation->removeViewController(editor.get(), true);
@@ -184,11 +191,8 @@ TEST_F(ControllersTest, AScreenTakenOutBelowTheTopLeavesTheTopShownAndTheTopOneI
 TEST_F(ControllersTest, TheBackButtonPopsWhenTapped) {
     const auto root = screen("root");
     const auto pushed = screen("pushed");
-    const auto navigation = ViewController::create<NavigationController>(root);
     Window window;
-    window.setRootViewController(navigation);
-    window.makeKeyAndVisible();
-    navigation->pushViewController(pushed, false);
+    const auto navigation = showStack(window, {root, pushed});
     window.layoutIfNeeded();
     View* back = navigation->navigationBar()->backButtonView();
     ASSERT_NE(back, nullptr);
