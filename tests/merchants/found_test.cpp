@@ -105,17 +105,16 @@ TEST_F(DiscoveryFeed, OneLoadAtATimeAndAPullDownReplacesTheRows) {
 
     feed->insertRowAtBottom();
     ASSERT_TRUE(_server.waitForRequests(2));
-    feed->handleRefreshControl(); // while page 1 is on its way
-    feed->insertRowAtBottom();
-    ASSERT_TRUE(driver::waitFor([&] { return shownIds(*feed).size() == 3; }));
-    driver::settle();
-    EXPECT_EQ(sentPages(), QStringList({"0", "1"}));
-    EXPECT_FALSE(feed->refreshControl()->isRefreshing());
-
+    // A pull-down while page 1 is on its way is not lost: the first page follows that load and
+    // replaces the rows. Another bottom pull meanwhile asks nothing.
     feed->handleRefreshControl();
+    feed->insertRowAtBottom();
+    EXPECT_FALSE(feed->refreshControl()->isRefreshing());
     ASSERT_TRUE(driver::waitFor([&] { return shownIds(*feed) == QStringList({"8", "9"}); }));
+    driver::settle();
     EXPECT_EQ(sentPages(), QStringList({"0", "1", "0"}));
     EXPECT_EQ(feed->currentPageId(), 0);
+    EXPECT_TRUE(feed->hasMore());
 }
 
 TEST_F(DiscoveryFeed, RowsWithAndWithoutTheRecommendStrip) {
