@@ -6,10 +6,8 @@
 
 #include <QVariantMap>
 
-namespace ui {
-class ScrollView;
-}
 class CargoReceiverDefaultAddressCellView;
+class CargoReceiverEditorScrollView;
 class CargoReceiverEditorNormalCellView;
 class CargoReceiverEditorZoneCellView;
 class OrangeButtonView;
@@ -33,7 +31,7 @@ public:
     void viewDidLoad() override;
     void updateViewConstraints() override;
 
-    [[nodiscard]] ui::ScrollView* scrollView();
+    [[nodiscard]] CargoReceiverEditorScrollView* scrollView();
     [[nodiscard]] ui::View* contentView();
     [[nodiscard]] CargoReceiverEditorNormalCellView* nameCellView();
     [[nodiscard]] CargoReceiverEditorNormalCellView* telephoneCellView();
@@ -60,7 +58,7 @@ private:
 
     qint64 _cargoReceiverEditorType = kNewAddress;
     QVariantMap _cargoReceiverInfo;
-    ui::ScrollView* _scrollView = nullptr;
+    CargoReceiverEditorScrollView* _scrollView = nullptr;
     ui::View* _contentView = nullptr;
     CargoReceiverEditorNormalCellView* _nameCellView = nullptr;
     CargoReceiverEditorNormalCellView* _telephoneCellView = nullptr;
