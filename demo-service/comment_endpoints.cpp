@@ -135,11 +135,10 @@ QString readableText(const QString& sent) {
     if (utf8.hasError()) {
         return {};
     }
-    text = EmojiString::decodeString(text);
-    if (text.contains(QChar(Emoji::kEscapeStart)) || text.contains(QChar(Emoji::kEscapeEnd))) {
+    if (!EmojiString::namesOnlyEmoji(text)) {
         return {};
     }
-    return text;
+    return EmojiString::decodeString(text);
 }
 
 // The review's photos as their URLs: each a file stored under the review folder for this review

@@ -91,11 +91,11 @@ void CategoryMenuViewController::handleGetBigCatWithInfoDict(const QVariantMap& 
 }
 
 void CategoryMenuViewController::handleGetSmallCatWithInfoDict(const QVariantMap& reply) {
-    // A failed request leaves the column as it was.
-    if (!isViewLoaded() || !ServiceReply::isSuccess(reply)) {
-        return;
-    }
-    _subCategoryArray = foundation::listValue(reply.value(QStringLiteral("small_cat")));
+    // A failed request empties the column: rows of the category tapped before would be reported
+    // with the new one.
+    _subCategoryArray = ServiceReply::isSuccess(reply)
+                            ? foundation::listValue(reply.value(QStringLiteral("small_cat")))
+                            : QVariantList();
     rightTableView()->reloadData();
 }
 

@@ -194,9 +194,11 @@ void CityListViewController::tableViewDidSelectRowAtIndexPath(ui::TableView* tab
     if (!city) {
         return;
     }
-    _cityModel->saveCurrentCityWithCityInfo(*city);
-    if (_updateCityName) {
-        _updateCityName(textOf(*city, "name"), textOf(*city, "id"));
+    // Stored as the login stores a reply's values, nulls as empty texts; the opener hears only of
+    // a city that was stored.
+    const QVariantMap stored = foundation::mapValue(ServiceReply::storable(*city));
+    if (_cityModel->saveCurrentCityWithCityInfo(stored) && _updateCityName) {
+        _updateCityName(textOf(stored, "name"), textOf(stored, "id"));
     }
     if (ui::NavigationController* navigation = navigationController()) {
         navigation->popViewController(true);

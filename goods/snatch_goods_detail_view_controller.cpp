@@ -24,6 +24,7 @@
 #include "widgets/app_delegate_services.h"
 #include "widgets/orange_navigation_bar.h"
 #include "widgets/prompt_alert.h"
+#include "widgets/share_result_log.h"
 
 #include <QDateTime>
 
@@ -46,8 +47,6 @@ constexpr auto kSnatching = "正在努力抢ing...";
 constexpr auto kCancelTitle = "取消";
 constexpr auto kSuccessTitle = "恭喜你，抢购成功啦！";
 constexpr auto kSuccessHint = "温馨提示：请点击“下一步”按钮，前往下单";
-constexpr auto kShareSucceeded = "TEXT_ShARE_SUC";
-constexpr auto kShareFailed = "TEXT_ShARE_FAI";
 
 constexpr double kCarouselHeight = 185;
 constexpr double kGap = 1;
@@ -540,15 +539,7 @@ void SnatchGoodsDetailViewController::handleShareBarButton() {
     content.mediaType = kits::kShareMediaTypeNews;
     kits::ShareContainer container = kits::ShareKit::container();
     container.setIPadContainerWithViewArrowDirect(_shareButton, kits::kShareArrowDirectionUp);
-    kits::ShareKit::showShareActionSheet(
-        container, {}, content, true, {}, {},
-        [](kits::ShareResponseState state, const kits::ShareError& /*error*/) {
-            if (state == kits::ShareResponseState::Success) {
-                foundation::log(QLatin1String(kShareSucceeded));
-            } else if (state == kits::ShareResponseState::Fail) {
-                foundation::log(QLatin1String(kShareFailed));
-            }
-        });
+    kits::ShareKit::showShareActionSheet(container, {}, content, true, {}, {}, logShareResult);
 }
 
 // MARK: - Merchant, job offer, reviews

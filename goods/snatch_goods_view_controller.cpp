@@ -172,20 +172,18 @@ void SnatchGoodsViewController::startFetchingProductListFromServer(qint64 page) 
         _firstPagePending = _firstPagePending || page == 0;
         return;
     }
-    const QString first =
-        _selectedFirstCategoryInfo.isEmpty() ? QLatin1String(kNoCategory) : idOf(_selectedFirstCategoryInfo);
-    const QString second =
-        _selectedSecondCategoryInfo ? idOf(*_selectedSecondCategoryInfo) : QLatin1String(kNoCategory);
+    const ProductListFilter filter = productListFilter();
     QVariantMap fields{
         {QStringLiteral("page_id"), QString::number(page)},
         {QStringLiteral("cat"), QLatin1String(kNoCategory)},
         {QStringLiteral("sort_id"), QLatin1String(kNoCategory)},
-        {QStringLiteral("city_id"), _selectedCityInfo ? idOf(*_selectedCityInfo) : _defaultSubCityId},
-        {QStringLiteral("trigger_status"), QString::number(_tableViewState)},
+        {QStringLiteral("city_id"), filter.cityId},
+        {QStringLiteral("trigger_status"), QString::number(filter.state)},
     };
-    if (first != QLatin1String(kNoCategory) || second != QLatin1String(kNoCategory)) {
-        fields.insert(QStringLiteral("bcat_id"), first);
-        fields.insert(QStringLiteral("scat_id"), second);
+    if (filter.firstCategoryId != QLatin1String(kNoCategory) ||
+        filter.secondCategoryId != QLatin1String(kNoCategory)) {
+        fields.insert(QStringLiteral("bcat_id"), filter.firstCategoryId);
+        fields.insert(QStringLiteral("scat_id"), filter.secondCategoryId);
     }
     _fetchingPageId = page;
     _apiModel.APIGetProductList();
@@ -207,10 +205,21 @@ void SnatchGoodsViewController::handleProductListWithInfoDict(const QVariantMap&
         startFetchingProductListFromServer(0);
         return;
     }
+    // The filters are those the page was asked with: a change meanwhile asked again above.
+    const ProductListFilter filter = productListFilter();
     if (!ServiceReply::isSuccess(reply)) {
+        if (filter != _productListArrayFilter) {
+            // The list belongs to the new filter even though its first page failed.
+            _productListArrayFilter = filter;
+            _productListArray.clear();
+            _currentPageId = 0;
+            _hasMore = false;
+            tableView()->reloadData();
+        }
         showPromptAlert(ServiceReply::message(reply));
         return;
     }
+    _productListArrayFilter = filter;
     _currentPageId = page;
     _hasMore = foundation::boolValue(reply.value(QStringLiteral("has_more")));
     if (page == 0) {
@@ -218,6 +227,14 @@ void SnatchGoodsViewController::handleProductListWithInfoDict(const QVariantMap&
     }
     appendProducts(foundation::listValue(reply.value(QStringLiteral("product_list"))));
     tableView()->reloadData();
+}
+
+SnatchGoodsViewController::ProductListFilter SnatchGoodsViewController::productListFilter() const {
+    return {_tableViewState,
+            _selectedFirstCategoryInfo.isEmpty() ? QLatin1String(kNoCategory)
+                                                 : idOf(_selectedFirstCategoryInfo),
+            _selectedSecondCategoryInfo ? idOf(*_selectedSecondCategoryInfo) : QLatin1String(kNoCategory),
+            _selectedCityInfo ? idOf(*_selectedCityInfo) : _defaultSubCityId};
 }
 
 void SnatchGoodsViewController::appendProducts(const QVariantList& products) {

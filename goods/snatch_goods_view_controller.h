@@ -94,7 +94,17 @@ public:
     }
 
 private:
+    // What the rows are filtered by: a change starts a new list.
+    struct ProductListFilter {
+        qint64 state;
+        QString firstCategoryId;
+        QString secondCategoryId;
+        QString cityId;
+        bool operator==(const ProductListFilter&) const = default;
+    };
+
     void generateTabBar();
+    [[nodiscard]] ProductListFilter productListFilter() const;
     [[nodiscard]] std::shared_ptr<SnatchGoodsViewController> self();
     void appendProducts(const QVariantList& products);
     void openDetailForRow(int row);
@@ -108,6 +118,8 @@ private:
     // The page whose reply is awaited; a new first page asked for meanwhile is fetched after it.
     std::optional<qint64> _fetchingPageId;
     bool _firstPagePending = false;
+    // The filter of the rows shown; nothing before the first reply.
+    std::optional<ProductListFilter> _productListArrayFilter;
     QVariantMap _selectedFirstCategoryInfo;
     std::optional<QVariantMap> _selectedSecondCategoryInfo;
     std::optional<QVariantMap> _selectedCityInfo;

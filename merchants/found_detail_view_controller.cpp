@@ -4,7 +4,6 @@
 #include "merchants/found_detail_views.h"
 #include "merchants/merchant_views.h"
 #include "merchants/merchants_style.h"
-#include "platform/foundation/log.h"
 #include "platform/foundation/values.h"
 #include "platform/kits/sharing/share_kit.h"
 #include "platform/ui/controls/button.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/lists/image_loading.h"
 #include "service/service_reply.h"
 #include "widgets/prompt_alert.h"
+#include "widgets/share_result_log.h"
 
 #include <QUrl>
 
@@ -28,8 +28,6 @@ constexpr auto kTitle = "详情";
 constexpr auto kNoActivity = "未找到该活动";
 constexpr auto kShareFormat = "%1-Quellary";
 constexpr auto kAuthorFormat = "by %1";
-constexpr auto kShareSucceeded = "TEXT_ShARE_SUC";
-constexpr auto kShareFailed = "TEXT_ShARE_FAI %1 %2";
 constexpr QRectF kShareFrame{0, 0, 18, 18};
 
 using MerchantViews::textOf;
@@ -114,15 +112,7 @@ void FoundDetailViewController::handleShareBarButton() {
     content.mediaType = kits::kShareMediaTypeNews;
     kits::ShareContainer container = kits::ShareKit::container();
     container.setIPadContainerWithViewArrowDirect(_shareButton, kits::kShareArrowDirectionUp);
-    kits::ShareKit::showShareActionSheet(
-        container, {}, content, true, {}, {},
-        [](kits::ShareResponseState state, const kits::ShareError& error) {
-            if (state == kits::ShareResponseState::Success) {
-                foundation::log(QLatin1String(kShareSucceeded));
-            } else if (state == kits::ShareResponseState::Fail) {
-                foundation::log(QString::fromLatin1(kShareFailed).arg(error.code).arg(error.description));
-            }
-        });
+    kits::ShareKit::showShareActionSheet(container, {}, content, true, {}, {}, logShareResult);
 }
 
 QVariantMap FoundDetailViewController::itemAtRow(int row) const {

@@ -91,6 +91,8 @@ void FoundViewController::viewDidLoad() {
 
 void FoundViewController::startFetchingActivityListFromServer(int pageId) {
     if (_loading) {
+        // A pull-down follows the running load; a next page waits for the user's next pull.
+        _refreshPending = _refreshPending || pageId == 0;
         return;
     }
     _loading = true;
@@ -105,6 +107,12 @@ void FoundViewController::startFetchingActivityListFromServer(int pageId) {
 void FoundViewController::handleGetActivityListWithInfoDict(const QVariant& reply, int pageId) {
     _loading = false;
     ui::ProgressOverlay::hideAllForView(view(), true);
+    if (_refreshPending) {
+        // The user asked for the first page while this one was on its way: its rows go anyway.
+        _refreshPending = false;
+        startFetchingActivityListFromServer(0);
+        return;
+    }
     const QVariantMap info = foundation::mapValue(reply);
     if (!ServiceReply::isSuccess(info)) {
         // The list, its page and whether more follow stay as they were: the same page is asked again.

@@ -12,8 +12,9 @@
 
 // The discovery tab's root ("发现"): the service's activities as picture cards, page by page.
 // Pulling down reloads the first page, pulling at the bottom loads the next one while there are
-// more; a card opens the activity's detail. One page request runs at a time, and the page number
-// moves only when a page has arrived, so a page that failed is asked for again.
+// more; a card opens the activity's detail. One page request runs at a time (a pull-down meanwhile
+// follows it), and the page number moves only when a page has arrived, so a page that failed is
+// asked for again.
 class FoundViewController : public ui::ViewController,
                             public ui::TableViewDataSource,
                             public ui::TableViewDelegate {
@@ -60,5 +61,7 @@ private:
     int _currentPageId = 0;
     bool _hasMore = false;
     bool _loading = false;
+    // A pull-down came while a page was loading: the first page is asked for when it ends.
+    bool _refreshPending = false;
     bool _didSetupConstraints = false;
 };

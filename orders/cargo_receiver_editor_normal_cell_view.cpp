@@ -39,6 +39,11 @@ GrayBGTextField* CargoReceiverEditorNormalCellView::textField() {
     return _textField;
 }
 
+void CargoReceiverEditorNormalCellView::lockTextField() {
+    textField()->setEnabled(false);
+    textField()->setBackground(QPixmap());
+}
+
 void CargoReceiverEditorNormalCellView::updateConstraints() {
     if (!_didSetupConstraints) {
         ui::makeConstraints(textLabel(), [this](ui::ConstraintMaker& make) {

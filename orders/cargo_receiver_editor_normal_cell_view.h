@@ -17,6 +17,9 @@ public:
 
     [[nodiscard]] ui::Label* textLabel();
     [[nodiscard]] GrayBGTextField* textField();
+    // Keeps the field's text as it is: the field takes no more input and shows its text without
+    // the box to type in.
+    void lockTextField();
 
     void updateConstraints() override;
 

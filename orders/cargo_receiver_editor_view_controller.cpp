@@ -1,6 +1,7 @@
 #include "orders/cargo_receiver_editor_view_controller.h"
 
 #include "orders/cargo_receiver_editor_normal_cell_view.h"
+#include "orders/cargo_receiver_editor_scroll_view.h"
 #include "orders/cargo_receiver_views.h"
 #include "orders/order_page.h"
 #include "orders/orders_style.h"
@@ -141,9 +142,10 @@ bool CargoReceiverEditorViewController::textFieldShouldReturn(ui::TextField* tex
     return true;
 }
 
-ui::ScrollView* CargoReceiverEditorViewController::scrollView() {
+CargoReceiverEditorScrollView* CargoReceiverEditorViewController::scrollView() {
     if (!_scrollView) {
-        _scrollView = OrderPage::makeScrollView();
+        _scrollView = new CargoReceiverEditorScrollView;
+        OrderPage::setUpScrollView(_scrollView);
         _scrollView->setDelaysContentTouches(false);
     }
     return _scrollView;

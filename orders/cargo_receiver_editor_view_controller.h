@@ -7,10 +7,8 @@
 #include <QPointer>
 #include <QVariantMap>
 
-namespace ui {
-class ScrollView;
-}
 class CargoReceiverDefaultAddressCellView;
+class CargoReceiverEditorScrollView;
 class CargoReceiverEditorNormalCellView;
 class CargoReceiverEditorZoneCellView;
 class OrangeButtonView;
@@ -34,7 +32,7 @@ public:
     void viewDidLoad() override;
     void updateViewConstraints() override;
 
-    [[nodiscard]] ui::ScrollView* scrollView();
+    [[nodiscard]] CargoReceiverEditorScrollView* scrollView();
     [[nodiscard]] ui::View* contentView();
     [[nodiscard]] CargoReceiverEditorNormalCellView* nameCellView();
     [[nodiscard]] CargoReceiverEditorNormalCellView* telephoneCellView();
@@ -61,7 +59,7 @@ private:
 
     qint64 _cargoReceiverEditorType = kNewAddress;
     QVariantMap _cargoReceiverInfo;
-    QPointer<ui::ScrollView> _scrollView;
+    QPointer<CargoReceiverEditorScrollView> _scrollView;
     QPointer<ui::View> _contentView;
     QPointer<CargoReceiverEditorNormalCellView> _nameCellView;
     QPointer<CargoReceiverEditorNormalCellView> _telephoneCellView;

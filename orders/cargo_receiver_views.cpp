@@ -43,7 +43,7 @@ CargoReceiverTableViewCell::CargoReceiverTableViewCell(ui::TableViewCellStyle st
     _defaultLabel->setText(QStringLiteral("【默认】"));
     for (ui::Label* label :
          {_cargoReceiverNameFixLabel, _cargoReceiverNameLabel, _phoneFixLabel, _phoneLabel, _addressFixLabel,
-          _addressLabel, _postcodeFixLabel, _postcodeLabel, _defaultLabel}) {
+          _addressLabel, _postcodeFixLabel, _postcodeLabel, _defaultLabel.get()}) {
         contentView()->addSubview(label);
     }
 }
@@ -80,10 +80,11 @@ void CargoReceiverTableViewCell::updateConstraints() {
             });
             above = line.caption;
         }
-        _defaultLabelConstraints = ui::prepareConstraints(_defaultLabel, [this](ui::ConstraintMaker& make) {
-            make.centerY.equalTo(contentView());
-            make.trailing.equalTo(contentView()).offset(-kMarkerTrailing);
-        });
+        _defaultLabelConstraints =
+            ui::prepareConstraints(_defaultLabel.get(), [this](ui::ConstraintMaker& make) {
+                make.centerY.equalTo(contentView());
+                make.trailing.equalTo(contentView()).offset(-kMarkerTrailing);
+            });
         // The phone and the address end at the marker, so these go and come back with it.
         for (ui::Label* value : {_phoneLabel, _addressLabel}) {
             const ui::Constraints endsAtMarker =
@@ -97,7 +98,7 @@ void CargoReceiverTableViewCell::updateConstraints() {
         _didSetupConstraints = true;
     }
     if (_isDefault && !_defaultLabel->superview()) {
-        contentView()->addSubview(_defaultLabel);
+        contentView()->addSubview(_defaultLabel.get());
         ui::LayoutConstraint::activateConstraints(_defaultLabelConstraints);
     } else if (!_isDefault && _defaultLabel->superview()) {
         ui::LayoutConstraint::deactivateConstraints(_defaultLabelConstraints);

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/ui/controls/label.h"
+#include "platform/ui/core/strong_view.h"
 #include "platform/ui/core/view.h"
 #include "platform/ui/lists/table_view_cell.h"
 
 namespace ui {
 class ImageView;
-class Label;
 } // namespace ui
 class OrangeCheckBox;
 
@@ -26,7 +27,7 @@ public:
     [[nodiscard]] ui::Label* addressLabel() const { return _addressLabel; }
     [[nodiscard]] ui::Label* postcodeFixLabel() const { return _postcodeFixLabel; }
     [[nodiscard]] ui::Label* postcodeLabel() const { return _postcodeLabel; }
-    [[nodiscard]] ui::Label* defaultLabel() const { return _defaultLabel; }
+    [[nodiscard]] ui::Label* defaultLabel() const { return _defaultLabel.get(); }
 
     [[nodiscard]] bool isDefault() const { return _isDefault; }
     // The marker follows at the next constraint update.
@@ -44,7 +45,8 @@ private:
     ui::Label* _addressLabel;
     ui::Label* _postcodeFixLabel;
     ui::Label* _postcodeLabel;
-    ui::Label* _defaultLabel;
+    // Out of the row while the address is not the default: the cell keeps it.
+    ui::StrongView<ui::Label> _defaultLabel;
     ui::Constraints _defaultLabelConstraints;
     bool _isDefault = false;
     bool _didSetupConstraints = false;

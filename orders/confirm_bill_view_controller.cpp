@@ -134,6 +134,11 @@ void ConfirmBillViewController::handleReceivedInfoFromServerWithInfoDict(const Q
     }
     _payInfoDict = foundation::mapValue(info.value(QStringLiteral("order_info")));
     _isSetPay = foundation::boolValue(info.value(QStringLiteral("is_setpay")));
+    // The order carries the receiver as sent; later taps pay that order and send no receiver.
+    for (CargoReceiverEditorNormalCellView* row :
+         {nameCellView(), addressCellView(), phoneCellView(), postCellView()}) {
+        row->lockTextField();
+    }
     _payPasswordHost.addPayPasswordViewToSuperviewWithSetPay(_isSetPay, view());
 }
 

@@ -18,8 +18,8 @@ class ConfirmBillSnatchPayInfoCellView;
 
 // "确认下单": turns a won snatch into an order and pays it from the balance. The user types the
 // receiver; "余额支付" creates the order once, shows the payment-password pad and pays with its
-// digits. A successful payment closes the screen; a failed one leaves it open with the same order
-// ready to pay again.
+// digits. Once the order exists its receiver is shown locked, as sent. A successful payment closes
+// the screen; a failed one leaves it open with the same order ready to pay again.
 class ConfirmBillViewController : public ui::ViewController {
     Q_OBJECT
 

@@ -336,22 +336,22 @@ ui::View* MeViewController::contentView() {
 
 MeInfoView* MeViewController::meInfoView() {
     if (!_meInfoView) {
-        _meInfoView = new MeInfoView;
+        _meInfoView.reset(new MeInfoView);
         _meInfoView->setTranslatesAutoresizingMaskIntoConstraints(false);
         _meInfoView->meAccountManagementButton()->addActionForControlEvents(
             [this] { handleAccountManagement(); }, ui::ControlEventTouchUpInside);
     }
-    return _meInfoView;
+    return _meInfoView.get();
 }
 
 MeInfoTempView* MeViewController::meInfoTempView() {
     if (!_meInfoTempView) {
-        _meInfoTempView = new MeInfoTempView;
+        _meInfoTempView.reset(new MeInfoTempView);
         _meInfoTempView->setTranslatesAutoresizingMaskIntoConstraints(false);
         _meInfoTempView->infoButton()->addActionForControlEvents([this] { handleInfoButton(); },
                                                                  ui::ControlEventTouchUpInside);
     }
-    return _meInfoTempView;
+    return _meInfoTempView.get();
 }
 
 ui::TableView* MeViewController::tableView() {

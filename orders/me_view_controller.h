@@ -1,8 +1,10 @@
 #pragma once
 
+#include "orders/me_info_views.h"
 #include "orders/me_table_model.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/ui/core/layout_constraint.h"
+#include "platform/ui/core/strong_view.h"
 #include "platform/ui/core/view_controller.h"
 #include "platform/ui/lists/table_view.h"
 #include "service/api_model.h"
@@ -11,8 +13,6 @@ namespace ui {
 class Button;
 class ScrollView;
 } // namespace ui
-class MeInfoTempView;
-class MeInfoView;
 
 // The fourth tab, "我的": a header with the signed-in user's photo, nickname, level and balance
 // and the "账户管理" button, or "点击登录" while nobody is signed in; below it a fixed menu to the
@@ -84,8 +84,9 @@ private:
     APIModel _apiModel;
     ui::ScrollView* _scrollView = nullptr;
     ui::View* _contentView = nullptr;
-    MeInfoView* _meInfoView = nullptr;
-    MeInfoTempView* _meInfoTempView = nullptr;
+    // The header of the other login state is out of the page: the screen keeps it.
+    ui::StrongView<MeInfoView> _meInfoView;
+    ui::StrongView<MeInfoTempView> _meInfoTempView;
     ui::TableView* _tableView = nullptr;
     ui::Button* _settingsButton = nullptr;
     ui::Button* _shareButton = nullptr;

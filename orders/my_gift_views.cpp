@@ -57,18 +57,18 @@ void MyGiftTableViewCell::showBlackBackgroundView() {
     if (_blackBackgroundView->superview()) {
         return;
     }
-    contentView()->addSubview(_blackBackgroundView);
+    contentView()->addSubview(_blackBackgroundView.get());
     _constraintsOfBlackBackgroundView = ui::prepareConstraints(
-        _blackBackgroundView, [this](ui::ConstraintMaker& make) { make.edges.equalTo(contentView()); });
+        _blackBackgroundView.get(), [this](ui::ConstraintMaker& make) { make.edges.equalTo(contentView()); });
 }
 
 void MyGiftTableViewCell::showExpireImage() {
     if (_expireImageView->superview()) {
         return;
     }
-    contentView()->addSubview(_expireImageView);
+    contentView()->addSubview(_expireImageView.get());
     _constraintsOfExpireImage = ui::prepareConstraints(
-        _expireImageView, [this](ui::ConstraintMaker& make) { make.center.equalTo(contentView()); });
+        _expireImageView.get(), [this](ui::ConstraintMaker& make) { make.center.equalTo(contentView()); });
 }
 
 void MyGiftTableViewCell::hideBlackBackgroundView() {

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/ui/controls/image_view.h"
+#include "platform/ui/core/strong_view.h"
 #include "platform/ui/core/view.h"
 #include "platform/ui/lists/table_view_cell.h"
 
 namespace ui {
-class ImageView;
 class Label;
 } // namespace ui
 class OrangeButtonView;
@@ -25,8 +26,8 @@ public:
     [[nodiscard]] ui::ImageView* locationImageView() const { return _locationImageView; }
     [[nodiscard]] OrangeButtonView* wayButtonView() const { return _wayButtonView; }
     [[nodiscard]] ui::Label* effectTimeLabel() const { return _effectTimeLabel; }
-    [[nodiscard]] ui::View* blackBackgroundView() const { return _blackBackgroundView; }
-    [[nodiscard]] ui::ImageView* expireImageView() const { return _expireImageView; }
+    [[nodiscard]] ui::View* blackBackgroundView() const { return _blackBackgroundView.get(); }
+    [[nodiscard]] ui::ImageView* expireImageView() const { return _expireImageView.get(); }
 
     void showBlackBackgroundView();
     void hideBlackBackgroundView();
@@ -42,8 +43,9 @@ private:
     ui::ImageView* _locationImageView;
     OrangeButtonView* _wayButtonView;
     ui::Label* _effectTimeLabel;
-    ui::View* _blackBackgroundView;
-    ui::ImageView* _expireImageView;
+    // Out of the row while it is current: the cell keeps them.
+    ui::StrongView<ui::View> _blackBackgroundView;
+    ui::StrongView<ui::ImageView> _expireImageView;
     ui::Constraints _constraintsOfBlackBackgroundView;
     ui::Constraints _constraintsOfExpireImage;
     bool _didSetupConstraints = false;

@@ -9,10 +9,14 @@ namespace OrderPage {
 
 ui::ScrollView* makeScrollView() {
     auto* scrollView = new ui::ScrollView();
+    setUpScrollView(scrollView);
+    return scrollView;
+}
+
+void setUpScrollView(ui::ScrollView* scrollView) {
     scrollView->setShowsHorizontalScrollIndicator(false);
     scrollView->setShowsVerticalScrollIndicator(false);
     scrollView->setTranslatesAutoresizingMaskIntoConstraints(false);
-    return scrollView;
 }
 
 ui::View* makeContentView(const QColor& background) {

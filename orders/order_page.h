@@ -15,6 +15,8 @@ class View;
 namespace OrderPage {
 
 [[nodiscard]] ui::ScrollView* makeScrollView();
+// Gives a page's scroll view what makeScrollView gives its own: no indicators, placed by constraints.
+void setUpScrollView(ui::ScrollView* scrollView);
 [[nodiscard]] ui::View* makeContentView(const QColor& background);
 // The content fills the scroll view and is as wide as the screen, so its height sets the scrolling.
 void pinContentToScrollView(ui::View* content, ui::ScrollView* scrollView);

@@ -105,7 +105,9 @@ QString AlreadyCellViewModel::barTimeAtIndex(int index) const {
 QString AlreadyCellViewModel::contentAtIndex(int index) const {
     const QString decoded =
         EmojiString::decodeString(foundation::textOf(itemAt(index).value(QStringLiteral("content"))));
-    return foundation::removingPercentEncoding(decoded).value_or(decoded);
+    // Escapes that came percent-escaped appear only now; decoding them keeps their escape
+    // characters off the label.
+    return EmojiString::decodeString(foundation::removingPercentEncoding(decoded).value_or(decoded));
 }
 
 QString AlreadyCellViewModel::contentTitleAtIndex(int index) const {

@@ -377,10 +377,11 @@ void AppraiseDetailViewController::removeUploadProgressView() {
     overlay->removeFromSuperview();
 }
 
+// The editor leaves wherever it stands: a goods detail opened from its header stays on top.
 void AppraiseDetailViewController::handleSuccess() {
     postReviewCreatedNotifications();
     if (ui::NavigationController* navigation = navigationController()) {
-        navigation->popViewController(true);
+        navigation->removeViewController(this, true);
     }
 }
 

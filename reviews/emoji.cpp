@@ -55,6 +55,43 @@ QStringList composedSequences(const QString& text) {
     return sequences;
 }
 
+// decodeString, telling through `allKnown` (when given) whether every escape closed and named an
+// emoji.
+QString decodeReportingUnknownEscapes(const QString& text, bool* allKnown) {
+    const QString start(QChar{Emoji::kEscapeStart});
+    const QString end(QChar{Emoji::kEscapeEnd});
+    const auto unknown = [allKnown] {
+        if (allKnown) {
+            *allKnown = false;
+        }
+    };
+    bool capturing = false;
+    QString name;
+    QString decoded;
+    for (const QString& sequence : composedSequences(text)) {
+        if (sequence == end) {
+            // An escape that names no emoji keeps its text, never its escape characters.
+            const QString emoji = capturing ? EmojiString::decodeEmojiString(name) : QString();
+            if (capturing && emoji.isEmpty()) {
+                unknown();
+            }
+            decoded += emoji.isEmpty() ? name : emoji;
+            capturing = false;
+            name.clear();
+        } else if (sequence == start) {
+            capturing = true;
+        } else if (capturing) {
+            name += sequence;
+        } else {
+            decoded += sequence;
+        }
+    }
+    if (capturing) {
+        unknown();
+    }
+    return decoded + name;
+}
+
 } // namespace
 
 QString Emoji::emojiWithCode(qint32 code) {
@@ -101,33 +138,13 @@ QString encodeString(const QString& text) {
 }
 
 QString decodeString(const QString& text) {
-    const QString start(QChar{Emoji::kEscapeStart});
-    const QString end(QChar{Emoji::kEscapeEnd});
-    bool capturing = false;
-    QString name;
-    // The escape as it stands in the text, kept for an escape that names no emoji.
-    QString escape;
-    QString decoded;
-    for (const QString& sequence : composedSequences(text)) {
-        if (sequence == end) {
-            if (capturing) {
-                const QString emoji = decodeEmojiString(name);
-                decoded += emoji.isEmpty() ? escape + end : emoji;
-            }
-            capturing = false;
-            name.clear();
-            escape.clear();
-        } else if (sequence == start) {
-            capturing = true;
-            escape += sequence;
-        } else if (capturing) {
-            name += sequence;
-            escape += sequence;
-        } else {
-            decoded += sequence;
-        }
-    }
-    return decoded + escape;
+    return decodeReportingUnknownEscapes(text, nullptr);
+}
+
+bool namesOnlyEmoji(const QString& text) {
+    bool allKnown = true;
+    decodeReportingUnknownEscapes(text, &allKnown);
+    return allKnown;
 }
 
 QString decodeEmojiString(const QString& name) {

@@ -39,8 +39,10 @@ namespace EmojiString {
 // in the text are dropped first, so that the user's text cannot forge or break an escape.
 [[nodiscard]] QString encodeString(const QString& text);
 // The text with every escape replaced by its emoji. An escape that names no emoji, and an escape
-// left open at the end, stay as the text they are; a U+0003 outside an escape is dropped.
+// left open at the end, leave their name's text; U+0002 and U+0003 never remain.
 [[nodiscard]] QString decodeString(const QString& text);
+// True when every escape in the text closes and names an emoji.
+[[nodiscard]] bool namesOnlyEmoji(const QString& text);
 // The emoji of one escape name: empty for a name shorter than 3 UTF-16 units, null for a name
 // that no decode table holds.
 [[nodiscard]] QString decodeEmojiString(const QString& name);

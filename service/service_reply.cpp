@@ -9,28 +9,6 @@ namespace {
 constexpr auto kErrorKey = "error";
 constexpr auto kUnreachableKey = "unreachable";
 
-// A property list cannot hold a null anywhere, so nulls become empty texts at every depth.
-QVariant withoutNulls(const QVariant& value) {
-    if (foundation::isNull(value)) {
-        return QString();
-    }
-    if (foundation::isMap(value)) {
-        QVariantMap map = value.toMap();
-        for (QVariant& entry : map) {
-            entry = withoutNulls(entry);
-        }
-        return map;
-    }
-    if (foundation::isList(value)) {
-        QVariantList list = value.toList();
-        for (QVariant& entry : list) {
-            entry = withoutNulls(entry);
-        }
-        return list;
-    }
-    return value;
-}
-
 } // namespace
 
 bool isSuccess(const QVariantMap& reply) {
@@ -61,8 +39,30 @@ bool reportFailure(const QVariantMap& reply, const std::function<void(const QStr
     return true;
 }
 
+// A property list cannot hold a null anywhere, so nulls become empty texts at every depth.
+QVariant storable(const QVariant& value) {
+    if (foundation::isNull(value)) {
+        return QString();
+    }
+    if (foundation::isMap(value)) {
+        QVariantMap map = value.toMap();
+        for (QVariant& entry : map) {
+            entry = storable(entry);
+        }
+        return map;
+    }
+    if (foundation::isList(value)) {
+        QVariantList list = value.toList();
+        for (QVariant& entry : list) {
+            entry = storable(entry);
+        }
+        return list;
+    }
+    return value;
+}
+
 QVariant storableValue(const QVariantMap& reply, const char* key) {
-    return withoutNulls(reply.value(QLatin1String(key)));
+    return storable(reply.value(QLatin1String(key)));
 }
 
 QVariantMap failureReply(const QString& description, bool unreachable) {

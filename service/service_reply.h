@@ -23,8 +23,10 @@ inline constexpr auto kUnavailableMessage = "服务暂时不可用，请稍后�
 [[nodiscard]] QString message(const QVariantMap& reply);
 // For a reply that did not succeed, calls `onFailure` (when set) with its message and answers true.
 bool reportFailure(const QVariantMap& reply, const std::function<void(const QString&)>& onFailure);
-// The reply's value for `key` as received, with the empty text for a missing value and for every
-// null, also one inside an object or a list, so that the value can be stored.
+// The value as received, with the empty text for every null, also one inside an object or a list,
+// so that it can be stored in a property list.
+[[nodiscard]] QVariant storable(const QVariant& value);
+// The reply's value for `key` made storable; the empty text for a missing value.
 [[nodiscard]] QVariant storableValue(const QVariantMap& reply, const char* key);
 
 // What a request hands its handler when it fails without a reply: { "error": description,

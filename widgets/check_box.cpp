@@ -6,6 +6,7 @@
 #include "widgets/check_box_style_kit.h"
 
 #include <QAccessible>
+#include <utility>
 
 namespace {
 
@@ -62,7 +63,24 @@ CheckBox::CheckBox(const QRectF& frame)
     addActionForControlEvents([this] { handleImageCheck(); }, ui::ControlEventTouchUpInside);
 }
 
+void CheckBox::flipAtTouchDown() {
+    _flippedAtTouchDown = true;
+    flip();
+}
+
 void CheckBox::handleImageCheck() {
+    if (!std::exchange(_flippedAtTouchDown, false)) {
+        flip();
+    }
+}
+
+// Every touch ends here, also one that left the box or became a drag.
+void CheckBox::mouseReleaseEvent(QMouseEvent* event) {
+    ui::Control::mouseReleaseEvent(event);
+    _flippedAtTouchDown = false;
+}
+
+void CheckBox::flip() {
     setSelected(!isSelected());
     setNeedsDisplay();
     QAccessible::State changed;

@@ -11,11 +11,19 @@ class CheckBox : public ui::Control {
 public:
     explicit CheckBox(const QRectF& frame = {});
 
+    // Flips the box as a touch on it begins; that touch's own tap then leaves it as it is, so the
+    // touch flips it once.
+    void flipAtTouchDown();
+
 protected:
     void drawRect(QPainter& painter, const QRectF& rect) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     // Draws the box in `frame` in this check box's style.
     virtual void drawCheckBox(QPainter& painter, const QRectF& frame, bool checked);
 
 private:
     void handleImageCheck();
+    void flip();
+
+    bool _flippedAtTouchDown = false;
 };

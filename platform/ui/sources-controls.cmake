@@ -1,5 +1,5 @@
 # Controls: fonts, colours, images, labels, buttons, image views, text input, gestures, shake,
-# keyboard notifications, alerts, the activity indicator and the progress overlay.
+# keyboard notifications, alerts, the activity indicator, the progress overlay and the search bar.
 list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/controls/activity_indicator_view.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls/alert_view.cpp
@@ -14,6 +14,7 @@ list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/controls/label.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls/progress_overlay.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls/responder.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/controls/search_bar.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls/shake.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls/tap_gesture_recognizer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls/text_field.cpp

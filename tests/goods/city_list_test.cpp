@@ -9,6 +9,7 @@
 #include "tests/support/driver/driver.h"
 #include "tests/support/stub/stub_server.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -17,7 +18,8 @@ namespace {
 constexpr auto kCityList = R"({"status":10000,"msg":"ok",
     "hot_city":[{"id":"30","name":"上海","pinyin":"shanghai"},{"id":"10","name":"江苏"}],
     "all_city":[{"id":"10","name":"江苏"},{"id":"99"},{"id":"20","name":"浙江"},{"id":"11","name":"江苏省"},
-                {"id":"30","name":"上海","pinyin":"shanghai"}]})";
+                {"id":"30","name":"上海","pinyin":"shanghai"},
+                {"id":"40","name":"安徽","pinyin":null,"areas":[{"id":"401","name":null}]}]})";
 
 // Nanjing, which the location stand-in places in 江苏省.
 constexpr double kNanjingLatitude = 32.06;
@@ -145,30 +147,41 @@ TEST_F(CityListTest, SectionsShowTheLocatedProvinceAndTheServiceLists) {
     }
 }
 
+// The home page's city button shows only a city that was stored.
 TEST_F(CityListTest, AChoiceIsStoredToldToTheHomePageAndClosesTheList) {
     struct Case {
         const char* name;
         int section;
         int row;
-        QVariantMap stored;
+        std::optional<QVariantMap> stored;
         QVariant latitude;
+        bool storeWritable = true;
     };
     const Case cases[] = {
         // The first entry of all cities whose name occurs in the province, not the hot list's.
-        {"located province", 0, 0, {{"name", "江苏省"}, {"id", "10"}}, kNanjingLatitude},
+        {"located province", 0, 0, QVariantMap{{"name", "江苏省"}, {"id", "10"}}, kNanjingLatitude},
         // Somewhere no entry's name occurs in: the id "0".
-        {"unmatched province", 0, 0, {{"name", "广东省"}, {"id", "0"}}, 23.13},
-        {"hot city with every key",
-         1,
-         0,
-         {{"id", "30"}, {"name", "上海"}, {"pinyin", "shanghai"}},
+        {"unmatched province", 0, 0, QVariantMap{{"name", "广东省"}, {"id", "0"}}, 23.13},
+        {"hot city with every key", 1, 0, QVariantMap{{"id", "30"}, {"name", "上海"}, {"pinyin", "shanghai"}},
          kNanjingLatitude},
-        {"all cities", 2, 2, {{"id", "20"}, {"name", "浙江"}}, kNanjingLatitude},
+        {"all cities", 2, 2, QVariantMap{{"id", "20"}, {"name", "浙江"}}, kNanjingLatitude},
+        // A property list holds no null: nulls are stored as empty texts, as the login stores them.
+        {"entry with nulls", 2, 5,
+         QVariantMap{{"id", "40"},
+                     {"name", "安徽"},
+                     {"pinyin", ""},
+                     {"areas", QVariantList{QVariantMap{{"id", "401"}, {"name", ""}}}}},
+         kNanjingLatitude},
+        // Nothing could be stored: the button keeps the city it showed.
+        {"store not writable", 2, 2, std::nullopt, kNanjingLatitude, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
+        if (!c.storeWritable) {
+            ASSERT_TRUE(QDir().mkpath(CityModel::currentCityPath()));
+        }
         setLocation(c.latitude, c.latitude == kNanjingLatitude ? kNanjingLongitude : 113.26);
         CityListViewController* screen = openCityList();
         ASSERT_NE(screen, nullptr);
@@ -176,9 +189,12 @@ TEST_F(CityListTest, AChoiceIsStoredToldToTheHomePageAndClosesTheList) {
             return screen->locationProvince() != "定位中..." && screen->tableView()->numberOfSections() == 3;
         }));
         driver::settle();
+        const QString shownBefore = home->leftBarView()->textLabel()->text();
         ASSERT_TRUE(choose(c.section, c.row));
         EXPECT_EQ(CityModel().loadCurrentCity(), c.stored);
-        EXPECT_EQ(home->leftBarView()->textLabel()->text(), c.stored.value("name").toString());
+        EXPECT_EQ(home->leftBarView()->textLabel()->text(),
+                  c.stored ? c.stored->value("name").toString() : shownBefore);
+        QDir(CityModel::currentCityPath()).removeRecursively();
         // A new city sends no home request again.
         EXPECT_EQ(server.requestsTo("/custom/v1/common/appIndexSixGift").size(), 1);
     }

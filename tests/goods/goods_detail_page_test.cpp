@@ -1,11 +1,14 @@
 #include "account/new_login_view_controller.h"
 #include "merchants/business_detail_view_controller.h"
 #include "merchants/business_recruit_detail_view_controller.h"
+#include "platform/foundation/log.h"
 #include "platform/kits/core/call_recorder.h"
 #include "platform/kits/screens/share_sheet.h"
+#include "platform/kits/sharing/share_kit.h"
 #include "tests/goods/goods_detail_fixture.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -169,6 +172,27 @@ TEST_F(GoodsDetailTest, ShareSheetCarriesTheProductsNameAndLink) {
     EXPECT_TRUE(arguments.contains(QString(server.origin() + "/activity/product/getByID/1001")));
     EXPECT_TRUE(arguments.contains("http://127.0.0.1/images/1001.png"));
     driver::tap(kits::ShareSheet::visibleSheet()->cancelButton());
+}
+
+// A share that fails is written to the log with the kit's code and description.
+TEST_F(GoodsDetailTest, AFailedShareLogsItsCodeAndDescription) {
+    kits::ShareKit::connectWeChat("wx0123456789abcdef", "secret", "WeChatApi");
+    kits::ShareKit::setConnector(
+        [](kits::ShareService, const kits::ShareContent&, const kits::ShareResult& result) {
+            result(kits::ShareResponseState::Fail, {7, QStringLiteral("未安装微信")});
+        });
+    QStringList log;
+    foundation::setLogSink([&log](const QString& line) { log.append(line); });
+    const auto restore = qScopeGuard([] {
+        foundation::setLogSink({});
+        kits::ShareKit::setConnector({});
+    });
+    open(productReply(-60));
+    driver::tap(page->shareButton());
+    ASSERT_TRUE(driver::waitFor([] { return kits::ShareSheet::visibleSheet() != nullptr; }));
+    driver::tap(kits::ShareSheet::visibleSheet()->buttonOfService(kits::ShareService::WeChat));
+    EXPECT_TRUE(driver::waitFor([&] { return log.contains(QStringLiteral("TEXT_ShARE_FAI 7 未安装微信")); }))
+        << log.join('\n').toStdString();
 }
 
 TEST_F(GoodsDetailTest, LinksOfTheHtmlDetailOpenOutsideThePageWebOnly) {

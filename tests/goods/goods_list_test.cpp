@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QTest>
+#include <functional>
 
 namespace {
 constexpr auto kList = "/product/getProductList";
@@ -121,7 +122,8 @@ TEST_F(GoodsListTest, CategoryMenuFiltersAndLetsTouchesThroughToTheFilterBar) {
     EXPECT_EQ(filterText(filters->snatchGoodsFilterViewLeft()), "火锅烧烤");
     ASSERT_TRUE(waitUntilIdle());
 
-    // A failed second-level answer keeps the column; "全部" clears the category without a request.
+    // A failed second-level answer empties the column, so no row of the earlier category stays
+    // under the new one; "全部" clears the category without a request.
     ASSERT_TRUE(driver::tap(filters->snatchGoodsFilterViewLeft()));
     menu = screen->wholeCategoryMenuViewController();
     ASSERT_TRUE(driver::waitFor([&] { return menu->leftTableView()->numberOfRowsInSection(0) == 3; }));
@@ -131,8 +133,9 @@ TEST_F(GoodsListTest, CategoryMenuFiltersAndLetsTouchesThroughToTheFilterBar) {
     server.queueReply(path("/category/getSmallCat"), teststub::StubReply::json("", 500));
     ASSERT_TRUE(driver::tap(cellAt(menu->leftTableView(), 2)));
     ASSERT_TRUE(driver::waitFor([&] { return requestsTo("/category/getSmallCat").size() == 3; }));
+    EXPECT_TRUE(driver::waitFor([&] { return menu->subCategoryArray().isEmpty(); }));
     driver::settle();
-    EXPECT_EQ(menu->subCategoryArray().size(), 2);
+    EXPECT_EQ(menu->rightTableView()->numberOfRowsInSection(0), 0);
     const auto smallCatRequests = requestsTo("/category/getSmallCat").size();
     ASSERT_TRUE(driver::tap(cellAt(menu->leftTableView(), 0)));
     EXPECT_EQ(screen->wholeCategoryMenuViewController(), nullptr);
@@ -250,6 +253,86 @@ TEST_F(GoodsListTest, PagesAreFetchedOneAtATimeAndAFailedPageKeepsTheRows) {
     driver::settle();
     EXPECT_EQ(requestsTo(kList).size(), 6);
     EXPECT_EQ(screen->loadMoreControl()->state(), ui::LoadMoreControl::State::Stopped);
+}
+
+// A new filter starts a new list: when its first page fails, the old filter's rows and paging
+// are gone, so a pull at the bottom cannot ask for a later page of the new filter. Another first
+// page of the same filter (a pull-down, coming back on screen) replaces the rows only on success.
+TEST_F(GoodsListTest, AFailedFirstPageEmptiesTheListOnlyWhenTheFilterChanged) {
+    const struct {
+        const char* action;
+        std::function<void(SnatchGoodsViewController*)> act;
+        bool newFilter;
+    } cases[] = {
+        {"segment",
+         [](SnatchGoodsViewController* list) {
+             ui::SegmentedControl* segments = list->segmentedControl();
+             driver::tapAt(segments, {segments->bounds().width() * 0.75, segments->bounds().height() / 2});
+         },
+         true},
+        {"category",
+         [](SnatchGoodsViewController* list) {
+             list->selectedFirstCategoryInfoSecondCategoryInfo(
+                 QVariantMap{{"id", "1"}, {"name", "美食"}}, QVariantMap{{"id", "11"}, {"name", "火锅烧烤"}});
+         },
+         true},
+        {"area",
+         [](SnatchGoodsViewController* list) {
+             driver::tap(list->snatchGoodsFilterViews()->snatchGoodsFilterViewMiddle());
+             list->selectedCityInfoSubCityInfo(QVariantMap{{"id", "10"}, {"name", "江苏"}},
+                                               QVariantMap{{"id", "101"}, {"name", "南京"}});
+         },
+         true},
+        {"pull-down",
+         [](SnatchGoodsViewController* list) { list->handleRefreshControl(list->refreshControl()); }, false},
+        {"appearing", [](SnatchGoodsViewController* list) { list->viewWillAppear(false); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        reply(kList, page({product(1), product(2)}, true));
+        open();
+        queue(kList, page({product(3)}, true));
+        pullAtBottom();
+        ASSERT_TRUE(driver::waitFor([this] { return productNames().size() == 3; }));
+        ASSERT_TRUE(waitUntilIdle());
+        const qsizetype asked = requestsTo(kList).size();
+
+        reply(kList, R"({"status":10010,"msg":"服务繁忙"})");
+        c.act(screen.get());
+        EXPECT_EQ(waitForRequest(kList, asked + 1).value("page_id"), "0");
+        EXPECT_EQ(takeAlertMessage(), "服务繁忙");
+        ASSERT_TRUE(waitUntilIdle());
+        if (!c.newFilter) {
+            EXPECT_EQ(productNames(), (QStringList{"商品1", "商品2", "商品3"}));
+            EXPECT_EQ(screen->currentPageId(), 1);
+            EXPECT_TRUE(screen->hasMore());
+            continue;
+        }
+        EXPECT_TRUE(productNames().isEmpty());
+        EXPECT_EQ(table()->numberOfRowsInSection(0), 0);
+        EXPECT_EQ(screen->currentPageId(), 0);
+        EXPECT_FALSE(screen->hasMore());
+        pullAtBottom();
+        driver::settle();
+        EXPECT_EQ(requestsTo(kList).size(), asked + 1) << "no later page of a list that has none";
+
+        reply(kList, page({product(7)}, false));
+        screen->handleRefreshControl(screen->refreshControl());
+        EXPECT_EQ(waitForRequest(kList, asked + 2).value("page_id"), "0");
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_EQ(productNames(), QStringList{"商品7"});
+    }
+}
+
+// Offline, the sub-area and product requests of an appearance fail together: one notice.
+TEST_F(GoodsListTest, OfflineTheTabShowsOneAlert) {
+    foundation::Settings::shared().setValue(QStringLiteral("service/api_host"),
+                                            QStringLiteral("http://127.0.0.1:1"));
+    open();
+    ASSERT_TRUE(driver::waitFor([] { return driver::visibleAlert() != nullptr; }));
+    EXPECT_FALSE(driver::waitFor([] { return ui::AlertView::visibleAlerts().size() > 1; }, 300));
+    EXPECT_EQ(takeAlertMessage(), "当前网络不可达，请检查网络连接");
+    EXPECT_EQ(driver::visibleAlert(), nullptr);
 }
 
 TEST_F(GoodsListTest, FollowingAnUpcomingProductNeedsALogin) {

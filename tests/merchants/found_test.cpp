@@ -1,9 +1,14 @@
 #include "goods/snatch_goods_detail_view_controller.h"
 #include "merchants/found_detail_view_controller.h"
 #include "merchants/found_detail_views.h"
+#include "merchants/found_search_bar_view.h"
 #include "merchants/found_view_controller.h"
 #include "merchants/found_views.h"
+#include "platform/ui/controls/color.h"
 #include "platform/ui/controls/label.h"
+#include "platform/ui/controls/search_bar.h"
+#include "platform/ui/controls/text_field.h"
+#include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/lists/load_more_control.h"
 #include "platform/ui/lists/refresh_control.h"
 #include "tests/merchants/merchants_fixture.h"
@@ -105,17 +110,16 @@ TEST_F(DiscoveryFeed, OneLoadAtATimeAndAPullDownReplacesTheRows) {
 
     feed->insertRowAtBottom();
     ASSERT_TRUE(_server.waitForRequests(2));
-    feed->handleRefreshControl(); // while page 1 is on its way
-    feed->insertRowAtBottom();
-    ASSERT_TRUE(driver::waitFor([&] { return shownIds(*feed).size() == 3; }));
-    driver::settle();
-    EXPECT_EQ(sentPages(), QStringList({"0", "1"}));
-    EXPECT_FALSE(feed->refreshControl()->isRefreshing());
-
+    // A pull-down while page 1 is on its way is not lost: the first page follows that load and
+    // replaces the rows. Another bottom pull meanwhile asks nothing.
     feed->handleRefreshControl();
+    feed->insertRowAtBottom();
+    EXPECT_FALSE(feed->refreshControl()->isRefreshing());
     ASSERT_TRUE(driver::waitFor([&] { return shownIds(*feed) == QStringList({"8", "9"}); }));
+    driver::settle();
     EXPECT_EQ(sentPages(), QStringList({"0", "1", "0"}));
     EXPECT_EQ(feed->currentPageId(), 0);
+    EXPECT_TRUE(feed->hasMore());
 }
 
 TEST_F(DiscoveryFeed, RowsWithAndWithoutTheRecommendStrip) {
@@ -178,6 +182,37 @@ protected:
         return detail;
     }
 };
+
+// The search bar view, placed at its own size at the top of a screen.
+TEST_F(DiscoveryFeed, TheSearchBarViewHoldsItsBarThirtyPointsInAndATouchBesideItEndsTyping) {
+    auto screen = ui::ViewController::create<ui::ViewController>();
+    show(screen);
+    auto* searchView = new FoundSearchBarView;
+    searchView->setTranslatesAutoresizingMaskIntoConstraints(false);
+    screen->view()->addSubview(searchView);
+    ui::makeConstraints(searchView, [&](ui::ConstraintMaker& make) {
+        make.top.equalTo(screen->topLayoutGuide()->bottom());
+        make.leading.equalTo(screen->view());
+    });
+    driver::settle();
+    EXPECT_EQ(searchView->frame().size(), QSizeF(320, 60));
+    EXPECT_EQ(searchView->backgroundColor(), ui::Color::whiteColor());
+    auto* bar = qobject_cast<ui::SearchBar*>(searchView->viewWithTag(FoundSearchBarView::kSearchBarTag));
+    ASSERT_EQ(bar, searchView->searchBar());
+    EXPECT_EQ(bar->frame(), QRectF(30, 8, 260, 44));
+    EXPECT_EQ(bar->placeholder(), "输入名称，地点");
+    EXPECT_EQ(bar->barTintColor(), ui::Color::whiteColor());
+    const QPixmap background = bar->searchFieldBackgroundImageForState(ui::ControlStateNormal);
+    EXPECT_FALSE(background.isNull());
+    EXPECT_EQ(bar->searchField()->background().toImage(), background.toImage());
+    driver::saveScreenshot(searchView->window(), "found-search-bar");
+
+    driver::typeText(bar->searchField(), "老街");
+    EXPECT_TRUE(bar->searchField()->isFirstResponder());
+    driver::tapAt(searchView, {10, 30});
+    EXPECT_FALSE(bar->searchField()->isFirstResponder());
+    EXPECT_EQ(bar->text(), "老街");
+}
 
 TEST_F(ActivityDetail, AHeadRowThenGoodsAndPictureItems) {
     _server.setJsonReply(kInfoPath, R"({"status":10000,"msg":"状态正常",

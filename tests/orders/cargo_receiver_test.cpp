@@ -1,4 +1,5 @@
 #include "orders/cargo_receiver_editor_normal_cell_view.h"
+#include "orders/cargo_receiver_editor_scroll_view.h"
 #include "orders/cargo_receiver_editor_view_controller.h"
 #include "orders/cargo_receiver_view_controller.h"
 #include "orders/cargo_receiver_views.h"
@@ -9,6 +10,9 @@
 #include "widgets/gray_bg_text_field.h"
 #include "widgets/orange_button_view.h"
 #include "widgets/orange_check_box.h"
+
+#include <QAccessible>
+#include <typeinfo>
 
 namespace {
 
@@ -183,6 +187,28 @@ TEST_F(CargoReceiver, ANewAddressIsSentAsTypedWithTheBoxAsShownAndTheEditorClose
     EXPECT_EQ(sent.formFields.value("post"), "210018");
     EXPECT_EQ(sent.formFields.value("is_default"), "1");
     EXPECT_FALSE(sent.formFields.contains("id"));
+}
+
+// The form's scroll view flips the box as the finger comes down; the box's own tap then leaves it,
+// so a touch that ends beside the box has flipped it too, once. A screen reader's toggle flips once.
+TEST_F(CargoReceiver, TheFormsScrollViewFlipsTheBoxAsTheTouchBegins) {
+    auto editor = openEditor(CargoReceiverEditorViewController::kNewAddress);
+    ASSERT_EQ(typeid(*editor->scrollView()), typeid(CargoReceiverEditorScrollView));
+    OrangeCheckBox* box = editor->defaultAddressCellView()->orangeCheckBox();
+    const QPoint centre = box->rect().center();
+    QTest::mousePress(box, Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(box->isSelected()) << "flipped as the touch began";
+    QTest::mouseRelease(box, Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(box->isSelected());
+    QTest::mousePress(box, Qt::LeftButton, {}, centre);
+    QTest::mouseRelease(box, Qt::LeftButton, {}, centre + QPoint(0, 200));
+    EXPECT_FALSE(box->isSelected()) << "a touch that ends beside the box flipped it too";
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+    ASSERT_NE(accessible, nullptr);
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    driver::settle();
+    EXPECT_TRUE(box->isSelected());
 }
 
 TEST_F(CargoReceiver, AChangeSendsTheAddressIdAndARefusalKeepsTheForm) {

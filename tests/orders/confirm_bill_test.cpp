@@ -118,6 +118,43 @@ TEST_F(ConfirmBill, RapidTapsCreateOneOrderAndTheHintFollowsIsSetPay) {
     EXPECT_EQ(creations(), 1) << "a retry after a cancelled pad reuses the order";
 }
 
+// The receiver goes out with the order's creation. Before the order exists a changed field is sent
+// with the next try; once it exists the fields take no more input and lose their boxes, so the
+// screen never shows an address other than the order's.
+TEST_F(ConfirmBill, TheReceiverIsSentWithTheOrderAndLockedOnceItExists) {
+    auto confirm = open();
+    fillReceiver(confirm.get(), _receiver);
+    _server.queueReply(path("/order/createTriggerOrder"),
+                       teststub::StubReply::json(R"({"status":10033,"msg":"请先抢购该商品"})"));
+    reply("/order/createTriggerOrder", kCreated);
+    driver::tap(confirm->payButton());
+    EXPECT_EQ(takeAlertMessage(), "请先抢购该商品");
+    driver::typeText(confirm->postCellView()->textField(), "9");
+    driver::tap(confirm->payButton());
+    PayPasswordView* pad = waitForPad(confirm.get());
+    ASSERT_NE(pad, nullptr);
+    EXPECT_EQ(_server.lastRequest().formFields.value("post"), "2100189");
+    driver::tap(pad->cancelButton());
+    driver::settle();
+
+    CargoReceiverEditorNormalCellView* rows[] = {confirm->nameCellView(), confirm->addressCellView(),
+                                                 confirm->phoneCellView(), confirm->postCellView()};
+    const QStringList sent{"李小鱼", "南京市玄武区中山路18号", "13800138000", "2100189"};
+    for (int i = 0; i < 4; ++i) {
+        GrayBGTextField* field = rows[i]->textField();
+        SCOPED_TRACE(sent[i].toStdString());
+        driver::typeText(field, "新");
+        EXPECT_EQ(field->text(), sent[i]) << "refused, not kept aside";
+        EXPECT_FALSE(field->isEnabled());
+        EXPECT_TRUE(field->background().isNull()) << "shown as plain text, not as a box to type in";
+    }
+    reply("/order/payOrder", R"({"status":10000,"msg":"ok"})");
+    driver::tap(confirm->payButton());
+    enterPassword(waitForPad(confirm.get()), "654321");
+    EXPECT_EQ(takeAlertMessage(), "支付成功！");
+    EXPECT_EQ(creations(), 2);
+}
+
 TEST_F(ConfirmBill, AFailedPaymentKeepsTheScreenAndTheOrderForASecondTry) {
     auto confirm = open();
     fillReceiver(confirm.get(), _receiver);

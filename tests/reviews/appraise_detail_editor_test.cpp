@@ -230,6 +230,31 @@ TEST_F(AppraiseDetailEditorTest, PublishingTwoPhotosCountsTheUploadsThenSendsAnd
     EXPECT_EQ(posted, kNotifications);
 }
 
+// The product opened from the header while the photo uploads stays on top: the review's success
+// takes the editor itself out of the stack, not the screen above it.
+TEST_F(AppraiseDetailEditorTest, SuccessRemovesTheEditorWhereverItStands) {
+    scoreAll();
+    driver::typeText(editor->commentTextView(), QStringLiteral("0123456789"));
+    driver::tap(editor->environmentGradeView()->titleLabel());
+    driver::finishAnimations();
+    pickPhoto(Qt::red);
+    queueStored("/comments/slow.jpg", 600);
+    driver::tap(editor->rightBarButton());
+    driver::tap(editor->profileView()->arrowImageView());
+    ASSERT_TRUE(driver::waitFor([this] { return navigation->viewControllers().size() == 3; }));
+    const ui::ViewControllerPtr detail = navigation->viewControllers().back();
+    ASSERT_NE(dynamic_cast<SnatchGoodsDetailViewController*>(detail.get()), nullptr);
+
+    ASSERT_TRUE(driver::waitFor([this] { return posted == kNotifications; }));
+    driver::settle();
+    EXPECT_EQ(navigation->viewControllers(), (std::vector<ui::ViewControllerPtr>{root, detail}));
+    EXPECT_EQ(editor->parentViewController(), nullptr);
+    EXPECT_TRUE(detail->view()->isVisible());
+    navigation->popViewController(false);
+    driver::settle();
+    EXPECT_EQ(navigation->topViewController(), root.get());
+}
+
 TEST_F(AppraiseDetailEditorTest, AFailedUploadTakesTheOverlayAwayAndAllowsAnotherPublish) {
     scoreAll();
     driver::typeText(editor->commentTextView(), QStringLiteral("0123456789"));

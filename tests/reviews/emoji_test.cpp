@@ -56,21 +56,35 @@ TEST(EmojiCodec, EncodesKnownEmojiAndGivesTheTextBack) {
     }
 }
 
-TEST(EmojiCodec, DecodesEscapesAndKeepsWhatNamesNoEmoji) {
+// What names no emoji keeps its text, never the escape characters, which would reach a label.
+TEST(EmojiCodec, DecodesEscapesAndKeepsTheTextOfWhatNamesNoEmoji) {
     const CodecCase cases[] = {
         {"no escapes", u("晴天 :) 100%"), u("晴天 :) 100%")},
         {"known escape", "a" + escape("statusRocket") + "b", u("a🚀b")},
         {"name split by a second start", kStart + "face" + kStart + "GrinningFace" + kEnd, u("😀")},
         {"end without start is dropped", "ab" + kEnd + "cd", "abcd"},
-        {"unclosed escape stays", "ab" + kStart + "faceGrin", "ab" + kStart + "faceGrin"},
-        {"unknown name stays", "a" + escape("faceNoSuchFace") + "b", "a" + escape("faceNoSuchFace") + "b"},
-        {"name of no family stays", escape("zebra"), escape("zebra")},
-        {"short name stays", escape("fa"), escape("fa")},
+        {"unclosed escape keeps its text", "ab" + kStart + "faceGrin", "abfaceGrin"},
+        {"unknown name keeps its text", "a" + escape("faceNoSuchFace") + "b", "afaceNoSuchFaceb"},
+        {"name of no family keeps its text", escape("zebra"), "zebra"},
+        {"short name keeps its text", escape("fa"), "fa"},
+        {"empty name", "a" + kStart + kEnd + "b", "ab"},
+        {"unknown name split by a second start", kStart + "ze" + kStart + "bra" + kEnd, "zebra"},
         {"two escapes", escape("flowerRose") + escape("mealHamburger"), u("🌹🍔")},
     };
     for (const CodecCase& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(EmojiString::decodeString(c.text), c.encoded);
+    }
+}
+
+TEST(EmojiCodec, NamesOnlyEmojiWhenEveryEscapeClosesOnAKnownName) {
+    const std::pair<QString, bool> cases[] = {
+        {u("晴天"), true},          {"a" + escape("statusRocket") + escape("flowerRose"), true},
+        {"ab" + kEnd + "cd", true}, {"a" + escape("faceNoSuchFace"), false},
+        {escape("fa"), false},      {"ab" + kStart + "faceGrinningFace", false},
+    };
+    for (const auto& [text, known] : cases) {
+        EXPECT_EQ(EmojiString::namesOnlyEmoji(text), known) << text.toStdString();
     }
 }
 

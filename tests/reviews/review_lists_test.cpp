@@ -323,6 +323,12 @@ TEST_F(ReviewListsTest, ReviewTextsShowTheirEmojiAndUnescapedCharactersAndPictur
         {"percent escapes", QStringLiteral("%E5%A5%BD%20%25"), QStringLiteral("好 %")},
         {"lone percent", QStringLiteral("100%满意") + escape, QString::fromUtf8("100%满意😀")},
         {"escapes of no UTF-8", QStringLiteral("%FF%FE"), QStringLiteral("%FF%FE")},
+        // No escape character reaches the label, also when the service sent it percent-escaped.
+        {"escape naming no emoji", QChar(0x02) + QStringLiteral("fa") + QChar(0x03) + QStringLiteral("好"),
+         QStringLiteral("fa好")},
+        {"percent-escaped escape", QStringLiteral("%02faceGrinningFace%03%E5%A5%BD"),
+         QString::fromUtf8("😀好")},
+        {"percent-escaped escape naming no emoji", QStringLiteral("%02zebra%03"), QStringLiteral("zebra")},
         {"absent", QString(), QString()},
     };
     QList<QJsonObject> reviews;

@@ -129,9 +129,24 @@ QString ShareKit::clipboardTextOfContent(const ShareContent& content) {
     return content.content.isEmpty() ? content.url : content.content + QLatin1Char('\n') + content.url;
 }
 
+namespace {
+ShareKit::Connector& replacedConnector() {
+    static ShareKit::Connector connector;
+    return connector;
+}
+} // namespace
+
+void ShareKit::setConnector(Connector connector) {
+    replacedConnector() = std::move(connector);
+}
+
 void ShareKit::shareContent(ShareService service, const ShareContent& content, const ShareResult& result) {
     CallRecorder::shared().record(kKit, "shareContent",
                                   {titleOfService(service), content.content, content.title, content.url});
+    if (replacedConnector()) {
+        replacedConnector()(service, content, result);
+        return;
+    }
     QGuiApplication::clipboard()->setText(clipboardTextOfContent(content));
     foundation::dispatchMain([result] {
         if (result) {

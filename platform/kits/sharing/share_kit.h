@@ -5,6 +5,7 @@
 #include <QList>
 #include <QUrl>
 #include <QVariant>
+#include <functional>
 
 namespace kits {
 
@@ -45,6 +46,10 @@ public:
 
     // Hands the content to the service's connector; the result arrives on the main thread.
     static void shareContent(ShareService service, const ShareContent& content, const ShareResult& result);
+    using Connector =
+        std::function<void(ShareService service, const ShareContent& content, const ShareResult& result)>;
+    // Tests replace the connectors that copy to the clipboard; an empty one restores them.
+    static void setConnector(Connector connector);
     [[nodiscard]] static QString clipboardTextOfContent(const ShareContent& content);
 };
 

@@ -122,8 +122,25 @@ QList<AlertView*> AlertView::visibleAlerts() {
     return alerts;
 }
 
+bool AlertView::repeatsAVisibleAlert() const {
+    if (_delegate.get() != nullptr) {
+        return false;
+    }
+    const QList<AlertView*> visible = visibleAlerts();
+    return std::any_of(visible.begin(), visible.end(), [this](const AlertView* alert) {
+        return alert->_title == _title && alert->_message == _message &&
+               alert->_buttonTitles == _buttonTitles && alert->_cancelButtonIndex == _cancelButtonIndex;
+    });
+}
+
 void AlertView::show() {
-    if (_shown) {
+    if (_shown || _dismissed) {
+        return;
+    }
+    if (repeatsAVisibleAlert()) {
+        // Two failures at once (requests sent together while offline) make one notice.
+        _dismissed = true;
+        deleteLater();
         return;
     }
     _shown = true;

@@ -21,7 +21,9 @@ public:
 // A message over the whole window with one or more buttons; it does not block. Shown, it belongs to
 // the key window until a button dismisses it, so it outlives the screen that showed it. Button
 // indexes: the cancel button is 0 when there is one, the others follow in order. Several alerts
-// stack, the newest on top. Subclass it to carry data for the delegate.
+// stack, the newest on top, except that an alert without a delegate that says what one on screen
+// says (title, message, buttons) is not shown a second time. Subclass it to carry data for the
+// delegate.
 class AlertView : public View {
     Q_OBJECT
 
@@ -48,6 +50,7 @@ public:
     [[nodiscard]] Button* buttonAtIndex(int index) const;
 
     // Shows it over the key window (or on its own without one); the window owns it from then on.
+    // An alert that would say again what one on screen says is deleted later instead.
     void show();
     [[nodiscard]] bool isShown() const { return _shown; }
     // Closes it as a tap on the button would, without telling clickedButtonAtIndex; it is deleted later.
@@ -63,6 +66,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // True when nobody waits on this alert and one on screen has its title, message and buttons.
+    [[nodiscard]] bool repeatsAVisibleAlert() const;
     void buttonTapped(int index);
     void buildCard();
     void layoutCard();

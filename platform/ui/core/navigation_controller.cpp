@@ -101,6 +101,30 @@ std::vector<ViewControllerPtr> NavigationController::popToViewController(ViewCon
     return popped;
 }
 
+void NavigationController::removeViewController(ViewController* controller, bool animated) {
+    const auto& stack = childViewControllers();
+    const auto found =
+        std::find_if(stack.begin(), stack.end(), [&](const auto& c) { return c.get() == controller; });
+    if (found == stack.end() || stack.size() < 2) {
+        return;
+    }
+    if (found + 1 == stack.end()) {
+        popViewController(animated);
+        return;
+    }
+    const ViewControllerPtr leaving = *found;
+    leaving->willMoveToParentViewController(nullptr);
+    leaving->removeFromParentViewController();
+    if (isViewLoaded() && leaving->isViewLoaded() && leaving->view()->superview() == view()) {
+        leaving->view()->removeFromSuperview();
+    }
+    placeTopView();
+    refreshBar();
+    if (TabBarController* tabs = tabBarController()) {
+        tabs->updateTabBarVisibility();
+    }
+}
+
 void NavigationController::transition(const ViewControllerPtr& leaving, bool animated) {
     ViewController* coming = topViewController();
     if (!isViewLoaded()) {

@@ -24,6 +24,9 @@ public:
     // Answer the popped screens, lowest first.
     std::vector<ViewControllerPtr> popToRootViewController(bool animated);
     std::vector<ViewControllerPtr> popToViewController(ViewController* controller, bool animated);
+    // Takes the screen out of the stack wherever it stands: the top one is popped; one below the top
+    // leaves at once, the top screen staying as it is. The last screen stays.
+    void removeViewController(ViewController* controller, bool animated);
     [[nodiscard]] const std::vector<ViewControllerPtr>& viewControllers() const {
         return childViewControllers();
     }

@@ -24,7 +24,7 @@ bool ScrollGesture::eventFilter(QObject* watched, QEvent* event) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         // The same press climbs the parents of a widget that ignores it: only its first stop counts.
         if (!_pressed && mouse->button() == Qt::LeftButton && watched->isWidgetType()) {
-            pressed(static_cast<QWidget*>(watched), mouse);
+            return !pressed(static_cast<QWidget*>(watched), mouse);
         }
         return false;
     }
@@ -37,11 +37,14 @@ bool ScrollGesture::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-void ScrollGesture::pressed(QWidget* widget, const QMouseEvent* event) {
+bool ScrollGesture::pressed(QWidget* widget, const QMouseEvent* event) {
     _candidates.clear();
+    View* touchedView = nullptr;
     for (QWidget* w = widget; w; w = w->parentWidget()) {
         if (auto* scrollView = qobject_cast<ScrollView*>(w)) {
             _candidates.append(scrollView);
+        } else if (!touchedView && _candidates.isEmpty()) {
+            touchedView = qobject_cast<View*>(w);
         }
     }
     _pressed = true;
@@ -53,6 +56,9 @@ void ScrollGesture::pressed(QWidget* widget, const QMouseEvent* event) {
             scrollView->stopScrolling();
         }
     }
+    // Only a touch in the content is asked about, not one on the scroll view itself.
+    return !touchedView || _candidates.isEmpty() ||
+           _candidates.first()->touchesShouldBeginWithEventInContentView(event, touchedView);
 }
 
 bool ScrollGesture::moved(const QMouseEvent* event) {

@@ -14,8 +14,9 @@ class ScrollView;
 
 // Turns a mouse drag that starts anywhere inside scroll views into a finger drag of the innermost one
 // that can move along the drag. The press still reaches what lies under it (a cell highlights, a button
-// tracks); once the drag moves far enough, that touch is cancelled by a release far outside it and
-// the scroll view takes the drag over. One filter on the application serves every scroll view.
+// tracks) when the innermost scroll view lets it; once the drag moves far enough, that touch is
+// cancelled by a release far outside it and the scroll view takes the drag over. One filter on the
+// application serves every scroll view.
 class ScrollGesture : public QObject {
     Q_OBJECT
 
@@ -31,7 +32,8 @@ protected:
 
 private:
     ScrollGesture() = default;
-    void pressed(QWidget* widget, const QMouseEvent* event);
+    // False when the innermost scroll view keeps the touch from what lies under it.
+    bool pressed(QWidget* widget, const QMouseEvent* event);
     bool moved(const QMouseEvent* event);
     bool released();
     void cancelTouch();

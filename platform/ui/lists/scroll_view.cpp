@@ -151,6 +151,10 @@ QPointF ScrollView::rubberBanded(const QPointF& offset) const {
 
 // Drag ----------------------------------------------------------------------------------------------
 
+bool ScrollView::touchesShouldBeginWithEventInContentView(const QMouseEvent* /*event*/, View* /*view*/) {
+    return true;
+}
+
 void ScrollView::beginDragging(const QPointF& position) {
     stopScrolling();
     _dragging = true;

@@ -9,6 +9,7 @@
 #include <QSizeF>
 #include <memory>
 
+class QMouseEvent;
 class QTimer;
 class QVariantAnimation;
 
@@ -88,6 +89,10 @@ public:
     void endDragging();
     // A finger that touches the content stops it where it is.
     void stopScrolling();
+
+    // Asked as a touch begins on `view`, a view of the content; the touch reaches it only when the
+    // answer is true (the default).
+    [[nodiscard]] virtual bool touchesShouldBeginWithEventInContentView(const QMouseEvent* event, View* view);
 
     [[nodiscard]] bool hasContentArea() const override { return true; }
     void layoutDidSolveContentSize(const QSizeF& size) override;

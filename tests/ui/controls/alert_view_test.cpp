@@ -75,6 +75,49 @@ TEST_F(AlertViewTest, AlertsStackNewestOnTopAndCoverLaterViews) {
     EXPECT_FALSE(driver::tapAlertButton("确定"));
 }
 
+// Two requests failing together say the same thing once: an alert that nobody waits on and that
+// says what one on screen says is not stacked over it. Any other alert stacks.
+TEST_F(AlertViewTest, AnAlertSayingWhatOneOnScreenSaysIsShownOnce) {
+    ClickRecorder recorder;
+    const struct {
+        const char* second;
+        QString title;
+        QString message;
+        ui::AlertViewDelegate* delegate;
+        QStringList otherButtons;
+        int shown;
+    } cases[] = {
+        {"the same", "提示", "当前网络不可达，请检查网络连接", nullptr, {}, 1},
+        {"another message", "提示", "服务暂时不可用，请稍后重试", nullptr, {}, 2},
+        {"another title", "", "当前网络不可达，请检查网络连接", nullptr, {}, 2},
+        {"more buttons", "提示", "当前网络不可达，请检查网络连接", nullptr, {"重试"}, 2},
+        {"a delegate waits on it", "提示", "当前网络不可达，请检查网络连接", &recorder, {}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        (new ui::AlertView("提示", "当前网络不可达，请检查网络连接", nullptr, "确定"))->show();
+        const QPointer<ui::AlertView> second(
+            new ui::AlertView(c.title, c.message, c.delegate, "确定", c.otherButtons));
+        second->show();
+        driver::settle();
+        EXPECT_EQ(ui::AlertView::visibleAlerts().size(), c.shown);
+        if (c.shown == 1) {
+            EXPECT_TRUE(driver::waitFor([&] { return second.isNull(); }))
+                << "an alert not shown is not left behind";
+        }
+        for (int tap = 0; tap < c.shown; ++tap) {
+            ASSERT_TRUE(driver::tapAlertButton("确定"));
+        }
+        EXPECT_EQ(driver::visibleAlert(), nullptr);
+    }
+    // Once the first has gone, the same alert shows again.
+    (new ui::AlertView("提示", "m", nullptr, "确定"))->show();
+    ASSERT_TRUE(driver::tapAlertButton("确定"));
+    (new ui::AlertView("提示", "m", nullptr, "确定"))->show();
+    EXPECT_EQ(ui::AlertView::visibleAlerts().size(), 1);
+    ASSERT_TRUE(driver::tapAlertButton("确定"));
+}
+
 TEST_F(AlertViewTest, DelegateGoneBeforeTheTapIsNotCalled) {
     auto recorder = std::make_unique<ClickRecorder>();
     (new ui::AlertView("提示", "msg", recorder.get(), "确定"))->show();

@@ -66,6 +66,17 @@ protected:
         return ViewController::create<RecordingScreen>(name, &journal);
     }
     QStringList take() { return std::exchange(journal, {}); }
+    // A navigation stack of the screens, the first at its root, shown in the window.
+    static std::shared_ptr<NavigationController> showStack(Window& window,
+                                                           std::initializer_list<ViewControllerPtr> screens) {
+        const auto navigation = ViewController::create<NavigationController>(*screens.begin());
+        window.setRootViewController(navigation);
+        window.makeKeyAndVisible();
+        for (auto pushed = screens.begin() + 1; pushed != screens.end(); ++pushed) {
+            navigation->pushViewController(*pushed, false);
+        }
+        return navigation;
+    }
 };
 
 TEST_F(ControllersTest, AppearanceCallbacksFollowThePhonesOrderAcrossPushPopAndTabs) {
@@ -154,14 +165,34 @@ TEST_F(ControllersTest, PopToAGivenScreenAndTheBackButtonsTitle) {
     EXPECT_EQ(navigation->popViewController(true), nullptr);
 }
 
+TEST_F(ControllersTest, AScreenTakenOutBelowTheTopLeavesTheTopShownAndTheTopOneIsPopped) {
+    const auto home = screen("home");
+    const auto editor = screen("editor");
+    const auto detail = screen("detail");
+    Window window;
+    const auto navigation = showStack(window, {home, editor, detail});
+    take();
+
+    navigation->removeViewController(editor.get(), true);
+    EXPECT_EQ(navigation->viewControllers(), (std::vector<ViewControllerPtr>{home, detail}));
+    EXPECT_EQ(editor->parentViewController(), nullptr);
+    EXPECT_TRUE(take().isEmpty()) << "the top screen stays where it is";
+    EXPECT_TRUE(detail->view()->isVisible());
+    EXPECT_EQ(navigation->navigationBar()->backTitle(), QString("home"));
+
+    navigation->removeViewController(detail.get(), true);
+    EXPECT_EQ(navigation->topViewController(), home.get());
+    EXPECT_EQ(take(), QStringList({"detail.viewWillDisappear", "home.viewWillAppear",
+                                   "detail.viewDidDisappear", "home.viewDidAppear"}));
+    navigation->removeViewController(home.get(), true);
+    EXPECT_EQ(navigation->topViewController(), home.get()) << "the last screen stays";
+}
+
 TEST_F(ControllersTest, TheBackButtonPopsWhenTapped) {
     const auto root = screen("root");
     const auto pushed = screen("pushed");
-    const auto navigation = ViewController::create<NavigationController>(root);
     Window window;
-    window.setRootViewController(navigation);
-    window.makeKeyAndVisible();
-    navigation->pushViewController(pushed, false);
+    const auto navigation = showStack(window, {root, pushed});
     window.layoutIfNeeded();
     View* back = navigation->navigationBar()->backButtonView();
     ASSERT_NE(back, nullptr);

@@ -354,7 +354,8 @@ TEST_F(LayoutTest, ConstraintsAcrossContainersUseTheCommonAncestor) {
 }
 
 TEST_F(LayoutTest, LayoutSubviewsSeesTheSolvedWidthAndCanRelayout) {
-    // As the Parts' cells do: after the base layout, the label's preferred width becomes its width.
+    // As the app's self-sizing cells do: after the base layout, the label's preferred width becomes
+    // its width.
     class Cell : public View {
     public:
         WrappingTextView* label = new WrappingTextView(45);

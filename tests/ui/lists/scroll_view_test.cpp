@@ -1,3 +1,4 @@
+#include "platform/ui/controls/button.h"
 #include "platform/ui/core/animation.h"
 #include "platform/ui/lists/scroll_view.h"
 
@@ -21,6 +22,17 @@ public:
     }
     void scrollViewDidEndDecelerating(ScrollView* /*view*/) override { events.append("stopped"); }
     QStringList events;
+};
+
+// Answers as told whether a touch in its content goes on, and notes where each began.
+class GatekeepingScrollView : public ScrollView {
+public:
+    bool touchesShouldBeginWithEventInContentView(const QMouseEvent* /*event*/, View* view) override {
+        asked.append(view);
+        return lets;
+    }
+    QList<View*> asked;
+    bool lets = true;
 };
 
 struct ScrollViewTest : ::testing::Test {
@@ -130,4 +142,28 @@ TEST_F(ScrollViewTest, OnlyABouncingViewTakesADragItsContentDoesNotNeed) {
     EXPECT_FALSE(view.canScrollHorizontally());
     view.setContentSize({320, 900});
     EXPECT_TRUE(view.canScrollVertically());
+}
+
+// A touch in the content asks the scroll view first, with the view touched; a touch on the scroll
+// view itself does not ask.
+TEST(ScrollViewTouches, ATouchInTheContentGoesOnOnlyWhenTheScrollViewLetsIt) {
+    GatekeepingScrollView scroll;
+    scroll.setFrame({0, 0, 320, 480});
+    auto* button = new Button(ButtonType::Custom, {20, 20, 100, 40});
+    int taps = 0;
+    button->addActionForControlEvents([&] { ++taps; }, ControlEventTouchUpInside);
+    scroll.addSubview(button);
+    scroll.show();
+    for (const bool lets : {true, false}) {
+        SCOPED_TRACE(lets);
+        scroll.lets = lets;
+        scroll.asked.clear();
+        taps = 0;
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 10));
+        EXPECT_EQ(scroll.asked, QList<View*>{button});
+        EXPECT_EQ(taps, lets ? 1 : 0);
+    }
+    scroll.asked.clear();
+    QTest::mouseClick(&scroll, Qt::LeftButton, {}, QPoint(200, 300));
+    EXPECT_TRUE(scroll.asked.isEmpty());
 }
