@@ -133,6 +133,33 @@ bool ScrollView::canScrollVertically() const {
            ((_bounces && _alwaysBounceVertical) || maximumContentOffset().y() > minimumContentOffset().y());
 }
 
+bool ScrollView::hasRoomAlong(Qt::Orientation axis) const {
+    const QPointF room = maximumContentOffset() - minimumContentOffset();
+    return _scrollEnabled && (axis == Qt::Horizontal ? room.x() : room.y()) > 0;
+}
+
+ScrollView* ScrollView::scrollViewTakingMoveAlong(const QList<ScrollView*>& chain, Qt::Orientation axis) {
+    const auto roomy = std::find_if(chain.begin(), chain.end(),
+                                    [axis](const ScrollView* view) { return view->hasRoomAlong(axis); });
+    if (roomy != chain.end()) {
+        return *roomy;
+    }
+    const auto bouncing = std::find_if(chain.begin(), chain.end(), [axis](const ScrollView* view) {
+        return axis == Qt::Horizontal ? view->canScrollHorizontally() : view->canScrollVertically();
+    });
+    return bouncing != chain.end() ? *bouncing : nullptr;
+}
+
+QList<ScrollView*> ScrollView::scrollViewsFromHere() {
+    QList<ScrollView*> chain;
+    for (QWidget* widget = this; widget; widget = widget->parentWidget()) {
+        if (auto* scrollView = qobject_cast<ScrollView*>(widget)) {
+            chain.append(scrollView);
+        }
+    }
+    return chain;
+}
+
 QPointF ScrollView::clamped(const QPointF& offset) const {
     const QPointF minimum = minimumContentOffset();
     const QPointF maximum = maximumContentOffset();
@@ -296,14 +323,17 @@ void ScrollView::animationArrived(bool decelerating) {
 void ScrollView::wheelEvent(QWheelEvent* event) {
     QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 120.0 * kWheelNotchDistance
                                                  : QPointF(event->pixelDelta());
-    // A plain wheel turns sideways content.
-    if (!canScrollVertically() && canScrollHorizontally() && delta.x() == 0) {
+    const QList<ScrollView*> chain = scrollViewsFromHere();
+    const ScrollView* upright = scrollViewTakingMoveAlong(chain, Qt::Vertical);
+    const bool takesSideways = scrollViewTakingMoveAlong(chain, Qt::Horizontal) == this;
+    // A plain wheel turns sideways content that no scroll view around it takes upright turns for.
+    if (!upright && takesSideways && delta.x() == 0) {
         delta = {delta.y(), 0};
     }
-    if (!canScrollHorizontally()) {
+    if (!takesSideways) {
         delta.setX(0);
     }
-    if (!canScrollVertically()) {
+    if (upright != this) {
         delta.setY(0);
     }
     if (delta.isNull()) {

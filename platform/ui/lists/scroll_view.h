@@ -33,7 +33,8 @@ public:
 // A view whose bounds origin is the content offset: its subviews lie in content coordinates and it
 // shows the part of the content under its bounds. A mouse drag moves the content like a finger (with
 // momentum, rubber-banding past the edges and paging); the wheel scrolls it and counts as a drag that
-// ends when the wheel rests. Constraints that tie its subviews to its edges place them in the
+// ends when the wheel rests. A move along which the view cannot scroll goes to the scroll view around
+// it. Constraints that tie its subviews to its edges place them in the
 // content, whose size they then set; without such constraints the content size is the one set by hand.
 class ScrollView : public View {
     Q_OBJECT
@@ -82,6 +83,13 @@ public:
     [[nodiscard]] QPointF maximumContentOffset() const;
     [[nodiscard]] bool canScrollHorizontally() const;
     [[nodiscard]] bool canScrollVertically() const;
+    // Whether the content is longer than the view along `axis`, so that it moves and does not only bounce.
+    [[nodiscard]] bool hasRoomAlong(Qt::Orientation axis) const;
+    // Of `chain` (innermost first, as scroll views lie inside each other), the one that follows a move
+    // along `axis`: the innermost with room along it, else the innermost that bounces along it, else
+    // none. A view that cannot scroll along a move so hands it to the scroll view around it.
+    [[nodiscard]] static ScrollView* scrollViewTakingMoveAlong(const QList<ScrollView*>& chain,
+                                                               Qt::Orientation axis);
 
     // Drag entry points, in window coordinates; the mouse drives them and tests may call them.
     void beginDragging(const QPointF& position);
@@ -112,6 +120,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // This view and the scroll views around it, innermost first.
+    [[nodiscard]] QList<ScrollView*> scrollViewsFromHere();
     [[nodiscard]] QPointF clamped(const QPointF& offset) const;
     [[nodiscard]] QPointF rubberBanded(const QPointF& offset) const;
     [[nodiscard]] QPointF restingOffsetAfterDrag() const;
