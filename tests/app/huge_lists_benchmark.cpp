@@ -2,9 +2,9 @@
 // client's 8 MB cap can hold, served by a local stub server: the merchant page with 48,543 gifts, the
 // home page with 100,000 banner pictures and 56,987 gifts, the goods detail with 85,476 carousel
 // pictures and 49,773 reviews. Each page is pushed over a plain root, its replies are waited for,
-// the page is scrolled to its end with the wheel, and then "back" is tapped. Figures: the peak
+// the page is scrolled towards its end with the wheel, and then the user goes back. Figures: the peak
 // resident memory of the process while the page was open, the time from the push until the page had
-// taken its replies and drawn, and the time from the back tap until the root showed again.
+// taken its replies and drawn, and the time from going back until the root showed again.
 //
 // Run one page per process so that the peak belongs to that page:
 //     huge_lists_benchmark --benchmark_filter=Merchant
@@ -18,7 +18,6 @@
 #include "merchants/business_detail_view_controller.h"
 #include "platform/foundation/settings.h"
 #include "platform/net/http/http_client.h"
-#include "platform/ui/core/navigation_bar.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/lists/image_carousel.h"
 #include "platform/ui/lists/scroll_view.h"
@@ -185,11 +184,14 @@ void serveGoodsDetail(teststub::StubServer& server) {
                     {200, "<html><body><p>双人火锅套餐</p></body></html>", "text/html; charset=utf-8"});
 }
 
-// Scrolls the page to its end with the wheel over its middle.
-void wheelToTheEnd(ui::ScrollView* page) {
-    for (int turn = 0; turn < 200 && page->contentOffset().y() < page->maximumContentOffset().y(); ++turn) {
+// Scrolls the page towards its end with the wheel over its middle, at most 200 turns of 10 notches
+// (a page of tens of thousands of rows is far longer); returns the turns made.
+int wheelToTheEnd(ui::ScrollView* page) {
+    int turn = 0;
+    for (; turn < 200 && page->contentOffset().y() < page->maximumContentOffset().y(); ++turn) {
         driver::wheel(page, 10);
     }
+    return turn;
 }
 
 void openAndGoBack(benchmark::State& state, const char* name, const std::function<void()>& serve,
@@ -222,14 +224,17 @@ void openAndGoBack(benchmark::State& state, const char* name, const std::functio
 
         watchdog.step("scroll");
         clock.restart();
-        wheelToTheEnd(pageScrollView(*page));
+        ui::ScrollView* scrollView = pageScrollView(*page);
+        const int turns = wheelToTheEnd(scrollView);
         const double scrollMs = double(clock.nsecsElapsed()) / 1e6;
-        std::fprintf(stderr, "%s: wheeled to the end in %.0f ms, %.0f MB resident at the peak\n", name,
-                     scrollMs, watchdog.peakMegabytes());
+        std::fprintf(stderr,
+                     "%s: %d wheel turns in %.0f ms, to %.0f of %.0f points, %.0f MB resident at the peak\n",
+                     name, turns, scrollMs, scrollView->contentOffset().y(),
+                     scrollView->maximumContentOffset().y(), watchdog.peakMegabytes());
 
         watchdog.step("back");
         clock.restart();
-        driver::tap(navigation->navigationBar()->backButtonView());
+        driver::goBack(navigation.get());
         if (!driver::waitFor([&] { return navigation->topViewController() == root.get(); },
                              kStepCapSeconds * 1000)) {
             state.SkipWithError("back did not answer");
@@ -241,7 +246,7 @@ void openAndGoBack(benchmark::State& state, const char* name, const std::functio
         state.counters["resident_before_MB"] = before;
         state.counters["peak_resident_MB"] = watchdog.peakMegabytes();
         state.counters["open_ms"] = openMs;
-        state.counters["wheel_to_end_ms"] = scrollMs;
+        state.counters["wheel_ms"] = scrollMs;
         state.counters["back_ms"] = backMs;
     }
 }

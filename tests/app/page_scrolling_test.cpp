@@ -1,7 +1,9 @@
-// The lists and pictures inside the scrolling pages pass the upright wheel and drag on to their page:
-// the home page's banner and job block, the merchant page's job and gift lists, the goods detail's
-// pictures and review block.
+// The lists and pictures inside the scrolling pages: they pass the upright wheel and drag on to their
+// page (the home page's banner and job block, the merchant page's job and gift lists, the goods
+// detail's pictures and review block), and with thousands of items they make views only for what is
+// on screen, load only the pictures shown, and the page goes back at once.
 
+#include "goods/home_models.h"
 #include "goods/home_view_controller.h"
 #include "goods/snatch_detail_appraise_view.h"
 #include "goods/snatch_goods_detail_view_controller.h"
@@ -16,6 +18,7 @@
 #include "tests/support/driver/driver.h"
 #include "tests/support/stub/stub_server.h"
 
+#include <QElapsedTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -37,36 +40,37 @@ struct Screen {
     std::function<ui::View*()> inner;
 };
 
-Screen home() {
+Screen home(int pictures, int gifts, int jobs) {
     auto page = ui::ViewController::create<HomeViewController>();
     return {page,
-            [page] {
-                return page->carouselView()->numberOfItems() == 3 &&
-                       page->businessRecruitView()->tableView()->numberOfRowsInSection(0) == 3;
+            [page, pictures, gifts, jobs] {
+                return page->carouselView()->numberOfItems() == pictures &&
+                       page->appIndexSixGiftModel()->productListCount() == gifts &&
+                       page->businessRecruitView()->tableView()->numberOfRowsInSection(0) == jobs;
             },
             [page] { return page->scrollView(); },
             {}};
 }
 
-Screen merchant() {
+Screen merchant(int gifts, int jobs) {
     auto page = ui::ViewController::create<BusinessDetailViewController>();
     page->setBuidString(QStringLiteral("12"));
     return {page,
-            [page] {
-                return page->recruitView()->tableView()->numberOfRowsInSection(0) == 3 &&
-                       page->tableView()->numberOfRowsInSection(0) == 3;
+            [page, gifts, jobs] {
+                return page->recruitView()->tableView()->numberOfRowsInSection(0) == jobs &&
+                       page->tableView()->numberOfRowsInSection(0) == gifts;
             },
             [page] { return page->scrollView(); },
             {}};
 }
 
-Screen goodsDetail() {
+Screen goodsDetail(int pictures, int reviews) {
     auto page = ui::ViewController::create<SnatchGoodsDetailViewController>();
     page->setProductId(QStringLiteral("1001"));
     return {page,
-            [page] {
-                return page->carouselView()->numberOfItems() == 3 &&
-                       page->appraiseView()->appraiseModel()->count() == 2 &&
+            [page, pictures, reviews] {
+                return page->carouselView()->numberOfItems() == pictures &&
+                       page->appraiseView()->appraiseModel()->count() == reviews &&
                        page->webView()->frame().height() !=
                            SnatchGoodsDetailViewController::kWebViewInitialHeight;
             },
@@ -74,13 +78,43 @@ Screen goodsDetail() {
             {}};
 }
 
-class PageScrollingTest : public ::testing::Test {
+// A page pushed over a plain root, with the stub server's replies.
+class PageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         foundation::Settings::shared().setValue(QStringLiteral("service/api_host"), server.origin());
-        const auto reply = [this](const char* endpoint, const QByteArray& json) {
-            server.setJsonReply(kApi + QLatin1String(endpoint), json);
-        };
+        server.setReply(kApi + QStringLiteral("/product/getProductDetail/1001"),
+                        {200, "<html><body><p>双人火锅套餐</p></body></html>", "text/html; charset=utf-8"});
+    }
+    void TearDown() override {
+        (void)driver::waitFor([] { return net::requestsInFlight() == 0; });
+        for (ui::AlertView* alert : ui::AlertView::visibleAlerts()) {
+            alert->dismissWithClickedButtonIndex(0, false);
+        }
+        window.reset();
+        navigation.reset();
+    }
+    void reply(const char* endpoint, const QByteArray& json) {
+        server.setJsonReply(kApi + QLatin1String(endpoint), json);
+    }
+    void show(const Screen& screen) {
+        navigation = ui::ViewController::create<ui::NavigationController>(
+            ui::ViewController::create<ui::ViewController>());
+        window = driver::showWindow(navigation);
+        navigation->pushViewController(screen.controller, false);
+        ASSERT_TRUE(driver::waitFor(screen.loaded, 20000));
+        driver::settle();
+    }
+
+    teststub::StubServer server;
+    std::shared_ptr<ui::NavigationController> navigation;
+    std::unique_ptr<ui::Window> window;
+};
+
+class PageScrollingTest : public PageTest {
+protected:
+    void SetUp() override {
+        PageTest::SetUp();
         reply("/common/appIndexTopImage", QByteArray(R"({"status":10000,"guide_pics":)") + kPictures + "}");
         reply("/common/appIndexSixGift", R"({"status":10000,"promotion":"","product_list":[]})");
         reply("/common/appIndexSixTicket", R"({"status":10000,"promotion":"","product_list":[]})");
@@ -96,32 +130,10 @@ protected:
               "name":"双人火锅套餐","price":99,"old_price":228,"rush_time":0,"remain_count":1,"sale_count":1,
               "business":{"buid":12,"shop_name":"蜀香阁火锅","address":"中山路18号"},"pic_urls":)") +
                                              kPictures + "}}");
-        server.setReply(kApi + QStringLiteral("/product/getProductDetail/1001"),
-                        {200, "<html><body><p>双人火锅套餐</p></body></html>", "text/html; charset=utf-8"});
         reply("/comment/getBriefCommentByPid", R"({"status":10000,"msg":"ok","comment_list":[
               {"custom":{"name":"小王"},"updated_at":0,"description_score":5,"content":"很好吃"},
               {"custom":{"name":"小李"},"updated_at":0,"description_score":4,"content":"下次还来"}]})");
     }
-    void TearDown() override {
-        (void)driver::waitFor([] { return net::requestsInFlight() == 0; });
-        for (ui::AlertView* alert : ui::AlertView::visibleAlerts()) {
-            alert->dismissWithClickedButtonIndex(0, false);
-        }
-        window.reset();
-        navigation.reset();
-    }
-    void show(const Screen& screen) {
-        navigation = ui::ViewController::create<ui::NavigationController>(
-            ui::ViewController::create<ui::ViewController>());
-        window = driver::showWindow(navigation);
-        navigation->pushViewController(screen.controller, false);
-        ASSERT_TRUE(driver::waitFor(screen.loaded));
-        driver::settle();
-    }
-
-    teststub::StubServer server;
-    std::shared_ptr<ui::NavigationController> navigation;
-    std::unique_ptr<ui::Window> window;
 };
 
 } // namespace
@@ -132,25 +144,25 @@ TEST_F(PageScrollingTest, TheWheelAndTheDragInsideAListOrPicturesMoveThePage) {
         std::function<Screen()> open;
         std::function<ui::View*(ui::ViewController&)> inner;
     } cases[] = {
-        {"home banner", home,
+        {"home banner", [] { return home(3, 0, 3); },
          [](ui::ViewController& page) { return static_cast<HomeViewController&>(page).carouselView(); }},
-        {"home job block", home,
+        {"home job block", [] { return home(3, 0, 3); },
          [](ui::ViewController& page) {
              return static_cast<HomeViewController&>(page).businessRecruitView()->tableView();
          }},
-        {"merchant's job list", merchant,
+        {"merchant's job list", [] { return merchant(3, 3); },
          [](ui::ViewController& page) {
              return static_cast<BusinessDetailViewController&>(page).recruitView()->tableView();
          }},
-        {"merchant's gift list", merchant,
+        {"merchant's gift list", [] { return merchant(3, 3); },
          [](ui::ViewController& page) {
              return static_cast<BusinessDetailViewController&>(page).tableView();
          }},
-        {"goods detail's pictures", goodsDetail,
+        {"goods detail's pictures", [] { return goodsDetail(3, 2); },
          [](ui::ViewController& page) {
              return static_cast<SnatchGoodsDetailViewController&>(page).carouselView();
          }},
-        {"goods detail's review block", goodsDetail,
+        {"goods detail's review block", [] { return goodsDetail(3, 2); },
          [](ui::ViewController& page) {
              return static_cast<SnatchGoodsDetailViewController&>(page).appraiseView()->tableView();
          }},
@@ -180,6 +192,103 @@ TEST_F(PageScrollingTest, TheWheelAndTheDragInsideAListOrPicturesMoveThePage) {
             EXPECT_GT((page->contentOffset().y() - before) * towardsTheEnd, 0);
             EXPECT_EQ(driver::scrolledDistance(inner), 0);
         }
+        TearDown();
+    }
+}
+
+namespace {
+
+constexpr int kItems = 2000;
+// Views a page may hold, whatever its lists: its blocks and what a screen of rows needs.
+constexpr qsizetype kMostViews = 700;
+// Pictures a page may ask for: those on screen and beside it.
+constexpr qsizetype kMostPictureRequests = 20;
+constexpr qint64 kBackMilliseconds = 1000;
+
+QByteArray jsonArray(const std::function<QByteArray(int)>& item) {
+    QByteArray array = "[";
+    for (int index = 0; index < kItems; ++index) {
+        array += (index > 0 ? "," : "") + item(index);
+    }
+    return array + "]";
+}
+
+// Every list of the three pages holds kItems items, each with a picture of its own.
+class HugeListsTest : public PageTest {
+protected:
+    void SetUp() override {
+        PageTest::SetUp();
+        const QByteArray origin = server.origin().toUtf8();
+        const auto picture = [origin](int index) -> QByteArray {
+            return '"' + origin + "/pictures/" + QByteArray::number(index) + ".png\"";
+        };
+        const QByteArray gifts = jsonArray([&](int index) -> QByteArray {
+            return R"({"product_id":)" + QByteArray::number(index) + R"(,"name":"礼品","price":9.9,)" +
+                   R"("old_price":20,"rush_time":0,"index_pic_url":)" + picture(index) + "}";
+        });
+        const QByteArray job = R"({"status":10000,"msg":"ok","job_list":[{"id":1,"buid":12,)"
+                               R"("shop_name":"蜀香阁火锅","requirement":"服务员","updated_at":0}]})";
+        reply("/user/getBusinessDetail", R"({"status":10000,"msg":"ok","business":{"buid":12,)"
+                                         R"("shop_name":"蜀香阁火锅"},"product_list":)" +
+                                             gifts + "}");
+        reply("/job/getJobListByBuid", job);
+        reply("/common/appIndexTopImage", R"({"status":10000,"guide_pics":)" + jsonArray(picture) + "}");
+        reply("/common/appIndexSixGift", R"({"status":10000,"promotion":"","product_list":)" + gifts + "}");
+        reply("/common/appIndexSixTicket", R"({"status":10000,"promotion":"","product_list":[]})");
+        reply("/common/appIndexFourActivity", R"({"status":10000,"activity_list":[]})");
+        reply("/common/appIndexFiveJob", job);
+        reply("/product/getProductInfo",
+              R"({"status":10000,"msg":"ok","product_info":{"name":"双人火锅套餐",)"
+              R"("business":{"buid":12},"pic_urls":)" +
+                  jsonArray(picture) + "}}");
+        reply("/comment/getBriefCommentByPid",
+              R"({"status":10000,"msg":"ok","comment_list":)" + jsonArray([](int index) -> QByteArray {
+                  return R"({"custom":{"name":"用户)" + QByteArray::number(index) +
+                         R"("},"updated_at":0,"description_score":5,"content":"很好吃"})";
+              }) + "}");
+    }
+    [[nodiscard]] qsizetype pictureRequests() const {
+        qsizetype count = 0;
+        for (const teststub::RecordedRequest& request : server.requests()) {
+            count += request.path.startsWith(u"/pictures/") ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+} // namespace
+
+TEST_F(HugeListsTest, PagesWithThousandsOfItemsMakeViewsForWhatTheyShowAndGoBackAtOnce) {
+    const struct {
+        const char* page;
+        std::function<Screen()> open;
+    } pages[] = {
+        {"merchant with 2,000 gifts", [] { return merchant(kItems, 1); }},
+        {"home with 2,000 banner pictures and gifts", [] { return home(kItems, kItems, 1); }},
+        {"goods detail with 2,000 pictures and reviews", [] { return goodsDetail(kItems, kItems); }},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.page);
+        server.clearRequests();
+        const Screen screen = page.open();
+        show(screen);
+        const QWidget* view = screen.controller->view();
+        EXPECT_LE(view->findChildren<QWidget*>().size(), kMostViews);
+
+        // At the end of the page, too.
+        ui::ScrollView* scrollView = screen.page();
+        scrollView->setContentOffset({0, scrollView->maximumContentOffset().y()});
+        driver::settle();
+        EXPECT_LE(view->findChildren<QWidget*>().size(), kMostViews);
+        EXPECT_TRUE(driver::waitFor([] { return net::requestsInFlight() == 0; }));
+        EXPECT_LE(pictureRequests(), kMostPictureRequests);
+
+        QElapsedTimer clock;
+        clock.start();
+        driver::goBack(navigation.get());
+        EXPECT_TRUE(
+            driver::waitFor([&] { return navigation->topViewController() != screen.controller.get(); }));
+        EXPECT_LE(clock.elapsed(), kBackMilliseconds);
         TearDown();
     }
 }

@@ -34,6 +34,12 @@ constexpr int kScrollAnimationMilliseconds = 300;
 constexpr int kIndicatorHideMilliseconds = 500;
 constexpr double kMinimumMove = 0.5;
 
+// Every scroll view alive, so that one that moves can tell those inside it.
+std::vector<ScrollView*>& liveScrollViews() {
+    static std::vector<ScrollView*> views;
+    return views;
+}
+
 } // namespace
 
 // The thin bar that shows where the visible part lies while the content moves.
@@ -65,14 +71,55 @@ ScrollView::ScrollView(const QRectF& frame)
     _wheelRestTimer->setSingleShot(true);
     _wheelRestTimer->setInterval(kWheelRestMilliseconds);
     connect(_wheelRestTimer, &QTimer::timeout, this, [this] { wheelRested(); });
+    liveScrollViews().push_back(this);
 }
 
-ScrollView::~ScrollView() = default;
+ScrollView::~ScrollView() {
+    std::vector<ScrollView*>& views = liveScrollViews();
+    views.erase(std::remove(views.begin(), views.end(), this), views.end());
+}
 
 void ScrollView::setContentSize(const QSizeF& size) {
     _contentSize = size;
     updateIndicator();
+    tellNestedScrollViewsLater();
     Q_EMIT contentSizeChanged(size);
+}
+
+QRectF ScrollView::visibleContentRect() const {
+    QRectF visible = bounds();
+    for (const View* outer = superview(); outer; outer = outer->superview()) {
+        visible &= outer->convertRectToView(outer->bounds(), this);
+    }
+    return visible;
+}
+
+void ScrollView::tellNestedScrollViews() {
+    QList<QPointer<ScrollView>> nested;
+    for (ScrollView* view : liveScrollViews()) {
+        if (view != this && isAncestorOf(view)) {
+            nested.append(view);
+        }
+    }
+    for (const QPointer<ScrollView>& view : std::as_const(nested)) {
+        if (view) {
+            view->visibleContentRectMayHaveChanged();
+        }
+    }
+}
+
+void ScrollView::tellNestedScrollViewsLater() {
+    if (_nestedToldLater) {
+        return;
+    }
+    _nestedToldLater = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            _nestedToldLater = false;
+            tellNestedScrollViews();
+        },
+        Qt::QueuedConnection);
 }
 
 void ScrollView::layoutDidSolveContentSize(const QSizeF& size) {
@@ -90,6 +137,7 @@ void ScrollView::setContentOffset(const QPointF& offset) {
         return;
     }
     didScroll();
+    tellNestedScrollViews();
     updateIndicator();
     Q_EMIT contentOffsetChanged(offset);
     if (ScrollViewDelegate* delegate = _delegate.get()) {
@@ -377,6 +425,13 @@ void ScrollView::wheelRested() {
 void ScrollView::resizeEvent(QResizeEvent* event) {
     View::resizeEvent(event);
     updateIndicator();
+    tellNestedScrollViews();
+}
+
+void ScrollView::moveEvent(QMoveEvent* event) {
+    View::moveEvent(event);
+    visibleContentRectMayHaveChanged();
+    tellNestedScrollViews();
 }
 
 void ScrollView::updateIndicator() {

@@ -102,6 +102,10 @@ public:
     // answer is true (the default).
     [[nodiscard]] virtual bool touchesShouldBeginWithEventInContentView(const QMouseEvent* event, View* view);
 
+    // The part of the content the window can show: the bounds, cut by the frames of every view around
+    // this one (a table sized to all its rows shows only what its page scrolls into view).
+    [[nodiscard]] QRectF visibleContentRect() const;
+
     [[nodiscard]] bool hasContentArea() const override { return true; }
     void layoutDidSolveContentSize(const QSizeF& size) override;
 
@@ -115,9 +119,13 @@ Q_SIGNALS:
 protected:
     // After every change of the content offset, before the delegate hears of it.
     virtual void didScroll() {}
+    // After a scroll view around this one scrolled, changed size or laid its content out anew, or this
+    // one moved: the visible part of the content may be another.
+    virtual void visibleContentRectMayHaveChanged() {}
 
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     // This view and the scroll views around it, innermost first.
@@ -130,6 +138,9 @@ private:
     void animationArrived(bool decelerating);
     void wheelRested();
     void updateIndicator();
+    void tellNestedScrollViews();
+    // Once the layout pass under way has placed the content.
+    void tellNestedScrollViewsLater();
 
     WeakDelegate<ScrollViewDelegate> _delegate;
     QSizeF _contentSize;
@@ -142,6 +153,7 @@ private:
     bool _showsVerticalIndicator = true;
     bool _showsHorizontalIndicator = true;
     bool _delaysContentTouches = true;
+    bool _nestedToldLater = false;
 
     bool _dragging = false;
     bool _decelerating = false;

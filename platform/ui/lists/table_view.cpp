@@ -328,7 +328,7 @@ void TableView::tileRows() {
         return;
     }
     _tiling = true;
-    const QRectF visible = bounds();
+    const QRectF visible = visibleContentRect();
     QList<IndexPath> wanted;
     if (visible.height() > 0) {
         for (std::optional<IndexPath> path = _geometry.rowAtOrAfter(visible.top());
@@ -441,6 +441,10 @@ void TableView::placeSupplementaryViews() {
 }
 
 void TableView::didScroll() {
+    tileRows();
+}
+
+void TableView::visibleContentRectMayHaveChanged() {
     tileRows();
 }
 

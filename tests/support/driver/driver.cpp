@@ -8,6 +8,7 @@
 #include "platform/ui/controls/text_view.h"
 #include "platform/ui/core/animation.h"
 #include "platform/ui/core/application.h"
+#include "platform/ui/core/navigation_bar.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/lists/scroll_view.h"
 
@@ -235,6 +236,15 @@ std::vector<ui::ViewController*> navigationStack(const ui::NavigationController*
         stack.push_back(controller.get());
     }
     return stack;
+}
+
+void goBack(ui::NavigationController* navigation) {
+    const ui::ViewControllerPtr& top = navigation->viewControllers().back();
+    if (top->navigationItem()->leftBarButtonItem()) {
+        navigation->popViewController(true);
+    } else {
+        tap(navigation->navigationBar()->backButtonView());
+    }
 }
 
 QStringList visibleTexts(const QWidget* root) {

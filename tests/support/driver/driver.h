@@ -78,6 +78,9 @@ bool tapAlertButton(const QString& title);
 
 // The screens of a navigation stack, bottom first.
 [[nodiscard]] std::vector<ui::ViewController*> navigationStack(const ui::NavigationController* navigation);
+// Leaves the screen on top of the stack as a user would: its back button, or, where the screen puts its
+// own item in that place (a tab's first screen), the navigation controller's pop.
+void goBack(ui::NavigationController* navigation);
 
 // What is shown under `root`: texts of visible labels, button titles and field texts, in tree order.
 [[nodiscard]] QStringList visibleTexts(const QWidget* root);
