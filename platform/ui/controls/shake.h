@@ -23,9 +23,9 @@ public:
 };
 
 // The desktop's stand-in for shaking the phone: the shortcut (Ctrl+Shift+S) anywhere in the app, a
-// tap on a view made to shake, or a call of shake(). Motion began, then ended, goes to the screen on top of
-// the key window (the presented one, else the shown child of each container, down to the last), or the
-// nearest of its parents that is a MotionResponder.
+// tap on a view made to shake, or a call of shake(). Motion began, then ended, goes to the screen on
+// top of the key window (the presented one, else the shown child of each container, down to the
+// last), or the nearest of its parents that is a MotionResponder.
 class Shake {
 public:
     static inline const QKeySequence kShortcut{QStringLiteral("Ctrl+Shift+S")};
