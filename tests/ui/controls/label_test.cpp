@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
@@ -187,6 +188,38 @@ TEST(LabelTest, DrawsChineseGlyphsNotBoxesInItsColour) {
         }
     }
     EXPECT_TRUE(orangeFound);
+}
+
+// Emoji in review texts draw in colour, about as tall as the text, where the text faces have no
+// glyph (a box) or only a small monochrome one.
+TEST(LabelTest, EmojiDrawInColourAtTheTextsSize) {
+    for (const QString& emoji : {QStringLiteral("👍"), QStringLiteral("☕"), QStringLiteral("😋")}) {
+        for (const int size : {12, 20}) {
+            ui::Label label;
+            label.setFont(ui::Font::systemFontOfSize(size));
+            label.setTextColor(ui::Color::grayColor());
+            label.setText(emoji);
+            label.setFrame({0, 0, 60, 40});
+            const QImage image = render(label);
+            int coloured = 0;
+            int top = image.height();
+            int bottom = -1;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    coloured += pixel.hsvSaturation() > 60 ? 1 : 0;
+                    if (pixel.value() < 240 || pixel.hsvSaturation() > 60) {
+                        top = std::min(top, y);
+                        bottom = y;
+                    }
+                }
+            }
+            const std::string name = emoji.toStdString() + " at " + std::to_string(size);
+            EXPECT_GE(coloured, size) << name;
+            EXPECT_GE(bottom - top + 1, size * 0.6) << name;
+            EXPECT_LE(bottom - top + 1, size * 1.4) << name;
+        }
+    }
 }
 
 TEST(LabelTest, UnderlinedRangeDrawsALineUnderTheText) {
