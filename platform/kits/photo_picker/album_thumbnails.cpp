@@ -9,14 +9,15 @@ namespace {
 constexpr int kWorkers = 2;
 // More than a screenful of tiles, so every tile on screen keeps its place.
 constexpr qsizetype kMostWaiting = 64;
-constexpr int kCachedThumbnails = 400;
+// About 24 MB of thumbnails, counted in pixels: a panorama costs what it holds.
+constexpr int kCachedPixels = 6'000'000;
 
 } // namespace
 
 AlbumThumbnails::AlbumThumbnails(const QSize& size, QObject* parent)
     : QObject(parent)
     , _size(size)
-    , _cache(kCachedThumbnails) {}
+    , _cache(kCachedPixels) {}
 
 std::optional<QImage> AlbumThumbnails::thumbnailOf(const QString& path) {
     if (const QImage* cached = _cache.object(path)) {
@@ -44,7 +45,7 @@ void AlbumThumbnails::startWaiting() {
 
 void AlbumThumbnails::finish(const QString& path, const QImage& image) {
     _running.remove(path);
-    _cache.insert(path, new QImage(image));
+    _cache.insert(path, new QImage(image), std::max<qsizetype>(1, qsizetype(image.width()) * image.height()));
     Q_EMIT thumbnailReady(path, image);
     startWaiting();
 }

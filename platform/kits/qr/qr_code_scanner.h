@@ -34,7 +34,6 @@ public:
 
     // Lets the user choose a picture in the photo library and scans it.
     void openImageFile(QWidget* parent);
-    [[nodiscard]] ImagePicker* imagePicker() const { return _imagePicker.get(); }
     // Scans a picture file; a file that is not a regular one within the picture bound gets the
     // alert "提示" and nothing else.
     void scanImageFile(const QString& path);

@@ -2,10 +2,12 @@
 #include "platform/kits/photo_picker/album_view.h"
 #include "platform/kits/photo_picker/image_picker.h"
 #include "platform/kits/photo_picker/picture_file.h"
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
 #include "tests/support/driver/driver.h"
 
+#include <QAccessible>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -37,6 +39,7 @@ struct Screen : ImagePickerDelegate {
 // past the picture bound.
 class AlbumTest : public testing::Test {
 protected:
+    static void SetUpTestSuite() { ui::installAccessibility(); }
     void SetUp() override {
         _oldHome = qgetenv("HOME");
         qputenv("HOME", _home.path().toUtf8());
@@ -110,6 +113,16 @@ TEST_F(AlbumTest, CoversTheWindowWithThePicturesFolderNewestFirst) {
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
     }
     EXPECT_TRUE(album->folderLabel()->text().endsWith(QStringLiteral("Pictures")));
+    // A screen reader reads each tile by its name and can press it.
+    for (const auto& [indexPath, name] : {std::pair{AlbumView::indexPathOfSubfolder(1), "Screenshots"},
+                                          std::pair{AlbumView::indexPathOfPicture(0), "new.jpg"}}) {
+        QAccessibleInterface* tile = QAccessible::queryAccessibleInterface(cellAt(album, indexPath));
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->text(QAccessible::Name), QString::fromUtf8(name));
+        ASSERT_NE(tile->actionInterface(), nullptr);
+        EXPECT_TRUE(
+            tile->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
     // Four tiles to a line, thumbnails filling them once decoded.
     const QRectF first = album->gridView()->frameForItemAtIndexPath(AlbumView::indexPathOfSubfolder(0));
     const QRectF fourth = album->gridView()->frameForItemAtIndexPath(AlbumView::indexPathOfPicture(1));
@@ -136,6 +149,12 @@ TEST_F(AlbumTest, ATileIsPickedAndCancelLeavesWithoutOne) {
     album = present();
     ASSERT_TRUE(driver::tap(album->cancelButton()));
     EXPECT_EQ(_delegate.cancels, 1);
+    EXPECT_TRUE(driver::waitFor([this] { return _window->findChild<AlbumView*>() == nullptr; }));
+
+    // Escape is the desktop's way out.
+    album = present();
+    QTest::keyClick(album, Qt::Key_Escape);
+    EXPECT_EQ(_delegate.cancels, 2);
     EXPECT_EQ(_delegate.picked.size(), 1);
     EXPECT_TRUE(driver::waitFor([this] { return _window->findChild<AlbumView*>() == nullptr; }));
 }
