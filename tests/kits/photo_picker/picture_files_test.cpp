@@ -195,6 +195,9 @@ TEST_F(PictureFilesTest, OnlyRegularFilesWithinTheBoundAreRead) {
                 EXPECT_TRUE(alert->message().contains(QFileInfo(path).fileName()))
                     << alert->message().toStdString();
                 EXPECT_EQ(alert->buttonTitleAtIndex(0), "确定");
+                driver::saveScreenshot(_window.get(),
+                                       QStringLiteral("picture-refused-%1-%2")
+                                           .arg(QString::fromUtf8(entry.name), QFileInfo(path).baseName()));
                 alert->dismissWithClickedButtonIndex(0, false);
                 driver::settle();
             }
