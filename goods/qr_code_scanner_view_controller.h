@@ -55,7 +55,7 @@ private:
     kits::QRCodeScanner _scanner;
     QString _codeInfoString;
     ui::View* _previewView = nullptr;
-    ui::Label* _noCameraLabel = nullptr;
+    QPointer<ui::Label> _noCameraLabel;
     QPointer<kits::ScannerPreview> _videoPreviewLayer;
     bool _didSetupConstraints = false;
 };
