@@ -72,11 +72,21 @@ void FocusRing::paintEvent(QPaintEvent* /*event*/) {
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(AccessibilityStyle::focusRingColor(), AccessibilityStyle::kFocusRingWidth));
     painter.setBrush(Qt::NoBrush);
-    const double inset = AccessibilityStyle::kFocusRingWidth / 2;
-    const double radius = std::max(0.0, _view->cornerRadius() - inset);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius, radius);
+    // The view shows its corner radius through its background colour or its clipping; a picture it
+    // draws unclipped keeps its own corners.
+    const QColor background = _view->backgroundColor();
+    const bool rounded = _view->clipsToBounds() || (background.isValid() && background.alpha() > 0);
+    const double cornerRadius = rounded ? _view->cornerRadius() : 0;
+    const auto stroke = [&painter, this, cornerRadius](const QColor& color, double width, double inset) {
+        painter.setPen(QPen(color, width));
+        const double radius = std::max(0.0, cornerRadius - inset);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius, radius);
+    };
+    const double ring = AccessibilityStyle::kFocusRingWidth;
+    const double halo = AccessibilityStyle::kFocusRingHaloWidth;
+    stroke(AccessibilityStyle::focusRingColor(), ring, ring / 2);
+    stroke(AccessibilityStyle::focusRingHaloColor(), halo, ring + halo / 2);
 }
 
 } // namespace ui
