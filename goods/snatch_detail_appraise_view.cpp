@@ -6,6 +6,7 @@
 #include "platform/ui/core/while_view_loaded.h"
 #include "reviews/more_cell.h"
 
+#include <algorithm>
 #include <typeinfo>
 
 namespace {
@@ -95,11 +96,16 @@ void SnatchDetailAppraiseView::updateConstraints() {
 }
 
 bool SnatchDetailAppraiseView::isMoreRow(const ui::IndexPath& indexPath) {
-    return _isShowLoadMore && indexPath.row == appraiseModel()->count();
+    return _isShowLoadMore && indexPath.row == numberOfReviewRows();
+}
+
+int SnatchDetailAppraiseView::numberOfReviewRows() {
+    const int count = appraiseModel()->count();
+    return _isShowLoadMore ? std::min(count, kMostBriefReviews) : count;
 }
 
 int SnatchDetailAppraiseView::tableViewNumberOfRowsInSection(ui::TableView* /*tableView*/, int /*section*/) {
-    return appraiseModel()->count() + (_isShowLoadMore ? 1 : 0);
+    return numberOfReviewRows() + (_isShowLoadMore ? 1 : 0);
 }
 
 void SnatchDetailAppraiseView::fillCell(SnatchDetailAppraiseCell* cell, int index) {

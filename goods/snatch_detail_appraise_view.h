@@ -18,6 +18,9 @@ class SnatchDetailAppraiseView : public ui::View,
 
 public:
     static constexpr double kMoreRowHeight = 40;
+    // The block with its see-more row shows at most this many reviews, however many the reply holds:
+    // it is sized to all its rows, each measured, and the full list is one tap away.
+    static constexpr int kMostBriefReviews = 20;
 
     SnatchDetailAppraiseView();
 
@@ -51,6 +54,7 @@ private:
     void handleSuccess();
     void handleFailureWithString(const QString& message);
     [[nodiscard]] bool isMoreRow(const ui::IndexPath& indexPath);
+    [[nodiscard]] int numberOfReviewRows();
     void fillCell(SnatchDetailAppraiseCell* cell, int index);
 
     ui::TableView* _tableView;

@@ -105,7 +105,14 @@ void SnatchDetailAttentionView::createCellViewWithAttentionArray(const QVariant&
     for (SnatchDetailAttentionCellView* row : std::as_const(_cellViewArray)) {
         row->setTitleLabelMaxWidth(maxTitleWidth);
     }
+    invalidateIntrinsicContentSize();
     setNeedsUpdateConstraints();
+}
+
+// With no rows nothing sets the list's height, and the page's scroll view would squeeze it to fill
+// its frame; an empty list takes no room.
+QSizeF SnatchDetailAttentionView::intrinsicContentSize() const {
+    return {kNoIntrinsicMetric, hasData() ? kNoIntrinsicMetric : 0};
 }
 
 void SnatchDetailAttentionView::updateConstraints() {

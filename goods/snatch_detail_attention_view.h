@@ -43,6 +43,7 @@ public:
     // Appends a row per note of the list (nothing for null, a missing value or an empty list) and
     // asks for a constraint pass, so the page lays the rows out whenever they arrive.
     void createCellViewWithAttentionArray(const QVariant& attentionArray);
+    [[nodiscard]] QSizeF intrinsicContentSize() const override;
     void updateConstraints() override;
 
 private:

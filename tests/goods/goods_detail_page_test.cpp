@@ -82,6 +82,10 @@ TEST_F(GoodsDetailTest, MissingOrNullValuesShowAsEmpty) {
     // Without a job offer the bar leaves the stack and the notes bar sits below the merchant.
     EXPECT_EQ(page->businessRecruitBar()->superview(), nullptr);
     EXPECT_EQ(page->attentionBarView()->frame().top(), page->businessProfileView()->frame().bottom() + 1);
+    // Without notes their list takes no room, and the page scrolls over the whole stack.
+    EXPECT_EQ(page->attentionView()->frame().height(), 0);
+    EXPECT_EQ(page->businessDetailBarView()->frame().top(), page->attentionBarView()->frame().bottom() + 2);
+    EXPECT_EQ(page->scrollView()->contentSize().height(), page->appraiseView()->frame().bottom());
     // A product without a start counts as started.
     EXPECT_EQ(page->snatchView()->snatchButton()->currentTitle(), "抢购");
 

@@ -4,6 +4,8 @@
 #include "tests/goods/goods_detail_fixture.h"
 #include "tests/goods/review_list_drag.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
 
 namespace {
@@ -91,6 +93,13 @@ TEST_F(ProductReviewsTest, BriefBlockShowsReviewsAndASeeMoreRowThatOpensTheFullL
     EXPECT_EQ(block->frame().height(), block->tableHeight());
     EXPECT_EQ(block->tableHeight(), table->contentSize().height());
 
+    // Rows have cells once the page shows them.
+    ASSERT_TRUE(driver::waitFor([this] { return !page->webView()->isLoading(); }));
+    driver::settle();
+    ui::ScrollView* scroll = page->scrollView();
+    scroll->setContentOffset(
+        {0, std::min(block->convertPointToView({}, scroll).y(), scroll->maximumContentOffset().y())});
+    driver::settle();
     auto* first = static_cast<SnatchDetailAppraiseCell*>(table->cellForRowAtIndexPath({0, 0}));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->cellBar()->titleLabel()->text(), "用户1");
@@ -99,9 +108,6 @@ TEST_F(ProductReviewsTest, BriefBlockShowsReviewsAndASeeMoreRowThatOpensTheFullL
     EXPECT_TRUE(first->cellContent()->isImageCollectionShown());
     EXPECT_EQ(first->cellContent()->imageCollection()->numberOfItemsInSection(0), 5);
 
-    ui::ScrollView* scroll = page->scrollView();
-    ASSERT_TRUE(driver::waitFor([this] { return !page->webView()->isLoading(); }));
-    driver::settle();
     scroll->setContentOffset({0, scroll->contentSize().height() - scroll->bounds().height()});
     driver::settle();
     auto* more = dynamic_cast<MoreCell*>(table->cellForRowAtIndexPath({0, 2}));
@@ -115,6 +121,25 @@ TEST_F(ProductReviewsTest, BriefBlockShowsReviewsAndASeeMoreRowThatOpensTheFullL
     EXPECT_EQ(all->productId(), "1001");
     ASSERT_TRUE(server.waitForRequests(server.requests().size()));
     EXPECT_TRUE(driver::waitFor([this] { return requestsTo("/comment/getCommentByPid") == 1; }));
+}
+
+// A brief reply of thousands of reviews: the block shows the first ones and its see-more row.
+TEST_F(ProductReviewsTest, TheBriefBlockShowsABoundedNumberOfReviews) {
+    QJsonArray brief;
+    for (int id = 1; id <= 2000; ++id) {
+        brief.append(review(id, 0));
+    }
+    reply("/comment/getBriefCommentByPid",
+          QJsonDocument(QJsonObject{{"status", 10000}, {"msg", "ok"}, {"comment_list", brief}}).toJson());
+    open(productReply(-60));
+    SnatchDetailAppraiseView* block = page->appraiseView();
+    ASSERT_TRUE(driver::waitFor([&] { return block->appraiseModel()->count() == 2000; }));
+    driver::settle();
+    ui::TableView* table = block->tableView();
+    ASSERT_EQ(table->numberOfRowsInSection(0), SnatchDetailAppraiseView::kMostBriefReviews + 1);
+    EXPECT_EQ(table->rectForRowAtIndexPath({0, SnatchDetailAppraiseView::kMostBriefReviews}).height(),
+              SnatchDetailAppraiseView::kMoreRowHeight);
+    EXPECT_EQ(block->frame().height(), table->contentSize().height());
 }
 
 TEST_F(ProductReviewsTest, ABlockWithoutReviewsIsOnlyTheSeeMoreRow) {

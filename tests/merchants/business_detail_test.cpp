@@ -88,7 +88,13 @@ TEST_F(MerchantPage, ShowsTheMerchantTrimmedAndItsGiftsByStartTime) {
     ASSERT_EQ(screen->tableView()->numberOfRowsInSection(0), 2);
     EXPECT_EQ(screen->tableView()->frame().height(), 200.0);
 
+    // A row has a cell once the page shows it.
     const auto buttonTitle = [&](int row) {
+        ui::ScrollView* page = screen->scrollView();
+        const QRectF rect = screen->tableView()->rectForRowAtIndexPath({0, row});
+        page->setContentOffset({0, std::min(screen->tableView()->convertPointToView(rect.topLeft(), page).y(),
+                                            page->maximumContentOffset().y())});
+        driver::settle();
         auto* cell = qobject_cast<BusinessDetailGiftTableViewCell*>(
             screen->tableView()->cellForRowAtIndexPath({0, row}));
         return cell ? cell->timeOrangeView()->orangeButton()->titleForState(ui::ControlStateNormal)

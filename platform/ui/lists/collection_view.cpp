@@ -176,7 +176,7 @@ std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCe
 }
 
 void CollectionView::tileItems() {
-    const QRectF visible = bounds();
+    const QRectF visible = visibleContentRect();
     QList<IndexPath> wanted;
     for (int s = 0; s < numberOfSections(); ++s) {
         for (int item = 0; item < numberOfItemsInSection(s); ++item) {
@@ -216,6 +216,10 @@ void CollectionView::tileItems() {
 }
 
 void CollectionView::didScroll() {
+    tileItems();
+}
+
+void CollectionView::visibleContentRectMayHaveChanged() {
     tileItems();
 }
 

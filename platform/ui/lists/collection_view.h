@@ -132,6 +132,7 @@ public:
 
 protected:
     void didScroll() override;
+    void visibleContentRectMayHaveChanged() override;
     void resizeEvent(QResizeEvent* event) override;
     void layoutSubviews() override;
 

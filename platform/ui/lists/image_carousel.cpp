@@ -46,18 +46,9 @@ void ImageCarousel::reloadData() {
     qDeleteAll(_imageViews);
     _imageViews.clear();
     ImageCarouselDataSource* source = _dataSource.get();
-    const int count = source ? std::max(0, source->numberOfItemsInCarousel(this)) : 0;
-    for (int index = 0; index < count; ++index) {
-        auto* imageView = new ImageView;
-        imageView->setClipsToBounds(true);
-        _scrollView->addSubview(imageView);
-        _imageViews.append(imageView);
-    }
-    _pageControl->setNumberOfPages(count);
+    _numberOfItems = source ? std::max(0, source->numberOfItemsInCarousel(this)) : 0;
+    _pageControl->setNumberOfPages(_numberOfItems);
     layoutPages();
-    for (int index = 0; index < count && source; ++index) {
-        source->carouselSetUpImageViewAtIndex(this, _imageViews[index], index);
-    }
     pageChanged();
 }
 
@@ -67,15 +58,14 @@ ImageView* ImageCarousel::imageViewAtIndex(int index) const {
 
 int ImageCarousel::currentIndex() const {
     const double width = _scrollView->bounds().width();
-    if (width <= 0 || _imageViews.isEmpty()) {
+    if (width <= 0 || _numberOfItems == 0) {
         return 0;
     }
-    return std::clamp(int(std::lround(_scrollView->contentOffset().x() / width)), 0,
-                      int(_imageViews.size()) - 1);
+    return std::clamp(int(std::lround(_scrollView->contentOffset().x() / width)), 0, _numberOfItems - 1);
 }
 
 void ImageCarousel::scrollToIndexAnimated(int index, bool animated) {
-    if (index < 0 || index >= _imageViews.size()) {
+    if (index < 0 || index >= _numberOfItems) {
         return;
     }
     _scrollView->setContentOffsetAnimated({index * _scrollView->bounds().width(), 0}, animated);
@@ -95,13 +85,43 @@ void ImageCarousel::setAutoScrollInterval(double seconds) {
 }
 
 void ImageCarousel::turnPage() {
-    if (_imageViews.size() > 1) {
-        scrollToIndexAnimated((currentIndex() + 1) % int(_imageViews.size()), true);
+    if (_numberOfItems > 1) {
+        scrollToIndexAnimated((currentIndex() + 1) % _numberOfItems, true);
     }
 }
 
 void ImageCarousel::pageChanged() {
     _pageControl->setCurrentPage(currentIndex());
+    tilePages();
+}
+
+void ImageCarousel::tilePages() {
+    const QSizeF size = frame().size();
+    const double offset = _scrollView->contentOffset().x();
+    // The pages the scroll view shows now (two while it moves between them), and one on either side.
+    const int first = size.width() > 0 ? int(std::floor(offset / size.width())) - 1 : 0;
+    const int last = size.width() > 0 ? int(std::ceil(offset / size.width())) + 1 : 0;
+    for (auto it = _imageViews.begin(); it != _imageViews.end();) {
+        if (it.key() < first || it.key() > last) {
+            delete it.value();
+            it = _imageViews.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ImageCarouselDataSource* source = _dataSource.get();
+    for (int index = std::max(0, first); index <= std::min(last, _numberOfItems - 1); ++index) {
+        ImageView*& imageView = _imageViews[index];
+        if (!imageView) {
+            imageView = new ImageView;
+            imageView->setClipsToBounds(true);
+            imageView->setFrame({index * size.width(), 0, size.width(), size.height()});
+            _scrollView->addSubview(imageView);
+            if (source) {
+                source->carouselSetUpImageViewAtIndex(this, imageView, index);
+            }
+        }
+    }
 }
 
 void ImageCarousel::layoutSubviews() {
@@ -118,13 +138,14 @@ void ImageCarousel::layoutPages() {
     const QSizeF size = frame().size();
     const int index = currentIndex();
     _scrollView->setFrame({QPointF(), size});
-    for (int i = 0; i < _imageViews.size(); ++i) {
-        _imageViews[i]->setFrame({i * size.width(), 0, size.width(), size.height()});
+    for (auto it = _imageViews.cbegin(); it != _imageViews.cend(); ++it) {
+        it.value()->setFrame({it.key() * size.width(), 0, size.width(), size.height()});
     }
-    _scrollView->setContentSize({_imageViews.size() * size.width(), size.height()});
+    _scrollView->setContentSize({_numberOfItems * size.width(), size.height()});
     _scrollView->setContentOffset({index * size.width(), 0});
+    tilePages();
 
-    const QSizeF dots = PageControl::sizeForNumberOfPages(int(_imageViews.size()));
+    const QSizeF dots = PageControl::sizeForNumberOfPages(_numberOfItems);
     const double top = size.height() - kIndicatorHeight;
     double left = (size.width() - dots.width()) / 2;
     if (_indicatorPosition == CarouselPageIndicatorPosition::BottomRight) {
@@ -145,7 +166,7 @@ bool ImageCarousel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         return true;
     }
-    if (event->type() == QEvent::MouseButtonRelease && !_imageViews.isEmpty()) {
+    if (event->type() == QEvent::MouseButtonRelease && _numberOfItems > 0) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (_scrollView->rect().contains(mouse->position().toPoint())) {
             if (ImageCarouselDelegate* delegate = _delegate.get()) {

@@ -3,7 +3,7 @@
 #include "platform/ui/controls/weak_delegate.h"
 #include "platform/ui/core/view.h"
 
-#include <QList>
+#include <QHash>
 
 class QTimer;
 
@@ -30,7 +30,8 @@ public:
 enum class CarouselPageIndicatorPosition { BottomCenter, BottomRight, BottomLeft, Hidden };
 
 // A row of pictures a page each, swiped sideways, with a page indicator over them; it can turn its
-// pages on its own.
+// pages on its own. Only the page shown and the pages beside it have image views, asked of the data
+// source as they come near, so a carousel of any length costs three pages.
 class ImageCarousel : public View {
     Q_OBJECT
 
@@ -43,9 +44,10 @@ public:
     [[nodiscard]] ImageCarouselDelegate* delegate() const { return _delegate.get(); }
     void setDelegate(ImageCarouselDelegate* delegate) { _delegate = delegate; }
 
-    // Asks the data source again for the count and every picture.
+    // Asks the data source again for the count and the pictures near the page shown.
     void reloadData();
-    [[nodiscard]] int numberOfItems() const { return int(_imageViews.size()); }
+    [[nodiscard]] int numberOfItems() const { return _numberOfItems; }
+    // The page's image view, or nullptr while the page is not near the one shown.
     [[nodiscard]] ImageView* imageViewAtIndex(int index) const;
     [[nodiscard]] int currentIndex() const;
     void scrollToIndexAnimated(int index, bool animated);
@@ -65,6 +67,8 @@ protected:
 
 private:
     void layoutPages();
+    // Makes image views for the pages near the one shown and lets go of the others.
+    void tilePages();
     void pageChanged();
     void turnPage();
 
@@ -72,7 +76,8 @@ private:
     WeakDelegate<ImageCarouselDelegate> _delegate;
     ScrollView* _scrollView;
     PageControl* _pageControl;
-    QList<ImageView*> _imageViews;
+    int _numberOfItems = 0;
+    QHash<int, ImageView*> _imageViews; // by index, near the page shown
     CarouselPageIndicatorPosition _indicatorPosition = CarouselPageIndicatorPosition::BottomCenter;
     double _autoScrollInterval = 0;
     QTimer* _autoScrollTimer;

@@ -34,6 +34,8 @@ struct ListsStyle {
     static constexpr double kPageDotDiameter = 7;
     static constexpr double kPageDotSpacing = 9;
     static constexpr double kPageControlHeight = 37;
+    // More pages than this show this many dots, a window that follows the current page.
+    static constexpr int kMaximumPageDots = 15;
 
     // Action sheet.
     static constexpr double kSheetButtonHeight = 44;

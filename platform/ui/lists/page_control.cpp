@@ -40,7 +40,7 @@ void PageControl::setCurrentPageIndicatorTintColor(const QColor& color) {
 }
 
 QSizeF PageControl::sizeForNumberOfPages(int pages) {
-    const int count = std::max(0, pages);
+    const int count = std::clamp(pages, 0, ListsStyle::kMaximumPageDots);
     return {count * ListsStyle::kPageDotDiameter + std::max(0, count - 1) * ListsStyle::kPageDotSpacing,
             ListsStyle::kPageControlHeight};
 }
@@ -57,8 +57,10 @@ void PageControl::drawRect(QPainter& painter, const QRectF& /*rect*/) {
     const double diameter = ListsStyle::kPageDotDiameter;
     double x = (bounds().width() - size.width()) / 2;
     const double y = (bounds().height() - diameter) / 2;
+    const int dots = std::min(_numberOfPages, ListsStyle::kMaximumPageDots);
+    const int first = std::clamp(_currentPage - dots / 2, 0, _numberOfPages - dots);
     painter.setPen(Qt::NoPen);
-    for (int page = 0; page < _numberOfPages; ++page) {
+    for (int page = first; page < first + dots; ++page) {
         painter.setBrush(page == _currentPage ? _currentPageColor : _pageColor);
         painter.drawEllipse(QRectF(x, y, diameter, diameter));
         x += diameter + ListsStyle::kPageDotSpacing;

@@ -6,8 +6,9 @@
 
 namespace ui {
 
-// A row of dots, one per page, the current one highlighted. A tap on the left or right half moves to
-// the page before or after and sends ValueChanged.
+// A row of dots, one per page, the current one highlighted; with more pages than fit, a window of
+// dots around the current page. A tap on the left or right half moves to the page before or after and
+// sends ValueChanged.
 class PageControl : public Control {
     Q_OBJECT
 

@@ -69,13 +69,13 @@ bool ScrollGesture::moved(const QMouseEvent* event) {
             return false;
         }
         const bool sideways = std::abs(delta.x()) > std::abs(delta.y());
+        QList<ScrollView*> chain;
         for (const QPointer<ScrollView>& scrollView : std::as_const(_candidates)) {
-            if (scrollView &&
-                (sideways ? scrollView->canScrollHorizontally() : scrollView->canScrollVertically())) {
-                _dragged = scrollView;
-                break;
+            if (scrollView) {
+                chain.append(scrollView);
             }
         }
+        _dragged = ScrollView::scrollViewTakingMoveAlong(chain, sideways ? Qt::Horizontal : Qt::Vertical);
         if (!_dragged) {
             return false;
         }

@@ -12,11 +12,11 @@ namespace ui {
 
 class ScrollView;
 
-// Turns a mouse drag that starts anywhere inside scroll views into a finger drag of the innermost one
-// that can move along the drag. The press still reaches what lies under it (a cell highlights, a button
-// tracks) when the innermost scroll view lets it; once the drag moves far enough, that touch is
-// cancelled by a release far outside it and the scroll view takes the drag over. One filter on the
-// application serves every scroll view.
+// Turns a mouse drag that starts anywhere inside scroll views into a finger drag of the one that takes
+// a move along the drag (ScrollView::scrollViewTakingMoveAlong). The press still reaches what lies under it
+// (a cell highlights, a button tracks) when the innermost scroll view lets it; once the drag moves far
+// enough, that touch is cancelled by a release far outside it and the scroll view takes the drag over. One
+// filter on the application serves every scroll view.
 class ScrollGesture : public QObject {
     Q_OBJECT
 

@@ -34,6 +34,12 @@ constexpr int kScrollAnimationMilliseconds = 300;
 constexpr int kIndicatorHideMilliseconds = 500;
 constexpr double kMinimumMove = 0.5;
 
+// Every scroll view alive, so that one that moves can tell those inside it.
+std::vector<ScrollView*>& liveScrollViews() {
+    static std::vector<ScrollView*> views;
+    return views;
+}
+
 } // namespace
 
 // The thin bar that shows where the visible part lies while the content moves.
@@ -65,14 +71,55 @@ ScrollView::ScrollView(const QRectF& frame)
     _wheelRestTimer->setSingleShot(true);
     _wheelRestTimer->setInterval(kWheelRestMilliseconds);
     connect(_wheelRestTimer, &QTimer::timeout, this, [this] { wheelRested(); });
+    liveScrollViews().push_back(this);
 }
 
-ScrollView::~ScrollView() = default;
+ScrollView::~ScrollView() {
+    std::vector<ScrollView*>& views = liveScrollViews();
+    views.erase(std::remove(views.begin(), views.end(), this), views.end());
+}
 
 void ScrollView::setContentSize(const QSizeF& size) {
     _contentSize = size;
     updateIndicator();
+    tellNestedScrollViewsLater();
     Q_EMIT contentSizeChanged(size);
+}
+
+QRectF ScrollView::visibleContentRect() const {
+    QRectF visible = bounds();
+    for (const View* outer = superview(); outer; outer = outer->superview()) {
+        visible &= outer->convertRectToView(outer->bounds(), this);
+    }
+    return visible;
+}
+
+void ScrollView::tellNestedScrollViews() {
+    QList<QPointer<ScrollView>> nested;
+    for (ScrollView* view : liveScrollViews()) {
+        if (view != this && isAncestorOf(view)) {
+            nested.append(view);
+        }
+    }
+    for (const QPointer<ScrollView>& view : std::as_const(nested)) {
+        if (view) {
+            view->visibleContentRectMayHaveChanged();
+        }
+    }
+}
+
+void ScrollView::tellNestedScrollViewsLater() {
+    if (_nestedToldLater) {
+        return;
+    }
+    _nestedToldLater = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            _nestedToldLater = false;
+            tellNestedScrollViews();
+        },
+        Qt::QueuedConnection);
 }
 
 void ScrollView::layoutDidSolveContentSize(const QSizeF& size) {
@@ -90,6 +137,7 @@ void ScrollView::setContentOffset(const QPointF& offset) {
         return;
     }
     didScroll();
+    tellNestedScrollViews();
     updateIndicator();
     Q_EMIT contentOffsetChanged(offset);
     if (ScrollViewDelegate* delegate = _delegate.get()) {
@@ -146,6 +194,33 @@ bool ScrollView::canScrollHorizontally() const {
 bool ScrollView::canScrollVertically() const {
     return _scrollEnabled &&
            ((_bounces && _alwaysBounceVertical) || maximumContentOffset().y() > minimumContentOffset().y());
+}
+
+bool ScrollView::hasRoomAlong(Qt::Orientation axis) const {
+    const QPointF room = maximumContentOffset() - minimumContentOffset();
+    return _scrollEnabled && (axis == Qt::Horizontal ? room.x() : room.y()) > 0;
+}
+
+ScrollView* ScrollView::scrollViewTakingMoveAlong(const QList<ScrollView*>& chain, Qt::Orientation axis) {
+    const auto roomy = std::find_if(chain.begin(), chain.end(),
+                                    [axis](const ScrollView* view) { return view->hasRoomAlong(axis); });
+    if (roomy != chain.end()) {
+        return *roomy;
+    }
+    const auto bouncing = std::find_if(chain.begin(), chain.end(), [axis](const ScrollView* view) {
+        return axis == Qt::Horizontal ? view->canScrollHorizontally() : view->canScrollVertically();
+    });
+    return bouncing != chain.end() ? *bouncing : nullptr;
+}
+
+QList<ScrollView*> ScrollView::scrollViewsFromHere() {
+    QList<ScrollView*> chain;
+    for (QWidget* widget = this; widget; widget = widget->parentWidget()) {
+        if (auto* scrollView = qobject_cast<ScrollView*>(widget)) {
+            chain.append(scrollView);
+        }
+    }
+    return chain;
 }
 
 QPointF ScrollView::clamped(const QPointF& offset) const {
@@ -311,14 +386,17 @@ void ScrollView::animationArrived(bool decelerating) {
 void ScrollView::wheelEvent(QWheelEvent* event) {
     QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 120.0 * kWheelNotchDistance
                                                  : QPointF(event->pixelDelta());
-    // A plain wheel turns sideways content.
-    if (!canScrollVertically() && canScrollHorizontally() && delta.x() == 0) {
+    const QList<ScrollView*> chain = scrollViewsFromHere();
+    const ScrollView* upright = scrollViewTakingMoveAlong(chain, Qt::Vertical);
+    const bool takesSideways = scrollViewTakingMoveAlong(chain, Qt::Horizontal) == this;
+    // A plain wheel turns sideways content that no scroll view around it takes upright turns for.
+    if (!upright && takesSideways && delta.x() == 0) {
         delta = {delta.y(), 0};
     }
-    if (!canScrollHorizontally()) {
+    if (!takesSideways) {
         delta.setX(0);
     }
-    if (!canScrollVertically()) {
+    if (upright != this) {
         delta.setY(0);
     }
     if (delta.isNull()) {
@@ -362,6 +440,13 @@ void ScrollView::wheelRested() {
 void ScrollView::resizeEvent(QResizeEvent* event) {
     View::resizeEvent(event);
     updateIndicator();
+    tellNestedScrollViews();
+}
+
+void ScrollView::moveEvent(QMoveEvent* event) {
+    View::moveEvent(event);
+    visibleContentRectMayHaveChanged();
+    tellNestedScrollViews();
 }
 
 void ScrollView::updateIndicator() {

@@ -33,7 +33,8 @@ public:
 // A view whose bounds origin is the content offset: its subviews lie in content coordinates and it
 // shows the part of the content under its bounds. A mouse drag moves the content like a finger (with
 // momentum, rubber-banding past the edges and paging); the wheel scrolls it and counts as a drag that
-// ends when the wheel rests. Constraints that tie its subviews to its edges place them in the
+// ends when the wheel rests. A move along which the view cannot scroll goes to the scroll view around
+// it. Constraints that tie its subviews to its edges place them in the
 // content, whose size they then set; without such constraints the content size is the one set by hand.
 class ScrollView : public View {
     Q_OBJECT
@@ -84,6 +85,13 @@ public:
     [[nodiscard]] QPointF maximumContentOffset() const;
     [[nodiscard]] bool canScrollHorizontally() const;
     [[nodiscard]] bool canScrollVertically() const;
+    // Whether the content is longer than the view along `axis`, so that it moves and does not only bounce.
+    [[nodiscard]] bool hasRoomAlong(Qt::Orientation axis) const;
+    // Of `chain` (innermost first, as scroll views lie inside each other), the one that follows a move
+    // along `axis`: the innermost with room along it, else the innermost that bounces along it, else
+    // none. A view that cannot scroll along a move so hands it to the scroll view around it.
+    [[nodiscard]] static ScrollView* scrollViewTakingMoveAlong(const QList<ScrollView*>& chain,
+                                                               Qt::Orientation axis);
 
     // Drag entry points, in window coordinates; the mouse drives them and tests may call them.
     void beginDragging(const QPointF& position);
@@ -95,6 +103,10 @@ public:
     // Asked as a touch begins on `view`, a view of the content; the touch reaches it only when the
     // answer is true (the default).
     [[nodiscard]] virtual bool touchesShouldBeginWithEventInContentView(const QMouseEvent* event, View* view);
+
+    // The part of the content the window can show: the bounds, cut by the frames of every view around
+    // this one (a table sized to all its rows shows only what its page scrolls into view).
+    [[nodiscard]] QRectF visibleContentRect() const;
 
     [[nodiscard]] bool hasContentArea() const override { return true; }
     void layoutDidSolveContentSize(const QSizeF& size) override;
@@ -109,11 +121,17 @@ Q_SIGNALS:
 protected:
     // After every change of the content offset, before the delegate hears of it.
     virtual void didScroll() {}
+    // After a scroll view around this one scrolled, changed size or laid its content out anew, or this
+    // one moved: the visible part of the content may be another.
+    virtual void visibleContentRectMayHaveChanged() {}
 
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    // This view and the scroll views around it, innermost first.
+    [[nodiscard]] QList<ScrollView*> scrollViewsFromHere();
     [[nodiscard]] QPointF clamped(const QPointF& offset) const;
     [[nodiscard]] QPointF rubberBanded(const QPointF& offset) const;
     [[nodiscard]] QPointF restingOffsetAfterDrag() const;
@@ -122,6 +140,9 @@ private:
     void animationArrived(bool decelerating);
     void wheelRested();
     void updateIndicator();
+    void tellNestedScrollViews();
+    // Once the layout pass under way has placed the content.
+    void tellNestedScrollViewsLater();
 
     WeakDelegate<ScrollViewDelegate> _delegate;
     QSizeF _contentSize;
@@ -134,6 +155,7 @@ private:
     bool _showsVerticalIndicator = true;
     bool _showsHorizontalIndicator = true;
     bool _delaysContentTouches = true;
+    bool _nestedToldLater = false;
 
     bool _dragging = false;
     bool _decelerating = false;

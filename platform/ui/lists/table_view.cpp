@@ -328,7 +328,18 @@ void TableView::tileRows() {
         return;
     }
     _tiling = true;
-    const QRectF visible = bounds();
+    // Rows within the bounds get their heights, so that a table sized to its rows has its true height
+    // wherever its page stands; only the rows the window shows get cells.
+    if (_estimatedRowHeight != 0) {
+        const QRectF bounded = bounds();
+        for (std::optional<IndexPath> path = _geometry.rowAtOrAfter(bounded.top());
+             path && _geometry.rowTop(*path) < bounded.bottom(); path = _geometry.rowAfter(*path)) {
+            if (!_geometry.isMeasured(*path)) {
+                measureRow(*path);
+            }
+        }
+    }
+    const QRectF visible = visibleContentRect();
     QList<IndexPath> wanted;
     if (visible.height() > 0) {
         for (std::optional<IndexPath> path = _geometry.rowAtOrAfter(visible.top());
@@ -441,6 +452,10 @@ void TableView::placeSupplementaryViews() {
 }
 
 void TableView::didScroll() {
+    tileRows();
+}
+
+void TableView::visibleContentRectMayHaveChanged() {
     tileRows();
 }
 

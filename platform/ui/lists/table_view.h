@@ -68,10 +68,12 @@ public:
                                                            const IndexPath& /*indexPath*/) {}
 };
 
-// A vertical list of rows in sections. Only the rows on screen have cells: a cell that scrolls
-// off goes to its identifier's reuse queue and comes back through dequeueReusableCellWithIdentifier.
+// A vertical list of rows in sections. Only the rows on screen have cells, also in a table sized to all
+// its rows inside a scrolling page: a cell that scrolls off goes to its identifier's reuse queue and
+// comes back through dequeueReusableCellWithIdentifier.
 // Row heights are asked of the delegate for every row at reloadData, or, with an estimated row
-// height, only as rows come on screen (the others count with the estimate).
+// height, only as rows come within the table's bounds (the others count with the estimate), so a
+// table sized to all its rows measures every row and should hold a bounded number of them.
 class TableView : public ScrollView {
     Q_OBJECT
 
@@ -168,6 +170,7 @@ public:
 
 protected:
     void didScroll() override;
+    void visibleContentRectMayHaveChanged() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

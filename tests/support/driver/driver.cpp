@@ -8,13 +8,17 @@
 #include "platform/ui/controls/text_view.h"
 #include "platform/ui/core/animation.h"
 #include "platform/ui/core/application.h"
+#include "platform/ui/core/navigation_bar.h"
 #include "platform/ui/core/navigation_controller.h"
+#include "platform/ui/lists/scroll_view.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace driver {
 
@@ -180,6 +184,59 @@ void shake() {
     settle();
 }
 
+bool wheel(const QWidget* view, int notches) {
+    settle();
+    if (!isShown(view)) {
+        return false;
+    }
+    QWidget* window = view->window();
+    const QPoint inWindow = view->mapTo(window, view->rect().center());
+    QWidget* target = window->childAt(inWindow);
+    target = target ? target : window;
+    const QPointF local = target->mapFrom(window, QPointF(inWindow));
+    const QPointF global = window->mapToGlobal(QPointF(inWindow));
+    constexpr int kNotch = 120;
+    for (int turned = 0; turned < std::abs(notches); ++turned) {
+        QWheelEvent event(local, global, QPoint(), QPoint(0, notches > 0 ? -kNotch : kNotch), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        // Only a wheel that comes from the system climbs to the parents of a widget that leaves it, and
+        // sendEvent would mark it as sent by the program.
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(target, &event);
+    }
+    // The scroll views end a wheel session once it rests.
+    constexpr int kWheelRestMilliseconds = 250;
+    QTest::qWait(kWheelRestMilliseconds);
+    settle();
+    return true;
+}
+
+bool drag(const QWidget* view, const QPointF& by) {
+    settle();
+    if (!isShown(view)) {
+        return false;
+    }
+    QWindow* window = view->window()->windowHandle();
+    const QPoint start = view->mapTo(view->window(), view->rect().center());
+    constexpr int kSteps = 8;
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+    for (int step = 1; step <= kSteps; ++step) {
+        QTest::mouseMove(window, start + (by * step / kSteps).toPoint());
+    }
+    // A pause before lifting leaves no momentum, so the content stays where the finger left it.
+    constexpr int kStillMilliseconds = 150;
+    QTest::qWait(kStillMilliseconds);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start + by.toPoint());
+    settle();
+    return true;
+}
+
+double scrolledDistance(const QWidget* view) {
+    const auto* scrollView = qobject_cast<const ui::ScrollView*>(view);
+    scrollView = scrollView ? scrollView : view->findChild<ui::ScrollView*>();
+    return scrollView ? scrollView->contentOffset().manhattanLength() : 0;
+}
+
 ui::AlertView* visibleAlert() {
     const QList<ui::AlertView*> alerts = ui::AlertView::visibleAlerts();
     return alerts.isEmpty() ? nullptr : alerts.last();
@@ -204,6 +261,15 @@ std::vector<ui::ViewController*> navigationStack(const ui::NavigationController*
         stack.push_back(controller.get());
     }
     return stack;
+}
+
+void goBack(ui::NavigationController* navigation) {
+    const ui::ViewControllerPtr& top = navigation->viewControllers().back();
+    if (top->navigationItem()->leftBarButtonItem()) {
+        navigation->popViewController(true);
+    } else {
+        tap(navigation->navigationBar()->backButtonView());
+    }
 }
 
 QStringList visibleTexts(const QWidget* root) {

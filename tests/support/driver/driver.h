@@ -66,6 +66,15 @@ void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void typeOnKeyboard(const QString& text);
 // Delivers one shake to the screen on top (as the shortcut does).
 void shake();
+// Turns the mouse wheel over the view's centre by `notches` (positive: towards the end of the content)
+// and waits for the wheel to rest; whatever lies under the pointer gets it, and what it leaves goes to
+// its parents, as with a real wheel. False when the view is not visible in a window.
+bool wheel(const QWidget* view, int notches);
+// Drags a finger (the left button) from the view's centre by `by`, in steps, and lifts it.
+bool drag(const QWidget* view, const QPointF& by);
+// How far the content of a scroll view, or of the first scroll view inside `view` (a carousel's), has
+// moved from its origin; 0 for a view without one.
+[[nodiscard]] double scrolledDistance(const QWidget* view);
 
 // The newest alert on screen, or nullptr.
 [[nodiscard]] ui::AlertView* visibleAlert();
@@ -74,6 +83,9 @@ bool tapAlertButton(const QString& title);
 
 // The screens of a navigation stack, bottom first.
 [[nodiscard]] std::vector<ui::ViewController*> navigationStack(const ui::NavigationController* navigation);
+// Leaves the screen on top of the stack as a user would: its back button, or, where the screen puts its
+// own item in that place (a tab's first screen), the navigation controller's pop.
+void goBack(ui::NavigationController* navigation);
 
 // What is shown under `root`: texts of visible labels, button titles and field texts, in tree order.
 [[nodiscard]] QStringList visibleTexts(const QWidget* root);

@@ -113,9 +113,12 @@ TEST(ImageCarousel, ShowsAPicturePerIndexTurnsAndTellsTaps) {
     carousel.show();
     ASSERT_EQ(carousel.numberOfItems(), 3);
     for (int i = 0; i < 3; ++i) {
+        carousel.scrollToIndexAnimated(i, false);
+        ASSERT_NE(carousel.imageViewAtIndex(i), nullptr);
         EXPECT_EQ(carousel.imageViewAtIndex(i)->image().toImage().pixelColor(0, 0), pages.colours[i]);
         EXPECT_EQ(carousel.imageViewAtIndex(i)->frame(), QRectF(i * 320, 0, 320, 120));
     }
+    carousel.scrollToIndexAnimated(0, false);
 
     const struct {
         CarouselPageIndicatorPosition position;
@@ -140,6 +143,47 @@ TEST(ImageCarousel, ShowsAPicturePerIndexTurnsAndTellsTaps) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return carousel.currentIndex() == 0; }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return carousel.currentIndex() == 1; }));
     setAnimationsFinishImmediately(false);
+}
+
+namespace {
+
+// As many pictures as asked, each asked for by index.
+class ManyPages : public ImageCarouselDataSource {
+public:
+    int numberOfItemsInCarousel(ImageCarousel* /*carousel*/) override { return count; }
+    void carouselSetUpImageViewAtIndex(ImageCarousel* /*carousel*/, ImageView* imageView,
+                                       int index) override {
+        asked.append(index);
+        imageView->setTag(index);
+    }
+    int count = 0;
+    QList<int> asked;
+};
+
+} // namespace
+
+// Only the page shown and its neighbours have image views, and only they are asked for.
+TEST(ImageCarousel, TenThousandPicturesMakeViewsOnlyNearThePageShown) {
+    ManyPages pages;
+    pages.count = 10000;
+    ImageCarousel carousel({0, 0, 320, 120});
+    carousel.setDataSource(&pages);
+    carousel.reloadData();
+    EXPECT_EQ(carousel.numberOfItems(), 10000);
+    for (const int index : {0, 1, 5000, 9999}) {
+        SCOPED_TRACE(index);
+        pages.asked.clear();
+        carousel.scrollToIndexAnimated(index, false);
+        ASSERT_NE(carousel.imageViewAtIndex(index), nullptr);
+        EXPECT_EQ(carousel.imageViewAtIndex(index)->tag(), index);
+        EXPECT_EQ(carousel.imageViewAtIndex(index)->frame(), QRectF(index * 320, 0, 320, 120));
+        EXPECT_LE(carousel.findChildren<ImageView*>().size(), 3);
+        EXPECT_LE(pages.asked.size(), 3);
+    }
+    EXPECT_EQ(carousel.imageViewAtIndex(0), nullptr);
+    // The dots stay within the carousel however many pages there are.
+    EXPECT_LE(carousel.pageControl()->frame().width(), 320);
+    EXPECT_EQ(carousel.pageControl()->currentPage(), 9999);
 }
 
 namespace {

@@ -2,6 +2,8 @@
 #include "platform/ui/core/layout_constraint.h"
 #include "platform/ui/lists/table_view.h"
 
+#include <cmath>
+
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -126,6 +128,45 @@ TEST_F(TableFixture, ScrollingTenThousandRowsKeepsOnlyTheCellsOnScreen) {
     EXPECT_LE(mostLive, onScreen + 1);
     EXPECT_LE(TextCell::made, onScreen + 1);
     EXPECT_EQ(table.indexPathsForVisibleRows().last().row, 9999);
+}
+
+// A table as tall as its ten thousand rows inside a scrolling page: only the rows the page shows have
+// cells, wherever the page scrolls to, and none while the table lies below the page's window.
+TEST_F(TableFixture, ATableShowingAllItsRowsInAPageMakesCellsOnlyForWhatThePageShows) {
+    constexpr double kPageHeight = 400;
+    constexpr double kTableTop = 600;
+    constexpr int kRows = 10000;
+    ScrollView page({0, 0, kTableWidth, kPageHeight});
+    auto* nested = new TableView;
+    nested->registerClassForCellReuseIdentifier<TextCell>("Cell");
+    nested->setBounces(false);
+    page.addSubview(nested);
+    nested->setFrame({0, kTableTop, kTableWidth, kRows * 50});
+    page.setContentSize({kTableWidth, kTableTop + kRows * 50});
+    Rows rows(numberedRows(kRows));
+    nested->setDataSource(&rows);
+    nested->setDelegate(&rows);
+    nested->reloadData();
+    EXPECT_EQ(nested->numberOfLiveCells(), 0);
+
+    const int onScreen = int(kPageHeight / 50) + 1;
+    int mostLive = 0;
+    for (const double y :
+         {kTableTop - 100, kTableTop + 30, kTableTop + 250000, page.maximumContentOffset().y()}) {
+        SCOPED_TRACE(y);
+        page.setContentOffset({0, y});
+        mostLive = std::max(mostLive, nested->numberOfLiveCells());
+        const QList<IndexPath> shown = nested->indexPathsForVisibleRows();
+        ASSERT_FALSE(shown.isEmpty());
+        // The rows with cells are the ones under the page's window onto the table.
+        const double top = std::max(0.0, y - kTableTop);
+        EXPECT_EQ(nested->rectForRowAtIndexPath(shown.first()).top(), std::floor(top / 50) * 50);
+        EXPECT_GE(nested->rectForRowAtIndexPath(shown.last()).bottom(), y + kPageHeight - kTableTop);
+        auto* cell = static_cast<TextCell*>(nested->cellForRowAtIndexPath(shown.first()));
+        EXPECT_EQ(cell->label->text(), rows.texts[shown.first().row]);
+    }
+    EXPECT_LE(mostLive, onScreen + 1);
+    EXPECT_LE(TextCell::made, onScreen + 1);
 }
 
 TEST_F(TableFixture, TemplateCellHeightsFollowTheLinesOfWrappedChineseText) {
