@@ -13,6 +13,8 @@
 #include "tests/support/driver/driver.h"
 #include "tests/support/driver/photo_library.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QFile>
 #include <QJsonArray>
@@ -125,6 +127,13 @@ TEST_F(ReviewEditorEndToEnd, APaidOrdersProductIsReviewedWithTwoPhotosAndShowsOn
         EXPECT_TRUE(picture.path().endsWith(".jpg"));
     }
     EXPECT_NE(pictures.at(0), pictures.at(1));
+    // The review's row has a cell once the page shows it.
+    ASSERT_TRUE(driver::waitFor([&] { return !page->webView()->isLoading(); }));
+    driver::settle();
+    ui::ScrollView* scroll = page->scrollView();
+    scroll->setContentOffset({0, std::min(page->appraiseView()->convertPointToView({}, scroll).y(),
+                                          scroll->maximumContentOffset().y())});
+    driver::settle();
     EXPECT_TRUE(driver::visibleTexts(page->view()).contains(text));
     driver::saveScreenshot(page->appraiseView(), "review-on-goods-detail");
 }
