@@ -2,6 +2,7 @@
 #include "app/launcher.h"
 #include "platform/foundation/settings.h"
 #include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/accessibility/keyboard_navigation.h"
 #include "platform/ui/controls/shake.h"
 #include "platform/ui/core/qt_translations.h"
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     ui::enableAccessibilityBridge();
     QApplication application(argc, argv);
     ui::installAccessibility();
+    ui::installKeyboardNavigation();
     ui::installQtTranslations();
     ui::Shake::installShortcut();
     QApplication::setApplicationName(QStringLiteral("Quellary"));

@@ -34,9 +34,10 @@ const View* owningView(const QWidget* widget) {
     return nullptr;
 }
 
-// Whether a touch there lands on the target (or a view inside it) rather than on what covers it: an
-// alert, an action sheet, a progress overlay.
-bool reaches(const QWidget* target, const QPointF& point) {
+} // namespace
+
+// What covers a target: an alert, an action sheet, a progress overlay.
+bool tapReaches(const QWidget* target, const QPointF& point) {
     auto* root = qobject_cast<View*>(target->window());
     const View* owner = owningView(target);
     if (!root || !owner) {
@@ -46,10 +47,8 @@ bool reaches(const QWidget* target, const QPointF& point) {
     return hit && (hit == owner || owner->isAncestorOf(hit));
 }
 
-} // namespace
-
 void deliverTap(QWidget* target, const QPointF& point) {
-    if (!reaches(target, point)) {
+    if (!tapReaches(target, point)) {
         return;
     }
     const QPointer<QWidget> alive(target);

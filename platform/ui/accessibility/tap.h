@@ -12,5 +12,8 @@ namespace ui {
 void deliverTap(QWidget* target, const QPointF& point);
 // At the target's centre.
 void deliverTap(QWidget* target);
+// Whether a touch at `point` (in the target's coordinates) lands on the target or a view inside it,
+// rather than on something that covers it there.
+[[nodiscard]] bool tapReaches(const QWidget* target, const QPointF& point);
 
 } // namespace ui

@@ -106,6 +106,21 @@ void ScrollView::setContentOffsetAnimated(const QPointF& offset, bool animated) 
     animateTo(offset, kScrollAnimationMilliseconds, false);
 }
 
+void ScrollView::scrollRectToVisibleAnimated(const QRectF& rect, bool animated) {
+    const QRectF shown = bounds();
+    const auto nearest = [](double start, double length, double from, double to) {
+        if (to - from > length || from < start) {
+            return from;
+        }
+        return to > start + length ? to - length : start;
+    };
+    const QPointF offset = clamped({nearest(shown.left(), shown.width(), rect.left(), rect.right()),
+                                    nearest(shown.top(), shown.height(), rect.top(), rect.bottom())});
+    if (offset != contentOffset()) {
+        setContentOffsetAnimated(offset, animated);
+    }
+}
+
 void ScrollView::setContentInset(const EdgeInsets& insets) {
     _contentInset = insets;
 }

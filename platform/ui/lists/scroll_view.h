@@ -52,6 +52,8 @@ public:
     // Not clamped, as on the phone; the drag and the animations keep to the scrollable range.
     void setContentOffset(const QPointF& offset);
     void setContentOffsetAnimated(const QPointF& offset, bool animated);
+    // Scrolls the least distance that shows `rect` (in content coordinates), within the scrollable range.
+    void scrollRectToVisibleAnimated(const QRectF& rect, bool animated);
     [[nodiscard]] EdgeInsets contentInset() const { return _contentInset; }
     void setContentInset(const EdgeInsets& insets);
 

@@ -150,6 +150,31 @@ void pressReturn(ui::TextField* field) {
     settle();
 }
 
+namespace {
+
+QWidget* keyboardReceiver() {
+    if (QWidget* focused = QApplication::focusWidget()) {
+        return focused;
+    }
+    return ui::Application::sharedApplication().keyWindow();
+}
+
+} // namespace
+
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    if (QWidget* receiver = keyboardReceiver()) {
+        QTest::keyClick(receiver, key, modifiers);
+    }
+    settle();
+}
+
+void typeOnKeyboard(const QString& text) {
+    if (QWidget* receiver = keyboardReceiver()) {
+        typeKeys(receiver, text);
+    }
+    settle();
+}
+
 void shake() {
     ui::Shake::shake();
     settle();

@@ -59,6 +59,11 @@ void typeText(ui::TextField* field, const QString& text);
 void typeText(ui::TextView* textView, const QString& text);
 // The return key in the field.
 void pressReturn(ui::TextField* field);
+// A key of the keyboard, sent where the keyboard sends it: to the widget with the keyboard focus, or
+// to the key window when nothing has it.
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Types on the keyboard, key by key, into whatever has the keyboard focus.
+void typeOnKeyboard(const QString& text);
 // Delivers one shake to the screen on top (as the shortcut does).
 void shake();
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+
+class QWidget;
+
+namespace ui {
+
+class View;
+
+// The views the keyboard moves through, in reading order: lines from top to bottom, each line from
+// left to right, by where the views are in the window. They are the text inputs and the button-like
+// views (whatever is pressed on the accessibility bus, and controls) that are shown, enabled and not
+// covered; a view scrolled out of its scroll view counts as shown. A view that takes taps but holds
+// text inputs is a background whose tap ends editing, not a button; the parts of a text input (its
+// clear button) belong to the input.
+[[nodiscard]] QList<View*> keyboardFocusChain(QWidget* window);
+
+// Whether the keyboard can press `view` (it is in a focus chain as a button, not as a text input).
+[[nodiscard]] bool isKeyboardPressable(const View* view);
+
+} // namespace ui

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+namespace ui {
+
+class View;
+
+// The ring that shows which view has the keyboard focus: drawn over the view, inside its edges and
+// following its corner radius, letting every touch through. One ring moves from view to view.
+class FocusRing : public QWidget {
+    Q_OBJECT
+
+public:
+    FocusRing();
+
+    // Puts the ring on `view`; nullptr takes it away.
+    static void showOn(View* view);
+    [[nodiscard]] static View* shownOn();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    static QPointer<FocusRing>& shared();
+    void follow(View* view);
+
+    QPointer<View> _view;
+};
+
+} // namespace ui
