@@ -1,21 +1,24 @@
 // Scrolling the goods list with 1,000 running products in real cells whose pictures come from the
-// image cache, a screen height per step, each step drawn as a frame; beside it, as the baseline of
-// the same run, a table of 1,000 plain text rows of the same height.
+// image cache, a screen height per step, each step drawn as a frame by the window when the step returns
+// to the event loop; beside it, as the baseline of the same run, a table of 1,000 plain text rows of
+// the same height.
 
 #include "goods/snatch_goods_view_controller.h"
 #include "platform/foundation/settings.h"
 #include "platform/net/images/image_loader.h"
 #include "platform/ui/core/navigation_controller.h"
+#include "platform/ui/lists/table_view.h"
 #include "tests/support/driver/driver.h"
 #include "tests/support/stub/stub_server.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
-#include <QPixmap>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -83,8 +86,16 @@ struct Steps {
     int mostLive = 0;
 };
 
-// One step: move a screen height (back to the top after the end), lay the new cells out, draw.
-void step(ui::TableView& table, QPixmap& frame, Steps& steps) {
+// What the app does between frames: posted events run, deferred deletions too (outside an event loop
+// they would pile up, and every object deleted scans the queue for its own).
+void returnToEventLoop() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// One step: move a screen height (back to the top after the end), lay the new cells out and return to
+// the event loop, where the window draws the frame.
+void step(ui::TableView& table, Steps& steps) {
     const auto start = std::chrono::steady_clock::now();
     double y = table.contentOffset().y() + table.bounds().height();
     if (y > table.maximumContentOffset().y()) {
@@ -92,7 +103,7 @@ void step(ui::TableView& table, QPixmap& frame, Steps& steps) {
     }
     table.setContentOffset({0, y});
     table.layoutIfNeeded();
-    table.render(&frame);
+    returnToEventLoop();
     steps.milliseconds.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     steps.mostLive = std::max(steps.mostLive, table.numberOfLiveCells());
@@ -111,8 +122,28 @@ void report(benchmark::State& state, const Steps& steps) {
     state.counters["live_cells"] = steps.mostLive;
 }
 
-class PlainRows : public ui::TableViewDataSource {
+// The same table, rows and steps with one text label per row, in a window like the goods list's,
+// below a strip as high as its filter bar.
+class PlainRowsScreen : public ui::ViewController, public ui::TableViewDataSource {
 public:
+    static constexpr double kFilterBarHeight = 33;
+
+    [[nodiscard]] ui::TableView* tableView() const { return _table; }
+
+    void viewDidLoad() override {
+        ui::ViewController::viewDidLoad();
+        setEdgesForExtendedLayout(ui::RectEdgeNone);
+        const QRectF area = view()->bounds();
+        _table = new ui::TableView(ui::TableViewStyle::Plain);
+        _table->setFrame(area.adjusted(0, kFilterBarHeight, 0, 0));
+        _table->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+        _table->setRowHeight(SnatchGoodsViewController::kRowHeight);
+        _table->registerClassForCellReuseIdentifier<ui::TableViewCell>(QStringLiteral("Plain"));
+        _table->setDataSource(this);
+        view()->addSubview(_table);
+        _table->reloadData();
+    }
+
     int tableViewNumberOfRowsInSection(ui::TableView* /*table*/, int /*section*/) override { return kRows; }
     ui::TableViewCell* tableViewCellForRowAtIndexPath(ui::TableView* table,
                                                       const ui::IndexPath& path) override {
@@ -120,26 +151,26 @@ public:
         cell->textLabel()->setText(QStringLiteral("第%1号商品 限时抢购双人套餐").arg(path.row));
         return cell;
     }
+
+private:
+    ui::TableView* _table = nullptr;
 };
 
 double baselineMedian = 0;
 
-// The baseline: the same table, rows and steps with one text label per row.
+// The baseline of the same run.
 void BM_ScrollThousandPlainRows(benchmark::State& state) {
-    PlainRows rows;
-    ui::TableView table;
-    table.setFrame({0, 0, 320, 455});
-    table.setRowHeight(SnatchGoodsViewController::kRowHeight);
-    table.registerClassForCellReuseIdentifier<ui::TableViewCell>(QStringLiteral("Plain"));
-    table.setDataSource(&rows);
-    table.reloadData();
-    table.layoutIfNeeded();
-    QPixmap frame(320, 455);
+    auto screen = ui::ViewController::create<PlainRowsScreen>();
+    auto navigation = ui::ViewController::create<ui::NavigationController>(screen);
+    const auto window = driver::showWindow(navigation);
+    driver::settle();
+    ui::TableView& table = *screen->tableView();
     Steps steps;
     for (auto _ : state) {
-        step(table, frame, steps);
+        step(table, steps);
     }
     report(state, steps);
+    state.counters["table_height"] = table.bounds().height();
     baselineMedian = median(steps.milliseconds);
 }
 BENCHMARK(BM_ScrollThousandPlainRows)->Unit(benchmark::kMillisecond)->Iterations(400);
@@ -155,12 +186,12 @@ void BM_ScrollThousandGoodsRowsWithCachedPictures(benchmark::State& state) {
     }
     driver::settle();
     ui::TableView& table = *screen->tableView();
-    QPixmap frame(table.bounds().size().toSize());
     Steps steps;
     for (auto _ : state) {
-        step(table, frame, steps);
+        step(table, steps);
     }
     report(state, steps);
+    state.counters["table_height"] = table.bounds().height();
     state.counters["vs_plain_rows"] = baselineMedian > 0 ? median(steps.milliseconds) / baselineMedian : 0;
     state.counters["image_loads_in_flight"] = net::ImageLoader::shared().loadsInFlight();
 }

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 
 namespace ui {
 
@@ -24,9 +25,16 @@ Label::Label(const QRectF& frame)
 }
 
 void Label::textChanged() {
-    _measured.reset();
+    styleChanged();
     setAccessibleName(accessibleText());
     invalidateIntrinsicContentSize();
+}
+
+// The kept layouts carry the style they were made with.
+void Label::styleChanged() {
+    for (std::unique_ptr<TextLayout>& layout : _layouts) {
+        layout.reset();
+    }
     update();
 }
 
@@ -42,12 +50,12 @@ void Label::setAttributedText(const AttributedString& text) {
 
 void Label::setTextColor(const QColor& color) {
     _style.color = color;
-    update();
+    styleChanged();
 }
 
 void Label::setTextAlignment(TextAlignment alignment) {
     _style.alignment = alignment;
-    update();
+    styleChanged();
 }
 
 void Label::setNumberOfLines(int lines) {
@@ -65,7 +73,6 @@ void Label::setPreferredMaxLayoutWidth(double width) {
         return;
     }
     _preferredMaxLayoutWidth = width;
-    _measured.reset();
     invalidateIntrinsicContentSize();
 }
 
@@ -85,14 +92,21 @@ QSizeF Label::sizeThatFits(const QSizeF& size) const {
     }
     // One line never wraps: it is as wide as its text.
     const double width = _style.numberOfLines == 1 ? 0 : size.width();
-    if (size.height() <= 0 && _measured && _measured->width == width && _measured->font == font()) {
-        return _measured->size;
+    return layoutFor(width, size.height()).size();
+}
+
+const TextLayout& Label::layoutFor(qreal width, qreal maxHeight) const {
+    const auto kept =
+        std::find_if(_layouts.begin(), _layouts.end(), [&](const std::unique_ptr<TextLayout>& layout) {
+            return layout && layout->servesFor(width, maxHeight);
+        });
+    if (kept != _layouts.end()) {
+        std::rotate(_layouts.begin(), kept, kept + 1);
+    } else {
+        std::rotate(_layouts.begin(), _layouts.end() - 1, _layouts.end());
+        _layouts.front() = std::make_unique<TextLayout>(_text, currentStyle(), width, maxHeight);
     }
-    const QSizeF fitting = TextLayout(_text, currentStyle(), width, size.height()).size();
-    if (size.height() <= 0) {
-        _measured = Measure{width, font(), fitting};
-    }
-    return fitting;
+    return *_layouts.front();
 }
 
 QSizeF Label::intrinsicContentSize() const {
@@ -117,7 +131,7 @@ double Label::baselineOffsetFromBottom() const {
 }
 
 void Label::drawTextInRect(QPainter& painter, const QRectF& rect) {
-    TextLayout(_text, currentStyle(), rect.width(), rect.height()).draw(painter, rect);
+    layoutFor(rect.width(), rect.height()).draw(painter, rect);
 }
 
 void Label::drawRect(QPainter& painter, const QRectF& rect) {

@@ -4,7 +4,8 @@
 #include "platform/ui/controls/text_layout.h"
 #include "platform/ui/core/view.h"
 
-#include <optional>
+#include <array>
+#include <memory>
 
 namespace ui {
 
@@ -55,17 +56,17 @@ protected:
 
 private:
     void textChanged();
+    void styleChanged();
     [[nodiscard]] TextStyle currentStyle() const;
+    // A layout of the text for `width` and `maxHeight`, one kept if it serves.
+    [[nodiscard]] const TextLayout& layoutFor(qreal width, qreal maxHeight) const;
 
     AttributedString _text;
     TextStyle _style;
     double _preferredMaxLayoutWidth = 0;
-    struct Measure {
-        double width;
-        QFont font;
-        QSizeF size;
-    };
-    mutable std::optional<Measure> _measured; // the last unlimited-height size asked for
+    // The layouts last made for the text, the latest first: its intrinsic width, the height at its
+    // width, and what is drawn are mostly one or two of them.
+    mutable std::array<std::unique_ptr<TextLayout>, 2> _layouts;
 };
 
 } // namespace ui

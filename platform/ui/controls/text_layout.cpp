@@ -19,8 +19,25 @@ constexpr int kWindowLength = 1024;
 
 TextLayout::TextLayout(AttributedString text, TextStyle style, qreal width, qreal maxHeight)
     : _text(std::move(text))
-    , _style(std::move(style)) {
+    , _style(std::move(style))
+    , _width(width)
+    , _maxHeight(maxHeight) {
     layoutParagraphs(width, maxHeight);
+}
+
+bool TextLayout::servesFor(qreal width, qreal maxHeight) const {
+    // Lines kept without a height limit are kept under any limit they fit in.
+    const bool sameHeight =
+        maxHeight == _maxHeight ||
+        (_maxHeight <= 0 && (maxHeight <= 0 || _height <= qMin(maxHeight, kTallestText) + 0.5));
+    if (!sameHeight) {
+        return false;
+    }
+    if (width == _width) {
+        return true;
+    }
+    // One unwrapped line that fits the width breaks nowhere within it either.
+    return _width <= 0 && width > 0 && _lines.size() == 1 && !_truncated && _lines.front().width <= width;
 }
 
 TextLayout::~TextLayout() = default;

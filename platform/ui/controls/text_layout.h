@@ -52,6 +52,9 @@ public:
     [[nodiscard]] QSizeF size() const;
     [[nodiscard]] int lineCount() const { return int(_lines.size()); }
     [[nodiscard]] bool isTruncated() const { return _truncated; }
+    // Whether a layout of the same text and style for `width` and `maxHeight` would hold the same lines
+    // and draw them alike: the same limits, or one unwrapped line that fits them.
+    [[nodiscard]] bool servesFor(qreal width, qreal maxHeight) const;
     // Draws the lines centred vertically in rect, each aligned horizontally.
     void draw(QPainter& painter, const QRectF& rect) const;
 
@@ -80,6 +83,8 @@ private:
 
     AttributedString _text;
     TextStyle _style;
+    qreal _width;
+    qreal _maxHeight;
     std::vector<Line> _lines;
     // The lines' heights and the spacing between them.
     qreal _height = 0;

@@ -179,26 +179,60 @@ void LayoutEngine::release(LayoutItem* item) {
 }
 
 void LayoutEngine::dropOwn(Node& node) {
-    for (const layout::Constraint& constraint : node.own) {
-        if (_solver.hasConstraint(constraint)) {
-            _solver.removeConstraint(constraint);
+    for (const OwnConstraint& own : node.own) {
+        if (own.inSolver) {
+            _solver.removeConstraint(own.constraint);
         }
     }
     node.own.clear();
 }
 
-// The constraints an item brings of its own: a hand-set frame, an intrinsic size, a guide's band.
+// The constraints an item brings of its own. A reused cell's label whose text changed keeps the same
+// ones with new constants, so those move in place instead of leaving the solver and coming back.
 void LayoutEngine::syncNode(Node& node) {
-    dropOwn(node);
     node.dirty = false;
     node.heightForWidthAt = -1;
-    const auto description = [] { return QStringLiteral("own size of an item"); };
+    const std::vector<layout::Constraint> wanted = ownConstraints(node);
+    const bool sameShapes = std::equal(node.own.begin(), node.own.end(), wanted.begin(), wanted.end(),
+                                       [](const OwnConstraint& own, const layout::Constraint& want) {
+                                           return own.constraint.sameButConstant(want);
+                                       });
+    if (!sameShapes) {
+        dropOwn(node);
+        for (const layout::Constraint& constraint : wanted) {
+            node.own.push_back({constraint, false});
+        }
+    }
+    for (std::size_t index = 0; index < wanted.size(); ++index) {
+        moveOwn(node.own[index], wanted[index]);
+    }
+}
+
+void LayoutEngine::moveOwn(OwnConstraint& own, const layout::Constraint& wanted) {
+    if (own.inSolver) {
+        if (own.constraint.expression().constant() == wanted.expression().constant()) {
+            return;
+        }
+        try {
+            if (_solver.replaceConstant(own.constraint, wanted)) {
+                own.constraint = wanted;
+                return;
+            }
+        } catch (const layout::UnsatisfiableConstraint&) {
+            // Removed and added again below, it is left out with the log line that says why.
+        }
+        _solver.removeConstraint(own.constraint);
+    }
+    own.constraint = wanted;
+    own.inSolver = addToSolver(wanted, [] { return QStringLiteral("own size of an item"); });
+}
+
+// A hand-set frame, an intrinsic size, a guide's band; in the same order for the same kind of item.
+std::vector<layout::Constraint> LayoutEngine::ownConstraints(Node& node) {
+    std::vector<layout::Constraint> wanted;
     const auto add = [&](const layout::Expression& lhs, layout::Relation relation, double value,
                          double priority) {
-        const layout::Constraint constraint(lhs, relation, value, solverPriority(priority));
-        if (addToSolver(constraint, description)) {
-            node.own.push_back(constraint);
-        }
+        wanted.emplace_back(lhs, relation, value, solverPriority(priority));
     };
     if (node.guide) {
         add(node.x, layout::Relation::Equal, 0, kLayoutPriorityRequired);
@@ -210,11 +244,11 @@ void LayoutEngine::syncNode(Node& node) {
             const Node& owner = _nodes.at(node.guide->layoutParent());
             add(node.y + node.height - owner.height, layout::Relation::Equal, 0, kLayoutPriorityRequired);
         }
-        return;
+        return wanted;
     }
     View* view = node.view;
     if (!view) {
-        return;
+        return wanted;
     }
     if (view->hasContentArea()) {
         add(node.contentWidth - node.width, layout::Relation::Equal, 0, kContentFillsFramePriority);
@@ -226,7 +260,7 @@ void LayoutEngine::syncNode(Node& node) {
         add(node.y, layout::Relation::Equal, frame.y(), kLayoutPriorityRequired);
         add(node.width, layout::Relation::Equal, frame.width(), kLayoutPriorityRequired);
         add(node.height, layout::Relation::Equal, frame.height(), kLayoutPriorityRequired);
-        return;
+        return wanted;
     }
     QSizeF intrinsic = view->intrinsicContentSize();
     const double width = node.fresh ? view->frame().width() : node.width.value();
@@ -244,6 +278,7 @@ void LayoutEngine::syncNode(Node& node) {
     };
     addIntrinsic(node.width, intrinsic.width(), Axis::Horizontal);
     addIntrinsic(node.height, intrinsic.height(), Axis::Vertical);
+    return wanted;
 }
 
 template <typename Describe>

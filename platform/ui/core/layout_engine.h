@@ -42,6 +42,10 @@ public:
     [[nodiscard]] static QSizeF measure(View* view, const QSizeF& target);
 
 private:
+    struct OwnConstraint {
+        layout::Constraint constraint;
+        bool inSolver = false; // false: it could not be satisfied and was left out
+    };
     struct Node {
         View* view = nullptr; // or
         LayoutGuide* guide = nullptr;
@@ -52,7 +56,7 @@ private:
         bool dirty = false;
         bool fresh = true;            // not solved yet
         double heightForWidthAt = -1; // the width the intrinsic height was measured at, when it depends on it
-        std::vector<layout::Constraint> own; // frame, intrinsic size or guide constraints
+        std::vector<OwnConstraint> own; // frame, intrinsic size or guide constraints
     };
     struct ContentEdge {
         LayoutItem* item = nullptr;
@@ -68,6 +72,8 @@ private:
     void release(LayoutItem* item);
     void syncNode(Node& node);
     void dropOwn(Node& node);
+    void moveOwn(OwnConstraint& own, const layout::Constraint& wanted);
+    [[nodiscard]] std::vector<layout::Constraint> ownConstraints(Node& node);
     // `describe` names the constraint for the log line, called only when it cannot be satisfied.
     template <typename Describe>
     bool addToSolver(const layout::Constraint& constraint, const Describe& describe);

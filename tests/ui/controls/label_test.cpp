@@ -10,6 +10,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -138,6 +139,59 @@ TEST(LabelTest, LineCountCapsTheHeightAndTheTailIsTruncated) {
     EXPECT_EQ(ui::TextLayout(ui::AttributedString(kLongChinese), style, 150, lineHeight(style.font) * 2.5)
                   .lineCount(),
               2);
+}
+
+// A label keeps the layouts it measured its text with and draws with one where it serves: what it
+// draws is what a label that never measured draws, also after the text, colour or alignment change.
+TEST(LabelTest, DrawsTheSameWhetherItMeasuredItsTextFirstOrNot) {
+    struct Case {
+        QString text;
+        int lines;
+        ui::TextAlignment alignment;
+        QSizeF frame;
+    };
+    const QString hebrew = QStringLiteral("שלום עולם");
+    const Case cases[] = {
+        {QStringLiteral("第12号商品 限时抢购双人套餐"), 1, ui::TextAlignment::Natural, {260, 30}},
+        {QStringLiteral("￥9.9"), 1, ui::TextAlignment::Center, {120, 24}},
+        {QStringLiteral("12份"), 1, ui::TextAlignment::Right, {90, 20}},
+        {hebrew, 1, ui::TextAlignment::Natural, {200, 24}},
+        {kLongChinese, 1, ui::TextAlignment::Natural, {150, 24}},
+        {kLongChinese, 2, ui::TextAlignment::Natural, {150, 44}},
+        {kLongChinese, 0, ui::TextAlignment::Natural, {150, 30}},
+    };
+    const auto configure = [](ui::Label& label, const Case& c) {
+        label.setFont(ui::Font::systemFontOfSize(14));
+        label.setNumberOfLines(c.lines);
+        label.setTextAlignment(c.alignment);
+        label.setText(c.text);
+        label.setFrame({QPointF(), c.frame});
+    };
+    for (const Case& c : cases) {
+        ui::Label measured;
+        configure(measured, c);
+        (void)measured.intrinsicContentSize();
+        (void)measured.intrinsicHeightForWidth(c.frame.width());
+        ui::Label fresh;
+        configure(fresh, c);
+        EXPECT_EQ(render(measured), render(fresh)) << c.text.toStdString() << " " << c.lines;
+
+        // A new text, then, each drawn before the next, a new colour and a new alignment.
+        const std::function<void(ui::Label&)> changes[] = {
+            [&](ui::Label& label) { label.setText(c.text.left(c.text.size() - 1)); },
+            [](ui::Label& label) { label.setTextColor(ui::Color::orangeColor()); },
+            [](ui::Label& label) { label.setTextAlignment(ui::TextAlignment::Center); },
+        };
+        for (std::size_t changed = 0; changed < std::size(changes); ++changed) {
+            changes[changed](measured);
+            ui::Label unmeasured;
+            configure(unmeasured, c);
+            for (std::size_t index = 0; index <= changed; ++index) {
+                changes[index](unmeasured);
+            }
+            EXPECT_EQ(render(measured), render(unmeasured)) << c.text.toStdString() << " change " << changed;
+        }
+    }
 }
 
 TEST(LabelTest, LineFeedsStartNewLinesAndEmptyLinesCount) {

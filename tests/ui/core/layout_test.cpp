@@ -76,6 +76,76 @@ TEST_F(LayoutTest, HuggingAndCompressionDecideBetweenTwoLabels) {
     EXPECT_EQ(detail->frame(), QRectF(64, 5, 40, 20));
 }
 
+// A row whose two labels compete for 200 points and a box below them that a required width bounds;
+// a view without an intrinsic metric shrinks to nothing on that axis.
+struct CompetingRow {
+    FixedSizeView* caption;
+    FixedSizeView* detail;
+    FixedSizeView* box;
+
+    explicit CompetingRow(View* root) {
+        auto* row = new View(QRectF(0, 0, 200, 30));
+        root->addSubview(row);
+        caption = new FixedSizeView(QSizeF(60, 20));
+        detail = new FixedSizeView(QSizeF(300, 20));
+        box = new FixedSizeView(QSizeF(50, 50));
+        for (View* view :
+             {static_cast<View*>(caption), static_cast<View*>(detail), static_cast<View*>(box)}) {
+            row->addSubview(view);
+        }
+        caption->setContentHuggingPriorityForAxis(kLayoutPriorityDefaultHigh, Axis::Horizontal);
+        detail->setContentCompressionResistancePriorityForAxis(kLayoutPriorityDefaultLow, Axis::Horizontal);
+        box->setContentCompressionResistancePriorityForAxis(kLayoutPriorityRequired, Axis::Horizontal);
+        makeConstraints(caption, [&](auto& make) {
+            make.leading.equalTo(row);
+            make.top.equalTo(row);
+        });
+        makeConstraints(detail, [&](auto& make) {
+            make.leading.equalTo(caption->trailing()).offset(4);
+            make.trailing.lessThanOrEqualTo(row->trailing()).offset(-8);
+            make.top.equalTo(row);
+        });
+        makeConstraints(box, [&](auto& make) {
+            make.leading.equalTo(row);
+            make.top.equalTo(caption->bottom());
+            make.width.lessThanOrEqualTo(120.0);
+        });
+    }
+
+    void setSizes(const QSizeF& captionSize, const QSizeF& detailSize, const QSizeF& boxSize) const {
+        caption->setSize(captionSize);
+        detail->setSize(detailSize);
+        box->setSize(boxSize);
+    }
+};
+
+TEST_F(LayoutTest, IntrinsicSizesChangedAgainAndAgainSolveLikeAFreshLayout) {
+    // As in a reused cell: each change moves the intrinsic sizes of laid-out views, some to the same
+    // value, some out of and back into what a required width allows, some to no intrinsic metric.
+    struct Sizes {
+        QSizeF caption, detail, box;
+    };
+    const Sizes changes[] = {
+        {{80, 20}, {40, 20}, {60, 50}},   {{80, 24}, {40, 20}, {60, 50}},  {{10, 20}, {500, 30}, {200, 10}},
+        {{10, 20}, {500, 30}, {200, 10}}, {{10, 20}, {500, 30}, {90, 10}}, {{-1, 20}, {70, 20}, {90, 10}},
+        {{120, 20}, {70, 20}, {130, 40}}, {{60, 20}, {300, 20}, {50, 50}},
+    };
+    const CompetingRow reused(root.get());
+    root->layoutIfNeeded();
+    for (const Sizes& sizes : changes) {
+        reused.setSizes(sizes.caption, sizes.detail, sizes.box);
+        root->layoutIfNeeded();
+
+        View fresh(QRectF(0, 0, 320, 568));
+        const CompetingRow expected(&fresh);
+        expected.setSizes(sizes.caption, sizes.detail, sizes.box);
+        fresh.layoutIfNeeded();
+        EXPECT_EQ(reused.caption->frame(), expected.caption->frame());
+        EXPECT_EQ(reused.detail->frame(), expected.detail->frame());
+        EXPECT_EQ(reused.box->frame(), expected.box->frame());
+    }
+}
+
 TEST_F(LayoutTest, ConstraintSetInstalledRemovedAndInstalledAgainHasNoDuplicates) {
     auto* overlay = add<View>(root.get());
     const Constraints pins = prepareConstraints(overlay, [&](auto& make) { make.edges.equalTo(root.get()); });

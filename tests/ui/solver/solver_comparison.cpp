@@ -3,36 +3,45 @@
 
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <sstream>
-#include <string>
+#include <vector>
 
 // Our side of scripts/solver-comparison, which keeps it running beside the reference solver: for each
-// line on standard input naming a number of views, solves that view column with a new solver (the
-// constraints made beforehand) and answers one JSON line: the seconds the solve took and the solved
-// x, y, width and height of every view.
+// line on standard input naming a number of views and a batch size, makes that many view columns,
+// then solves each with a new solver, and answers one JSON line a solve: the seconds it took and the
+// solved x, y, width and height of every view. The solvers are freed after the batch, untimed.
 int main() {
-    std::string line;
-    while (std::getline(std::cin, line)) {
-        const ui::layout::testing::ViewColumn column(std::stoi(line));
-        std::chrono::duration<double> took{};
-        {
+    int viewCount = 0;
+    int batch = 0;
+    while (std::cin >> viewCount >> batch) {
+        std::vector<std::unique_ptr<ui::layout::testing::ViewColumn>> columns;
+        for (int i = 0; i < batch; ++i) {
+            columns.push_back(std::make_unique<ui::layout::testing::ViewColumn>(viewCount));
+        }
+        std::vector<std::unique_ptr<ui::layout::Solver>> solvers;
+        std::vector<std::chrono::duration<double>> took;
+        for (const auto& column : columns) {
             const auto start = std::chrono::steady_clock::now();
-            ui::layout::Solver solver;
-            column.addTo(solver);
-            solver.updateVariables();
-            took = std::chrono::steady_clock::now() - start;
+            auto solver = std::make_unique<ui::layout::Solver>();
+            column->addTo(*solver);
+            solver->updateVariables();
+            took.push_back(std::chrono::steady_clock::now() - start);
+            solvers.push_back(std::move(solver));
         }
-        std::ostringstream reply;
-        reply.precision(12);
-        reply << R"({"seconds":)" << took.count() << R"(,"values":[)";
-        const char* separator = "";
-        for (const auto& view : column.views()) {
-            for (const ui::layout::Variable* variable : {&view.x, &view.y, &view.width, &view.height}) {
-                reply << separator << variable->value();
-                separator = ",";
+        for (int i = 0; i < batch; ++i) {
+            std::ostringstream reply;
+            reply.precision(12);
+            reply << R"({"seconds":)" << took[i].count() << R"(,"values":[)";
+            const char* separator = "";
+            for (const auto& view : columns[i]->views()) {
+                for (const ui::layout::Variable* variable : {&view.x, &view.y, &view.width, &view.height}) {
+                    reply << separator << variable->value();
+                    separator = ",";
+                }
             }
+            std::cout << reply.str() << "]}" << std::endl;
         }
-        std::cout << reply.str() << "]}" << std::endl;
     }
     return 0;
 }

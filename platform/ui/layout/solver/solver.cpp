@@ -105,6 +105,15 @@ double Constraint::priority() const {
     return _data->priority;
 }
 
+bool Constraint::sameButConstant(const Constraint& other) const {
+    const std::vector<Term>& x = expression().terms();
+    const std::vector<Term>& y = other.expression().terms();
+    return relation() == other.relation() && priority() == other.priority() &&
+           std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const Term& s, const Term& t) {
+               return s.variable.identity() == t.variable.identity() && s.coefficient == t.coefficient;
+           });
+}
+
 Constraint operator==(const Expression& lhs, const Expression& rhs) {
     return {lhs, Relation::Equal, rhs};
 }
@@ -798,7 +807,7 @@ public:
         if (_constraints.contains(replacement.identity())) {
             throw DuplicateConstraint("constraint already added");
         }
-        if (!sameButConstant(constraint, replacement) ||
+        if (!constraint.sameButConstant(replacement) ||
             std::any_of(_edits.begin(), _edits.end(),
                         [&](const auto& edit) { return edit.second.constraint == constraint; })) {
             return false;
@@ -922,15 +931,6 @@ private:
     };
 
     [[nodiscard]] Symbol newSymbol(Symbol::Kind kind) { return {_nextId++, kind}; }
-
-    [[nodiscard]] static bool sameButConstant(const Constraint& a, const Constraint& b) {
-        const std::vector<Term>& x = a.expression().terms();
-        const std::vector<Term>& y = b.expression().terms();
-        return a.relation() == b.relation() && a.priority() == b.priority() &&
-               std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const Term& s, const Term& t) {
-                   return s.variable.identity() == t.variable.identity() && s.coefficient == t.coefficient;
-               });
-    }
 
     // The coefficient createRow gives the marker, before any change of sign.
     [[nodiscard]] static double markerCoefficient(const Constraint& constraint) {

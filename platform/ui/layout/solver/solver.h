@@ -67,6 +67,8 @@ public:
     [[nodiscard]] const Expression& expression() const; // lhs - rhs
     [[nodiscard]] Relation relation() const;
     [[nodiscard]] double priority() const;
+    // The same terms, relation and priority; the constant may differ.
+    [[nodiscard]] bool sameButConstant(const Constraint& other) const;
     [[nodiscard]] bool operator==(const Constraint& other) const { return _data == other._data; }
     [[nodiscard]] const void* identity() const { return _data.get(); }
 
