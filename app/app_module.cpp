@@ -1,0 +1,75 @@
+#include "app/app_module.h"
+
+#include "app/app_delegate.h"
+#include "app/launcher.h"
+#include "platform/foundation/settings.h"
+#include "platform/kits/core/module.h"
+#include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/controls/shake.h"
+#include "platform/ui/core/qt_translations.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+namespace {
+
+// URLs the app was opened with: the arguments that are not options and carry a scheme.
+QList<QUrl> openedUrls(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("config"), QStringLiteral("Settings file."), QStringLiteral("file")});
+    parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("A URL to open."));
+    parser.parse(arguments);
+    QList<QUrl> urls;
+    for (const QString& argument : parser.positionalArguments()) {
+        const QUrl url(argument, QUrl::StrictMode);
+        if (url.isValid() && !url.scheme().isEmpty()) {
+            urls.append(url);
+        }
+    }
+    return urls;
+}
+
+struct RunningApp {
+    std::shared_ptr<AppDelegate> delegate;
+    std::unique_ptr<Launcher> launcher;
+};
+
+std::unique_ptr<RunningApp>& runningApp() {
+    static std::unique_ptr<RunningApp> app;
+    return app;
+}
+
+void prepare() {
+    if (runningApp()) {
+        return;
+    }
+    ui::installAccessibility();
+    ui::installQtTranslations();
+    ui::Shake::installShortcut();
+    QApplication::setApplicationVersion(AppDelegate::shortVersion());
+    foundation::Settings::shared().loadFromArguments(QApplication::arguments());
+    auto app = std::make_unique<RunningApp>();
+    app->delegate = AppDelegate::create();
+    app->launcher =
+        std::make_unique<Launcher>(app->delegate, QVariantMap{}, openedUrls(QApplication::arguments()));
+    runningApp() = std::move(app);
+}
+
+void finishLaunching() {
+    prepare();
+    runningApp()->launcher->finishLaunching();
+}
+
+void end() {
+    if (const auto& app = runningApp()) {
+        app->launcher.reset();
+        app->delegate.reset();
+    }
+    runningApp().reset();
+}
+
+const AppModule table{&prepare, &finishLaunching, &end};
+
+} // namespace
+
+QUELLARY_MODULE_TABLE(table)
