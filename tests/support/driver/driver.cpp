@@ -11,14 +11,18 @@
 #include "platform/ui/core/navigation_controller.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 namespace driver {
 
 namespace {
+
+constexpr int kWaitTickMs = 10;
 
 // Restores the animation switch when the window goes.
 class TestWindow : public ui::Window {
@@ -100,8 +104,21 @@ void finishAnimations() {
     ui::finishRunningAnimations();
 }
 
+// Woken by what the app does next (a reply, a timer, a posted event) instead of a fixed 10 ms sleep
+// after every look, so that a wait takes as long as the work it waits for; the tick keeps a
+// condition that no event announces looked at as often as before.
 bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
-    return QTest::qWaitFor(condition, timeoutMs);
+    const QDeadlineTimer deadline(timeoutMs);
+    QTimer tick;
+    tick.start(kWaitTickMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return condition();
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
 }
 
 bool tapAt(const QWidget* view, const QPointF& point) {
