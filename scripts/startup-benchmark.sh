@@ -86,6 +86,12 @@ launch() {
         sleep 0.05
     done
     sleep 0.5
+    if ! kill -0 "$pid" 2>/dev/null; then
+        wait "$pid" 2>/dev/null || true
+        echo "startup-benchmark.sh: $1 ended before it was measured; its log:" >&2
+        tail -n 20 "$log" >&2
+        return 1
+    fi
     local peak tabs_peak
     peak=$(peak_kb "$pid")
     tabs_peak=$peak
@@ -113,7 +119,7 @@ instructions() {
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-upper_quartile() { sort -g | awk '{ v[NR] = $1 } END { i = int((3 * NR + 3) / 4); print v[i > NR ? NR : i] }'; }
+upper_quartile() { sort -g | awk '{ v[NR] = $1 } END { i = int((3 * NR + 3) / 4); if (i > NR) i = NR; print v[i] }'; }
 column() { awk -v c="$1" '{ print $c }' "$2"; }
 ratio() { echo "$1 / $2" | bc -l; }
 
@@ -125,8 +131,10 @@ printf '%-6s %9s %9s %7s %12s %9s %9s %7s %13s %7s\n' pair "bare ms" "app ms" ra
     "bare MB" "app MB" ratio "4 tabs MB" ratio
 : >"$work/pairs"
 for run in $(seq 1 "$runs"); do
-    read -r bare_first _ bare_peak _ < <(launch launch-image-drawn "$bare")
-    read -r app_first app_root app_peak app_tabs_peak < <(launch root-drawn "$app" --config "$work/bench.ini")
+    launch launch-image-drawn "$bare" >"$work/bare" && launch root-drawn "$app" --config "$work/bench.ini" >"$work/app" ||
+        continue
+    read -r bare_first _ bare_peak _ <"$work/bare"
+    read -r app_first app_root app_peak app_tabs_peak <"$work/app"
     time_ratio=$(ratio "$app_first" "$bare_first")
     peak_ratio=$(ratio "$app_peak" "$bare_peak")
     tabs_ratio=$(ratio "$app_tabs_peak" "$bare_peak")
@@ -136,7 +144,7 @@ for run in $(seq 1 "$runs"); do
     echo "$time_ratio $peak_ratio $tabs_ratio $app_root $app_tabs_peak" >>"$work/pairs"
 done
 printf 'app / bare window, median of %s pairs: first frame %.2fx (upper quartile %.2fx), peak memory %.2fx' \
-    "$runs" "$(column 1 "$work/pairs" | median)" "$(column 1 "$work/pairs" | upper_quartile)" \
+    "$(wc -l <"$work/pairs")" "$(column 1 "$work/pairs" | median)" "$(column 1 "$work/pairs" | upper_quartile)" \
     "$(column 2 "$work/pairs" | median)"
 if [ -n "$visit_tabs" ]; then
     printf ', after the four tabs %.2fx (%.1f MB)' "$(column 3 "$work/pairs" | median)" \
