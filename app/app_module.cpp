@@ -34,13 +34,12 @@ struct RunningApp {
     std::unique_ptr<Launcher> launcher;
 };
 
-std::unique_ptr<RunningApp>& runningApp() {
-    static std::unique_ptr<RunningApp> app;
-    return app;
-}
+// Ended by end() alone: a process that exits from inside its event loop (the X server gone) leaves
+// the app as it stands, as it would a local of main, instead of tearing it down among the statics.
+RunningApp* runningApp = nullptr;
 
 void prepare() {
-    if (runningApp()) {
+    if (runningApp) {
         return;
     }
     ui::installAccessibility();
@@ -48,24 +47,24 @@ void prepare() {
     ui::Shake::installShortcut();
     QApplication::setApplicationVersion(AppDelegate::shortVersion());
     foundation::Settings::shared().loadFromArguments(QApplication::arguments());
-    auto app = std::make_unique<RunningApp>();
-    app->delegate = AppDelegate::create();
-    app->launcher =
-        std::make_unique<Launcher>(app->delegate, QVariantMap{}, openedUrls(QApplication::arguments()));
-    runningApp() = std::move(app);
+    runningApp = new RunningApp;
+    runningApp->delegate = AppDelegate::create();
+    runningApp->launcher = std::make_unique<Launcher>(runningApp->delegate, QVariantMap{},
+                                                      openedUrls(QApplication::arguments()));
 }
 
 void finishLaunching() {
     prepare();
-    runningApp()->launcher->finishLaunching();
+    runningApp->launcher->finishLaunching();
 }
 
 void end() {
-    if (const auto& app = runningApp()) {
-        app->launcher.reset();
-        app->delegate.reset();
+    if (runningApp) {
+        runningApp->launcher.reset();
+        runningApp->delegate.reset();
+        delete runningApp;
+        runningApp = nullptr;
     }
-    runningApp().reset();
 }
 
 const AppModule table{&prepare, &finishLaunching, &end};

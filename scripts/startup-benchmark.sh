@@ -2,8 +2,7 @@
 # Start-up figures of the app against a bare Qt window built from the project
 # (tests/app/bare_window.cpp): time from process start to the first frame, for the app its launch
 # image; for the app also the time from the end of the launch hold to the tab root drawn; and peak
-# memory once the app's home tab shows (the bare window's once it has drawn), inside a virtual X
-# server also once the app has visited its four tabs. The two run in pairs, RUNS pairs, on Qt's
+# memory once the app's home tab shows (the bare window's once it has drawn). The two run in pairs, RUNS pairs, on Qt's
 # offscreen platform or inside a virtual X server, on a fresh data folder (after one launch that
 # shows the welcome pages, so later ones show the tab bar), with QUELLARY_STARTUP_TRACE=1 so both
 # print their timestamps. Each pair gives the app's figures as ratios of the bare window's; the
@@ -42,11 +41,6 @@ xcb)
     exit 1
     ;;
 esac
-# The tabs are clicked with xdotool, so only inside the X server.
-visit_tabs=""
-if [ "$platform" = xcb ] && command -v xdotool >/dev/null; then
-    visit_tabs=1
-fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quellary-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -59,21 +53,8 @@ mark() { sed -n "s/^startup-trace $1 \([0-9.]*\)$/\1/p" "$2" | head -n 1; }
 ms() { printf '%.1f' "$(echo "$1" | bc -l)"; }
 peak_kb() { awk '/^VmHWM/ {print $2}' "/proc/$1/status"; }
 
-# Clicks the four tab bar items of the app's window (320 x 568 points, the 49-point bar at the
-# bottom), each after the last has had time to show.
-visit_four_tabs() {
-    local window
-    window=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1)
-    [ -n "$window" ] || return 0
-    for x in 40 120 200 280; do
-        xdotool mousemove --window "$window" "$x" 543 click 1
-        sleep 0.4
-    done
-}
-
 # One launch of "$@" until the mark named $1 shows, then half a second more: prints
-# "ms_from_start_to_first_frame ms_from_hold_end_to_root peak_kb peak_kb_after_four_tabs" (the
-# second 0 without a hold, the last equal to the third when the tabs are not visited).
+# "ms_from_start_to_first_frame ms_from_hold_end_to_root peak_kb" (the second 0 without a hold).
 launch() {
     local until="$1" log="$work/program.log"
     shift
@@ -92,20 +73,15 @@ launch() {
         tail -n 20 "$log" >&2
         return 1
     fi
-    local peak tabs_peak
+    local peak
     peak=$(peak_kb "$pid")
-    tabs_peak=$peak
-    if [ -n "$visit_tabs" ] && [ "$until" = root-drawn ]; then
-        visit_four_tabs "$pid"
-        tabs_peak=$(peak_kb "$pid")
-    fi
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     local drawn held root
     drawn=$(mark launch-image-drawn "$log")
     held=$(mark hold-ended "$log")
     root=$(mark root-drawn "$log")
-    echo "$(ms "$drawn - $start / 1000") $(ms "${root:-0} - ${held:-0}") $peak $tabs_peak"
+    echo "$(ms "$drawn - $start / 1000") $(ms "${root:-0} - ${held:-0}") $peak"
 }
 
 # Instructions from the start of "$@" to its first frame under callgrind: the program ends itself
@@ -127,30 +103,23 @@ rm -rf "$work/data"
 (umask 077 && mkdir -p "$work/data")
 launch root-drawn "$app" --config "$work/bench.ini" >/dev/null # the welcome pages; later launches show the tab bar
 launch launch-image-drawn "$bare" >/dev/null                   # both programs' files in the page cache
-printf '%-6s %9s %9s %7s %12s %9s %9s %7s %13s %7s\n' pair "bare ms" "app ms" ratio "root ms" \
-    "bare MB" "app MB" ratio "4 tabs MB" ratio
+printf '%-6s %9s %9s %7s %12s %9s %9s %7s\n' pair "bare ms" "app ms" ratio "root ms" "bare MB" "app MB" ratio
 : >"$work/pairs"
 for run in $(seq 1 "$runs"); do
     launch launch-image-drawn "$bare" >"$work/bare" && launch root-drawn "$app" --config "$work/bench.ini" >"$work/app" ||
         continue
-    read -r bare_first _ bare_peak _ <"$work/bare"
-    read -r app_first app_root app_peak app_tabs_peak <"$work/app"
+    read -r bare_first _ bare_peak <"$work/bare"
+    read -r app_first app_root app_peak <"$work/app"
     time_ratio=$(ratio "$app_first" "$bare_first")
     peak_ratio=$(ratio "$app_peak" "$bare_peak")
-    tabs_ratio=$(ratio "$app_tabs_peak" "$bare_peak")
-    printf '%-6s %9s %9s %6.2fx %12s %9.1f %9.1f %6.2fx %13.1f %6.2fx\n' "$run" "$bare_first" "$app_first" \
-        "$time_ratio" "$app_root" "$(echo "$bare_peak / 1024" | bc -l)" "$(echo "$app_peak / 1024" | bc -l)" \
-        "$peak_ratio" "$(echo "$app_tabs_peak / 1024" | bc -l)" "$tabs_ratio"
-    echo "$time_ratio $peak_ratio $tabs_ratio $app_root $app_tabs_peak" >>"$work/pairs"
+    printf '%-6s %9s %9s %6.2fx %12s %9.1f %9.1f %6.2fx\n' "$run" "$bare_first" "$app_first" "$time_ratio" \
+        "$app_root" "$(echo "$bare_peak / 1024" | bc -l)" "$(echo "$app_peak / 1024" | bc -l)" "$peak_ratio"
+    echo "$time_ratio $peak_ratio $app_root" >>"$work/pairs"
 done
 printf 'app / bare window, median of %s pairs: first frame %.2fx (upper quartile %.2fx), peak memory %.2fx' \
     "$(wc -l <"$work/pairs")" "$(column 1 "$work/pairs" | median)" "$(column 1 "$work/pairs" | upper_quartile)" \
     "$(column 2 "$work/pairs" | median)"
-if [ -n "$visit_tabs" ]; then
-    printf ', after the four tabs %.2fx (%.1f MB)' "$(column 3 "$work/pairs" | median)" \
-        "$(echo "$(column 5 "$work/pairs" | median) / 1024" | bc -l)"
-fi
-printf '; tab root %s ms after the hold\n' "$(column 4 "$work/pairs" | median)"
+printf '; tab root %s ms after the hold\n' "$(column 3 "$work/pairs" | median)"
 
 if [ "$callgrind_runs" -gt 0 ] && command -v valgrind >/dev/null; then
     : >"$work/instructions"
