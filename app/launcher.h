@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/application_lifecycle.h"
-#include "app/launch_screen.h"
+#include "app/launch_hold.h"
 
 #include <QList>
 #include <QObject>
@@ -13,7 +13,8 @@ class AppDelegate;
 
 // Runs a launch: shows the launch image for "launch/hold_seconds" without holding up the event
 // loop, then lets the delegate finish launching, hands it the URLs the app was opened with and
-// follows the app's lifecycle from then on.
+// follows the app's lifecycle from then on. The app executable shows the launch image itself and
+// calls finishLaunching() when its hold is over.
 class Launcher : public QObject {
     Q_OBJECT
 
@@ -22,6 +23,7 @@ public:
     ~Launcher() override;
 
     void start();
+    void finishLaunching();
     [[nodiscard]] bool hasLaunched() const { return _lifecycle != nullptr; }
     [[nodiscard]] ApplicationLifecycle* lifecycle() const { return _lifecycle.get(); }
 
@@ -29,11 +31,9 @@ Q_SIGNALS:
     void launched();
 
 private:
-    void finishLaunching();
-
     std::shared_ptr<AppDelegate> _delegate;
     QVariantMap _launchOptions;
     QList<QUrl> _openedUrls;
-    std::unique_ptr<LaunchScreen> _launchScreen;
+    LaunchHold _hold;
     std::unique_ptr<ApplicationLifecycle> _lifecycle;
 };

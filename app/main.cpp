@@ -1,47 +1,40 @@
-#include "app/app_delegate.h"
-#include "app/launcher.h"
+#include "app/app_module.h"
+#include "app/launch_hold.h"
 #include "platform/foundation/settings.h"
+#include "platform/kits/core/module.h"
 #include "platform/ui/accessibility/accessibility.h"
-#include "platform/ui/accessibility/keyboard_navigation.h"
-#include "platform/ui/controls/shake.h"
-#include "platform/ui/core/qt_translations.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 
-namespace {
-
-// URLs the app was opened with: the arguments that are not options and carry a scheme.
-QList<QUrl> openedUrls(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.addOption({QStringLiteral("config"), QStringLiteral("Settings file."), QStringLiteral("file")});
-    parser.addPositionalArgument(QStringLiteral("url"), QStringLiteral("A URL to open."));
-    parser.parse(arguments);
-    QList<QUrl> urls;
-    for (const QString& argument : parser.positionalArguments()) {
-        const QUrl url(argument, QUrl::StrictMode);
-        if (url.isValid() && !url.scheme().isEmpty()) {
-            urls.append(url);
-        }
-    }
-    return urls;
-}
-
-} // namespace
-
+// Shows the launch image with as little as possible loaded, then opens the app module behind it.
 int main(int argc, char** argv) {
     ui::enableAccessibilityBridge();
     QApplication application(argc, argv);
-    ui::installAccessibility();
-    ui::installKeyboardNavigation();
-    ui::installQtTranslations();
-    ui::Shake::installShortcut();
     QApplication::setApplicationName(QStringLiteral("Quellary"));
-    QApplication::setApplicationVersion(AppDelegate::shortVersion());
-    foundation::Settings::shared().loadFromArguments(QApplication::arguments());
+    foundation::Settings::shared().loadFromArguments(QApplication::arguments()); // screen size, hold
 
-    const std::shared_ptr<AppDelegate> delegate = AppDelegate::create();
-    Launcher launcher(delegate, {}, openedUrls(QApplication::arguments()));
-    launcher.start();
-    return QApplication::exec();
+    const AppModule* app = nullptr;
+    const auto prepareApp = [&app] {
+        if (!app) {
+            app = kits::module<AppModule>("app"); // null when it cannot be opened; the log says why
+        }
+        if (app) {
+            app->prepare();
+        }
+        return app != nullptr;
+    };
+    LaunchHold hold;
+    hold.start(prepareApp, [&] {
+        if (!prepareApp()) {
+            QApplication::exit(1);
+            return;
+        }
+        app->finishLaunching();
+        hold.close();
+    });
+    const int status = QApplication::exec();
+    if (app) {
+        app->end();
+    }
+    return status;
 }

@@ -1,42 +1,12 @@
 #include "app/startup_trace.h"
 
-#include <QEvent>
-#include <QPointer>
-#include <QTimer>
-#include <QWidget>
+#include "app/first_frame.h"
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 namespace startup_trace {
-
-namespace {
-
-// Marks on the first paint, after the frame went out (the next turn of the event loop).
-class FirstFrameWatcher : public QObject {
-public:
-    FirstFrameWatcher(QWidget* widget, QString name)
-        : QObject(widget)
-        , _name(std::move(name)) {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                mark(_name);
-                deleteLater();
-            });
-        }
-        return false;
-    }
-
-private:
-    QString _name;
-};
-
-} // namespace
 
 bool enabled() {
     static const bool on = qEnvironmentVariableIntValue("QUELLARY_STARTUP_TRACE") == 1;
@@ -51,11 +21,15 @@ void mark(const QString& name) {
     std::fprintf(stderr, "startup-trace %s %.3f\n", qPrintable(name),
                  std::chrono::duration<double, std::milli>(now).count());
     std::fflush(stderr);
+    // Instruction counts stop at a mark: the process ends there, before any later work.
+    if (qEnvironmentVariable("QUELLARY_STARTUP_TRACE_EXIT") == name) {
+        std::_Exit(0);
+    }
 }
 
 void markFirstFrame(QWidget* widget, const QString& name) {
-    if (enabled() && widget) {
-        new FirstFrameWatcher(widget, name);
+    if (enabled()) {
+        afterFirstFrame(widget, [name] { mark(name); });
     }
 }
 

@@ -63,3 +63,21 @@ function(quellary_layer_library name)
         quellary_library(${name} SOURCES ${QUELLARY_SOURCES} LIBS ${ARG_LIBS} ${QUELLARY_LIBS})
     endif()
 endfunction()
+
+# Where the modules lie; platform/kits/core/module.h opens them from here.
+set(QUELLARY_MODULE_DIR ${CMAKE_BINARY_DIR}/modules)
+
+# quellary_module(NAME SOURCES ... LIBS ...): a module opened on first use (platform/kits/core/module.h),
+# libquellary_module_NAME in QUELLARY_MODULE_DIR; building the kits builds the kits' modules. A
+# module exports its table alone: the static libraries linked in stay hidden, so that opening it
+# binds few symbols.
+function(quellary_module name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_library(quellary_module_${name} MODULE ${ARG_SOURCES})
+    target_include_directories(quellary_module_${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(quellary_module_${name} PRIVATE ${ARG_LIBS})
+    target_link_options(quellary_module_${name} PRIVATE -Wl,--exclude-libs,ALL)
+    set_target_properties(quellary_module_${name} PROPERTIES
+        LIBRARY_OUTPUT_DIRECTORY ${QUELLARY_MODULE_DIR} CXX_VISIBILITY_PRESET hidden)
+    set_property(GLOBAL APPEND PROPERTY QUELLARY_MODULES quellary_module_${name})
+endfunction()

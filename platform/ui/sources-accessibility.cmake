@@ -1,6 +1,7 @@
 # Accessibility: roles, names and actions of the layer's views on the desktop's accessibility bus.
 list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/accessibility.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/accessibility/accessibility_bridge.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/accessible_factory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/bar_accessibles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/control_accessibles.cpp

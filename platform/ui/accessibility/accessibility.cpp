@@ -29,10 +29,6 @@ public:
 
 } // namespace
 
-void enableAccessibilityBridge() {
-    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-}
-
 void installAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(&accessibleInterfaceForObject);

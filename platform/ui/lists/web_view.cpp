@@ -132,9 +132,12 @@ public:
     std::function<void()> picturesSettled;
 
     // Lays the page out at the view's width now (the browser would wait until it is shown), which
-    // also asks for its pictures.
+    // also asks for its pictures. Setting the width lays out the whole page again even when it is
+    // the same, so only a new width is set; what changed since is laid out by asking the size.
     void layOut() {
-        document()->setTextWidth(viewport()->width());
+        if (document()->textWidth() != viewport()->width()) {
+            document()->setTextWidth(viewport()->width());
+        }
         (void)document()->size();
     }
 

@@ -13,16 +13,20 @@
 #include "platform/ui/lists/scroll_view.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
 namespace driver {
 
 namespace {
+
+constexpr int kWaitTickMs = 10;
 
 // Restores the animation switch when the window goes.
 class TestWindow : public ui::Window {
@@ -104,8 +108,21 @@ void finishAnimations() {
     ui::finishRunningAnimations();
 }
 
+// Woken by what the app does next (a reply, a timer, a posted event) instead of a fixed 10 ms sleep
+// after every look, so that a wait takes as long as the work it waits for; the tick keeps a
+// condition that no event announces looked at as often as before.
 bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
-    return QTest::qWaitFor(condition, timeoutMs);
+    const QDeadlineTimer deadline(timeoutMs);
+    QTimer tick;
+    tick.start(kWaitTickMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return condition();
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
 }
 
 bool tapAt(const QWidget* view, const QPointF& point) {
