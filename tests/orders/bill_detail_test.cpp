@@ -134,7 +134,23 @@ TEST_F(BillDetail, AReplyWithoutItsFieldsBuildsTheScreen) {
     auto detail = open(50001, R"({"status":10000,"order_info":"x","cap_info":{}})");
     EXPECT_EQ(detail->orderDetailView()->orderNumberView()->contentLabel()->text(), "");
     EXPECT_EQ(detail->orderDetailView()->orderTimeView()->contentLabel()->text(), "");
-    EXPECT_EQ(detail->billDetailHeaderView()->currentMoneyLabel()->text(), "￥元");
+    EXPECT_EQ(detail->billDetailHeaderView()->currentMoneyLabel()->text(), "");
+}
+
+TEST_F(BillDetail, AnOrderWhosePriceCannotBePaidSaysSoAndSendsNothing) {
+    for (const QByteArray price : {"-12.5", "0", "1e308", "\"abc\""}) {
+        SCOPED_TRACE(price.constData());
+        QByteArray detailJson = detailReply();
+        detailJson.replace(R"("price":12.5,"created_at")",
+                           QByteArray(R"("price":)" + price + R"(,"created_at")"));
+        auto detail = open(50001, detailJson);
+        driver::tap(detail->payButtonView()->orangeButton());
+        EXPECT_EQ(takeAlertMessage(), "订单金额有误");
+        EXPECT_EQ(detail->payPasswordHost().shownPayPasswordView(), nullptr);
+        _navigation->popViewController(false);
+        driver::settle();
+    }
+    EXPECT_TRUE(_server.requestsTo(path("/order/payOrder")).isEmpty());
 }
 
 TEST_F(BillDetail, AFailedPaymentLeavesPayReadyAndASuccessfulOneTellsTheListAndCloses) {
