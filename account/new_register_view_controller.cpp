@@ -6,11 +6,11 @@
 #include "account/new_register_detail_view_controller.h"
 #include "account/register_model.h"
 #include "platform/foundation/settings.h"
-#include "platform/kits/url_opener/url_opener.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/tap_gesture_recognizer.h"
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
+#include "widgets/contact_link.h"
 #include "widgets/input_text_field.h"
 #include "widgets/orange_check_box.h"
 #include "widgets/round_corner_button.h"
@@ -253,7 +253,7 @@ void NewRegisterViewController::handlePhoneCall(const QString& phone) {
 
 void NewRegisterViewController::alertViewClickedButtonAtIndex(ui::AlertView* alertView, int buttonIndex) {
     if (alertView->buttonTitleAtIndex(buttonIndex) == QStringLiteral("确定")) {
-        kits::UrlOpener::openURL(QStringLiteral("tel://%1").arg(_phoneCallString));
+        openContactLink(QStringLiteral("tel://%1").arg(_phoneCallString));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/foundation/settings.h"
 #include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/shake.h"
+#include "platform/ui/core/qt_translations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     ui::enableAccessibilityBridge();
     QApplication application(argc, argv);
     ui::installAccessibility();
+    ui::installQtTranslations();
     ui::Shake::installShortcut();
     QApplication::setApplicationName(QStringLiteral("Quellary"));
     QApplication::setApplicationVersion(AppDelegate::shortVersion());

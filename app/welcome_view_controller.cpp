@@ -48,6 +48,12 @@ ui::PageControl* WelcomeViewController::pageControl() {
     return _pageControl;
 }
 
+// The dots count the four pages only: the position past them, where the tab bar fades in, has none.
+void WelcomeViewController::scrollViewDidScroll(ui::ScrollView* scrollView) {
+    const double lastPage = scrollView->frame().width() * (pageControl()->numberOfPages() - 1);
+    pageControl()->setHidden(scrollView->contentOffset().x() > lastPage);
+}
+
 void WelcomeViewController::scrollViewDidEndDecelerating(ui::ScrollView* scrollView) {
     const int index = int(std::trunc(scrollView->contentOffset().x() / scrollView->frame().width()));
     pageControl()->setCurrentPage(index);

@@ -7,8 +7,9 @@
 #include <QPointer>
 
 // The first launch's welcome pages: a paging scroll view from the interface file
-// "WelcomeViewController" with four pages and one more swipe position past them; coming to rest
-// there fades the tab bar in, which then becomes the window's root.
+// "WelcomeViewController" with four pages and one more swipe position past them, which shows the
+// launch picture without the page dots; coming to rest there fades the tab bar in, which then
+// becomes the window's root.
 class WelcomeViewController : public ui::ViewController, public ui::ScrollViewDelegate {
     Q_OBJECT
 
@@ -21,6 +22,7 @@ public:
     [[nodiscard]] ui::ScrollView* scrollView() const { return _scrollView; }
     [[nodiscard]] ui::PageControl* pageControl();
 
+    void scrollViewDidScroll(ui::ScrollView* scrollView) override;
     void scrollViewDidEndDecelerating(ui::ScrollView* scrollView) override;
 
 private:

@@ -6,6 +6,7 @@
 #include "merchants/found_detail_view_controller.h"
 #include "platform/foundation/log.h"
 #include "platform/kits/qr/scanner_preview.h"
+#include "platform/ui/controls/label.h"
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/core/screen.h"
@@ -14,6 +15,8 @@ namespace {
 
 constexpr auto kTitle = "扫一扫";
 constexpr auto kOpenImageTitle = "相册";
+constexpr auto kNoCamera = "未找到摄像头\n点右上角的“相册”打开二维码图片";
+constexpr double kNoCameraInset = 16;
 constexpr auto kMerchantType = "1";
 constexpr auto kProductType = "2";
 constexpr auto kActivityType = "3";
@@ -38,6 +41,7 @@ void QRCodeScannerViewController::loadView() {
     root->setBackgroundColor(GoodsStyle::pageBackground());
     setView(root);
     root->addSubview(previewView());
+    previewView()->addSubview(noCameraLabel());
 }
 
 ui::View* QRCodeScannerViewController::previewView() {
@@ -49,6 +53,20 @@ ui::View* QRCodeScannerViewController::previewView() {
     return _previewView;
 }
 
+ui::Label* QRCodeScannerViewController::noCameraLabel() {
+    if (!_noCameraLabel) {
+        _noCameraLabel = new ui::Label();
+        _noCameraLabel->setText(QString::fromUtf8(kNoCamera));
+        _noCameraLabel->setFont(GoodsStyle::noteFont());
+        _noCameraLabel->setTextColor(GoodsStyle::noteGray());
+        _noCameraLabel->setTextAlignment(ui::TextAlignment::Center);
+        _noCameraLabel->setNumberOfLines(0);
+        _noCameraLabel->setHidden(true);
+        _noCameraLabel->setTranslatesAutoresizingMaskIntoConstraints(false);
+    }
+    return _noCameraLabel;
+}
+
 void QRCodeScannerViewController::updateViewConstraints() {
     if (!_didSetupConstraints) {
         ui::makeConstraints(previewView(), [this](ui::ConstraintMaker& make) {
@@ -56,6 +74,11 @@ void QRCodeScannerViewController::updateViewConstraints() {
             make.leading.equalTo(view()).offset(kPreviewInset);
             make.trailing.equalTo(view()).offset(-kPreviewInset);
             make.height.equalTo(previewView()->widthAnchor());
+        });
+        ui::makeConstraints(noCameraLabel(), [this](ui::ConstraintMaker& make) {
+            make.centerY.equalTo(previewView());
+            make.leading.equalTo(previewView()).offset(kNoCameraInset);
+            make.trailing.equalTo(previewView()).offset(-kNoCameraInset);
         });
         _didSetupConstraints = true;
     }
@@ -84,7 +107,9 @@ void QRCodeScannerViewController::viewDidDisappear(bool animated) {
 
 void QRCodeScannerViewController::startQRCodeScanner() {
     stopQRCodeScanner();
-    if (const auto error = _scanner.startCamera()) {
+    const auto error = _scanner.startCamera();
+    noCameraLabel()->setHidden(!error);
+    if (error) {
         foundation::log(*error);
         return;
     }

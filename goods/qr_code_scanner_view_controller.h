@@ -5,11 +5,16 @@
 #include "platform/ui/core/view_controller.h"
 
 #include <QPointer>
+
+namespace ui {
+class Label;
+} // namespace ui
 #include <QString>
 
 // The QR scanner ("扫一扫"): shows the camera in a square and opens what a code names: a merchant
-// (type 1), a product (type 2) or an activity (type 3). Without a camera, the user opens a picture of
-// a code instead. A code read stops the camera; it starts afresh each time the screen appears.
+// (type 1), a product (type 2) or an activity (type 3). Without a camera, the square says so and
+// that "相册" opens a picture of a code instead. A code read stops the camera; it starts afresh each
+// time the screen appears.
 class QRCodeScannerViewController : public ui::ViewController {
     Q_OBJECT
 
@@ -26,6 +31,8 @@ public:
     void updateViewConstraints() override;
 
     [[nodiscard]] ui::View* previewView();
+    // In the square while there is no camera.
+    [[nodiscard]] ui::Label* noCameraLabel();
     [[nodiscard]] kits::QRCodeScanner& qrCodeScanner() { return _scanner; }
     // The camera picture of the latest start, or nullptr without a camera.
     [[nodiscard]] kits::ScannerPreview* videoPreviewLayer() const { return _videoPreviewLayer; }
@@ -48,6 +55,7 @@ private:
     kits::QRCodeScanner _scanner;
     QString _codeInfoString;
     ui::View* _previewView = nullptr;
+    QPointer<ui::Label> _noCameraLabel;
     QPointer<kits::ScannerPreview> _videoPreviewLayer;
     bool _didSetupConstraints = false;
 };

@@ -2,7 +2,9 @@
 
 #include "goods/block_label.h"
 #include "goods/goods_style.h"
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/image.h"
+#include "platform/ui/controls/shake.h"
 #include "platform/ui/core/constraint_maker.h"
 #include "widgets/app_delegate_services.h"
 
@@ -15,6 +17,10 @@ constexpr double kShakeSpacing = 12;
 constexpr double kShakeImageSize = 100;
 constexpr double kShakeGap = 20;
 constexpr double kLabelFontSize = 14;
+constexpr double kHintGap = 6;
+constexpr double kHintFontSize = 12;
+constexpr auto kHintFormat = "电脑上：点击上方图片或按 %1";
+constexpr auto kShakeActionName = "摇一摇";
 constexpr QSizeF kButtonSize{100, 30};
 constexpr auto kCancelTitle = "取消";
 constexpr auto kAnimationName = "handshake";
@@ -68,7 +74,10 @@ SnatchDetailHandshakeView::SnatchDetailHandshakeView(const QRectF& frame)
     addSubview(mainView());
     mainView()->addSubview(handShakeImageView());
     mainView()->addSubview(handShakeLabel());
+    mainView()->addSubview(handShakeHintLabel());
     mainView()->addSubview(handShakeButton());
+    ui::addAccessibilityCustomAction(mainView(), QString::fromUtf8(kShakeActionName),
+                                     [] { ui::Shake::shake(); });
 }
 
 ui::View* SnatchDetailHandshakeView::backgroundView() {
@@ -91,6 +100,8 @@ ui::ImageView* SnatchDetailHandshakeView::handShakeImageView() {
         _handShakeImageView->setAnimationFile(
             ui::pathForResourceOfType(QLatin1String(kAnimationName), QLatin1String(kAnimationType)));
         _handShakeImageView->setTranslatesAutoresizingMaskIntoConstraints(false);
+        ui::Shake::shakeOnTap(_handShakeImageView);
+        ui::setAccessibilityLabel(_handShakeImageView, QString::fromUtf8(kShakeActionName));
     }
     return _handShakeImageView;
 }
@@ -109,6 +120,15 @@ ui::Button* SnatchDetailHandshakeView::handShakeButton() {
         _handShakeButton->setTranslatesAutoresizingMaskIntoConstraints(false);
     }
     return _handShakeButton;
+}
+
+ui::Label* SnatchDetailHandshakeView::handShakeHintLabel() {
+    if (!_handShakeHintLabel) {
+        _handShakeHintLabel = makeBlockLabel(GoodsStyle::font(kHintFontSize), GoodsStyle::gray());
+        _handShakeHintLabel->setText(
+            QString::fromUtf8(kHintFormat).arg(ui::Shake::kShortcut.toString(QKeySequence::NativeText)));
+    }
+    return _handShakeHintLabel;
 }
 
 void SnatchDetailHandshakeView::handShakeImageViewStartAnimating() {
@@ -131,9 +151,13 @@ void SnatchDetailHandshakeView::updateConstraints() {
             make.centerX.equalTo(mainView());
             make.top.equalTo(handShakeImageView()->bottom()).offset(kShakeGap);
         });
+        ui::makeConstraints(handShakeHintLabel(), [this](ui::ConstraintMaker& make) {
+            make.centerX.equalTo(mainView());
+            make.top.equalTo(handShakeLabel()->bottom()).offset(kHintGap);
+        });
         ui::makeConstraints(handShakeButton(), [this](ui::ConstraintMaker& make) {
             make.centerX.equalTo(mainView());
-            make.top.equalTo(handShakeLabel()->bottom()).offset(kShakeGap);
+            make.top.equalTo(handShakeHintLabel()->bottom()).offset(kShakeGap);
             make.size.equalTo(kButtonSize);
             make.bottom.equalTo(mainView()).offset(-kShakeSpacing);
         });

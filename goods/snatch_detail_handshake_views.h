@@ -5,7 +5,9 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/view.h"
 
-// The shake overlay: a dimmed backdrop and a card with the shake animation, a message and "取消".
+// The shake overlay: a dimmed backdrop and a card with the shake animation, a message, a grey line
+// on how to shake on a desktop, and "取消". A tap on the animation, or the card's "摇一摇" action on
+// the accessibility bus, shakes as the shortcut does.
 class SnatchDetailHandshakeView : public ui::View {
     Q_OBJECT
 
@@ -17,6 +19,7 @@ public:
     [[nodiscard]] ui::ImageView* handShakeImageView();
     [[nodiscard]] ui::Label* handShakeLabel();
     [[nodiscard]] ui::Button* handShakeButton();
+    [[nodiscard]] ui::Label* handShakeHintLabel();
 
     void handShakeImageViewStartAnimating();
     void handShakeImageViewStopAnimating();
@@ -28,6 +31,7 @@ private:
     ui::ImageView* _handShakeImageView = nullptr;
     ui::Label* _handShakeLabel = nullptr;
     ui::Button* _handShakeButton = nullptr;
+    ui::Label* _handShakeHintLabel = nullptr;
     bool _didSetupConstraints = false;
 };
 

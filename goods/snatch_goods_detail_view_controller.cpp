@@ -22,6 +22,7 @@
 #include "platform/ui/lists/image_loading.h"
 #include "service/service_reply.h"
 #include "widgets/app_delegate_services.h"
+#include "widgets/contact_link.h"
 #include "widgets/money_text.h"
 #include "widgets/orange_navigation_bar.h"
 #include "widgets/prompt_alert.h"
@@ -551,7 +552,7 @@ void SnatchGoodsDetailViewController::handleBusinessProfileClickZone() {
 void SnatchGoodsDetailViewController::handlePhoneButton() {
     const QString tel = textOf(business(), "tel").trimmed();
     if (!tel.isEmpty()) {
-        kits::UrlOpener::openURL(QString::fromUtf8(kTelFormat).arg(tel));
+        openContactLink(QString::fromUtf8(kTelFormat).arg(tel));
     }
 }
 

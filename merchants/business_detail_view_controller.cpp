@@ -8,7 +8,6 @@
 #include "merchants/merchant_views.h"
 #include "merchants/merchants_style.h"
 #include "platform/foundation/values.h"
-#include "platform/kits/url_opener/url_opener.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/image.h"
 #include "platform/ui/controls/image_view.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/lists/image_loading.h"
 #include "platform/ui/lists/scroll_view.h"
 #include "service/service_reply.h"
+#include "widgets/contact_link.h"
 #include "widgets/delete_line_label.h"
 #include "widgets/orange_button_view.h"
 #include "widgets/prompt_alert.h"
@@ -225,7 +225,7 @@ void BusinessDetailViewController::handleBusinessQRCode() {
 
 void BusinessDetailViewController::handlePhoneButton() {
     // The number comes from the service: the opener keeps only digits, "+" and "-".
-    kits::UrlOpener::openURL(QStringLiteral("tel://%1").arg(textOf(_businessInfoDict, "tel")));
+    openContactLink(QStringLiteral("tel://%1").arg(textOf(_businessInfoDict, "tel")));
 }
 
 // MARK: - Gifts

@@ -4,13 +4,13 @@
 #include "merchants/business_recruit_detail_views.h"
 #include "merchants/merchant_views.h"
 #include "merchants/merchants_style.h"
-#include "platform/kits/url_opener/url_opener.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/core/screen.h"
 #include "platform/ui/core/while_view_loaded.h"
 #include "platform/ui/lists/scroll_view.h"
+#include "widgets/contact_link.h"
 #include "widgets/prompt_alert.h"
 
 namespace {
@@ -98,7 +98,7 @@ void BusinessRecruitDetailViewController::alertViewClickedButtonAtIndex(ui::Aler
     // The number or address comes from the service: the opener keeps only its safe form.
     const char* format =
         confirmation->type() == BusinessRecruitDetailAlertView::Phone ? "tel://%1" : "mailto://%1";
-    kits::UrlOpener::openURL(QString::fromUtf8(format).arg(confirmation->infoString()));
+    openContactLink(QString::fromUtf8(format).arg(confirmation->infoString()));
 }
 
 void BusinessRecruitDetailViewController::openBusiness() {

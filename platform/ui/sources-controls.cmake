@@ -17,6 +17,7 @@ list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/controls/search_bar.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls/shake.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls/tap_gesture_recognizer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/controls/text_excerpt.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls/text_field.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls/text_layout.cpp
     ${CMAKE_CURRENT_LIST_DIR}/controls/text_view.cpp)

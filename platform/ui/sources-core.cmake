@@ -14,6 +14,7 @@ list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/core/navigation_bar.h
     ${CMAKE_CURRENT_LIST_DIR}/core/navigation_controller.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/navigation_controller.h
+    ${CMAKE_CURRENT_LIST_DIR}/core/qt_translations.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/screen.cpp
     ${CMAKE_CURRENT_LIST_DIR}/core/strong_view.h
     ${CMAKE_CURRENT_LIST_DIR}/core/tab_bar.cpp

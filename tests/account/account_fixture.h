@@ -2,8 +2,8 @@
 
 #include "platform/ui/core/navigation_controller.h"
 #include "tests/account/sign_in_fixture.h"
+#include "tests/support/driver/photo_library.h"
 
-#include <QFileDialog>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -66,16 +66,9 @@ protected:
         return path;
     }
 
-    // Chooses `path` in the photo library's file dialog, as the user would.
+    // Chooses `path` in the photo library, as the user would.
     [[nodiscard]] bool chooseInPhotoLibrary(const QString& path) {
-        if (!driver::waitFor([this] { return _window->findChild<QFileDialog*>() != nullptr; })) {
-            return false;
-        }
-        // What choosing a file in the dialog reports; the dialog's own accept() would first wait for
-        // its file model to know the file.
-        Q_EMIT _window->findChild<QFileDialog*>()->fileSelected(path);
-        driver::settle();
-        return true;
+        return driver::chooseInPhotoLibrary(_window.get(), path);
     }
 
     QTemporaryDir _photos;

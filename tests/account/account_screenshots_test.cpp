@@ -14,7 +14,8 @@ namespace {
 
 class AccountScreenshots : public AccountTest {};
 
-// The five account screens as a user sees them; saved as PNGs when QUELLARY_SCREENSHOTS names a folder.
+// The five account screens as a user sees them, and the photo library over the avatar screen; saved as PNGs
+// when QUELLARY_SCREENSHOTS names a folder.
 TEST_F(AccountScreenshots, FiveScreens) {
     signIn({{"avatar", QString()}});
     show(ui::ViewController::create<MyAccountViewController>());
@@ -34,7 +35,21 @@ TEST_F(AccountScreenshots, FiveScreens) {
     captureScreen<UserPhotoViewController>(
         QStringLiteral("account-photo"), [this](UserPhotoViewController& screen) {
             driver::tap(screen.userPhotoImageView());
-            ASSERT_TRUE(chooseInPhotoLibrary(photoFile(QColor(70, 140, 200))));
+            const QString photo = photoFile(QColor(70, 140, 200));
+            const QString other = photoFile(QColor(230, 120, 60), {300, 400});
+            ASSERT_FALSE(other.isEmpty());
+            auto* album = _window->findChild<kits::AlbumView*>();
+            ASSERT_NE(album, nullptr);
+            album->openFolder(QFileInfo(photo).absolutePath());
+            ASSERT_TRUE(driver::waitFor([album] { return !album->isListing(); }));
+            driver::settle();
+            ui::CollectionViewCell* newest =
+                album->gridView()->cellForItemAtIndexPath(kits::AlbumView::indexPathOfPicture(0));
+            ASSERT_TRUE(driver::waitFor([newest] {
+                return driver::grab(newest).pixelColor(newest->rect().center()) == QColor(230, 120, 60);
+            }));
+            driver::saveScreenshot(_window.get(), QStringLiteral("account-photo-library"));
+            ASSERT_TRUE(chooseInPhotoLibrary(photo));
         });
     captureScreen<ChangeMobilePasswordViewController>(
         QStringLiteral("account-phone"), [](ChangeMobilePasswordViewController& screen) {

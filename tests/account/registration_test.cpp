@@ -195,4 +195,16 @@ TEST_F(RegistrationTest, HotlineCallsOnlyAfterConfirmation) {
     EXPECT_EQ(_register->phoneCallString(), number);
 }
 
+TEST_F(RegistrationTest, WhenThisComputerCannotCallTheHotlineSaysSo) {
+    kits::UrlOpener::setHandler([](const QUrl&) { return false; });
+    driver::tap(_register->serviceLabel()->phoneLabel());
+    ASSERT_TRUE(driver::waitFor([] { return driver::visibleAlert() != nullptr; }));
+    driver::tapAlertButton("确定");
+    kits::UrlOpener::setHandler({});
+    ASSERT_TRUE(driver::waitFor([] { return driver::visibleAlert() != nullptr; }));
+    EXPECT_EQ(driver::visibleAlert()->title(), "提示");
+    EXPECT_EQ(driver::visibleAlert()->message(), QStringLiteral("这台电脑无法拨打电话，请用手机拨打%1")
+                                                     .arg(_register->serviceLabel()->phoneLabel()->text()));
+}
+
 } // namespace

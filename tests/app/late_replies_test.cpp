@@ -45,6 +45,7 @@
 #include "service/api_model.h"
 #include "service/user_info_store.h"
 #include "tests/support/driver/driver.h"
+#include "tests/support/driver/photo_library.h"
 #include "tests/support/stub/stub_server.h"
 #include "widgets/gray_bg_text_field.h"
 #include "widgets/input_text_field.h"
@@ -54,7 +55,6 @@
 #include "widgets/verify_code_button.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QImage>
 #include <QMap>
 #include <QTemporaryDir>
@@ -279,12 +279,11 @@ const std::vector<LateReplyCase>& cases() {
                  editor.setProfileDict({{"id", 77}, {"product_id", 1005}, {"pname", "法式美甲"}});
              });
          },
-         [](ui::ViewController& shown, ui::Window&) {
+         [](ui::ViewController& shown, ui::Window& window) {
              auto& editor = as<AppraiseDetailViewController>(shown);
              driver::tap(editor.commentCollectionView()->cellForItemAtIndexPath(
                  ui::IndexPath::forItemInSection(0, 0)));
-             editor.imagePicker()->pickFile(photoFile(Qt::red));
-             driver::settle();
+             ASSERT_TRUE(driver::chooseInPhotoLibrary(&window, photoFile(Qt::red)));
              for (AppraiseDetailGradeView* row : {editor.descriptionGradeView(), editor.attitudeGradeView(),
                                                   editor.environmentGradeView()}) {
                  driver::tap(row->starArray().at(4));
@@ -385,9 +384,7 @@ const std::vector<LateReplyCase>& cases() {
          [](ui::ViewController& shown, ui::Window& window) {
              auto& form = as<UserPhotoViewController>(shown);
              driver::tap(form.userPhotoImageView());
-             ASSERT_TRUE(driver::waitFor([&] { return window.findChild<QFileDialog*>() != nullptr; }));
-             Q_EMIT window.findChild<QFileDialog*>()->fileSelected(photoFile(Qt::blue));
-             driver::settle();
+             ASSERT_TRUE(driver::chooseInPhotoLibrary(&window, photoFile(Qt::blue)));
              driver::tap(form.applyOrangeButtonView()->orangeButton());
          },
          1,

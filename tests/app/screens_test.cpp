@@ -2,6 +2,7 @@
 #include "account/new_login_view_controller.h"
 #include "app/main_tab_bar_controller.h"
 #include "app/push_notification_view_controller.h"
+#include "app/welcome_interface_views.h"
 #include "app/welcome_view_controller.h"
 #include "orders/me_info_views.h"
 #include "orders/me_view_controller.h"
@@ -11,6 +12,7 @@
 #include "platform/kits/push/push_kit.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
+#include "platform/ui/core/animation.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "tests/app/app_test_fixture.h"
 #include "tests/support/driver/driver.h"
@@ -78,6 +80,43 @@ TEST_F(AppTest, SwipingPastTheFourthWelcomePageFadesTheTabBarIn) {
     EXPECT_EQ(tabBar->view()->superview(), window());
     // The message that came while the welcome pages showed is gone.
     EXPECT_EQ(driver::navigationStack(tab(tabBar, 0)).size(), 1u);
+}
+
+// Past the fourth page the dots go and a picture shows under the tab bar fading in, never a blank page.
+TEST_F(AppTest, LeavingTheWelcomePagesFadesOverAPictureWithoutTheDots) {
+    launch();
+    auto welcome = std::dynamic_pointer_cast<WelcomeViewController>(window()->rootViewController());
+    ASSERT_TRUE(welcome);
+    ui::ScrollView* scrollView = welcome->scrollView();
+    const double width = scrollView->frame().width();
+    for (int page = 1; page <= 3; ++page) {
+        swipe(scrollView, 1);
+    }
+    ASSERT_EQ(welcome->pageControl()->currentPage(), 3);
+    EXPECT_FALSE(welcome->pageControl()->isHidden());
+    scrollView->setContentOffset({3.5 * width, 0});
+    EXPECT_TRUE(welcome->pageControl()->isHidden()) << "while the fifth position comes in";
+    scrollView->setContentOffset({3 * width, 0});
+    EXPECT_FALSE(welcome->pageControl()->isHidden());
+
+    ui::setAnimationsFinishImmediately(false);
+    swipe(scrollView, 1);
+    ASSERT_TRUE(driver::waitFor(
+        [&] { return scrollView->contentOffset().x() == 4 * width && ui::hasRunningAnimations(); }));
+    EXPECT_EQ(window()->rootViewController(), welcome) << "the tab bar is fading in";
+    EXPECT_TRUE(welcome->pageControl()->isHidden());
+    const auto pages = scrollView->findChildren<WelcomePageView*>();
+    const auto fifth = std::find_if(pages.begin(), pages.end(), [&](const WelcomePageView* page) {
+        return page->frame().x() == 4 * width;
+    });
+    ASSERT_NE(fifth, pages.end());
+    EXPECT_FALSE((*fifth)->image().isNull());
+    EXPECT_EQ((*fifth)->frame().size(), scrollView->frame().size());
+    driver::saveScreenshot(window(), "welcome-leaving");
+
+    ui::finishRunningAnimations();
+    ui::setAnimationsFinishImmediately(true);
+    EXPECT_NE(tabBarRoot(window()), nullptr);
 }
 
 TEST_F(AppTest, APushMessageReplacesTheOneShownOnTheHomeTabWithoutSwitchingTabs) {

@@ -159,6 +159,15 @@ TEST_F(GoodsDetailTest, MerchantRowOpensTheMerchantCallsItAndOpensItsJob) {
     EXPECT_EQ(topScreen(), page.get());
 }
 
+TEST_F(GoodsDetailTest, WhenThisComputerCannotCallTheMerchantsPhoneButtonSaysSo) {
+    kits::UrlOpener::setHandler([](const QUrl&) { return false; });
+    open(productReply(-60));
+    driver::tap(page->businessProfileView()->phoneButton());
+    ASSERT_TRUE(driver::waitFor([] { return driver::visibleAlert() != nullptr; }));
+    EXPECT_EQ(driver::visibleAlert()->title(), "提示");
+    EXPECT_EQ(driver::visibleAlert()->message(), "这台电脑无法拨打电话，请用手机拨打025-84561234");
+}
+
 TEST_F(GoodsDetailTest, ShareSheetCarriesTheProductsNameAndLink) {
     open(productReply(-60));
     page->setSnatchProductImageUrl("http://127.0.0.1/images/1001.png");

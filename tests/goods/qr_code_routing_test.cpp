@@ -6,8 +6,11 @@
 #include "platform/kits/core/call_recorder.h"
 #include "platform/kits/qr/qr_code_encoder.h"
 #include "platform/ui/controls/alert_view.h"
+#include "platform/ui/controls/label.h"
+#include "platform/ui/core/bar_item_button.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "tests/support/driver/driver.h"
+#include "tests/support/driver/photo_library.h"
 #include "tests/support/stub/stub_server.h"
 
 #include <QSignalSpy>
@@ -145,6 +148,37 @@ TEST_F(QRCodeRoutingTest, APictureWithoutACodeOpensNothing) {
     ASSERT_TRUE(none.wait(5000));
     EXPECT_EQ(navigation->topViewController(), scanner.get());
     EXPECT_TRUE(scanner->codeInfoString().isEmpty());
+}
+
+// With no camera the square tells the user so and points to "相册", which opens the photo library
+// over the window; a picture of a code chosen there opens what the code names.
+TEST_F(QRCodeRoutingTest, WithoutACameraTheSquarePointsToThePhotoLibrary) {
+    if (scanner->videoPreviewLayer() != nullptr) {
+        GTEST_SKIP() << "this machine has a camera";
+    }
+    const QStringList texts = driver::visibleTexts(scanner->previewView());
+    EXPECT_TRUE(texts.contains(QStringLiteral("未找到摄像头\n点右上角的“相册”打开二维码图片")))
+        << texts.join(" | ").toStdString();
+    ui::Label* notice = driver::findLabel(scanner->previewView(), texts.value(0));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(scanner->previewView()->bounds().contains(notice->frame()));
+    driver::saveScreenshot(window.get(), "qr-scanner-without-camera");
+
+    const QString file = folder.filePath(QStringLiteral("merchant-code.png"));
+    ASSERT_TRUE(
+        kits::QRCodeEncoder::imageOfString(QStringLiteral("/activity/scan?type=1&content=2001")).save(file));
+    ui::BarItemButton* openPicture = nullptr;
+    for (ui::BarItemButton* item : window->findChildren<ui::BarItemButton*>()) {
+        if (item->title() == QStringLiteral("相册") && item->isVisible()) {
+            openPicture = item;
+        }
+    }
+    ASSERT_TRUE(driver::tap(openPicture));
+    ASSERT_TRUE(driver::chooseInPhotoLibrary(window.get(), file));
+    ASSERT_TRUE(driver::waitFor([this] { return navigation->topViewController() != scanner.get(); }));
+    QString id;
+    EXPECT_EQ(opened(&id), Opens::Merchant);
+    EXPECT_EQ(id, "2001");
 }
 
 // An id taken from a code stays one path segment when the goods detail asks for its HTML page.

@@ -1,8 +1,12 @@
 #include "account/new_login_view_controller.h"
 #include "orders/confirm_bill_view_controller.h"
+#include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/controls/shake.h"
 #include "tests/goods/goods_detail_fixture.h"
 
+#include <QAccessible>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -57,6 +61,59 @@ TEST_F(SnatchFlowTest, FromTheStartATapOpensTheShakeOverlayAndCancelOrTheBackdro
     ASSERT_TRUE(page->isHandShakeViewShown());
     driver::tapAt(page->handShakeView()->backgroundView(), {10, 500});
     EXPECT_FALSE(page->isHandShakeViewShown());
+}
+
+// A desktop has no motion: the card says how to shake there, and each of these ways shakes.
+TEST_F(SnatchFlowTest, TheCardSaysHowToShakeOnADesktopAndEachWayThereSendsOneSnatch) {
+    ui::installAccessibility();
+    ui::Shake::installShortcut();
+    signIn();
+    open(productReply(-5));
+    server.setReply(
+        path("/order/triggerShopping"),
+        {200, R"({"status":10012,"msg":"每人仅有1次机会，您已经抢过了"})", "application/json", 100});
+    driver::tap(snatchButton());
+    ASSERT_TRUE(page->isHandShakeViewShown());
+
+    SnatchDetailHandshakeView* card = page->handShakeView();
+    ui::Label* hint = card->handShakeHintLabel();
+    EXPECT_EQ(hint->text(), "电脑上：点击上方图片或按 Ctrl+Shift+S");
+    EXPECT_EQ(hint->textColor(), ui::Color::grayColor());
+    EXPECT_EQ(hint->numberOfLines(), 1);
+    EXPECT_EQ(driver::visibleTexts(card->mainView()),
+              QStringList({kShakeHint, "电脑上：点击上方图片或按 Ctrl+Shift+S", "取消"}));
+    EXPECT_GE(hint->frame().top(), card->handShakeLabel()->frame().bottom());
+    EXPECT_LE(hint->frame().bottom(), card->handShakeButton()->frame().top());
+    EXPECT_LE(hint->intrinsicContentSize().width(), hint->frame().width()) << "one whole line";
+    EXPECT_TRUE(card->mainView()->rect().contains(hint->frame().toRect()));
+
+    QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(card->handShakeImageView());
+    EXPECT_EQ(picture->text(QAccessible::Name), "摇一摇");
+    const struct {
+        const char* way;
+        std::function<void()> shake;
+    } ways[] = {
+        {"a click on the picture", [card] { driver::tap(card->handShakeImageView()); }},
+        {"the card's action on the accessibility bus",
+         [card] {
+             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(card->mainView());
+             ASSERT_TRUE(accessible->actionInterface()->actionNames().contains("摇一摇"));
+             accessible->actionInterface()->doAction("摇一摇");
+         }},
+        {"pressing the picture on the bus",
+         [picture] { picture->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); }},
+        {"the shortcut",
+         [this] { QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier); }},
+    };
+    int sent = 0;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        way.shake();
+        EXPECT_EQ(shakeLabel(), "正在努力抢ing...");
+        waitForSnatchReply();
+        EXPECT_EQ(requestsTo("/order/triggerShopping"), ++sent);
+        EXPECT_EQ(shakeLabel(), "每人仅有1次机会，您已经抢过了");
+    }
 }
 
 TEST_F(SnatchFlowTest, SignedOutATapOpensTheLoginScreen) {

@@ -169,6 +169,17 @@ TEST_F(MerchantPage, ThePhoneButtonCallsTheMerchantsNumber) {
     EXPECT_EQ(opened.front().toString(), "tel:025-84561234");
 }
 
+TEST_F(MerchantPage, WhenThisComputerCannotCallThePhoneButtonSaysSo) {
+    kits::UrlOpener::setHandler([](const QUrl&) { return false; });
+    _server.setJsonReply(kBusinessPath, businessReply("[]"));
+    auto screen = openLoaded("12");
+    driver::tap(screen->titleAddressView()->phoneButton());
+    kits::UrlOpener::setHandler({});
+    ASSERT_TRUE(driver::waitFor([] { return driver::visibleAlert() != nullptr; }));
+    EXPECT_EQ(driver::visibleAlert()->title(), "提示");
+    EXPECT_EQ(driver::visibleAlert()->message(), "这台电脑无法拨打电话，请用手机拨打025-84561234");
+}
+
 TEST_F(MerchantPage, TheQRCardShowsTheTrimmedNameAndACodeThatLeadsToTheMerchant) {
     _server.setJsonReply(kBusinessPath, businessReply("[]"));
     auto screen = openLoaded("12");

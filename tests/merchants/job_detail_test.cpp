@@ -141,6 +141,30 @@ TEST_F(JobDetail, PhoneAndMailOpenOnlyAfterConfirmation) {
     EXPECT_EQ(_opened.back().toString(), "mailto:hr@shuxiang.example");
 }
 
+TEST_F(JobDetail, WhenThisComputerCannotCallOrMailItSaysSo) {
+    kits::UrlOpener::setHandler([](const QUrl&) { return false; });
+    _server.setJsonReply(kJobPath, jobReply(R"(,"min_salary":1,"max_salary":2)", 0));
+    auto screen = openLoaded("3001");
+    const struct {
+        ui::Label* row;
+        const char* notice;
+    } rows[] = {
+        {screen->phoneView()->contentLabel(), "这台电脑无法拨打电话，请用手机拨打025-84561234"},
+        {screen->emailView()->contentLabel(), "这台电脑无法发送邮件，请发邮件至hr@shuxiang.example"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.notice);
+        ASSERT_TRUE(driver::tap(row.row));
+        ASSERT_TRUE(driver::waitFor([] { return driver::visibleAlert() != nullptr; }));
+        driver::tapAlertButton("确定");
+        ASSERT_TRUE(driver::waitFor([] { return driver::visibleAlert() != nullptr; }));
+        EXPECT_EQ(driver::visibleAlert()->title(), "提示");
+        EXPECT_EQ(driver::visibleAlert()->message(), row.notice);
+        driver::tapAlertButton("确定");
+        EXPECT_EQ(driver::visibleAlert(), nullptr);
+    }
+}
+
 TEST_F(JobDetail, TheMerchantRowOpensTheMerchantPageWithTheJobsMerchant) {
     _server.setJsonReply(kJobPath, jobReply("", 0));
     auto screen = openLoaded("3001");

@@ -12,6 +12,7 @@
 #include "reviews/appraise_detail_views.h"
 #include "tests/reviews/reviews_fixture.h"
 #include "tests/support/driver/driver.h"
+#include "tests/support/driver/photo_library.h"
 
 #include <QTemporaryDir>
 
@@ -81,8 +82,7 @@ protected:
         QImage image(120, 90, QImage::Format_RGB32);
         image.fill(color);
         ASSERT_TRUE(image.save(file));
-        editor->imagePicker()->pickFile(file);
-        driver::settle();
+        ASSERT_TRUE(driver::chooseInPhotoLibrary(window.get(), file));
     }
     [[nodiscard]] QString publishAndTakeAlert() {
         driver::tap(editor->rightBarButton());

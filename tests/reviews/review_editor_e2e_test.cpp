@@ -11,6 +11,7 @@
 #include "tests/e2e/api_round_trip.h"
 #include "tests/support/demo/running_demo_service.h"
 #include "tests/support/driver/driver.h"
+#include "tests/support/driver/photo_library.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -64,8 +65,7 @@ protected:
         image.fill(color);
         const QString file = photos.filePath(name);
         ASSERT_TRUE(image.save(file));
-        editor->imagePicker()->pickFile(file);
-        driver::settle();
+        ASSERT_TRUE(driver::chooseInPhotoLibrary(window.get(), file));
     }
 
     demo::testing::RunningDemoService service;

@@ -5,11 +5,11 @@
 #include <QPointer>
 #include <QString>
 
-class QFileDialog;
 class QWidget;
 
 namespace kits {
 
+class AlbumView;
 class ImagePicker;
 
 struct PickedMedia {
@@ -28,7 +28,7 @@ public:
     virtual void didCancel(ImagePicker* picker) { Q_UNUSED(picker) }
 };
 
-// The photo-library picker: a file dialog for images.
+// The photo-library picker: the album over the window, opening on the user's Pictures folder.
 class ImagePicker : public QObject {
     Q_OBJECT
 public:
@@ -37,9 +37,11 @@ public:
     explicit ImagePicker(QObject* parent = nullptr);
     ~ImagePicker() override;
 
-    // The photo library is a file dialog, so it is there wherever widgets can be shown.
+    // The photo library is the album, so it is there wherever widgets can be shown.
     [[nodiscard]] static bool isSourceTypeAvailable(SourceType sourceType);
     [[nodiscard]] static QImage centredSquareCrop(const QImage& image);
+    // The Pictures folder, or the home folder while there is none.
+    [[nodiscard]] static QString libraryFolder();
 
     // The photo library is the only source.
     void setSourceType(SourceType sourceType);
@@ -48,17 +50,24 @@ public:
     // Held weakly: clear it before the delegate goes away.
     void setDelegate(ImagePickerDelegate* delegate) { _delegate = delegate; }
 
+    // Shows the album over the window `parent` lies in.
     void presentFrom(QWidget* parent);
     void dismiss();
+    // The album on screen, or nullptr.
+    [[nodiscard]] AlbumView* albumView() const;
 
-    // What choosing a file in the dialog does; a file that is no image counts as a cancel.
+    // What choosing a file does. The file is read off the main thread; a file that is not a regular
+    // one within the picture bound gets the alert "提示" and nothing else, a file that is no picture
+    // counts as a cancel. Once dismissed, or once the album's window has gone, a read still on its way
+    // is dropped.
     void pickFile(const QString& path);
     void cancel();
 
 private:
     bool _allowsEditing = false;
     ImagePickerDelegate* _delegate = nullptr;
-    QPointer<QFileDialog> _dialog;
+    QPointer<AlbumView> _album;
+    quint64 _generation = 0;
 };
 
 } // namespace kits

@@ -6,10 +6,7 @@
 #include "platform/kits/qr/camera_module.h"
 #include "platform/kits/qr/qr_code_decoder.h"
 
-#include <QFileDialog>
-#include <QImageReader>
 #include <QPointer>
-#include <QStandardPaths>
 
 namespace kits {
 
@@ -66,24 +63,28 @@ void QRCodeScanner::stopCamera() {
 }
 
 void QRCodeScanner::openImageFile(QWidget* parent) {
-    auto* dialog = new QFileDialog(parent, QStringLiteral("选择二维码图片"),
-                                   QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
-                                   QStringLiteral("Images (*.png *.jpg *.jpeg *.bmp *.gif)"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    connect(dialog, &QFileDialog::fileSelected, this, &QRCodeScanner::scanImageFile);
-    dialog->open();
+    _imagePicker = std::make_unique<ImagePicker>();
+    _imagePicker->setDelegate(this);
+    _imagePicker->setSourceType(ImagePicker::SourceType::PhotoLibrary);
+    _imagePicker->presentFrom(parent);
+}
+
+void QRCodeScanner::didFinishPickingMediaWithInfo(ImagePicker* picker, const PickedMedia& media) {
+    picker->dismiss();
+    scanImage(media.originalImage);
+}
+
+void QRCodeScanner::didCancel(ImagePicker* picker) {
+    picker->dismiss();
 }
 
 void QRCodeScanner::scanImageFile(const QString& path) {
     CallRecorder::shared().record(kKit, "scanImageFile", {path});
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    scanImage(reader.read());
+    decodeOnWorker([path] { return PictureFile::readNow(path); }, true);
 }
 
 void QRCodeScanner::scanImage(const QImage& image) {
-    decodeOnWorker(image, true);
+    decodeOnWorker([image] { return PictureFile::Read{image, {}}; }, true);
 }
 
 void QRCodeScanner::handleFrame(const QImage& image) {
@@ -92,27 +93,34 @@ void QRCodeScanner::handleFrame(const QImage& image) {
     }
     Q_EMIT frameCaptured(image);
     if (!_decoding) {
-        decodeOnWorker(image, false);
+        decodeOnWorker([image] { return PictureFile::Read{image, {}}; }, false);
     }
 }
 
-void QRCodeScanner::decodeOnWorker(const QImage& image, bool fromFile) {
+void QRCodeScanner::decodeOnWorker(std::function<PictureFile::Read()> picture, bool fromFile) {
     _decoding = true;
     const quint64 generation = _generation;
-    _worker.start([this, image, generation, fromFile] {
-        const auto text = QRCodeDecoder::textOfImage(image);
+    _worker.start([this, picture = std::move(picture), generation, fromFile] {
+        const PictureFile::Read read = picture();
+        const auto text = read.refusal.isEmpty() ? QRCodeDecoder::textOfImage(read.image) : std::nullopt;
         QMetaObject::invokeMethod(
-            this, [this, generation, text, fromFile] { handleDecoded(generation, text, fromFile); },
+            this,
+            [this, generation, text, refusal = read.refusal, fromFile] {
+                handleDecoded(generation, text, refusal, fromFile);
+            },
             Qt::QueuedConnection);
     });
 }
 
-void QRCodeScanner::handleDecoded(quint64 generation, const std::optional<QString>& text, bool fromFile) {
+void QRCodeScanner::handleDecoded(quint64 generation, const std::optional<QString>& text,
+                                  const QString& refusal, bool fromFile) {
     _decoding = false;
     if (generation != _generation || (!fromFile && !_scanning)) {
         return;
     }
-    if (text) {
+    if (!refusal.isEmpty()) {
+        PictureFile::alertRefusal(refusal);
+    } else if (text) {
         _scanning = false;
         stopCamera();
         Q_EMIT codeRead(*text);

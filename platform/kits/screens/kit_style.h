@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QFont>
 
-// Colours and fonts of the kits' own screens: the feedback form and the share sheet.
+// Colours and fonts of the kits' own screens: the feedback form, the share sheet and the album.
 namespace kits::style {
 
 inline const QColor kScreenBackground = QColor::fromRgbF(0.93f, 0.93f, 0.93f);
@@ -17,6 +17,8 @@ inline const QColor kFieldBorder = QColor(204, 204, 204);
 inline const QColor kAccent = QColor::fromRgbF(1.0f, 0.5f, 0.0f);
 inline const QColor kAccentText = Qt::white;
 inline const QColor kTipBackground = QColor(0, 0, 0, 178);
+inline const QColor kAlbumTile = QColor(235, 235, 235);
+inline const QColor kAlbumFolder = QColor(110, 168, 230);
 
 [[nodiscard]] inline QFont bodyFont() {
     return ui::Font::systemFontOfSize(14);
@@ -26,6 +28,9 @@ inline const QColor kTipBackground = QColor(0, 0, 0, 178);
 }
 [[nodiscard]] inline QFont buttonFont() {
     return ui::Font::systemFontOfSize(15);
+}
+[[nodiscard]] inline QFont captionFont() {
+    return ui::Font::systemFontOfSize(11);
 }
 
 } // namespace kits::style

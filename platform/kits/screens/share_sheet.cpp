@@ -7,10 +7,12 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/application.h"
+#include "platform/ui/core/navigation_bar.h"
 #include "platform/ui/core/window.h"
 
 #include <QMouseEvent>
 #include <QPointer>
+#include <algorithm>
 
 namespace kits {
 
@@ -38,7 +40,19 @@ ui::Button* makeButton(const QString& title) {
     return button;
 }
 
-// The notice a service's success leaves on the window for a moment.
+// The bottom of the bars on top of the window: the status bar, or a navigation bar on screen.
+double barsBottom(ui::View* window) {
+    double bottom = ui::Window::kStatusBarHeight;
+    for (const ui::NavigationBar* bar : window->findChildren<ui::NavigationBar*>()) {
+        if (bar->isVisibleTo(window)) {
+            bottom = std::max(bottom, double(bar->mapTo(window, QPoint(0, bar->height())).y()));
+        }
+    }
+    return bottom;
+}
+
+// The notice a service's success leaves on the window for a moment, below the bars so that it
+// covers no title.
 void showTip(ui::View* window, const QString& text) {
     auto* tip = new ui::Label();
     tip->setText(text);
@@ -49,8 +63,7 @@ void showTip(ui::View* window, const QString& text) {
     tip->setCornerRadius(kTipHeight / 2);
     tip->setClipsToBounds(true);
     const QRectF bounds = window->bounds();
-    tip->setFrame(
-        {(bounds.width() - kTipWidth) / 2, ui::Window::kStatusBarHeight + kGap, kTipWidth, kTipHeight});
+    tip->setFrame({(bounds.width() - kTipWidth) / 2, barsBottom(window) + kGap, kTipWidth, kTipHeight});
     window->addSubview(tip);
     foundation::dispatchMainAfter(kTipMilliseconds, [tip = QPointer<ui::Label>(tip)] {
         if (!tip.isNull()) {

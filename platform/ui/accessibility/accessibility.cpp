@@ -7,6 +7,28 @@
 
 namespace ui {
 
+namespace {
+
+// A view's custom actions live in a child object, so they go with the view.
+class CustomActions : public QObject {
+public:
+    explicit CustomActions(View* view)
+        : QObject(view) {}
+
+    static CustomActions* of(const View* view) {
+        for (QObject* child : view->children()) {
+            if (auto* actions = dynamic_cast<CustomActions*>(child)) {
+                return actions;
+            }
+        }
+        return nullptr;
+    }
+
+    QList<AccessibilityCustomAction> actions;
+};
+
+} // namespace
+
 void enableAccessibilityBridge() {
     qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
 }
@@ -26,6 +48,19 @@ void setAccessibilityLabel(View* view, const QString& label) {
 
 QString accessibilityLabel(const View* view) {
     return view->accessibleName();
+}
+
+void addAccessibilityCustomAction(View* view, const QString& name, std::function<void()> handler) {
+    CustomActions* actions = CustomActions::of(view);
+    if (!actions) {
+        actions = new CustomActions(view);
+    }
+    actions->actions.append({name, std::move(handler)});
+}
+
+QList<AccessibilityCustomAction> accessibilityCustomActions(const View* view) {
+    const CustomActions* actions = CustomActions::of(view);
+    return actions ? actions->actions : QList<AccessibilityCustomAction>();
 }
 
 } // namespace ui

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <functional>
 
 namespace ui {
 
@@ -20,5 +22,14 @@ void installAccessibility();
 // It takes the place of the name the view's content would give.
 void setAccessibilityLabel(View* view, const QString& label);
 [[nodiscard]] QString accessibilityLabel(const View* view);
+
+// An action a view offers on the bus under its own name, beside pressing it: the way to what a
+// gesture or a key does there. Listed in the order added; offered while the view is enabled.
+struct AccessibilityCustomAction {
+    QString name;
+    std::function<void()> handler;
+};
+void addAccessibilityCustomAction(View* view, const QString& name, std::function<void()> handler);
+[[nodiscard]] QList<AccessibilityCustomAction> accessibilityCustomActions(const View* view);
 
 } // namespace ui

@@ -10,7 +10,7 @@ LabelAccessible::LabelAccessible(Label* label)
     : ViewAccessible(label, QAccessible::StaticText) {}
 
 QString LabelAccessible::shownName() const {
-    return static_cast<const Label*>(widget())->text();
+    return static_cast<const Label*>(widget())->accessibleText();
 }
 
 ButtonAccessible::ButtonAccessible(Button* button)

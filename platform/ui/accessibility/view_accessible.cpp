@@ -1,5 +1,6 @@
 #include "platform/ui/accessibility/view_accessible.h"
 
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/accessibility/tap.h"
 #include "platform/ui/controls/tap_gesture_recognizer.h"
 #include "platform/ui/core/view.h"
@@ -45,10 +46,18 @@ void ViewAccessible::press() {
     deliverTap(widget());
 }
 
+QList<AccessibilityCustomAction> ViewAccessible::customActions() const {
+    const auto* view = qobject_cast<const View*>(widget());
+    return view && view->isEnabled() ? accessibilityCustomActions(view) : QList<AccessibilityCustomAction>();
+}
+
 QStringList ViewAccessible::actionNames() const {
     QStringList names;
     if (widget()->isEnabled() && isPressable()) {
         names << pressAction();
+    }
+    for (const AccessibilityCustomAction& action : customActions()) {
+        names << action.name;
     }
     return names + QAccessibleWidget::actionNames();
 }
@@ -59,6 +68,12 @@ void ViewAccessible::doAction(const QString& actionName) {
             press();
         }
         return;
+    }
+    for (const AccessibilityCustomAction& action : customActions()) {
+        if (action.name == actionName) {
+            action.handler();
+            return;
+        }
     }
     QAccessibleWidget::doAction(actionName);
 }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "platform/ui/accessibility/accessibility.h"
+
 #include <QAccessibleWidget>
 #include <QList>
 
 namespace ui {
 
 // The accessible side of a view: its role, its name (the accessibility label when one is set, else
-// what the view shows), a press action that taps it when a tap recogniser listens on it, and its
-// children on the bus. Subclasses say what their kind of view shows and how it is pressed.
+// what the view shows), a press action that taps it when a tap recogniser listens on it, the view's
+// custom actions, and its children on the bus. Subclasses say what their kind of view shows and how
+// it is pressed.
 class ViewAccessible : public QAccessibleWidget {
 public:
     ViewAccessible(QWidget* widget, QAccessible::Role role);
@@ -36,6 +39,7 @@ protected:
 
 private:
     [[nodiscard]] QList<QAccessibleInterface*> children() const;
+    [[nodiscard]] QList<AccessibilityCustomAction> customActions() const;
 };
 
 } // namespace ui

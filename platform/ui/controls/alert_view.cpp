@@ -4,6 +4,7 @@
 #include "platform/ui/controls/color.h"
 #include "platform/ui/controls/font.h"
 #include "platform/ui/controls/label.h"
+#include "platform/ui/controls/text_excerpt.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/screen.h"
 #include "platform/ui/core/window.h"
@@ -66,17 +67,6 @@ protected:
     }
 };
 
-QString shownMessage(const QString& message) {
-    if (message.size() <= AlertView::kLongestMessage) {
-        return message;
-    }
-    QString shown = message.left(AlertView::kLongestMessage);
-    if (shown.back().isHighSurrogate()) {
-        shown.chop(1);
-    }
-    return shown + QStringLiteral("\u2026");
-}
-
 void keepAlertsOnTop(Window* window) {
     if (!window->findChild<KeepAlertsOnTop*>(QString(), Qt::FindDirectChildrenOnly)) {
         window->installEventFilter(new KeepAlertsOnTop(window));
@@ -88,7 +78,7 @@ void keepAlertsOnTop(Window* window) {
 AlertView::AlertView(const QString& title, const QString& message, AlertViewDelegate* delegate,
                      const QString& cancelButtonTitle, const QStringList& otherButtonTitles)
     : _title(title)
-    , _message(shownMessage(message))
+    , _message(textExcerpt(message, kLongestMessage))
     , _delegate(delegate) {
     if (!cancelButtonTitle.isNull()) {
         _cancelButtonIndex = addButtonWithTitle(cancelButtonTitle);

@@ -9,6 +9,10 @@ namespace {
 
 const QString kChineseFamily = QStringLiteral("WenQuanYi Micro Hei");
 const QString kLatinFamily = QStringLiteral("DejaVu Sans");
+// Colour emoji, scaled to the text's size. It comes after the text faces, so digits and marks it
+// also covers keep their text glyphs, and before the desktop's own fallback, whose faces draw
+// some emoji small and monochrome.
+const QString kEmojiFamily = QStringLiteral("Noto Color Emoji");
 
 struct Face {
     QString family;
@@ -28,9 +32,9 @@ const QHash<QString, Face>& namedFaces() {
 QFont makeFont(const QString& family, QFont::Weight weight, double size) {
     QFont font;
     // The Latin face first where asked for; the Chinese face always follows so that any
-    // character the first face lacks still has a glyph.
-    font.setFamilies(family == kChineseFamily ? QStringList{kChineseFamily}
-                                              : QStringList{family, kChineseFamily});
+    // character the first face lacks still has a glyph, then the emoji face.
+    font.setFamilies(family == kChineseFamily ? QStringList{kChineseFamily, kEmojiFamily}
+                                              : QStringList{family, kChineseFamily, kEmojiFamily});
     font.setPixelSize(qMax(1, qRound(size)));
     font.setWeight(weight);
     font.setStyleStrategy(QFont::PreferAntialias);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/controls/color.h"
 #include "platform/ui/controls/font.h"
+#include "platform/ui/controls/text_excerpt.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -24,7 +25,7 @@ Label::Label(const QRectF& frame)
 
 void Label::textChanged() {
     _measured.reset();
-    setAccessibleName(_text.string());
+    setAccessibleName(accessibleText());
     invalidateIntrinsicContentSize();
     update();
 }
@@ -66,6 +67,10 @@ void Label::setPreferredMaxLayoutWidth(double width) {
     _preferredMaxLayoutWidth = width;
     _measured.reset();
     invalidateIntrinsicContentSize();
+}
+
+QString Label::accessibleText() const {
+    return textExcerpt(_text.string(), kLongestAccessibleText);
 }
 
 TextStyle Label::currentStyle() const {

@@ -15,6 +15,9 @@ class Label : public View {
     Q_OBJECT
 
 public:
+    // Characters of the text that the accessibility bus is told at most.
+    static constexpr int kLongestAccessibleText = 1000;
+
     explicit Label(const QRectF& frame = {});
 
     [[nodiscard]] QString text() const { return _text.string(); }
@@ -35,6 +38,8 @@ public:
     // The width at which a multi-line label wraps when it reports its intrinsic size (0: none).
     [[nodiscard]] double preferredMaxLayoutWidth() const { return _preferredMaxLayoutWidth; }
     void setPreferredMaxLayoutWidth(double width);
+    // What the accessibility bus reads out: the text, cut after kLongestAccessibleText characters.
+    [[nodiscard]] QString accessibleText() const;
 
     // The size the text needs within `size` (a side <= 0 is unlimited), honouring the line count.
     [[nodiscard]] QSizeF sizeThatFits(const QSizeF& size) const;

@@ -1,5 +1,6 @@
 #include "platform/ui/controls/shake.h"
 
+#include "platform/ui/controls/tap_gesture_recognizer.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/view_controller.h"
 #include "platform/ui/core/window.h"
@@ -39,6 +40,12 @@ void Shake::installShortcut() {
         filter = new ShortcutFilter(qApp);
         qApp->installEventFilter(filter);
     }
+}
+
+void Shake::shakeOnTap(View* view) {
+    view->setUserInteractionEnabled(true);
+    view->setCursor(Qt::PointingHandCursor);
+    (new TapGestureRecognizer([](TapGestureRecognizer* /*recognizer*/) { shake(); }))->addToView(view);
 }
 
 ViewController* Shake::topViewController() {

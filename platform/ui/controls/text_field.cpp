@@ -129,7 +129,16 @@ QString TextField::text() const {
 
 void TextField::setText(const QString& text) {
     _editor->setText(text);
+    if (!isEditing()) {
+        showStartOfText();
+    }
     textChanged();
+}
+
+// The line edit scrolls to keep its cursor in view: at the start, the text's first glyph shows
+// whole and a long text runs off the end instead.
+void TextField::showStartOfText() {
+    _editor->setCursorPosition(0);
 }
 
 void TextField::setPlaceholder(const QString& placeholder) {
@@ -355,6 +364,8 @@ bool TextField::canBeginEditing() {
 }
 
 void TextField::didBeginEditing() {
+    // Editing goes on at the end, unless a click in the text puts the cursor elsewhere.
+    _editor->end(false);
     layoutParts();
     const QPointer<TextField> alive(this);
     if (TextFieldDelegate* delegate = _delegate.get()) {
@@ -371,6 +382,7 @@ bool TextField::canEndEditing() {
 }
 
 void TextField::didEndEditing() {
+    showStartOfText();
     layoutParts();
     const QPointer<TextField> alive(this);
     if (TextFieldDelegate* delegate = _delegate.get()) {

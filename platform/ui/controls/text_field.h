@@ -49,7 +49,7 @@ public:
 // an inner QLineEdit placed in the text rectangle (the editing rectangle while editing). Sends
 // EditingDidBegin, EditingChanged (on every typed change), EditingDidEnd and, when the return key
 // is let through by the delegate, EditingDidEndOnExit. The keyboard type limits what can be typed
-// (number pad: digits only).
+// (number pad: digits only). While not being edited it shows the start of its text.
 class TextField : public Control, public Responder {
     Q_OBJECT
 
@@ -124,6 +124,7 @@ private:
     [[nodiscard]] bool handleKey(QKeyEvent* event);
     void clearTapped();
     void textChanged();
+    void showStartOfText();
     void layoutParts();
 
     QLineEdit* _editor;

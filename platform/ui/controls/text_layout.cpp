@@ -28,9 +28,7 @@ TextLayout::~TextLayout() = default;
 std::shared_ptr<QTextLayout> TextLayout::paragraphLayout(int from, int count, qreal width) const {
     auto layout = std::make_shared<QTextLayout>(_text.string().mid(from, count), _style.font);
     QTextOption option;
-    if (width <= 0) {
-        option.setWrapMode(QTextOption::NoWrap);
-    } else if (_style.lineBreakMode == LineBreakMode::CharWrapping) {
+    if (_style.lineBreakMode == LineBreakMode::CharWrapping) {
         option.setWrapMode(QTextOption::WrapAnywhere);
     } else {
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -39,7 +37,7 @@ std::shared_ptr<QTextLayout> TextLayout::paragraphLayout(int from, int count, qr
     layout->setFormats(_text.formats(from, count));
     layout->beginLayout();
     for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-        line.setLineWidth(width > 0 ? width : kUnlimitedWidth);
+        line.setLineWidth(width);
     }
     layout->endLayout();
     return layout;
@@ -110,7 +108,7 @@ int TextLayout::windowEnd(int proposed, int paragraphEnd) const {
 // where its break is decided; the window's last line is laid out again at the start of the next.
 TextLayout::Window TextLayout::nextLines(int from, int paragraphEnd, qreal width) const {
     for (int length = kWindowLength;; length *= 2) {
-        const bool whole = width <= 0 || paragraphEnd - from <= length;
+        const bool whole = paragraphEnd - from <= length;
         const int end = whole ? paragraphEnd : windowEnd(from + length, paragraphEnd);
         auto layout = paragraphLayout(from, end - from, width);
         if (end == paragraphEnd) {
@@ -128,6 +126,10 @@ void TextLayout::layoutParagraphs(qreal width, qreal maxHeight) {
     if (text.isEmpty()) {
         return;
     }
+    // Without a width each paragraph is one line, as wide as its text up to the widest line.
+    const bool wraps = width > 0;
+    width = wraps ? qMin(width, kWidestLine) : kWidestLine;
+    maxHeight = maxHeight > 0 ? qMin(maxHeight, kTallestText) : kTallestText;
     const size_t maxLines = _style.numberOfLines > 0 ? size_t(_style.numberOfLines) : SIZE_MAX;
     // Where the last line kept starts and the end of the window it came from.
     int lastLineStart = 0;
@@ -141,11 +143,12 @@ void TextLayout::layoutParagraphs(qreal width, qreal maxHeight) {
         int lineStart = from;
         do {
             const Window window = nextLines(lineStart, end, width);
-            for (int index = 0; index < window.lineCount; ++index) {
+            const int lineCount = wraps ? window.lineCount : qMin(window.lineCount, 1);
+            for (int index = 0; index < lineCount; ++index) {
                 const Line line = makeLine(window.layout, index);
                 const qreal spacing = _lines.empty() ? 0 : _text.lineSpacing();
                 const bool fitsHeight =
-                    maxHeight <= 0 || _lines.empty() || _height + spacing + line.boxHeight <= maxHeight + 0.5;
+                    _lines.empty() || _height + spacing + line.boxHeight <= maxHeight + 0.5;
                 if (_lines.size() >= maxLines || !fitsHeight) {
                     _truncated = true;
                     break;
@@ -155,14 +158,14 @@ void TextLayout::layoutParagraphs(qreal width, qreal maxHeight) {
                 lastLineStart = lineStart + window.layout->lineAt(index).textStart();
                 lastWindowEnd = window.end;
             }
-            lineStart = window.next;
+            lineStart = wraps ? window.next : end;
         } while (!_truncated && lineStart < end);
         if (end >= text.size()) {
             break;
         }
         from = end + 1;
     }
-    if (_truncated && _style.lineBreakMode == LineBreakMode::TruncatingTail && width > 0) {
+    if (_truncated && wraps && _style.lineBreakMode == LineBreakMode::TruncatingTail) {
         _lines.back() = truncatedLine(lastLineStart, lastWindowEnd, width);
     }
 }

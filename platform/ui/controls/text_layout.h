@@ -35,7 +35,14 @@ struct TextStyle {
 // shows it: paragraphs at line feeds, wrapping per the break mode, the tail truncated when asked.
 class TextLayout {
 public:
-    // width <= 0: lines break only at line feeds. maxHeight <= 0: no height limit.
+    // What any layout holds at most, so that a hostile text of megabytes costs no more than a
+    // screenful: lines are no wider than this (an unlimited width wraps here too)...
+    static constexpr qreal kWidestLine = 4096;
+    // ...and, without a height limit, no taller in all than this; the rest is cut off.
+    static constexpr qreal kTallestText = 16384;
+
+    // width <= 0: lines break only at line feeds, each cut at kWidestLine, and the tail is not
+    // truncated. maxHeight <= 0: only kTallestText limits the height.
     TextLayout(AttributedString text, TextStyle style, qreal width, qreal maxHeight = 0);
     ~TextLayout();
     TextLayout(const TextLayout&) = delete;

@@ -20,6 +20,8 @@ namespace ui {
 namespace {
 
 constexpr double kDefaultFontSize = 12;
+// The phone's default tab interval; the desktop's 80 would push tabbed words onto lines of their own.
+constexpr double kTabInterval = 28;
 constexpr int kMinPhoneDigits = 7;
 // Longer runs without a space wrap at any character (see wrapModeFor).
 constexpr int kLongestWordWrappedAtBoundaries = 1000;
@@ -107,7 +109,7 @@ TextView::TextView(const QRectF& frame)
     // Only a tap or the code starts editing, never the window's first focus.
     _editor->setFocusPolicy(Qt::ClickFocus);
     _editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _editor->document()->setDocumentMargin(0);
+    _editor->setTabStopDistance(kTabInterval);
     QPalette palette = _editor->palette();
     palette.setColor(QPalette::Base, Qt::transparent);
     palette.setColor(QPalette::Text, _textColor);
@@ -231,8 +233,16 @@ void TextView::setTextContainerInset(const EdgeInsets& insets) {
     layoutEditor();
 }
 
+// The insets pad the text inside what scrolls, as on the phone: at rest the text starts at the top
+// and left insets and its lines show down to the view's bottom edge. The editor's margin is one
+// width for every side, so its sides are moved out to leave the left and right insets.
 void TextView::layoutEditor() {
-    _editor->setGeometry(_textContainerInset.insetRect(QRectF(QPointF(), frame().size())).toAlignedRect());
+    const double margin = _textContainerInset.top;
+    _editor->document()->setDocumentMargin(margin);
+    const QRectF area(_textContainerInset.left - margin, 0,
+                      frame().width() - _textContainerInset.left - _textContainerInset.right + 2 * margin,
+                      frame().height());
+    _editor->setGeometry(area.toAlignedRect());
 }
 
 void TextView::layoutSubviews() {

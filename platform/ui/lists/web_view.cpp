@@ -6,12 +6,14 @@
 #include "platform/net/images/image_loader.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextFrame>
 #include <QtMath>
 #include <algorithm>
@@ -32,6 +34,79 @@ QString withoutScripts(QString html) {
 bool isWebUrl(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
+}
+
+bool holdsPicture(const QTextBlock& block) {
+    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+        if (fragment.fragment().charFormat().isImageFormat()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The tallest text line of the block at its own line height, pictures left out.
+qreal textLineHeight(const QTextBlock& block) {
+    qreal height = 0;
+    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+        const QTextCharFormat format = fragment.fragment().charFormat();
+        if (!format.isImageFormat()) {
+            height = std::max(height, QFontMetricsF(format.font()).height());
+        }
+    }
+    const QTextBlockFormat format = block.blockFormat();
+    return format.lineHeightType() == QTextBlockFormat::FixedHeight ? format.lineHeight()
+                                                                    : height * format.lineHeight() / 100;
+}
+
+// A line height set by the page (CSS line-height: 1.5, or 20px) scales or fixes every line of its
+// paragraph, a picture's line too, which leaves a band of half a picture above it or draws it over
+// its neighbours. As in a browser, a picture's line is as tall as the picture: the height stays a
+// minimum for the text lines.
+void keepLineHeightForText(QTextCursor& cursor, const QTextBlock& block) {
+    QTextBlockFormat format = block.blockFormat();
+    const auto type = QTextBlockFormat::LineHeightTypes(format.lineHeightType());
+    if (type != QTextBlockFormat::ProportionalHeight && type != QTextBlockFormat::FixedHeight) {
+        return;
+    }
+    format.setLineHeight(textLineHeight(block), QTextBlockFormat::MinimumHeight);
+    cursor.setPosition(block.position());
+    cursor.setBlockFormat(format);
+}
+
+// The text engine gives a line the height of a picture that did not fit on it and went on to the
+// next line: the text before a page's photo would stand in a band as tall as the photo. Each picture
+// starts a line of its own instead, where the line before it ends for good.
+void startLinesAtPictures(QTextCursor& cursor, const QTextBlock& block) {
+    QList<int> positions;
+    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+        if (fragment.fragment().charFormat().isImageFormat()) {
+            for (int offset = 0; offset < fragment.fragment().length(); ++offset) {
+                positions.append(fragment.fragment().position() + offset);
+            }
+        }
+    }
+    const QString text = block.text();
+    // From the end, so that each insertion leaves the positions before it as they are.
+    for (auto position = positions.crbegin(); position != positions.crend(); ++position) {
+        const int inBlock = *position - block.position();
+        if (inBlock > 0 && text.at(inBlock - 1) != QChar::LineSeparator) {
+            cursor.setPosition(*position);
+            cursor.insertText(QString(QChar::LineSeparator), QTextCharFormat());
+        }
+    }
+}
+
+void fitLinesToPictures(QTextDocument* document) {
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (holdsPicture(block)) {
+            keepLineHeightForText(cursor, block);
+            startLinesAtPictures(cursor, block);
+        }
+    }
+    cursor.endEditBlock();
 }
 
 bool sameOrigin(const QUrl& a, const QUrl& b) {
@@ -70,6 +145,7 @@ public:
         document()->setBaseUrl(base);
         _showing = true;
         setHtml(html);
+        fitLinesToPictures(document());
         layOut();
         _showing = false;
         if (_pending.isEmpty() && picturesSettled) {

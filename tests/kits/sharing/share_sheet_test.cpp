@@ -3,6 +3,8 @@
 #include "platform/kits/sharing/share_kit.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
+#include "platform/ui/core/navigation_bar.h"
+#include "platform/ui/core/navigation_controller.h"
 #include "tests/support/driver/driver.h"
 
 #include <QClipboard>
@@ -78,6 +80,34 @@ TEST_F(ShareSheetTest, ChosenServiceCopiesTextAndLinkReportsSuccessAndShowsTheNo
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("秋季新品-Quellary\n") + kLink);
     EXPECT_TRUE(driver::waitFor([] { return ShareSheet::visibleSheet() == nullptr; }));
     EXPECT_NE(driver::findLabel(_window.get(), "分享成功"), nullptr);
+}
+
+// The notice keeps clear of the navigation bar, whose title it would cover, and of the status bar.
+TEST_F(ShareSheetTest, TheNoticeShowsBelowTheBarsOnTop) {
+    for (const bool underABar : {false, true}) {
+        SCOPED_TRACE(underABar ? "under a navigation bar" : "without one");
+        _window.reset();
+        _screen = ui::ViewController::create();
+        _screen->setTitle(QStringLiteral("商品详情"));
+        _shareButton = new ui::Button();
+        _shareButton->setFrame({280, 30, 18, 18});
+        _screen->view()->addSubview(_shareButton);
+        const auto navigation = ui::ViewController::create<ui::NavigationController>(_screen);
+        _window = driver::showWindow(underABar ? navigation : _screen);
+        share();
+        ASSERT_TRUE(driver::tap(ShareSheet::visibleSheet()->buttonOfService(ShareService::QQ)));
+        ASSERT_TRUE(driver::waitFor([&] { return driver::findLabel(_window.get(), "分享成功") != nullptr; }));
+        driver::saveScreenshot(_window.get(),
+                               underABar ? "kits-share-notice-under-bar" : "kits-share-notice");
+
+        const QRectF notice = driver::findLabel(_window.get(), "分享成功")->frame();
+        const double barsBottom =
+            underABar
+                ? navigation->navigationBar()->mapTo(_window.get(), QPoint(0, ui::NavigationBar::kHeight)).y()
+                : ui::Window::kStatusBarHeight;
+        EXPECT_GE(notice.top(), barsBottom);
+        EXPECT_TRUE(_window->bounds().contains(notice));
+    }
 }
 
 TEST_F(ShareSheetTest, CancelOrATapBesideThePanelReportsCancel) {

@@ -207,6 +207,17 @@ TEST_F(AccessibilityTest, EachKindOfViewReportsItsRoleNameAndActions) {
          QAccessible::Client,
          QString(),
          {kPress}},
+        {"plain view with custom actions",
+         [&log] {
+             auto* view = new ui::View({10, 10, 50, 50});
+             recogniseTaps(view, &log);
+             ui::addAccessibilityCustomAction(view, QStringLiteral("摇一摇"), [] {});
+             ui::addAccessibilityCustomAction(view, QStringLiteral("收藏"), [] {});
+             return view;
+         },
+         QAccessible::Client,
+         QString(),
+         {kPress, QStringLiteral("摇一摇"), QStringLiteral("收藏")}},
     };
     for (const KindCase& kindCase : cases) {
         SCOPED_TRACE(kindCase.kind);
@@ -431,6 +442,23 @@ TEST_F(AccessibilityTest, TableRowsReadTheirTextsAndPressingOneSelectsItAsATap) 
     EXPECT_EQ(tapped, QStringList{"selected 1"});
     EXPECT_EQ(fruit.log, tapped);
     EXPECT_TRUE(accessible(row(1))->state().selected);
+}
+
+TEST_F(AccessibilityTest, ACustomActionRunsItsOwnHandlerAndADisabledViewOffersNone) {
+    QStringList log;
+    auto* card = add(new ui::View({10, 10, 260, 200}));
+    ui::addAccessibilityCustomAction(card, QStringLiteral("摇一摇"), [&log] { log << "shake"; });
+    ui::addAccessibilityCustomAction(card, QStringLiteral("收藏"), [&log] { log << "follow"; });
+    QAccessibleActionInterface* actions = accessible(card)->actionInterface();
+    actions->doAction(QStringLiteral("收藏"));
+    actions->doAction(QStringLiteral("摇一摇"));
+    actions->doAction(kPress);
+    EXPECT_EQ(log, QStringList({"follow", "shake"}));
+
+    card->setEnabled(false);
+    EXPECT_TRUE(actionsOf(accessible(card)).isEmpty());
+    actions->doAction(QStringLiteral("摇一摇"));
+    EXPECT_EQ(log.size(), 2);
 }
 
 TEST_F(AccessibilityTest, PressOnADisabledButtonSendsNothing) {

@@ -1,3 +1,4 @@
+#include "platform/ui/controls/image_view.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/shake.h"
 #include "platform/ui/controls/tap_gesture_recognizer.h"
@@ -76,6 +77,24 @@ TEST(ShakeTest, ReachesTheScreenOnTopOrItsNearestResponder) {
     navigation->pushViewController(ui::ViewController::create(), false);
     driver::settle();
     EXPECT_EQ(ui::Shake::shake(), nullptr);
+}
+
+// The desktop's click on a picture stands for the phone's motion, as the shortcut does.
+TEST(ShakeTest, ATapOnAViewMadeToShakeShakesTheScreenOnTop) {
+    auto screen = ui::ViewController::create<ShakeScreen>();
+    auto* picture = new ui::ImageView(QRectF(110, 200, 100, 100));
+    screen->view()->addSubview(picture);
+    auto* beside = new ui::ImageView(QRectF(110, 320, 100, 100));
+    screen->view()->addSubview(beside);
+    ui::Shake::shakeOnTap(picture);
+    const auto window = driver::showWindow(ui::ViewController::create<ui::NavigationController>(screen));
+
+    EXPECT_TRUE(picture->isUserInteractionEnabled());
+    EXPECT_EQ(picture->cursor().shape(), Qt::PointingHandCursor);
+    driver::tap(beside);
+    EXPECT_TRUE(screen->calls.isEmpty());
+    driver::tap(picture);
+    EXPECT_EQ(screen->calls, QStringList({"began shake", "ended shake"}));
 }
 
 } // namespace

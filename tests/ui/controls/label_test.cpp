@@ -8,8 +8,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -188,6 +190,38 @@ TEST(LabelTest, DrawsChineseGlyphsNotBoxesInItsColour) {
     EXPECT_TRUE(orangeFound);
 }
 
+// Emoji in review texts draw in colour, about as tall as the text, where the text faces have no
+// glyph (a box) or only a small monochrome one.
+TEST(LabelTest, EmojiDrawInColourAtTheTextsSize) {
+    for (const QString& emoji : {QStringLiteral("👍"), QStringLiteral("☕"), QStringLiteral("😋")}) {
+        for (const int size : {12, 20}) {
+            ui::Label label;
+            label.setFont(ui::Font::systemFontOfSize(size));
+            label.setTextColor(ui::Color::grayColor());
+            label.setText(emoji);
+            label.setFrame({0, 0, 60, 40});
+            const QImage image = render(label);
+            int coloured = 0;
+            int top = image.height();
+            int bottom = -1;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    coloured += pixel.hsvSaturation() > 60 ? 1 : 0;
+                    if (pixel.value() < 240 || pixel.hsvSaturation() > 60) {
+                        top = std::min(top, y);
+                        bottom = y;
+                    }
+                }
+            }
+            const std::string name = emoji.toStdString() + " at " + std::to_string(size);
+            EXPECT_GE(coloured, size) << name;
+            EXPECT_GE(bottom - top + 1, size * 0.6) << name;
+            EXPECT_LE(bottom - top + 1, size * 1.4) << name;
+        }
+    }
+}
+
 TEST(LabelTest, UnderlinedRangeDrawsALineUnderTheText) {
     ui::Label label;
     label.setFont(ui::Font::systemFontOfSize(14));
@@ -265,5 +299,50 @@ TEST(TextLayoutTest, LayoutTimeGrowsInProportionToTheTextsLength) {
     for (const auto& kind : kinds) {
         EXPECT_LT(testing_support::sixteenfoldGrowth(layOut, kind.make(4 * 1024), kind.make(64 * 1024)), 3)
             << kind.name;
+    }
+}
+
+// A word of 2 MB without a space, as a hostile reply may send for a name: whatever the label's kind,
+// measuring, drawing and what it tells the accessibility bus stay within what the label can show.
+TEST(LabelTest, AWordOfTwoMegabytesLaysOutWithinWhatTheLabelCanShow) {
+    struct Kind {
+        const char* name;
+        int lines;
+        ui::LineBreakMode mode;
+        QSizeF frame;
+    };
+    const Kind kinds[] = {{"one line", 1, ui::LineBreakMode::TruncatingTail, {238, 20}},
+                          {"two lines", 2, ui::LineBreakMode::CharWrapping, {238, 40}},
+                          {"unlimited", 0, ui::LineBreakMode::TruncatingTail, {238, 400}}};
+    const QString word(2 * 1024 * 1024, QLatin1Char('x'));
+    for (const Kind& kind : kinds) {
+        const auto makeLabel = [&kind](const QString& text) {
+            auto label = std::make_unique<ui::Label>();
+            label->setFont(ui::Font::systemFontOfSize(14));
+            label->setNumberOfLines(kind.lines);
+            label->setLineBreakMode(kind.mode);
+            label->setText(text);
+            return label;
+        };
+        const auto layOutAndDraw = [&](const QString& text) {
+            const auto label = makeLabel(text);
+            (void)label->intrinsicContentSize();
+            (void)label->intrinsicHeightForWidth(kind.frame.width());
+            label->setPreferredMaxLayoutWidth(kind.frame.width());
+            (void)label->intrinsicContentSize();
+            label->setFrame({{0, 0}, kind.frame});
+            render(*label);
+        };
+        EXPECT_LT(testing_support::slowdown(layOutAndDraw, word.left(32 * 1024), word), 4) << kind.name;
+
+        const auto label = makeLabel(word);
+        EXPECT_LE(label->intrinsicContentSize().width(), ui::TextLayout::kWidestLine) << kind.name;
+        EXPECT_GE(label->intrinsicContentSize().width(),
+                  kind.lines == 1 ? ui::TextLayout::kWidestLine - 20 : 0)
+            << kind.name;
+        label->setPreferredMaxLayoutWidth(kind.frame.width());
+        EXPECT_LE(label->intrinsicContentSize().height(), ui::TextLayout::kTallestText) << kind.name;
+        EXPECT_LE(label->accessibleName().size(), ui::Label::kLongestAccessibleText + 1) << kind.name;
+        EXPECT_TRUE(word.startsWith(label->accessibleName().chopped(1))) << kind.name;
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/core/view_controller.h"
 #include "tests/support/driver/driver.h"
 
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
@@ -164,6 +165,42 @@ TEST_F(TextFieldTest, SecureEntryHidesTheTextButKeepsIt) {
     const QImage shown = driver::grab(password);
     password->setSecureTextEntry(false);
     EXPECT_NE(driver::grab(password), shown);
+}
+
+// A field that is not being edited shows the start of its text, its first glyph whole, however long
+// the text and however it got there; while editing, the end where the cursor is.
+TEST_F(TextFieldTest, AFieldNotBeingEditedShowsTheStartOfItsText) {
+    const QString address = QStringLiteral("江苏省南京市鼓楼区中山路18号德基广场二期八楼");
+    struct Case {
+        const char* name;
+        QString text;
+        bool edited;
+        bool secure;
+    };
+    const Case cases[] = {{"short", QStringLiteral("南京"), false, false},
+                          {"long", address, false, false},
+                          {"long after editing ended", address, true, false},
+                          {"secure", address.repeated(2), false, true}};
+    auto* reference = new ui::TextField({20, 400, 240, 40});
+    controller->view()->addSubview(reference);
+    for (const Case& c : cases) {
+        for (ui::TextField* field : {phone, reference}) {
+            field->setSecureTextEntry(c.secure);
+        }
+        phone->setText(c.edited ? c.text.left(4) : c.text);
+        if (c.edited) {
+            driver::typeText(phone, c.text.mid(4));
+            ASSERT_EQ(phone->text(), c.text) << c.name;
+            ui::Responder::endEditingIn(controller->view());
+        }
+        // The first two characters, drawn where a field showing only them draws them.
+        reference->setText(c.text.left(2));
+        driver::settle();
+        const double shownWidth =
+            QFontMetricsF(reference->editor()->font()).horizontalAdvance(reference->editor()->displayText());
+        const QRect start(0, 0, int(shownWidth), int(phone->frame().height()));
+        EXPECT_EQ(driver::grab(phone).copy(start), driver::grab(reference).copy(start)) << c.name;
+    }
 }
 
 TEST_F(TextFieldTest, KeyboardTypeLimitsWhatCanBeTyped) {

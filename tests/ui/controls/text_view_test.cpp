@@ -4,8 +4,10 @@
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 namespace {
@@ -167,4 +169,36 @@ TEST_F(TextViewDetectionTest, LongTextsAndManyLinksShowInTimeProportionalToTheir
     EXPECT_EQ(_view.editor()->wordWrapMode(), QTextOption::WrapAnywhere);
     _view.setText(repeatedTo(QStringLiteral("an ordinary message "), 85 * 1024));
     EXPECT_EQ(_view.editor()->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+// A text of a few lines with tabs, like a placeholder that puts its last words at the bottom right
+// after blank lines and tabs. Tabs stop every 28 points as on the phone, so the words stay on their
+// line; the insets pad the text inside what scrolls, so at rest it starts at the top and left
+// insets and its lines show down to the view's bottom edge: every line of a text that fits shows.
+TEST(TextViewTest, TabsStopEveryTwentyEightPointsAndEveryLineOfAFittingTextShows) {
+    const QString last = QStringLiteral("加油，至少10个字");
+    const QString text = QStringLiteral("让您满意是我们的服务宗旨，快来写下您的意见吧！") +
+                         QString(7, u'\n') + QString(7, u'\t') + last;
+    ui::TextView view({0, 0, 320, 135});
+    view.setTextContainerInset({10, 8, 10, 8});
+    view.editor()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setText(text);
+    view.show();
+    QCoreApplication::processEvents();
+    const auto rectInView = [&view](int position) {
+        QTextCursor cursor(view.editor()->document());
+        cursor.setPosition(position);
+        return view.editor()->cursorRect(cursor).translated(
+            view.editor()->viewport()->mapTo(&view, QPoint()));
+    };
+    const QRect first = rectInView(0);
+    EXPECT_EQ(first.topLeft(), QPoint(8, 10));
+    const QRect lastWords = rectInView(int(text.size() - last.size()));
+    EXPECT_NEAR(lastWords.left() - first.left(), 7 * 28, 2);
+    const QRect shown =
+        QRect(view.editor()->viewport()->mapTo(&view, QPoint()), view.editor()->viewport()->size()) &
+        view.rect();
+    EXPECT_TRUE(shown.contains(lastWords)) << lastWords.bottom() << " below " << shown.bottom();
+    EXPECT_EQ(view.editor()->document()->lineCount(), 8);
+    EXPECT_EQ(view.editor()->verticalScrollBar()->value(), 0);
 }

@@ -110,6 +110,65 @@ TEST_F(WebViewTest, APictureWiderThanTheViewIsShrunkToItsWidth) {
     EXPECT_GT(web.contentHeight(), 100);
 }
 
+// A detail page as the service writes it: paragraphs with a line height of 1.5, then pictures.
+StubReply detailPage(const QByteArray& pictures) {
+    return page(
+        "<html><head><style>body{margin:8px}img{width:100%}p{font-size:14px;line-height:1.5}"
+        "</style></head><body><p>黑森林慕斯蛋糕 6寸，生日蛋糕提前一天预订。</p><p>商家：甜心烘焙坊。</p>"
+        "<p>凭商品领取码到店领取，过期作废。</p>" +
+        pictures + "</body></html>");
+}
+
+// Rows of the picture that show red: the pictures' drawn height.
+int redRows(const QImage& shot) {
+    int rows = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        bool red = false;
+        for (int x = 0; x < shot.width() && !red; ++x) {
+            red = shot.pixelColor(x, y) == QColor(Qt::red);
+        }
+        rows += red ? 1 : 0;
+    }
+    return rows;
+}
+
+// The view's height is what its page lays out: the text and each picture at the size it is drawn,
+// no blank band after the text or around the pictures, whether the pictures are in or on their way.
+TEST_F(WebViewTest, TheContentHeightIsThePagesTextAndPicturesAsDrawn) {
+    web.setShowsScrollIndicators(false);
+    server.setReply("/text", detailPage({}));
+    load("/text");
+    const double textHeight = web.contentHeight();
+
+    StubReply small = redPicture({200, 100});
+    StubReply wide = redPicture({800, 400});
+    small.held = wide.held = true;
+    server.setReply("/small.png", small);
+    server.setReply("/wide.png", wide);
+    server.setReply("/pictures", detailPage("<img src=\"/small.png\"><img src=\"/wide.png\">"));
+    QList<double> told;
+    QObject::connect(&web, &WebView::contentHeightChanged, [&told](double height) { told.append(height); });
+    loads.finished = 0;
+    web.loadRequest(QUrl(server.origin() + "/pictures"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestsTo("/wide.png").size() == 1; }));
+    // Pictures on their way take a line each, no more.
+    EXPECT_TRUE(web.isLoading());
+    EXPECT_EQ(loads.finished, 0);
+    EXPECT_LT(web.contentHeight(), textHeight + 2 * 30);
+
+    server.releaseHeld();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loads.finished == 1; }));
+    const double height = web.contentHeight();
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.last(), height);
+    web.setFrame({0, 0, 320, height});
+    const int drawn = redRows(web.grab().toImage());
+    // The small picture at its size, the wide one at the page's width (800 x 400 at about 300 wide).
+    EXPECT_NEAR(drawn, 100 + 150, 8);
+    // A few points per picture for the line it sits on.
+    EXPECT_NEAR(height, textHeight + drawn, 2 * 6);
+}
+
 TEST_F(WebViewTest, AFailedLoadIsReportedAndKeepsThePage) {
     server.setReply("/ok", page("<p>原来的页面</p>"));
     load("/ok");
