@@ -3,6 +3,7 @@
 #include "platform/kits/qr/qr_code_decoder.h"
 #include "platform/ui/controls/image_view.h"
 #include "platform/ui/controls/label.h"
+#include "platform/ui/controls/progress_overlay.h"
 #include "tests/orders/orders_fixture.h"
 #include "widgets/delete_line_label.h"
 #include "widgets/orange_button_view.h"
@@ -29,12 +30,15 @@ protected:
         detail->setOrderId("ql2026000104");
         detail->setProductId("1001");
         detail->setOrderStatus(status);
+        // The loading overlay keeps taps off the screen until its fade has ended.
+        const qsizetype asked = _server.requestsTo(path("/order/getCaptchaDetail")).size();
         show(detail);
-        EXPECT_TRUE(
-            driver::waitFor([&] { return !_server.requestsTo(path("/order/getCaptchaDetail")).isEmpty(); }));
+        EXPECT_TRUE(driver::waitFor(
+            [&] { return _server.requestsTo(path("/order/getCaptchaDetail")).size() > asked; }));
         EXPECT_TRUE(driver::waitFor([&] {
             return detail->billDetailHeaderView()->contentLabel()->text() !=
-                   BillDetailViewController::kLoadingText;
+                       BillDetailViewController::kLoadingText &&
+                   detail->view()->findChildren<ui::ProgressOverlay*>().isEmpty();
         }));
         driver::settle();
         return detail;
