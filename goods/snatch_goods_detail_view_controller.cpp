@@ -23,6 +23,7 @@
 #include "service/service_reply.h"
 #include "widgets/app_delegate_services.h"
 #include "widgets/contact_link.h"
+#include "widgets/money_text.h"
 #include "widgets/orange_navigation_bar.h"
 #include "widgets/prompt_alert.h"
 #include "widgets/share_result_log.h"
@@ -36,7 +37,6 @@ constexpr auto kAttentionTitle = "购买须知";
 constexpr auto kBusinessTitle = "商家信息";
 constexpr auto kDetailTitle = "商品详情";
 constexpr auto kAppraiseTitle = "评价";
-constexpr auto kPriceFormat = "￥%1元";
 constexpr auto kShareFormat = "%1-Quellary";
 constexpr auto kTelFormat = "tel://%1";
 constexpr auto kFollowed = "关注成功";
@@ -57,12 +57,6 @@ constexpr double kBarItemSpace = 12;
 
 QString textOf(const QVariantMap& map, const char* key) {
     return foundation::textOf(map.value(QLatin1String(key)));
-}
-
-// A price as "￥%@元", or nothing when the reply has none.
-QString priceText(const QVariant& price) {
-    return foundation::isNull(price) ? QString()
-                                     : QString::fromUtf8(kPriceFormat).arg(foundation::textOf(price));
 }
 
 // Pins `view` below `above` with a 1-point gap, across the content.
@@ -413,19 +407,21 @@ void SnatchGoodsDetailViewController::updateSaleTitleLabel() {
 }
 
 void SnatchGoodsDetailViewController::updateMoneyLabel() {
-    snatchView()->moneyLabel()->setText(priceText(_productInfo.value(QStringLiteral("price"))));
+    snatchView()->moneyLabel()->setText(MoneyText::yuanWithUnit(_productInfo.value(QStringLiteral("price"))));
 }
 
 void SnatchGoodsDetailViewController::updateOldMoneyLabel() {
-    snatchView()->oldMoneyLabel()->setText(priceText(_productInfo.value(QStringLiteral("old_price"))));
+    snatchView()->oldMoneyLabel()->setText(
+        MoneyText::yuanWithUnit(_productInfo.value(QStringLiteral("old_price"))));
 }
 
 void SnatchGoodsDetailViewController::updateRemainsLabel() {
-    guaranteeView()->remainsLabel()->setText(textOf(_productInfo, "remain_count"));
+    guaranteeView()->remainsLabel()->setText(
+        MoneyText::count(_productInfo.value(QStringLiteral("remain_count"))));
 }
 
 void SnatchGoodsDetailViewController::updateSoldLabel() {
-    guaranteeView()->soldLabel()->setText(textOf(_productInfo, "sale_count"));
+    guaranteeView()->soldLabel()->setText(MoneyText::count(_productInfo.value(QStringLiteral("sale_count"))));
 }
 
 void SnatchGoodsDetailViewController::updateAttention() {

@@ -9,6 +9,7 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/lists/image_loading.h"
+#include "widgets/money_text.h"
 
 #include <QUrl>
 
@@ -26,7 +27,6 @@ constexpr double kOldPriceFontSize = 12;
 constexpr double kStartFontSize = 12;
 constexpr double kCountFontSize = 10;
 constexpr double kButtonFontSize = 10;
-constexpr int kPriceDecimals = 2;
 
 constexpr auto kPlaceholderImage = "GiftImage";
 constexpr auto kSnatchTitle = "马上抢";
@@ -120,18 +120,11 @@ ui::Label* SnatchGoodsProductTableViewCell::makeLabel(double fontSize, const QCo
 }
 
 QString SnatchGoodsProductTableViewCell::priceText(const QVariant& price) {
-    QString digits = QString::number(foundation::doubleValue(price), 'f', kPriceDecimals);
-    while (digits.endsWith(QLatin1Char('0'))) {
-        digits.chop(1);
-    }
-    if (digits.endsWith(QLatin1Char('.'))) {
-        digits.chop(1);
-    }
-    return QStringLiteral("￥") + digits;
+    return MoneyText::inFormat("￥%1", MoneyText::yuanDigits(price));
 }
 
 QString SnatchGoodsProductTableViewCell::countText(const QVariant& count) {
-    return foundation::textOf(count) + QStringLiteral("份");
+    return MoneyText::inFormat("%1份", MoneyText::count(count));
 }
 
 void SnatchGoodsProductTableViewCell::fillWithProduct(const QVariantMap& product) {

@@ -28,9 +28,9 @@ public:
     void fillWithProduct(const QVariantMap& product);
     void updateConstraints() override;
 
-    // "￥" and the price with at most two decimals, trailing zeros dropped (9.9 -> "￥9.9").
+    // "￥" and the price with at most two decimals (9.9 -> "￥9.9"); empty for a price that cannot be.
     [[nodiscard]] static QString priceText(const QVariant& price);
-    // "%@份" with the count's text.
+    // "%@份" with the count's text; empty for a count that cannot be.
     [[nodiscard]] static QString countText(const QVariant& count);
 
 protected:

@@ -17,6 +17,7 @@
 #include "platform/ui/lists/scroll_view.h"
 #include "service/service_reply.h"
 #include "widgets/delete_line_label.h"
+#include "widgets/money_text.h"
 #include "widgets/orange_button_view.h"
 #include "widgets/prompt_alert.h"
 #include "widgets/qr_code_generator_view_controller.h"
@@ -100,8 +101,8 @@ void BillDetailViewController::updateBillDetailHeaderViewWithProductInfo(const Q
     ui::setImageWithURL(header->billDetailImageView(),
                         QUrl(foundation::textOf(productInfo.value(QStringLiteral("index_pic_url")))));
     header->contentLabel()->setText(foundation::textOf(productInfo.value(QStringLiteral("name"))));
-    header->currentMoneyLabel()->setText(OrdersFormat::yuan(productInfo.value(QStringLiteral("price"))));
-    header->oldMoneyLabel()->setText(OrdersFormat::yuan(productInfo.value(QStringLiteral("old_price"))));
+    header->currentMoneyLabel()->setText(MoneyText::yuanWithUnit(productInfo.value(QStringLiteral("price"))));
+    header->oldMoneyLabel()->setText(MoneyText::yuanWithUnit(productInfo.value(QStringLiteral("old_price"))));
 }
 
 void BillDetailViewController::updateBillDetailOrderViewWithOrderInfo(const QVariantMap& orderInfo) {
@@ -142,10 +143,17 @@ void BillDetailViewController::handleGetCaptchaButton() {
 }
 
 void BillDetailViewController::handlePayButton() {
+    if (OrderPage::refusesToPay(_orderInfo)) {
+        return;
+    }
     _payPasswordHost.addPayPasswordViewToSuperviewWithSetPay(true, view());
 }
 
 void BillDetailViewController::payOrder(const QString& password, const QVariantMap& userInfo) {
+    // The detail may have come in while the pad was up.
+    if (OrderPage::refusesToPay(_orderInfo)) {
+        return;
+    }
     _apiModel.APIPayOrder();
     _apiModel.setParameters(OrderPage::payOrderParameters(userInfo, _orderId, _orderInfo, password));
     payButtonView()->orangeButton()->setEnabled(false);

@@ -3,7 +3,6 @@
 #include "orders/cargo_receiver_editor_normal_cell_view.h"
 #include "orders/confirm_bill_views.h"
 #include "orders/order_page.h"
-#include "orders/orders_format.h"
 #include "orders/orders_style.h"
 #include "platform/foundation/values.h"
 #include "platform/ui/controls/button.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/lists/scroll_view.h"
 #include "service/service_reply.h"
 #include "widgets/gray_bg_text_field.h"
+#include "widgets/money_text.h"
 #include "widgets/prompt_alert.h"
 
 namespace {
@@ -69,9 +69,9 @@ void ConfirmBillViewController::updateTriggerInfo() {
     snatchCellView()->snatchLabel()->setText(
         foundation::textOf(_triggerInfoDict.value(QStringLiteral("name"))));
     snatchInfoCellView()->goodsPriceLabel()->setText(
-        OrdersFormat::yuan(_triggerInfoDict.value(QStringLiteral("old_price"))));
+        MoneyText::yuanWithUnit(_triggerInfoDict.value(QStringLiteral("old_price"))));
     snatchInfoCellView()->snatchPriceLabel()->setText(
-        OrdersFormat::yuan(_triggerInfoDict.value(QStringLiteral("price"))));
+        MoneyText::yuanWithUnit(_triggerInfoDict.value(QStringLiteral("price"))));
     snatchInfoCellView()->payWayLabel()->setText(QStringLiteral("到店领取"));
     snatchPayInfoCellView()->needPayLabel()->setText(snatchInfoCellView()->snatchPriceLabel()->text());
 }
@@ -96,6 +96,9 @@ bool ConfirmBillViewController::validatePayInfoWithNameAddressPhonePostWithError
 
 // One order per snatch: once created, later taps go straight to the pad for the same order.
 void ConfirmBillViewController::handlePayButton() {
+    if (OrderPage::refusesToPay(_triggerInfoDict)) {
+        return;
+    }
     QString errorString;
     if (!validatePayInfoWithNameAddressPhonePostWithErrorString(
             nameCellView()->textField()->text(), addressCellView()->textField()->text(),
@@ -104,7 +107,7 @@ void ConfirmBillViewController::handlePayButton() {
         return;
     }
     if (!_payInfoDict.isEmpty()) {
-        _payPasswordHost.addPayPasswordViewToSuperviewWithSetPay(_isSetPay, view());
+        showPayPasswordViewForOrder();
         return;
     }
     const QVariantMap userInfo = _apiModel.loadUserInfo().value_or(QVariantMap{});
@@ -139,7 +142,13 @@ void ConfirmBillViewController::handleReceivedInfoFromServerWithInfoDict(const Q
          {nameCellView(), addressCellView(), phoneCellView(), postCellView()}) {
         row->lockTextField();
     }
-    _payPasswordHost.addPayPasswordViewToSuperviewWithSetPay(_isSetPay, view());
+    showPayPasswordViewForOrder();
+}
+
+void ConfirmBillViewController::showPayPasswordViewForOrder() {
+    if (!OrderPage::refusesToPay(_payInfoDict)) {
+        _payPasswordHost.addPayPasswordViewToSuperviewWithSetPay(_isSetPay, view());
+    }
 }
 
 void ConfirmBillViewController::payOrder(const QString& password, const QVariantMap& userInfo) {

@@ -26,6 +26,7 @@
 #include "platform/ui/lists/scroll_view.h"
 #include "reviews/appraise_container_view_controller.h"
 #include "widgets/me_notification_center.h"
+#include "widgets/money_text.h"
 #include "widgets/screen_layout.h"
 #include "widgets/setting_view_controller.h"
 
@@ -138,8 +139,8 @@ void MeViewController::fillMeInfoViewWithInfo() {
                         QUrl(foundation::textOf(info->value(QStringLiteral("avatar")))));
     meInfoView()->meNameLabel()->setText(foundation::textOf(info->value(QStringLiteral("userNickName"))));
     meInfoView()->meLevelLabel()->setText(foundation::textOf(info->value(QStringLiteral("ulevel"))));
-    const double balance = foundation::doubleValue(info->value(QStringLiteral("balance")));
-    meInfoView()->meAccountRemainsLabel()->setText(QStringLiteral("￥%1元").arg(balance, 0, 'f', 2));
+    meInfoView()->meAccountRemainsLabel()->setText(
+        MoneyText::inFormat("￥%1元", MoneyText::twoDecimals(info->value(QStringLiteral("balance")))));
 }
 
 bool MeViewController::shouldGoToLoginViewController() const {

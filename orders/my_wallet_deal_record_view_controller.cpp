@@ -10,6 +10,7 @@
 #include "platform/ui/core/screen.h"
 #include "platform/ui/core/while_view_loaded.h"
 #include "service/service_reply.h"
+#include "widgets/money_text.h"
 #include "widgets/prompt_alert.h"
 #include "widgets/screen_layout.h"
 
@@ -80,8 +81,8 @@ MyWalletDealRecordViewController::tableViewCellForRowAtIndexPath(ui::TableView* 
     const bool byBalance =
         foundation::integerValue(record.value(QStringLiteral("pay_type"))) == kBalancePayment;
     cell->payTypeLabel()->setText(byBalance ? QStringLiteral("余额支付") : QString());
-    cell->moneyLabel()->setText(QLatin1Char('-') +
-                                OrdersFormat::centsAsYuan(record.value(QStringLiteral("order_price"))));
+    cell->moneyLabel()->setText(
+        MoneyText::inFormat("-%1", MoneyText::centsAsYuan(record.value(QStringLiteral("order_price")))));
     cell->payResultLabel()->setText(QStringLiteral("交易成功"));
     cell->timeLabel()->setText(OrdersFormat::minuteOf(record.value(QStringLiteral("created_at"))));
     cell->setNeedsUpdateConstraints();

@@ -12,6 +12,7 @@
 #include "platform/ui/core/screen.h"
 #include "platform/ui/core/while_view_loaded.h"
 #include "service/service_reply.h"
+#include "widgets/money_text.h"
 #include "widgets/prompt_alert.h"
 
 namespace {
@@ -73,8 +74,8 @@ void MyWalletViewController::updateProfileViewWithUserInfo(const QVariantMap& us
 
 void MyWalletViewController::updateCellViewWithWalletInfo(const QVariantMap& walletInfo) {
     remainCellView()->moneyLabel()->setText(
-        OrdersFormat::centsAsYuan(walletInfo.value(QStringLiteral("balance"))) + QStringLiteral("元"));
-    goldCellView()->moneyLabel()->setText(foundation::textOf(walletInfo.value(QStringLiteral("gold"))));
+        MoneyText::inFormat("%1元", MoneyText::centsAsYuan(walletInfo.value(QStringLiteral("balance")))));
+    goldCellView()->moneyLabel()->setText(MoneyText::count(walletInfo.value(QStringLiteral("gold"))));
 }
 
 void MyWalletViewController::handleDealRecord() {

@@ -4,6 +4,8 @@
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/screen.h"
 #include "platform/ui/lists/scroll_view.h"
+#include "widgets/money_text.h"
+#include "widgets/prompt_alert.h"
 
 namespace OrderPage {
 
@@ -31,6 +33,15 @@ void pinContentToScrollView(ui::View* content, ui::ScrollView* scrollView) {
         make.edges.equalTo(scrollView);
         make.width.equalTo(ui::Screen::mainScreen().bounds().width());
     });
+}
+
+bool refusesToPay(const QVariantMap& order) {
+    const auto price = order.constFind(QStringLiteral("price"));
+    if (price == order.constEnd() || MoneyText::isPayable(*price)) {
+        return false;
+    }
+    showPromptAlert(QString::fromUtf8(kWrongAmountMessage));
+    return true;
 }
 
 QVariantMap payOrderParameters(const QVariantMap& userInfo, const QVariant& orderId,

@@ -5,14 +5,6 @@
 
 namespace OrdersFormat {
 
-QString yuan(const QVariant& price) {
-    return QStringLiteral("￥%1元").arg(foundation::textOf(price));
-}
-
-QString centsAsYuan(const QVariant& cents) {
-    return QString::number(foundation::doubleValue(cents) / 100, 'f', 2);
-}
-
 QString textWithUnit(const QVariant& value, const QString& unit) {
     return foundation::isNull(value) ? QString() : foundation::textOf(value) + unit;
 }

@@ -1,6 +1,5 @@
 #include "orders/shopping_car_view_controller.h"
 
-#include "orders/orders_format.h"
 #include "orders/orders_style.h"
 #include "orders/shopping_car_views.h"
 #include "platform/foundation/values.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/lists/image_loading.h"
 #include "service/service_reply.h"
 #include "widgets/delete_line_label.h"
+#include "widgets/money_text.h"
 #include "widgets/prompt_alert.h"
 
 namespace {
@@ -106,8 +106,8 @@ ui::TableViewCell* ShoppingCarViewController::tableViewCellForRowAtIndexPath(ui:
                                         QUrl(foundation::textOf(item.value(QStringLiteral("index_pic_url")))),
                                         ui::imageNamed(QLatin1String(kPlaceholderImage)));
     cell->titleLabel()->setText(foundation::textOf(item.value(QStringLiteral("pname"))));
-    cell->moneyLabel()->setText(OrdersFormat::yuan(item.value(QStringLiteral("price"))));
-    cell->oldMoneyLabel()->setText(OrdersFormat::yuan(item.value(QStringLiteral("old_price"))));
+    cell->moneyLabel()->setText(MoneyText::yuanWithUnit(item.value(QStringLiteral("price"))));
+    cell->oldMoneyLabel()->setText(MoneyText::yuanWithUnit(item.value(QStringLiteral("old_price"))));
     cell->setNeedsUpdateConstraints();
     cell->updateConstraintsIfNeeded();
     return cell;

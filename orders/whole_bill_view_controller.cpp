@@ -1,7 +1,6 @@
 #include "orders/whole_bill_view_controller.h"
 
 #include "orders/bill_detail_view_controller.h"
-#include "orders/orders_format.h"
 #include "orders/orders_style.h"
 #include "orders/whole_bill_views.h"
 #include "platform/foundation/values.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/lists/image_loading.h"
 #include "service/service_reply.h"
 #include "widgets/delete_line_label.h"
+#include "widgets/money_text.h"
 #include "widgets/orange_navigation_bar.h"
 #include "widgets/prompt_alert.h"
 #include "widgets/screen_layout.h"
@@ -100,8 +100,8 @@ ui::TableViewCell* WholeBillViewController::tableViewCellForRowAtIndexPath(ui::T
     ui::setImageWithURL(content->photoImageView(),
                         QUrl(foundation::textOf(product.value(QStringLiteral("index_pic_url")))));
     content->billContentLabel()->setText(foundation::textOf(item.value(QStringLiteral("pname"))));
-    content->moneyLabel()->setText(OrdersFormat::yuan(product.value(QStringLiteral("price"))));
-    content->oldMoneyLabel()->setText(OrdersFormat::yuan(product.value(QStringLiteral("old_price"))));
+    content->moneyLabel()->setText(MoneyText::yuanWithUnit(product.value(QStringLiteral("price"))));
+    content->oldMoneyLabel()->setText(MoneyText::yuanWithUnit(product.value(QStringLiteral("old_price"))));
     content->billQuantityLabel()->setText(QStringLiteral("x1"));
     content->fetchStateLabel()->setText(QStringLiteral("未领取"));
     cell->setNeedsUpdateConstraints();

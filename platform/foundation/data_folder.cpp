@@ -1,6 +1,7 @@
 #include "platform/foundation/data_folder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -9,10 +10,25 @@ namespace foundation {
 
 namespace {
 
+constexpr QFileDevice::Permissions kOwnerOnly =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+// Makes each missing level of `path` owner-only as it is created (a plain mkpath would leave the
+// levels above the last one open to all), and the last level owner-only also when it was there.
 QString ensureOwnerOnly(const QString& path) {
-    QDir().mkpath(path);
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return path;
+    const QString clean = QDir::cleanPath(path);
+    for (qsizetype slash = clean.indexOf(QLatin1Char('/'), 1); slash != -1;
+         slash = clean.indexOf(QLatin1Char('/'), slash + 1)) {
+        const QString level = clean.left(slash);
+        if (!QFileInfo::exists(level)) {
+            QDir().mkdir(level, kOwnerOnly);
+        }
+    }
+    if (!QFileInfo::exists(clean)) {
+        QDir().mkdir(clean, kOwnerOnly);
+    }
+    QFile::setPermissions(clean, kOwnerOnly);
+    return clean;
 }
 
 } // namespace
@@ -30,6 +46,18 @@ QString DataFolder::documentsPath() {
 
 QString DataFolder::preferencesPath() {
     return ensureOwnerOnly(path() + QStringLiteral("/Preferences"));
+}
+
+QString DataFolder::ownerOnlyFolder(const QString& relativePath) {
+    return ensureOwnerOnly(path() + QLatin1Char('/') + relativePath);
+}
+
+void DataFolder::makeFoldersBelowOwnerOnly(const QString& folder) {
+    for (QDirIterator it(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        QFile::setPermissions(it.next(), kOwnerOnly);
+    }
 }
 
 QString DataFolder::documentsFile(const QString& name) {

@@ -5,6 +5,7 @@
 #include <QVariantMap>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -28,6 +29,10 @@ namespace {
 // checked once over the whole text before reading; what follows the value is checked after it.
 constexpr unsigned kParseFlags =
     rapidjson::kParseInsituFlag | rapidjson::kParseFullPrecisionFlag | rapidjson::kParseStopWhenDoneFlag;
+
+// The 16-byte scans load whole aligned blocks, so they read up to 15 bytes past the NUL that ends
+// the text: those bytes are part of the copy, zeroed.
+constexpr qsizetype kScanPadding = 16;
 
 // As deep as the platform's own JSON reader goes; deeper input is refused, not read into a stack overflow.
 constexpr std::size_t kMaxNesting = 1024;
@@ -144,7 +149,8 @@ JsonResult decodeJson(const QByteArray& bytes) {
     if (!QUtf8StringView(bytes).isValidUtf8()) {
         return failure(QStringLiteral("invalid UTF-8"));
     }
-    QByteArray text(bytes.constData(), bytes.size()); // ends in a NUL, as every QByteArray does
+    QByteArray text(bytes.size() + kScanPadding, '\0');
+    std::memcpy(text.data(), bytes.constData(), std::size_t(bytes.size()));
     rapidjson::InsituStringStream stream(text.data());
     VariantBuilder builder;
     rapidjson::Reader reader;

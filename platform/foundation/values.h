@@ -28,6 +28,8 @@ namespace foundation {
 // True for a QVariant that holds a map or a list.
 [[nodiscard]] bool isMap(const QVariant& value);
 [[nodiscard]] bool isList(const QVariant& value);
+// True for a QVariant that holds a number of any width (not a bool, not a text).
+[[nodiscard]] bool isNumber(const QVariant& value);
 // True for an invalid QVariant and for JSON null.
 [[nodiscard]] bool isNull(const QVariant& value);
 

@@ -1,6 +1,7 @@
 // Opening the goods detail with a 100 KB HTML detail and 20 reviews with pictures, served by a local
 // stub server, until the first frame with every block laid out. Each iteration also opens the page
 // with a 1 KB detail and no reviews, so the figure is read as a ratio against that baseline.
+// The soak opens and closes the same page 200 times and reports what each cycle leaves behind.
 
 #include "goods/snatch_goods_detail_view_controller.h"
 #include "platform/foundation/settings.h"
@@ -9,12 +10,16 @@
 #include "tests/support/stub/stub_server.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
 
 namespace {
 
@@ -104,6 +109,22 @@ struct Timings {
     double total = 0;        // from the push to the frame
 };
 
+// Waits until every block of the page is laid out with what was served.
+bool waitUntilLaidOut(SnatchGoodsDetailViewController& page, const Served& served) {
+    const bool ready = driver::waitFor(
+        [&] {
+            return !page.productInfo().isEmpty() && !page.webView()->isLoading() &&
+                   page.webView()->frame().height() !=
+                       SnatchGoodsDetailViewController::kWebViewInitialHeight &&
+                   page.appraiseView()->appraiseModel()->count() == served.reviews &&
+                   page.appraiseView()->frame().height() == page.appraiseView()->tableHeight() &&
+                   page.appraiseView()->tableHeight() > 0;
+        },
+        10000);
+    driver::settle();
+    return ready;
+}
+
 // Opens the page and waits until every block is laid out, then draws the frame.
 Timings open(teststub::StubServer& server, const Served& served) {
     auto root = ui::ViewController::create<ui::ViewController>();
@@ -122,17 +143,7 @@ Timings open(teststub::StubServer& server, const Served& served) {
                                              });
     clock.start();
     navigation->pushViewController(page, false);
-    const bool ready = driver::waitFor(
-        [&] {
-            return !page->productInfo().isEmpty() && !page->webView()->isLoading() &&
-                   page->webView()->frame().height() !=
-                       SnatchGoodsDetailViewController::kWebViewInitialHeight &&
-                   page->appraiseView()->appraiseModel()->count() == served.reviews &&
-                   page->appraiseView()->frame().height() == page->appraiseView()->tableHeight() &&
-                   page->appraiseView()->tableHeight() > 0;
-        },
-        10000);
-    driver::settle();
+    const bool ready = waitUntilLaidOut(*page, served);
     benchmark::DoNotOptimize(driver::grab(window.get()));
     const qint64 frame = clock.nsecsElapsed();
     QObject::disconnect(connection);
@@ -174,5 +185,71 @@ void BM_OpenGoodsDetail(benchmark::State& state) {
     state.counters["ratio_to_baseline"] = heavySum.total / lightSum.total;
 }
 BENCHMARK(BM_OpenGoodsDetail)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Memory the process holds: the heap in use and the resident pages, in kilobytes.
+struct Footprint {
+    double heapKB = 0;
+    double residentKB = 0;
+};
+
+Footprint footprint() {
+    const struct mallinfo2 heap = mallinfo2();
+    Footprint now{double(heap.uordblks + heap.hblkhd) / 1024, 0};
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (statm.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> fields = statm.readAll().split(' ');
+        if (fields.size() > 1) {
+            now.residentKB = fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / 1024;
+        }
+    }
+    return now;
+}
+
+// Soak: the heavy page opened and closed again and again in one window. A warm-up fills what is
+// cached on purpose (pictures, fonts, the web engine's pools); after it, what each cycle leaves
+// behind should be close to nothing.
+void BM_OpenAndCloseGoodsDetail(benchmark::State& state) {
+    constexpr int kWarmUpCycles = 20;
+    teststub::StubServer server;
+    foundation::Settings::shared().setValue(QStringLiteral("service/api_host"), server.origin());
+    const Served heavy{QStringLiteral("1001"), kHeavyHtmlBytes, kReviews};
+    serve(server, heavy);
+    auto navigation = ui::ViewController::create<ui::NavigationController>(
+        ui::ViewController::create<ui::ViewController>());
+    const auto window = driver::showWindow(navigation);
+    const auto cycle = [&] {
+        auto page = ui::ViewController::create<SnatchGoodsDetailViewController>();
+        page->setProductId(heavy.productId);
+        navigation->pushViewController(page, false);
+        const bool ready = waitUntilLaidOut(*page, heavy);
+        navigation->popViewController(false);
+        page.reset();
+        driver::settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // What the stub records is the benchmark's, not the app's.
+        server.clearRequests();
+        return ready;
+    };
+    for (int i = 0; i < kWarmUpCycles; ++i) {
+        if (!cycle()) {
+            state.SkipWithError("the page did not finish");
+            return;
+        }
+    }
+    const Footprint before = footprint();
+    for (auto _ : state) {
+        if (!cycle()) {
+            state.SkipWithError("the page did not finish");
+            return;
+        }
+    }
+    const Footprint after = footprint();
+    const double cycles = double(state.iterations());
+    state.counters["heap_growth_per_cycle_KB"] = (after.heapKB - before.heapKB) / cycles;
+    state.counters["rss_growth_per_cycle_KB"] = (after.residentKB - before.residentKB) / cycles;
+    state.counters["heap_after_MB"] = after.heapKB / 1024;
+    state.counters["rss_after_MB"] = after.residentKB / 1024;
+}
+BENCHMARK(BM_OpenAndCloseGoodsDetail)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 } // namespace

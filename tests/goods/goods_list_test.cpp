@@ -75,7 +75,7 @@ TEST_F(GoodsListTest, BothListsAskWithTheStateAndTheCityAndShowTheirCells) {
 TEST_F(GoodsListTest, PricesKeepTheirFraction) {
     const QList<QPair<QVariant, QString>> cases = {
         {9.9, "￥9.9"},   {10, "￥10"},     {QString("12.50"), "￥12.5"},
-        {19.999, "￥20"}, {0.05, "￥0.05"}, {QVariant(), "￥0"}};
+        {19.999, "￥20"}, {0.05, "￥0.05"}, {QVariant(), ""}};
     for (const auto& [price, text] : cases) {
         EXPECT_EQ(SnatchGoodsProductTableViewCell::priceText(price), text) << price.toString().toStdString();
     }

@@ -3,6 +3,7 @@
 #include "platform/kits/qr/qr_code_decoder.h"
 #include "platform/ui/controls/image_view.h"
 #include "platform/ui/controls/label.h"
+#include "platform/ui/controls/progress_overlay.h"
 #include "tests/orders/orders_fixture.h"
 #include "widgets/delete_line_label.h"
 #include "widgets/orange_button_view.h"
@@ -29,12 +30,15 @@ protected:
         detail->setOrderId("ql2026000104");
         detail->setProductId("1001");
         detail->setOrderStatus(status);
+        // The loading overlay keeps taps off the screen until its fade has ended.
+        const qsizetype asked = _server.requestsTo(path("/order/getCaptchaDetail")).size();
         show(detail);
-        EXPECT_TRUE(
-            driver::waitFor([&] { return !_server.requestsTo(path("/order/getCaptchaDetail")).isEmpty(); }));
+        EXPECT_TRUE(driver::waitFor(
+            [&] { return _server.requestsTo(path("/order/getCaptchaDetail")).size() > asked; }));
         EXPECT_TRUE(driver::waitFor([&] {
             return detail->billDetailHeaderView()->contentLabel()->text() !=
-                   BillDetailViewController::kLoadingText;
+                       BillDetailViewController::kLoadingText &&
+                   detail->view()->findChildren<ui::ProgressOverlay*>().isEmpty();
         }));
         driver::settle();
         return detail;
@@ -134,7 +138,23 @@ TEST_F(BillDetail, AReplyWithoutItsFieldsBuildsTheScreen) {
     auto detail = open(50001, R"({"status":10000,"order_info":"x","cap_info":{}})");
     EXPECT_EQ(detail->orderDetailView()->orderNumberView()->contentLabel()->text(), "");
     EXPECT_EQ(detail->orderDetailView()->orderTimeView()->contentLabel()->text(), "");
-    EXPECT_EQ(detail->billDetailHeaderView()->currentMoneyLabel()->text(), "￥元");
+    EXPECT_EQ(detail->billDetailHeaderView()->currentMoneyLabel()->text(), "");
+}
+
+TEST_F(BillDetail, AnOrderWhosePriceCannotBePaidSaysSoAndSendsNothing) {
+    for (const QByteArray price : {"-12.5", "0", "1e308", "\"abc\""}) {
+        SCOPED_TRACE(price.constData());
+        QByteArray detailJson = detailReply();
+        detailJson.replace(R"("price":12.5,"created_at")",
+                           QByteArray(R"("price":)" + price + R"(,"created_at")"));
+        auto detail = open(50001, detailJson);
+        driver::tap(detail->payButtonView()->orangeButton());
+        EXPECT_EQ(takeAlertMessage(), "订单金额有误");
+        EXPECT_EQ(detail->payPasswordHost().shownPayPasswordView(), nullptr);
+        _navigation->popViewController(false);
+        driver::settle();
+    }
+    EXPECT_TRUE(_server.requestsTo(path("/order/payOrder")).isEmpty());
 }
 
 TEST_F(BillDetail, AFailedPaymentLeavesPayReadyAndASuccessfulOneTellsTheListAndCloses) {

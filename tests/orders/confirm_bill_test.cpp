@@ -62,7 +62,7 @@ TEST_F(ConfirmBill, TheHandOverFillsTheProductRows) {
     textPrices.remove("old_price");
     auto other = open(textPrices);
     EXPECT_EQ(other->snatchInfoCellView()->snatchPriceLabel()->text(), "￥9.90元");
-    EXPECT_EQ(other->snatchInfoCellView()->goodsPriceLabel()->text(), "￥元");
+    EXPECT_EQ(other->snatchInfoCellView()->goodsPriceLabel()->text(), "");
 }
 
 TEST_F(ConfirmBill, EmptyReceiverFieldsAreNamedInOrderAndNothingIsSent) {
@@ -87,6 +87,32 @@ TEST_F(ConfirmBill, EmptyReceiverFieldsAreNamedInOrderAndNothingIsSent) {
     driver::tap(spaces->payButton());
     EXPECT_NE(waitForPad(spaces.get()), nullptr);
     EXPECT_EQ(creations(), 1);
+}
+
+// Only a positive amount within reason is paid: the screen says the amount is wrong and sends
+// nothing, whether the snatch handed it over or the created order came back with it.
+TEST_F(ConfirmBill, AnAmountThatCannotBePaidIsRefusedAndNothingIsSent) {
+    const QVariant handedOver[] = {-1, 0, -0.001, 1e308, "abc", "-9.9"};
+    for (const QVariant& price : handedOver) {
+        SCOPED_TRACE(price.toString().toStdString());
+        QVariantMap snatch = wonSnatch();
+        snatch.insert("price", price);
+        auto confirm = open(snatch);
+        fillReceiver(confirm.get(), _receiver);
+        driver::tap(confirm->payButton());
+        EXPECT_EQ(takeAlertMessage(), "订单金额有误");
+        EXPECT_EQ(confirm->payPasswordHost().shownPayPasswordView(), nullptr);
+    }
+    EXPECT_EQ(creations(), 0);
+
+    auto confirm = open();
+    fillReceiver(confirm.get(), _receiver);
+    reply("/order/createTriggerOrder", R"({"status":10000,"order_info":{"orderid":"QL3","price":-9.9}})");
+    driver::tap(confirm->payButton());
+    EXPECT_EQ(takeAlertMessage(), "订单金额有误");
+    EXPECT_EQ(confirm->payPasswordHost().shownPayPasswordView(), nullptr);
+    EXPECT_EQ(creations(), 1);
+    EXPECT_EQ(payments(), 0);
 }
 
 TEST_F(ConfirmBill, RapidTapsCreateOneOrderAndTheHintFollowsIsSetPay) {

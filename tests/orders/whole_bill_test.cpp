@@ -106,7 +106,7 @@ TEST_F(WholeBill, APostedUpdateFetchesAgainAndAFailureKeepsTheList) {
     foundation::NotificationCenter::defaultCenter().postNotificationName("UPDATE_WHOLE_BILL_LIST");
     ASSERT_TRUE(driver::waitFor([&] { return list->tableView()->numberOfSections() == 1; }));
     EXPECT_EQ(header(list.get(), 0)->stateLabel()->text(), "等待付款");
-    EXPECT_EQ(row(list.get(), 0, 0)->moneyLabel()->text(), "￥元");
+    EXPECT_EQ(row(list.get(), 0, 0)->moneyLabel()->text(), "");
 }
 
 TEST(WholeBillList, AnswersNothingOutsideItsRangeAndNeverHoldsAMissingValue) {

@@ -261,7 +261,7 @@ TEST_F(APIModelTest, BadTransportsEndInExactlyOneErrorEach) {
     _model.APILogin();
     _model.startFetchingFromServerWithHandler(silent.handler());
     ASSERT_TRUE(silent.waitForReplies(1));
-    EXPECT_TRUE(isFailure(silent.last(), true)) << "no answer in time counts as unreachable";
+    EXPECT_TRUE(isFailure(silent.last(), false)) << "a service that took the request is reachable";
 
     ReplyRecorder& refused = recorder();
     {

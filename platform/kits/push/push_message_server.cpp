@@ -4,12 +4,13 @@
 
 #include <QLocalSocket>
 #include <QTimer>
-#include <memory>
+#include <algorithm>
 
 namespace kits {
 
 PushMessageServer::PushMessageServer(QObject* parent)
     : QObject(parent) {
+    _clock.start();
     _server.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&_server, &QLocalServer::newConnection, this, &PushMessageServer::acceptConnection);
 }
@@ -25,44 +26,55 @@ bool PushMessageServer::listen(const QString& path) {
 
 void PushMessageServer::acceptConnection() {
     while (QLocalSocket* socket = _server.nextPendingConnection()) {
-        if (_connectionCount >= kMaxConnections) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
+        if (_connections.size() >= kMaxConnections) {
+            dropIdlest();
         }
         serve(socket);
     }
 }
 
+void PushMessageServer::dropIdlest() {
+    const auto idlest = std::min_element(_connections.cbegin(), _connections.cend(),
+                                         [](const Connection& a, const Connection& b) {
+                                             return a.lastActiveNanoseconds < b.lastActiveNanoseconds;
+                                         });
+    if (idlest != _connections.cend()) {
+        drop(idlest.key());
+    }
+}
+
+void PushMessageServer::drop(QLocalSocket* socket) {
+    _connections.remove(socket);
+    socket->abort();
+    socket->deleteLater();
+}
+
 void PushMessageServer::serve(QLocalSocket* socket) {
-    ++_connectionCount;
-    connect(socket, &QObject::destroyed, this, [this] { --_connectionCount; });
-    struct Message {
-        QByteArray bytes;
-        bool dropped = false;
-    };
-    auto message = std::make_shared<Message>();
-    const auto drop = [socket, message] {
-        message->dropped = true;
-        message->bytes.clear();
-        socket->abort();
-    };
+    _connections.insert(socket, {{}, _clock.nsecsElapsed()});
+    connect(socket, &QObject::destroyed, this, [this, socket] { _connections.remove(socket); });
     auto* deadline = new QTimer(socket);
     deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, socket, drop);
+    connect(deadline, &QTimer::timeout, socket, [this, socket] { drop(socket); });
     deadline->start(_readTimeoutMilliseconds);
-    connect(socket, &QLocalSocket::readyRead, this, [socket, message, drop] {
-        message->bytes.append(socket->readAll());
-        if (message->bytes.size() > kMaxMessageBytes) {
-            drop();
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+        const auto connection = _connections.find(socket);
+        if (connection == _connections.end()) {
+            return;
+        }
+        connection->bytes.append(socket->readAll());
+        connection->lastActiveNanoseconds = _clock.nsecsElapsed();
+        if (connection->bytes.size() > kMaxMessageBytes) {
+            drop(socket);
         }
     });
-    connect(socket, &QLocalSocket::disconnected, this, [this, socket, message] {
-        if (!message->dropped) {
-            message->bytes.append(socket->readAll());
-        }
-        if (!message->dropped && !message->bytes.isEmpty() && message->bytes.size() <= kMaxMessageBytes) {
-            Q_EMIT messageReceived(QString::fromUtf8(message->bytes));
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+        // A dropped connection has left the table already and carries no message.
+        if (const auto connection = _connections.find(socket); connection != _connections.end()) {
+            const QByteArray bytes = connection->bytes + socket->readAll();
+            _connections.erase(connection);
+            if (!bytes.isEmpty() && bytes.size() <= kMaxMessageBytes) {
+                Q_EMIT messageReceived(QString::fromUtf8(bytes));
+            }
         }
         socket->deleteLater();
     });

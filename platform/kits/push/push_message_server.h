@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
@@ -10,8 +12,9 @@ namespace kits {
 
 // Custom push messages from a local command: each connection to an owner-only Unix socket
 // carries one message, its UTF-8 text, ended by closing the connection. A few connections are
-// served at a time and each has a few seconds to deliver; a connection beyond them is closed at
-// once, and one that is still open at its time-out is closed without a message.
+// served at a time and each has a few seconds to deliver; at the limit, the connection whose
+// sender has been quiet the longest is closed to make room for a new one, and one that is still
+// open at its time-out is closed without a message.
 class PushMessageServer : public QObject {
     Q_OBJECT
 public:
@@ -28,18 +31,27 @@ public:
 
     void setReadTimeoutMilliseconds(int milliseconds) { _readTimeoutMilliseconds = milliseconds; }
     // Connections being served now.
-    [[nodiscard]] int connectionCount() const { return _connectionCount; }
+    [[nodiscard]] int connectionCount() const { return static_cast<int>(_connections.size()); }
 
 Q_SIGNALS:
     void messageReceived(const QString& content);
 
 private:
+    struct Connection {
+        QByteArray bytes;
+        qint64 lastActiveNanoseconds = 0;
+    };
+
     void acceptConnection();
     void serve(QLocalSocket* socket);
+    void dropIdlest();
+    // Ends a connection without a message.
+    void drop(QLocalSocket* socket);
 
     int _readTimeoutMilliseconds = kDefaultReadTimeoutMilliseconds;
-    // Declared before the server, whose sockets count down as it destroys them.
-    int _connectionCount = 0;
+    QElapsedTimer _clock;
+    // Declared before the server, whose sockets leave it as it destroys them.
+    QHash<QLocalSocket*, Connection> _connections;
     QLocalServer _server;
 };
 

@@ -49,9 +49,20 @@ foundation::Error statusError(int status, const QByteArray& reason) {
 // Why a request was cut short by the client itself.
 enum class Abort { None, TimedOut, TooLarge };
 
-void finish(QNetworkReply* reply, Abort abort, const Request& request) {
+// What became of a request before it finished.
+struct Progress {
+    Abort abort = Abort::None;
+    // The request went out on a connection, so the server is there.
+    bool sent = false;
+};
+
+void finish(QNetworkReply* reply, const Progress& progress, const Request& request) {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (abort == Abort::TimedOut) {
+    const Abort abort = progress.abort;
+    if (abort == Abort::TimedOut && !progress.sent) {
+        request.failure(
+            makeError(HttpClient::kCannotConnectToHost, QStringLiteral("Could not connect to the server.")));
+    } else if (abort == Abort::TimedOut) {
         request.failure(makeError(HttpClient::kTimedOut, QStringLiteral("The request timed out.")));
     } else if (abort == Abort::TooLarge) {
         request.failure(makeError(HttpClient::kReplyTooLarge, QStringLiteral("The reply is too large.")));
@@ -86,7 +97,14 @@ void start(std::shared_ptr<Request> request) {
     if (request->isPost) {
         networkRequest.setHeader(QNetworkRequest::ContentTypeHeader,
                                  QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
-        reply = sharedManager()->post(networkRequest, request->fields);
+        if (request->fields.isEmpty()) {
+            // Without a body to upload, a plain post never says that it went out; this one does,
+            // with the same bytes on the wire.
+            networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, 0);
+            reply = sharedManager()->sendCustomRequest(networkRequest, QByteArrayLiteral("POST"));
+        } else {
+            reply = sharedManager()->post(networkRequest, request->fields);
+        }
     } else {
         reply = sharedManager()->get(networkRequest);
     }
@@ -101,13 +119,14 @@ void start(std::shared_ptr<Request> request) {
     auto* deadline = new QTimer(reply);
     deadline->setSingleShot(true);
     deadline->setInterval(request->deadlineMilliseconds);
-    auto abort = std::make_shared<Abort>(Abort::None);
-    const auto cut = [reply, abort](Abort reason) {
-        if (*abort == Abort::None) {
-            *abort = reason;
+    auto progress = std::make_shared<Progress>();
+    const auto cut = [reply, progress](Abort reason) {
+        if (progress->abort == Abort::None) {
+            progress->abort = reason;
             reply->abort();
         }
     };
+    QObject::connect(reply, &QNetworkReply::requestSent, reply, [progress] { progress->sent = true; });
     QObject::connect(idle, &QTimer::timeout, reply, [cut] { cut(Abort::TimedOut); });
     QObject::connect(deadline, &QTimer::timeout, reply, [cut] { cut(Abort::TimedOut); });
     QObject::connect(reply, &QNetworkReply::downloadProgress, idle, qOverload<>(&QTimer::start));
@@ -117,11 +136,11 @@ void start(std::shared_ptr<Request> request) {
             cut(Abort::TooLarge);
         }
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, idle, deadline, abort, request] {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, idle, deadline, progress, request] {
         idle->stop();
         deadline->stop();
         reply->deleteLater();
-        finish(reply, *abort, *request);
+        finish(reply, *progress, *request);
     });
     idle->start();
     deadline->start();
@@ -167,7 +186,7 @@ bool HttpClient::isUnreachable(const foundation::Error& error) {
         return false;
     }
     switch (error.code) {
-    case kTimedOut:
+    case kCannotConnectToHost:
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::HostNotFoundError:
     case QNetworkReply::TimeoutError:

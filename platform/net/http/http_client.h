@@ -28,13 +28,16 @@ public:
     // The largest reply read (the service's JSON, web pages); a longer one fails the request.
     static constexpr qint64 kMaximumReplyBytes = 8 * 1024 * 1024;
     static constexpr auto kErrorDomain = "net.http";
-    // Codes of failures that carry no HTTP status.
+    // Codes of failures that carry no HTTP status. A time-out is kTimedOut once the request went
+    // out, and kCannotConnectToHost while no connection was made.
     static constexpr qint64 kTimedOut = -1001;
     static constexpr qint64 kBadUrl = -1000;
+    static constexpr qint64 kCannotConnectToHost = -1004;
     static constexpr qint64 kReplyTooLarge = -1103;
 
     // True when the failure means the server could not be reached at all: no connection could be
-    // made, or nothing came back in time. A refused status or a broken reply is not one.
+    // made in time or at all. A server that took the request is reachable, whatever followed: no
+    // answer in time, a refused status or a broken reply.
     [[nodiscard]] static bool isUnreachable(const foundation::Error& error);
 
     // `fields` are sent as the form body; an empty map sends an empty body.

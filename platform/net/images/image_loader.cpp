@@ -3,7 +3,6 @@
 #include "platform/foundation/data_folder.h"
 #include "platform/foundation/dispatch.h"
 
-#include <QDir>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -27,9 +26,9 @@ ImageLoader& ImageLoader::shared() {
 ImageLoader::ImageLoader()
     : _network(new QNetworkAccessManager(this))
     , _diskCache(new QNetworkDiskCache(this)) {
-    const QString directory = foundation::DataFolder::path() + QStringLiteral("/Caches/images");
-    QDir().mkpath(directory);
+    const QString directory = foundation::DataFolder::ownerOnlyFolder(QStringLiteral("Caches/images"));
     _diskCache->setCacheDirectory(directory);
+    foundation::DataFolder::makeFoldersBelowOwnerOnly(directory);
     _memory.setMaxCost(kMemoryCacheKilobytes);
 }
 
@@ -134,6 +133,8 @@ QImage ImageLoader::cachedImage(const QUrl& url) const {
 void ImageLoader::clearCache() {
     _memory.clear();
     _diskCache->clear();
+    // Clearing lays the cache's folders out anew.
+    foundation::DataFolder::makeFoldersBelowOwnerOnly(_diskCache->cacheDirectory());
 }
 
 qint64 ImageLoader::diskCacheSize() const {

@@ -67,9 +67,15 @@ protected:
     }
 };
 
+// Found by name: without a meta-object of its own the filter's class would match any child.
+constexpr auto kKeepAlertsOnTopName = "KeepAlertsOnTop";
+
 void keepAlertsOnTop(Window* window) {
-    if (!window->findChild<KeepAlertsOnTop*>(QString(), Qt::FindDirectChildrenOnly)) {
-        window->installEventFilter(new KeepAlertsOnTop(window));
+    const QString name = QLatin1String(kKeepAlertsOnTopName);
+    if (!window->findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) {
+        auto* filter = new KeepAlertsOnTop(window);
+        filter->setObjectName(name);
+        window->installEventFilter(filter);
     }
 }
 

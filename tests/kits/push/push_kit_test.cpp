@@ -118,3 +118,37 @@ TEST(PushMessageServer, AFewConnectionsAreServedAndEachOnlyUntilItsTimeOut) {
     EXPECT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.first().first().toString(), "after the flood");
 }
+
+// At the limit a new connection is served all the same: the connection whose sender has been
+// quiet the longest gives way, so connections held open cannot keep a message out.
+TEST(PushMessageServer, TheIdlestConnectionMakesRoomForANewOne) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("push.sock");
+    PushMessageServer server;
+    ASSERT_TRUE(server.listen(path));
+    QSignalSpy messages(&server, &PushMessageServer::messageReceived);
+
+    std::vector<std::unique_ptr<QLocalSocket>> held;
+    for (int index = 0; index < PushMessageServer::kMaxConnections; ++index) {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(path);
+        ASSERT_TRUE(socket->waitForConnected());
+        held.push_back(std::move(socket));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.connectionCount() == index + 1; }));
+    }
+    // The first one speaks again, so the second is now the idlest.
+    held.front()->write("still ");
+    held.front()->flush();
+    QTest::qWait(50);
+
+    ASSERT_TRUE(PushMessageServer::send(path, "抢购开始"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return messages.count() == 1; }));
+    EXPECT_EQ(messages.first().first().toString(), QStringLiteral("抢购开始"));
+    const auto closed = [](const std::unique_ptr<QLocalSocket>& socket) {
+        return QTest::qWaitFor([&] { return socket->state() == QLocalSocket::UnconnectedState; }, 300);
+    };
+    EXPECT_TRUE(closed(held[1]));
+    EXPECT_FALSE(closed(held[0]));
+    EXPECT_FALSE(closed(held[2]));
+    EXPECT_LE(server.connectionCount(), PushMessageServer::kMaxConnections);
+}

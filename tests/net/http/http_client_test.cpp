@@ -7,8 +7,13 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
+#include <arpa/inet.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <optional>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using teststub::StubReply;
 using teststub::StubServer;
@@ -39,6 +44,37 @@ struct Outcome {
     bool wait() {
         return QTest::qWaitFor([this] { return calls > 0; }, 10000);
     }
+};
+
+// A host that takes no connection: its listening queue is full, so a new connection attempt is
+// never answered, as with a server that is down behind a silent network.
+class SilentHost {
+public:
+    SilentHost() {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        auto* generic = reinterpret_cast<sockaddr*>(&address);
+        if (::bind(_listener, generic, length) != 0 || ::listen(_listener, 0) != 0 ||
+            ::getsockname(_listener, generic, &length) != 0 || ::connect(_queued, generic, length) != 0) {
+            ADD_FAILURE() << "no silent host";
+        }
+        _port = ntohs(address.sin_port);
+    }
+    ~SilentHost() {
+        ::close(_queued);
+        ::close(_listener);
+    }
+    SilentHost(const SilentHost&) = delete;
+    SilentHost& operator=(const SilentHost&) = delete;
+
+    [[nodiscard]] QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(_port); }
+
+private:
+    int _listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    int _queued = ::socket(AF_INET, SOCK_STREAM, 0);
+    quint16 _port = 0;
 };
 
 class HttpClientTest : public ::testing::Test {
@@ -93,6 +129,52 @@ TEST_F(HttpClientTest, TimeOutIsSixtySecondsUnlessSet) {
     _client.get(url(QStringLiteral("/late")), {}, answered.success(), answered.failure());
     ASSERT_TRUE(answered.wait());
     EXPECT_EQ(answered.body, QByteArray("late"));
+}
+
+// Only a service that could not be reached at all is unreachable: one that took the request and
+// then said nothing in time is there but not answering.
+TEST_F(HttpClientTest, ATimeOutIsUnreachableOnlyWhenNoConnectionWasMade) {
+    SilentHost silentHost;
+    _server.setReply(QStringLiteral("/silent"), StubReply::misbehaving(StubReply::Behaviour::NeverAnswer));
+    const struct {
+        const char* what;
+        QString url;
+        bool unreachable;
+    } cases[] = {{"no connection", silentHost.origin() + QStringLiteral("/silent"), true},
+                 {"sent, no answer", url(QStringLiteral("/silent")), false}};
+    _client.setTimeoutInterval(0.3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A post without fields has no body to upload, which changes how it goes out.
+        const std::function<void(Outcome&)> sends[] = {
+            [&](Outcome& o) { _client.get(c.url, {}, o.success(), o.failure()); },
+            [&](Outcome& o) { _client.post(c.url, {}, o.success(), o.failure()); },
+            [&](Outcome& o) {
+                _client.post(c.url, {{"k", "v"}}, o.success(), o.failure());
+            }};
+        for (const auto& send : sends) {
+            Outcome outcome;
+            send(outcome);
+            ASSERT_TRUE(outcome.wait());
+            ASSERT_TRUE(outcome.error.has_value());
+            EXPECT_EQ(net::HttpClient::isUnreachable(*outcome.error), c.unreachable)
+                << outcome.error->localizedDescription.toStdString();
+        }
+    }
+}
+
+TEST_F(HttpClientTest, PostsGoOutAsFormsWithTheirLengthBodyOrNot) {
+    _server.setJsonReply(QStringLiteral("/form"), "{}");
+    for (const QVariantMap& fields : {QVariantMap{}, QVariantMap{{"k", "v w"}}}) {
+        Outcome outcome;
+        _client.post(url(QStringLiteral("/form")), fields, outcome.success(), outcome.failure());
+        ASSERT_TRUE(outcome.wait());
+        const teststub::RecordedRequest sent = _server.lastRequest();
+        EXPECT_EQ(sent.method, "POST");
+        EXPECT_EQ(sent.headers.value("content-length"), QByteArray::number(sent.body.size()));
+        EXPECT_TRUE(sent.headers.value("content-type").startsWith("application/x-www-form-urlencoded"));
+        EXPECT_EQ(sent.body, net::formEncoded(fields));
+    }
 }
 
 TEST_F(HttpClientTest, ARequestOutlivesItsClientAndAnswersOnTheMainThreadWhenStartedElsewhere) {
@@ -170,6 +252,7 @@ TEST_F(HttpClientTest, ATricklingReplyFailsAtTheDeadlineThoughItNeverIdles) {
     ASSERT_TRUE(outcome.wait());
     ASSERT_TRUE(outcome.error.has_value());
     EXPECT_EQ(outcome.error->code, net::HttpClient::kTimedOut);
+    EXPECT_FALSE(net::HttpClient::isUnreachable(*outcome.error));
     EXPECT_GE(timer.elapsed(), 700);
     EXPECT_LT(timer.elapsed(), 3000);
 }

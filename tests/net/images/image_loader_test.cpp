@@ -139,3 +139,33 @@ TEST_F(ImageLoaderTest, UrlsThatAreNotWebAddressesLoadNothing) {
     }
     EXPECT_EQ(loader.loadsInFlight(), 0);
 }
+
+// The cache holds what the user looked at: its folders and files are the user's alone, also after
+// the cache has been cleared and laid out again.
+TEST_F(ImageLoaderTest, TheCacheFoldersAndFilesAreOwnerOnly) {
+    QDir cacheRoot(loader.cacheDirectory());
+    ASSERT_TRUE(cacheRoot.cdUp());
+    const QString caches = cacheRoot.absolutePath();
+    ASSERT_TRUE(caches.endsWith(QStringLiteral("/Caches"))) << caches.toStdString();
+    const auto expectOwnerOnly = [&caches] {
+        constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                     QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                     QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QStringList entries{caches};
+        for (QDirIterator it(caches, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                             QDirIterator::Subdirectories);
+             it.hasNext();) {
+            entries << it.next();
+        }
+        EXPECT_GT(entries.size(), 3);
+        for (const QString& entry : entries) {
+            EXPECT_FALSE(QFileInfo(entry).permissions() & kOthers) << entry.toStdString();
+        }
+    };
+    server.setReply("/kept.png", imageReply(Qt::green));
+    load("/kept.png");
+    ASSERT_GT(filesIn(loader.cacheDirectory()), 0);
+    expectOwnerOnly();
+    loader.clearCache();
+    expectOwnerOnly();
+}

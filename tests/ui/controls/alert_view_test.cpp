@@ -75,6 +75,19 @@ TEST_F(AlertViewTest, AlertsStackNewestOnTopAndCoverLaterViews) {
     EXPECT_FALSE(driver::tapAlertButton("确定"));
 }
 
+// A view put straight on the window after an alert (a share sheet, a new root) goes beneath it too.
+TEST_F(AlertViewTest, AViewAddedToTheWindowAfterAnAlertGoesBeneathIt) {
+    (new ui::AlertView("提示", "first", nullptr, "确定"))->show();
+    auto* later = new ui::View(QRectF(0, 0, window->width(), window->height()));
+    window->addSubview(later);
+    driver::settle();
+    ui::AlertView* alert = driver::visibleAlert();
+    ASSERT_NE(alert, nullptr);
+    QWidget* hit = window->childAt(5, 300);
+    EXPECT_TRUE(hit == alert || alert->isAncestorOf(hit));
+    ASSERT_TRUE(driver::tapAlertButton("确定"));
+}
+
 // Two requests failing together say the same thing once: an alert that nobody waits on and that
 // says what one on screen says is not stacked over it. Any other alert stacks.
 TEST_F(AlertViewTest, AnAlertSayingWhatOneOnScreenSaysIsShownOnce) {

@@ -1,0 +1,109 @@
+#include "widgets/money_text.h"
+
+#include "platform/foundation/values.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <optional>
+
+namespace MoneyText {
+
+namespace {
+
+constexpr int kDecimals = 2;
+
+// A text in plain decimal notation, without sign, spaces or exponent.
+bool isPlainDecimal(const QString& text, bool allowFraction) {
+    static const QRegularExpression decimal(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
+    static const QRegularExpression whole(QStringLiteral("^[0-9]+$"));
+    return (allowFraction ? decimal : whole).match(text).hasMatch();
+}
+
+bool isText(const QVariant& value) {
+    return value.typeId() == QMetaType::QString;
+}
+
+// The number a value stands for when it is one from 0 to `largest`: a number, or a text in plain
+// decimal notation.
+std::optional<double> saneNumber(const QVariant& value, double largest, bool allowFraction = true) {
+    std::optional<double> number;
+    if (foundation::isNumber(value)) {
+        number = value.toDouble();
+    } else if (isText(value) && isPlainDecimal(value.toString(), allowFraction)) {
+        number = value.toString().toDouble();
+    }
+    if (!number || !std::isfinite(*number) || *number < 0 || *number > largest) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+QString withTwoDecimals(double number) {
+    return QString::number(number, 'f', kDecimals);
+}
+
+// Two decimals of what the value stands for, divided by `divisor`; "0.00" for a missing value.
+QString twoDecimalsOf(const QVariant& value, double divisor) {
+    if (foundation::isNull(value) || (isText(value) && value.toString().isEmpty())) {
+        return withTwoDecimals(0);
+    }
+    const std::optional<double> number = saneNumber(value, kLargestYuan * divisor);
+    return number ? withTwoDecimals(*number / divisor) : QString();
+}
+
+} // namespace
+
+QString yuanDigits(const QVariant& price) {
+    const std::optional<double> number = saneNumber(price, kLargestYuan);
+    if (!number) {
+        return {};
+    }
+    QString digits = withTwoDecimals(*number);
+    while (digits.endsWith(QLatin1Char('0'))) {
+        digits.chop(1);
+    }
+    if (digits.endsWith(QLatin1Char('.'))) {
+        digits.chop(1);
+    }
+    return digits;
+}
+
+QString yuan(const QVariant& price) {
+    const QString digits = yuanDigits(price);
+    if (!digits.isEmpty() && isText(price) &&
+        price.toString().section(QLatin1Char('.'), 1).size() <= kDecimals) {
+        return price.toString();
+    }
+    return digits;
+}
+
+QString yuanWithUnit(const QVariant& price) {
+    return inFormat("￥%1元", yuan(price));
+}
+
+QString twoDecimals(const QVariant& yuan) {
+    return twoDecimalsOf(yuan, 1);
+}
+
+QString centsAsYuan(const QVariant& cents) {
+    return twoDecimalsOf(cents, 100);
+}
+
+QString count(const QVariant& count) {
+    const std::optional<double> number = saneNumber(count, kLargestCount, false);
+    if (!number || std::floor(*number) != *number) {
+        return {};
+    }
+    return QString::number(static_cast<qlonglong>(*number));
+}
+
+QString inFormat(const char* format, const QString& text) {
+    return text.isEmpty() ? QString() : QString::fromUtf8(format).arg(text);
+}
+
+bool isPayable(const QVariant& price) {
+    const std::optional<double> number = saneNumber(price, kLargestYuan);
+    return number && *number > 0;
+}
+
+} // namespace MoneyText

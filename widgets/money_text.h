@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// Prices, amounts and counts from the service as the screens show them. Money shows at most two
+// decimals and never a sign of its own. A value that cannot be a price or a count (negative, past
+// a sane size, not a number) shows as the empty text, and the screen then shows its format's
+// currency sign or unit neither.
+namespace MoneyText {
+
+// Past these a value is taken for a fault, not for an amount or a count.
+inline constexpr double kLargestYuan = 100'000'000;
+inline constexpr double kLargestCount = 100'000'000;
+
+// The price's number in yuan with at most two decimals and no trailing zeros, whatever form it came
+// in: 9.9 -> "9.9", 12 -> "12", 12.3456 -> "12.35", "10.00" -> "10".
+[[nodiscard]] QString yuanDigits(const QVariant& price);
+// The price as "%@" writes it: a text with at most two decimals stays as it is ("9.90"); anything
+// else is yuanDigits().
+[[nodiscard]] QString yuan(const QVariant& price);
+// "￥%@元" with yuan(); empty where yuan() is.
+[[nodiscard]] QString yuanWithUnit(const QVariant& price);
+// Yuan with two decimals ("%.2f": 12.5 -> "12.50"); a missing value or the empty text is "0.00".
+[[nodiscard]] QString twoDecimals(const QVariant& yuan);
+// An amount in cents as yuan with two decimals (123456 -> "1234.56"); missing is "0.00".
+[[nodiscard]] QString centsAsYuan(const QVariant& cents);
+// The decimal text of a whole count from 0 to kLargestCount; empty for anything else.
+[[nodiscard]] QString count(const QVariant& count);
+// `format` ("%1份", "-%1") filled with one of the texts above; empty for an empty text, so that no
+// sign or unit stands alone.
+[[nodiscard]] QString inFormat(const char* format, const QString& text);
+// True for an amount that can be paid: more than 0 and at most kLargestYuan.
+[[nodiscard]] bool isPayable(const QVariant& price);
+
+} // namespace MoneyText
