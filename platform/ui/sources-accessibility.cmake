@@ -6,6 +6,7 @@ list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/control_accessibles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/dialog_accessibles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/drawn_items_accessible.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/accessibility/label_beside.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/list_accessibles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/tap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/text_input_accessible.cpp
