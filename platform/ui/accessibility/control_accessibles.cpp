@@ -61,6 +61,14 @@ bool ButtonAccessible::isPressable() const {
 ControlAccessible::ControlAccessible(Control* control)
     : ViewAccessible(control, isToggle(control) ? QAccessible::CheckBox : QAccessible::PushButton) {}
 
+// A control that does nothing on a tap (page dots) only shows.
+QAccessible::Role ControlAccessible::role() const {
+    if (isToggle(widget()) || isPressable() || widget()->isWindow()) {
+        return ViewAccessible::role();
+    }
+    return QAccessible::Client;
+}
+
 QString ControlAccessible::shownName() const {
     const QString texts = shownTexts();
     return texts.isEmpty() && isToggle(widget()) ? labelBeside(widget()) : texts;

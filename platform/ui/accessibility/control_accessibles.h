@@ -39,6 +39,7 @@ class ControlAccessible : public ViewAccessible {
 public:
     explicit ControlAccessible(Control* control);
 
+    [[nodiscard]] QAccessible::Role role() const override;
     [[nodiscard]] QAccessible::State state() const override;
     [[nodiscard]] QStringList actionNames() const override;
     void doAction(const QString& actionName) override;
