@@ -10,6 +10,7 @@
 CheckBox::CheckBox(const QRectF& frame)
     : ui::Control(frame) {
     // Screen readers see a check box with its ticked state; pressing or toggling it is a tap.
+    ui::installAccessibility();
     ui::setAccessibilityTraits(this, ui::AccessibilityTraitToggle);
     setBackgroundColor(ui::Color::clearColor());
     addActionForControlEvents([this] { handleImageCheck(); }, ui::ControlEventTouchUpInside);
