@@ -4,6 +4,7 @@
 #include "account/account_style.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/values.h"
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/image.h"
 #include "platform/ui/controls/image_view.h"
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr auto kAvatarMarker = "/uavatar/";
+constexpr auto kChoosePhotoName = "选择头像";
 constexpr int kJpegQuality = 100;
 constexpr double kContentTop = 20;
 constexpr double kImageInset = 8;
@@ -59,6 +61,7 @@ ui::ImageView* UserPhotoViewController::userPhotoImageView() {
     if (!_userPhotoImageView) {
         _userPhotoImageView = new ui::ImageView(ui::imageNamed(QStringLiteral("UserPhotoImagePlaceholder")));
         _userPhotoImageView->setUserInteractionEnabled(true);
+        ui::setAccessibilityLabel(_userPhotoImageView, QString::fromUtf8(kChoosePhotoName));
         (new ui::TapGestureRecognizer([this](ui::TapGestureRecognizer* recognizer) {
             handleUserPhotoImageTapGesture(recognizer);
         }))->addToView(_userPhotoImageView);

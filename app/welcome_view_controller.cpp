@@ -3,17 +3,27 @@
 #include "app/app_style.h"
 #include "app/main_tab_bar_controller.h"
 #include "app/welcome_interface_views.h"
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/core/animation.h"
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/window.h"
 #include "ui_WelcomeViewController.h"
 
+#include <QShortcut>
+#include <array>
 #include <cmath>
 
 namespace {
 
 constexpr double kPageControlBottom = -30;
 constexpr double kFadeSeconds = 0.5;
+
+// What each page's picture shows, read out as the page's name.
+constexpr std::array<const char*, WelcomeViewController::kNumberOfPages> kPageNames{
+    "整点开抢：每天准时上新，好货限时抢", "摇一摇，抢到手：开抢时刻摇动手机，即可参与抢购",
+    "凭码提货：下单后出示提货码，到店轻松领取", "发现身边好店：商家活动与招聘信息，一手掌握"};
+constexpr auto kNextAction = "下一页";
+constexpr auto kFinishAction = "开始使用";
 
 } // namespace
 
@@ -34,6 +44,32 @@ void WelcomeViewController::viewDidLoad() {
         make.centerX.equalTo(view());
         make.bottom.equalTo(view()).offset(kPageControlBottom);
     });
+    setUpPageAccessibility();
+    for (const auto key : {Qt::Key_Right, Qt::Key_Return, Qt::Key_Enter}) {
+        new QShortcut(QKeySequence(key), view(), [this] { goToPage(pageControl()->currentPage() + 1); });
+    }
+}
+
+void WelcomeViewController::setUpPageAccessibility() {
+    const double width = _scrollView->frame().width();
+    for (WelcomePageView* page : _scrollView->findChildren<WelcomePageView*>()) {
+        const int index = int(std::lround(page->frame().x() / width));
+        if (index < 0 || index >= kNumberOfPages) {
+            continue;
+        }
+        ui::setAccessibilityLabel(page, QString::fromUtf8(kPageNames.at(size_t(index))));
+        const bool last = index == kNumberOfPages - 1;
+        ui::addAccessibilityCustomAction(page, QString::fromUtf8(last ? kFinishAction : kNextAction),
+                                         [this, index] { goToPage(index + 1); });
+    }
+}
+
+void WelcomeViewController::goToPage(int index) {
+    if (_leaving || index < 0 || index > kNumberOfPages) {
+        return;
+    }
+    _scrollView->setContentOffset({index * _scrollView->frame().width(), 0});
+    scrollViewDidEndDecelerating(_scrollView);
 }
 
 ui::PageControl* WelcomeViewController::pageControl() {
@@ -63,6 +99,7 @@ void WelcomeViewController::scrollViewDidEndDecelerating(ui::ScrollView* scrollV
 }
 
 void WelcomeViewController::showTabBar() {
+    _leaving = true;
     const auto tabBarController = ui::ViewController::create<MainTabBarController>();
     ui::View* tabBarView = tabBarController->view();
     tabBarView->setFrame(view()->bounds());

@@ -25,9 +25,16 @@ public:
     void scrollViewDidScroll(ui::ScrollView* scrollView) override;
     void scrollViewDidEndDecelerating(ui::ScrollView* scrollView) override;
 
+    // Goes to the page as a swipe coming to rest there does; past the last page the tab bar fades in.
+    // The pages' next and finish actions on the accessibility bus, Right arrow and Enter come here.
+    void goToPage(int index);
+
 private:
     void showTabBar();
+    // Names each page by what it shows and gives it its next (or, on the last, finish) action.
+    void setUpPageAccessibility();
 
     QPointer<ui::ScrollView> _scrollView;
     ui::PageControl* _pageControl = nullptr;
+    bool _leaving = false;
 };

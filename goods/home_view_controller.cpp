@@ -32,6 +32,7 @@ constexpr auto kTitle = "首页";
 constexpr auto kTabImage = "HomeTabBar";
 constexpr int kTabTag = 0;
 constexpr auto kScanImage = "QRCodeImg";
+constexpr auto kScanName = "扫一扫";
 constexpr auto kPriceFormat = "￥%1元";
 constexpr auto kSampleGoodsTitle = "精选好礼";
 constexpr auto kSamplePrice = "￥--元";
@@ -237,8 +238,10 @@ void HomeViewController::generateBarButtonItems() {
     _leftBarView->setNeedsUpdateConstraints();
     _leftBarView->updateConstraintsIfNeeded();
     navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::withCustomView(_leftBarView));
-    navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withImage(
-        ui::imageNamed(QLatin1String(kScanImage)), [this] { handleScanCode(); }));
+    const ui::BarButtonItemPtr scan =
+        ui::BarButtonItem::withImage(ui::imageNamed(QLatin1String(kScanImage)), [this] { handleScanCode(); });
+    scan->setAccessibilityLabel(QString::fromUtf8(kScanName));
+    navigationItem()->setRightBarButtonItem(scan);
 }
 
 // The stored city's name on the city button; the first time, the default city is stored.

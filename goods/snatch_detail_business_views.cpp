@@ -2,6 +2,7 @@
 
 #include "goods/block_label.h"
 #include "goods/goods_style.h"
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/image.h"
 #include "platform/ui/core/constraint_maker.h"
 
@@ -18,6 +19,11 @@ constexpr double kArrowBeyondZone = 14;
 constexpr QSizeF kArrowSize{6, 8};
 constexpr QSizeF kPhoneSize{20, 20};
 constexpr QSizeF kRecruitArrowSize{9, 12};
+
+// What the row's icons are read out as.
+constexpr auto kPhoneName = "拨打商家电话";
+constexpr auto kMerchantName = "查看商家详情";
+constexpr auto kRecruitName = "查看商家招聘";
 
 } // namespace
 
@@ -58,6 +64,7 @@ ui::Button* SnatchDetailBusinessProfileView::phoneButton() {
     if (!_phoneButton) {
         _phoneButton = new ui::Button(ui::ButtonType::Custom);
         _phoneButton->setImageForState(ui::imageNamed(QStringLiteral("telephone")), ui::ControlStateNormal);
+        ui::setAccessibilityLabel(_phoneButton, QString::fromUtf8(kPhoneName));
         _phoneButton->setTranslatesAutoresizingMaskIntoConstraints(false);
     }
     return _phoneButton;
@@ -67,6 +74,7 @@ ui::Button* SnatchDetailBusinessProfileView::clickZoneView() {
     if (!_clickZoneView) {
         _clickZoneView = new ui::Button(ui::ButtonType::Custom);
         _clickZoneView->setBackgroundColor(GoodsStyle::clear());
+        ui::setAccessibilityLabel(_clickZoneView, QString::fromUtf8(kMerchantName));
         _clickZoneView->setTranslatesAutoresizingMaskIntoConstraints(false);
     }
     return _clickZoneView;
@@ -137,6 +145,7 @@ ui::Button* SnatchDetailBusinessRecruitBar::arrowButton() {
     if (!_arrowButton) {
         _arrowButton = new ui::Button(ui::ButtonType::Custom);
         _arrowButton->setImageForState(ui::imageNamed(QStringLiteral("ArrowRight")), ui::ControlStateNormal);
+        ui::setAccessibilityLabel(_arrowButton, QString::fromUtf8(kRecruitName));
         _arrowButton->setTranslatesAutoresizingMaskIntoConstraints(false);
         _arrowButton->addActionForControlEvents([this] { handleArrowButton(_arrowButton); },
                                                 ui::ControlEventTouchUpInside);

@@ -12,6 +12,7 @@
 #include "platform/foundation/values.h"
 #include "platform/kits/sharing/share_kit.h"
 #include "platform/kits/url_opener/url_opener.h"
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/image.h"
 #include "platform/ui/controls/progress_overlay.h"
 #include "platform/ui/core/constraint_maker.h"
@@ -33,6 +34,11 @@
 namespace {
 
 constexpr auto kTitle = "商品详情";
+// What the bar's icons are read out as.
+constexpr auto kFollowName = "关注";
+constexpr auto kShareName = "分享";
+// The shake card's backdrop closes it.
+constexpr auto kCloseName = "关闭";
 constexpr auto kAttentionTitle = "购买须知";
 constexpr auto kBusinessTitle = "商家信息";
 constexpr auto kDetailTitle = "商品详情";
@@ -231,6 +237,7 @@ SnatchDetailHandshakeView* SnatchGoodsDetailViewController::handShakeView() {
         (new ui::TapGestureRecognizer([this](ui::TapGestureRecognizer* recognizer) {
             handleHandShakeViewBGTapGesture(recognizer);
         }))->addToView(overlay->backgroundView());
+        ui::setAccessibilityLabel(overlay->backgroundView(), QString::fromUtf8(kCloseName));
         overlay->handShakeButton()->addActionForControlEvents([this] { handleHandShakeButton(); },
                                                               ui::ControlEventTouchUpInside);
         _handShakeView.reset(overlay);
@@ -279,10 +286,12 @@ void SnatchGoodsDetailViewController::setUpNavigationItems() {
     star->setImageForState(ui::imageNamed(QStringLiteral("StarUnselected")), ui::ControlStateNormal);
     star->setImageForState(ui::imageNamed(QStringLiteral("StarSelected")), ui::ControlStateSelected);
     star->addActionForControlEvents([this] { handleConcernBarButton(); }, ui::ControlEventTouchUpInside);
+    ui::setAccessibilityLabel(star, QString::fromUtf8(kFollowName));
     _weakStarButton = star;
     auto* share = new ui::Button(ui::ButtonType::Custom, kShareFrame);
     share->setImageForState(ui::imageNamed(QStringLiteral("share")), ui::ControlStateNormal);
     share->addActionForControlEvents([this] { handleShareBarButton(); }, ui::ControlEventTouchUpInside);
+    ui::setAccessibilityLabel(share, QString::fromUtf8(kShareName));
     _shareButton = share;
     navigationItem()->setRightBarButtonItems({ui::BarButtonItem::withCustomView(star),
                                               ui::BarButtonItem::fixedSpace(kBarItemSpace),

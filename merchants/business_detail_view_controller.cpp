@@ -28,6 +28,7 @@
 namespace {
 
 constexpr auto kTitle = "商家详情";
+constexpr auto kQRCodeName = "商家二维码";
 constexpr auto kNoMerchant = "未找到该商家";
 constexpr auto kPriceFormat = "￥%1元";
 constexpr auto kOnSale = "正在抢购";
@@ -156,12 +157,14 @@ void BusinessDetailViewController::viewDidLoad() {
     setTitle(QString::fromUtf8(kTitle));
     navigationItem()->setBackBarButtonItem(ui::BarButtonItem::withTitle(QString()));
     const std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    navigationItem()->setRightBarButtonItem(
+    const ui::BarButtonItemPtr code =
         ui::BarButtonItem::withImage(ui::imageNamed(QStringLiteral("QRCodeImg")), [weak] {
             if (const auto screen = std::static_pointer_cast<BusinessDetailViewController>(weak.lock())) {
                 screen->handleBusinessQRCode();
             }
-        }));
+        });
+    code->setAccessibilityLabel(QString::fromUtf8(kQRCodeName));
+    navigationItem()->setRightBarButtonItem(code);
     setEdgesForExtendedLayout(ui::RectEdgeNone);
     _currentDate = QDateTime::currentDateTime();
     const QString buid = merchantId();

@@ -2,6 +2,7 @@
 
 #include "merchants/merchant_views.h"
 #include "merchants/merchants_style.h"
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/image.h"
 #include "platform/ui/controls/image_view.h"
@@ -22,6 +23,7 @@ constexpr QSizeF kLocationSize{12, 16};
 constexpr QSizeF kPhoneSize{30, 30};
 constexpr double kAddressToPhone = 12;
 constexpr double kPhoneRight = 16;
+constexpr auto kPhoneName = "拨打商家电话";
 constexpr double kOldPriceGap = 12;
 constexpr QSizeF kTimeButtonSize{100, 30};
 
@@ -89,6 +91,7 @@ ui::Button* BusinessDetailTitleAddressView::phoneButton() {
     if (!_phoneButton) {
         _phoneButton = forAutoLayout(new ui::Button(ui::ButtonType::Custom));
         _phoneButton->setImageForState(ui::imageNamed(QStringLiteral("telephone")), ui::ControlStateNormal);
+        ui::setAccessibilityLabel(_phoneButton, QString::fromUtf8(kPhoneName));
     }
     return _phoneButton;
 }

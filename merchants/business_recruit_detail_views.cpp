@@ -2,6 +2,7 @@
 
 #include "merchants/merchant_views.h"
 #include "merchants/merchants_style.h"
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/image.h"
 #include "platform/ui/controls/tap_gesture_recognizer.h"
@@ -17,6 +18,7 @@ constexpr double kLicenceFontSize = 10;
 constexpr double kHeadFontSize = 14;
 constexpr double kTitleToReleaseTime = 12;
 constexpr QSizeF kArrowSize{9, 12};
+constexpr auto kProfileName = "查看商家简介";
 constexpr QSizeF kSpeakerSize{19, 19};
 constexpr double kHigh = ui::kLayoutPriorityDefaultHigh;
 
@@ -58,6 +60,7 @@ ui::Button* BusinessRecruitDetailContentView::arrowButton() {
     if (!_arrowButton) {
         _arrowButton = forAutoLayout(new ui::Button(ui::ButtonType::Custom));
         _arrowButton->setImageForState(ui::imageNamed(QStringLiteral("ArrowRight")), ui::ControlStateNormal);
+        ui::setAccessibilityLabel(_arrowButton, QString::fromUtf8(kProfileName));
         _arrowButton->addActionForControlEvents([this] { handleBusinessProfile(); },
                                                 ui::ControlEventTouchUpInside);
     }

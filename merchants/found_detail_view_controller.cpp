@@ -6,6 +6,7 @@
 #include "merchants/merchants_style.h"
 #include "platform/foundation/values.h"
 #include "platform/kits/sharing/share_kit.h"
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/image.h"
 #include "platform/ui/controls/image_view.h"
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr auto kTitle = "详情";
+constexpr auto kShareName = "分享";
 constexpr auto kNoActivity = "未找到该活动";
 constexpr auto kShareFormat = "%1-Quellary";
 constexpr auto kAuthorFormat = "by %1";
@@ -72,6 +74,7 @@ void FoundDetailViewController::viewDidLoad() {
 
     _shareButton = new ui::Button(ui::ButtonType::Custom);
     _shareButton->setImageForState(ui::imageNamed(QStringLiteral("share")), ui::ControlStateNormal);
+    ui::setAccessibilityLabel(_shareButton, QString::fromUtf8(kShareName));
     _shareButton->setFrame(kShareFrame);
     _shareButton->addActionForControlEvents([this] { handleShareBarButton(); },
                                             ui::ControlEventTouchUpInside);

@@ -2,6 +2,7 @@
 
 #include "orders/orders_style.h"
 #include "platform/foundation/dispatch.h"
+#include "platform/ui/accessibility/accessibility.h"
 
 #include <QLineEdit>
 #include <QThread>
@@ -9,6 +10,7 @@
 namespace {
 
 constexpr double kBoxCornerRadius = 5;
+constexpr auto kFieldName = "支付密码";
 constexpr double kBoxBorderWidth = 1;
 constexpr double kSeparatorWidth = 1;
 constexpr double kSeparatorHeight = 50;
@@ -29,6 +31,7 @@ void InputSecurityView::setupMaskviewWithFram(const QRectF& frame) {
     auto* field = new ui::TextField(frame);
     field->setKeyboardType(ui::KeyboardType::NumberPad);
     field->setSecureTextEntry(true);
+    ui::setAccessibilityLabel(field, QString::fromUtf8(kFieldName));
     field->editor()->setInputMethodHints(field->editor()->inputMethodHints() | Qt::ImhSensitiveData |
                                          Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     field->setDelegate(this);

@@ -14,6 +14,7 @@
 #include "platform/foundation/values.h"
 #include "platform/kits/screens/feedback_view_controller.h"
 #include "platform/kits/sharing/share_kit.h"
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/image.h"
 #include "platform/ui/controls/image_view.h"
@@ -43,15 +44,21 @@ constexpr double kRowHeight = 45;
 constexpr double kSectionGap = 5;
 constexpr QRectF kSettingsFrame{0, 0, 18, 18};
 constexpr QRectF kShareFrame{0, 0, 20, 20};
+// What the bar's icons are read out as.
+constexpr auto kNotificationName = "消息中心";
+constexpr auto kSettingsName = "设置";
+constexpr auto kShareName = "分享";
 constexpr auto kShareText = "Quellary，天天领赠品，时时抢优惠，开启免费时代";
 constexpr auto kMakerUrlKey = "service/maker_url";
 // What the log says of a share; the sharing kit's own tips tell the user.
 constexpr auto kShareSucceeded = "分享成功";
 constexpr auto kShareFailed = "分享失败（%1）：%2";
 
-ui::Button* makeBarButton(const char* image, const QRectF& frame, std::function<void()> action) {
+ui::Button* makeBarButton(const char* image, const char* name, const QRectF& frame,
+                          std::function<void()> action) {
     auto* button = new ui::Button(ui::ButtonType::Custom, frame);
     button->setImageForState(ui::imageNamed(QLatin1String(image)), ui::ControlStateNormal);
+    ui::setAccessibilityLabel(button, QString::fromUtf8(name));
     button->addActionForControlEvents(std::move(action), ui::ControlEventTouchUpInside);
     return button;
 }
@@ -90,10 +97,13 @@ void MeViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     navigationItem()->setTitle(QString::fromUtf8(kTitle));
     navigationItem()->setBackBarButtonItem(ui::BarButtonItem::withTitle(QString()));
-    navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::withImage(
-        ui::imageNamed(QStringLiteral("MeNotification")), [this] { handleNotification(); }));
-    _settingsButton = makeBarButton("MeSettings", kSettingsFrame, [this] { handleSettings(); });
-    _shareButton = makeBarButton("shareYellow", kShareFrame, [this] { handleShareBarButton(); });
+    const ui::BarButtonItemPtr notification = ui::BarButtonItem::withImage(
+        ui::imageNamed(QStringLiteral("MeNotification")), [this] { handleNotification(); });
+    notification->setAccessibilityLabel(QString::fromUtf8(kNotificationName));
+    navigationItem()->setLeftBarButtonItem(notification);
+    _settingsButton =
+        makeBarButton("MeSettings", kSettingsName, kSettingsFrame, [this] { handleSettings(); });
+    _shareButton = makeBarButton("shareYellow", kShareName, kShareFrame, [this] { handleShareBarButton(); });
     navigationItem()->setRightBarButtonItems({ui::BarButtonItem::withCustomView(_settingsButton),
                                               ui::BarButtonItem::withCustomView(_shareButton)});
     setEdgesForExtendedLayout(ui::RectEdgeNone);

@@ -21,6 +21,7 @@ constexpr auto kTabTitle = "购物";
 constexpr auto kTabImage = "ShoppingTabBar";
 constexpr int kTabTag = 1;
 constexpr auto kBalanceAccountsImage = "BalanceAccountsBarButton";
+constexpr auto kBalanceAccountsName = "结算";
 constexpr auto kPlaceholderImage = "ShoppingImagePlaceholder";
 
 constexpr double kRowHeight = 100;
@@ -48,8 +49,10 @@ void ShoppingCarViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     navigationItem()->setTitle(QString::fromUtf8(kTitle));
     navigationItem()->setBackBarButtonItem(ui::BarButtonItem::withTitle(QString()));
-    navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withImage(
-        ui::imageNamed(QLatin1String(kBalanceAccountsImage)), [this] { handleBalanceAccounts(); }));
+    const ui::BarButtonItemPtr balance = ui::BarButtonItem::withImage(
+        ui::imageNamed(QLatin1String(kBalanceAccountsImage)), [this] { handleBalanceAccounts(); });
+    balance->setAccessibilityLabel(QString::fromUtf8(kBalanceAccountsName));
+    navigationItem()->setRightBarButtonItem(balance);
     setEdgesForExtendedLayout(ui::RectEdgeNone);
     _tableView->registerClassForCellReuseIdentifier<ShoppingCarTableViewCell>(QLatin1String(kCellIdentifier));
     _tableView->setDataSource(this);

@@ -2,6 +2,7 @@
 
 #include "orders/order_labels.h"
 #include "orders/orders_style.h"
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/image.h"
 #include "platform/ui/controls/image_view.h"
 #include "platform/ui/controls/label.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr double kInset = 8;
 constexpr double kCheckBoxSide = 20;
+constexpr auto kCheckBoxName = "选择";
 constexpr double kPictureSide = 80;
 constexpr double kOldPriceSpacing = 4;
 constexpr double kStepperBottomInset = 4;
@@ -26,6 +28,7 @@ constexpr double kTitlePriority = 750;
 
 CheckBox* makeCheckBox() {
     auto* box = new CheckBox();
+    ui::setAccessibilityLabel(box, QString::fromUtf8(kCheckBoxName));
     box->setTranslatesAutoresizingMaskIntoConstraints(false);
     return box;
 }

@@ -4,6 +4,7 @@
 #include "orders/orders_style.h"
 #include "orders/whole_bill_views.h"
 #include "platform/foundation/values.h"
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/progress_overlay.h"
 #include "platform/ui/core/constraint_maker.h"
@@ -104,6 +105,15 @@ ui::TableViewCell* WholeBillViewController::tableViewCellForRowAtIndexPath(ui::T
     content->oldMoneyLabel()->setText(MoneyText::yuanWithUnit(product.value(QStringLiteral("old_price"))));
     content->billQuantityLabel()->setText(QStringLiteral("x1"));
     content->fetchStateLabel()->setText(QStringLiteral("未领取"));
+    // The shop and the order's state sit in the section's header; the row tells them too.
+    const QVariantMap section = _wholeBillList->sectionInfoAtIndex(indexPath.section);
+    ui::setAccessibilityLabel(
+        cell,
+        QStringList{section.value(QStringLiteral("shop_name")).toString(),
+                    section.value(QStringLiteral("status")).toString(), content->billContentLabel()->text(),
+                    content->moneyLabel()->text(), content->oldMoneyLabel()->text(),
+                    content->billQuantityLabel()->text(), content->fetchStateLabel()->text()}
+            .join(QStringLiteral(", ")));
     cell->setNeedsUpdateConstraints();
     cell->updateConstraintsIfNeeded();
     return cell;

@@ -1,5 +1,6 @@
 #include "reviews/appraise_detail_views.h"
 
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/activity_indicator_view.h"
 #include "platform/ui/controls/image.h"
 #include "platform/ui/controls/tap_gesture_recognizer.h"
@@ -25,6 +26,13 @@ constexpr ui::EdgeInsets kTextInsets{10, 8, 10, 8};
 // Photo cell.
 constexpr double kCellSide = 80;
 constexpr QSizeF kDustbinSize{21, 20};
+
+// What the editor's text area and picture strip are read out as.
+constexpr auto kCommentName = "评价内容";
+constexpr auto kProductName = "查看商品详情";
+constexpr auto kCameraName = "添加照片";
+constexpr auto kPhotoName = "删除照片";
+constexpr auto kDustbinName = "删除";
 
 // Upload card.
 constexpr double kCardCornerRadius = 12;
@@ -91,6 +99,7 @@ ui::ImageView* AppraiseDetailProfileView::arrowImageView() {
     if (!_arrowImageView) {
         _arrowImageView = autoLayoutView(new ui::ImageView(ui::imageNamed(QStringLiteral("ArrowBlack"))));
         _arrowImageView->setUserInteractionEnabled(true);
+        ui::setAccessibilityLabel(_arrowImageView, QString::fromUtf8(kProductName));
         auto* tap = new ui::TapGestureRecognizer([this](ui::TapGestureRecognizer* recognizer) {
             if (recognizer->state() == ui::GestureRecognizerState::Ended && arrowDidClicked) {
                 arrowDidClicked();
@@ -145,6 +154,8 @@ AppraiseDetailCommentTextView::AppraiseDetailCommentTextView() {
     setFont(ReviewsStyle::systemFont(ReviewsStyle::kCommentFontSize));
     setTextColor(ReviewsStyle::gray());
     setText(placeholder());
+    ui::setAccessibilityLabel(this, QString::fromUtf8(kCommentName));
+    ui::setAccessibilityHint(this, placeholder());
     setDelegate(this);
     // A phone's text view shows no scroll bar at rest; the placeholder's blank lines would bring one.
     editor()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -153,6 +164,10 @@ AppraiseDetailCommentTextView::AppraiseDetailCommentTextView() {
 QString AppraiseDetailCommentTextView::getText() const {
     const QString current = text();
     return current.isEmpty() || current == placeholder() ? QString() : current;
+}
+
+QString AppraiseDetailCommentTextView::accessibleText() const {
+    return getText();
 }
 
 void AppraiseDetailCommentTextView::textViewDidBeginEditing(ui::TextView* /*textView*/) {
@@ -192,17 +207,20 @@ ui::ImageView* CommentCollectionViewCell::dustbinLayer() {
     if (!_dustbinLayer) {
         _dustbinLayer = new ui::ImageView(ui::imageNamed(QStringLiteral("dustbin")));
         _dustbinLayer->setFrame({QPointF(), kDustbinSize});
+        ui::setAccessibilityLabel(_dustbinLayer, QString::fromUtf8(kDustbinName));
     }
     return _dustbinLayer;
 }
 
 void CommentCollectionViewCell::showCamera() {
     imageView()->setImage(ui::imageNamed(QStringLiteral("camera")));
+    ui::setAccessibilityLabel(this, QString::fromUtf8(kCameraName));
     hideDustbin();
 }
 
 void CommentCollectionViewCell::hideCamera() {
     imageView()->setImage(ui::imageNamed(QStringLiteral("UserPhotoImagePlaceholder")));
+    ui::setAccessibilityLabel(this, QString::fromUtf8(kPhotoName));
     showDustbin();
 }
 

@@ -53,6 +53,8 @@ public:
 
     // The typed text; a null text while it is empty or the placeholder.
     [[nodiscard]] QString getText() const;
+    // The placeholder shown as text is not read out as typed.
+    [[nodiscard]] QString accessibleText() const override;
 
     std::function<void()> textViewDidBeginEditingBlock;
     std::function<void()> textViewDidEndEditingBlock;

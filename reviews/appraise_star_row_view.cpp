@@ -1,11 +1,14 @@
 #include "reviews/appraise_star_row_view.h"
 
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/image.h"
 
 namespace {
 
 constexpr auto kStarDefault = "starDefault";
 constexpr auto kStarSelected = "starSelected";
+// A star is read out as the score it gives.
+constexpr auto kStarName = "%1星";
 
 // The star picture at the star's size, so both rows share one pair of pictures.
 QPixmap starImage(const char* name, const QSizeF& size) {
@@ -36,6 +39,7 @@ void AppraiseStarRowView::generateStarArray(const StarGeometry& geometry) {
         star->setImageForState(unlit, ui::ControlStateNormal);
         star->setImageForState(lit, ui::ControlStateSelected);
         star->setTag(tag);
+        ui::setAccessibilityLabel(star, QString::fromUtf8(kStarName).arg(tag));
         _starArray.append(star);
     }
     for (ui::Button* star : std::as_const(_starArray)) {

@@ -1,6 +1,13 @@
 #include "reviews/image_collection_view_cell.h"
 
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/core/constraint_maker.h"
+
+namespace {
+
+constexpr auto kPictureName = "评价图片";
+
+} // namespace
 
 ImageCollectionViewCell::ImageCollectionViewCell(const QString& reuseIdentifier)
     : ui::CollectionViewCell(reuseIdentifier) {}
@@ -9,6 +16,7 @@ ui::ImageView* ImageCollectionViewCell::collectionImageView() {
     if (!_collectionImageView) {
         _collectionImageView = new ui::ImageView();
         _collectionImageView->setTranslatesAutoresizingMaskIntoConstraints(false);
+        ui::setAccessibilityLabel(this, QString::fromUtf8(kPictureName));
         contentView()->addSubview(_collectionImageView);
         setNeedsUpdateConstraints();
     }

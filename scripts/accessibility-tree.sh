@@ -7,6 +7,8 @@
 #   PROGRAM              default: the app's binary in the build folder
 #   QUELLARY_BUILD_DIR   build folder (default: build)
 #   QUELLARY_A11Y_WAIT   seconds to wait for the program's window (default: 30)
+#   QUELLARY_A11Y_ACT    steps to take over the bus first, separated by "|": NAME presses the object
+#                        so named, NAME:ACTION runs its action (e.g. "整点开抢…:下一页|我的")
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${QUELLARY_BUILD_DIR:-$root/build}"
@@ -37,8 +39,13 @@ if [ -n "${QUELLARY_A11Y_INSIDE:-}" ]; then
     QUELLARY_DATA_DIR="${QUELLARY_DATA_DIR:-$data}" QT_QPA_PLATFORM=xcb "$@" &
     pid=$!
     status=0
+    steps=()
+    IFS='|' read -r -a acts <<<"${QUELLARY_A11Y_ACT:-}"
+    for act in "${acts[@]}"; do
+        steps+=(--act "$act")
+    done
     /usr/bin/python3 "$root/scripts/accessibility_tree.py" --pid "$pid" \
-        --timeout "${QUELLARY_A11Y_WAIT:-30}" >"$QUELLARY_A11Y_INSIDE" || status=$?
+        --timeout "${QUELLARY_A11Y_WAIT:-30}" "${steps[@]}" >"$QUELLARY_A11Y_INSIDE" || status=$?
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     rm -rf "$data"

@@ -95,6 +95,35 @@ def settled_tree(pid, timeout, settle, show_hidden):
     return last
 
 
+def find_named(accessible, name):
+    """The first showing object named `name` that offers an action, depth first."""
+    if accessible is None or not accessible.getState().contains(pyatspi.STATE_SHOWING):
+        return None
+    if accessible.name == name and actions(accessible):
+        return accessible
+    for child in accessible:
+        found = find_named(child, name)
+        if found is not None:
+            return found
+    return None
+
+
+def act(pid, step, timeout):
+    """Does `step` ("NAME" presses it, "NAME:ACTION" runs that action), waiting for NAME to show."""
+    name, _, wanted = step.partition(":")
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        app = find_application(pid)
+        target = find_named(app, name) if app is not None else None
+        if target is not None:
+            names = actions(target)
+            action = target.queryAction()
+            action.doAction(names.index(wanted) if wanted in names else 0)
+            return True
+        time.sleep(0.2)
+    return False
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--pid", type=int, required=True, help="process id of the program")
@@ -102,7 +131,15 @@ def main():
     parser.add_argument("--settle", type=float, default=1.5,
                         help="seconds the tree must stay the same before it is listed")
     parser.add_argument("--hidden", action="store_true", help="also list objects not on screen")
+    parser.add_argument("--act", action="append", default=[], metavar="NAME[:ACTION]",
+                        help="before listing, press the object so named (or run its ACTION); repeatable")
     args = parser.parse_args()
+
+    for step in args.act:
+        if settled_tree(args.pid, args.timeout, args.settle, args.hidden) is None or not act(
+                args.pid, step, args.timeout):
+            print("accessibility_tree.py: found nothing named %r to act on" % step, file=sys.stderr)
+            return 1
 
     lines = settled_tree(args.pid, args.timeout, args.settle, args.hidden)
     if lines is None:

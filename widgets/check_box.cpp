@@ -1,64 +1,17 @@
 #include "widgets/check_box.h"
 
 #include "platform/ui/accessibility/accessibility.h"
-#include "platform/ui/accessibility/view_accessible.h"
 #include "platform/ui/controls/color.h"
 #include "widgets/check_box_style_kit.h"
 
 #include <QAccessible>
 #include <utility>
 
-namespace {
-
-// Screen readers see a check box with its ticked state; pressing or toggling it is a tap.
-class CheckBoxAccessible : public ui::ViewAccessible {
-public:
-    explicit CheckBoxAccessible(CheckBox* box)
-        : ui::ViewAccessible(box, QAccessible::CheckBox) {}
-
-    [[nodiscard]] QAccessible::State state() const override {
-        QAccessible::State state = ui::ViewAccessible::state();
-        state.checkable = true;
-        state.checked = static_cast<CheckBox*>(widget())->isSelected();
-        return state;
-    }
-    [[nodiscard]] QStringList actionNames() const override {
-        QStringList names = ui::ViewAccessible::actionNames();
-        if (widget()->isEnabled()) {
-            names << toggleAction();
-        }
-        return names;
-    }
-    void doAction(const QString& actionName) override {
-        ui::ViewAccessible::doAction(actionName == toggleAction() ? pressAction() : actionName);
-    }
-
-protected:
-    [[nodiscard]] bool isPressable() const override { return true; }
-};
-
-QAccessibleInterface* checkBoxAccessibleFactory(const QString& /*className*/, QObject* object) {
-    if (auto* box = qobject_cast<CheckBox*>(object)) {
-        return new CheckBoxAccessible(box);
-    }
-    return nullptr;
-}
-
-// Installed after the layer's own factory, so that it answers first for check boxes.
-void installCheckBoxAccessibility() {
-    static const bool installed = [] {
-        ui::installAccessibility();
-        QAccessible::installFactory(checkBoxAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
-} // namespace
-
 CheckBox::CheckBox(const QRectF& frame)
     : ui::Control(frame) {
-    installCheckBoxAccessibility();
+    // Screen readers see a check box with its ticked state; pressing or toggling it is a tap.
+    ui::installAccessibility();
+    ui::setAccessibilityTraits(this, ui::AccessibilityTraitToggle);
     setBackgroundColor(ui::Color::clearColor());
     addActionForControlEvents([this] { handleImageCheck(); }, ui::ControlEventTouchUpInside);
 }

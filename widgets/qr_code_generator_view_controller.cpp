@@ -1,6 +1,7 @@
 #include "widgets/qr_code_generator_view_controller.h"
 
 #include "platform/kits/qr/qr_code_encoder.h"
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/color.h"
 #include "platform/ui/controls/image_view.h"
 #include "platform/ui/core/constraint_maker.h"
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr double kCodeTop = 100;
+constexpr auto kCodePictureName = "取货码二维码";
 
 } // namespace
 
@@ -27,6 +29,9 @@ void QRCodeGeneratorViewController::viewDidLoad() {
     navigationItem()->setBackBarButtonItem(ui::BarButtonItem::withTitle(QString()));
     setEdgesForExtendedLayout(ui::RectEdgeNone);
     QRCodeImageView()->setImage(QPixmap::fromImage(generateQRCode()));
+    // Read out as what it is, with the code itself for one who cannot scan it.
+    ui::setAccessibilityLabel(QRCodeImageView(), QString::fromUtf8(kCodePictureName));
+    ui::setAccessibilityHint(QRCodeImageView(), _QRCodeString);
 }
 
 void QRCodeGeneratorViewController::updateViewConstraints() {

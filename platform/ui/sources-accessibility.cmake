@@ -10,6 +10,7 @@ list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/focus_chain.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/focus_ring.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/keyboard_navigation.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/accessibility/label_beside.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/list_accessibles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/tap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/text_input_accessible.cpp

@@ -9,7 +9,9 @@
 #include "platform/foundation/data_folder.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/settings.h"
+#include "platform/foundation/user_defaults.h"
 #include "platform/kits/push/push_kit.h"
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/animation.h"
@@ -18,6 +20,7 @@
 #include "tests/support/driver/driver.h"
 #include "widgets/app_delegate_services.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -80,6 +83,56 @@ TEST_F(AppTest, SwipingPastTheFourthWelcomePageFadesTheTabBarIn) {
     EXPECT_EQ(tabBar->view()->superview(), window());
     // The message that came while the welcome pages showed is gone.
     EXPECT_EQ(driver::navigationStack(tab(tabBar, 0)).size(), 1u);
+}
+
+// A keyboard or screen-reader user leaves the pages too: each page is named by what it shows and
+// offers its next (last: finish) action; Right arrow and Enter do the same.
+TEST_F(AppTest, WelcomePagesAreNamedAndLeftByTheirActionsOrTheKeys) {
+    ui::installAccessibility();
+    const struct {
+        const char* way;
+        std::function<void(ui::ScrollView*, int page)> next;
+    } ways[] = {
+        {"actions",
+         [](ui::ScrollView* scrollView, int page) {
+             const auto pages = scrollView->findChildren<WelcomePageView*>();
+             for (WelcomePageView* view : pages) {
+                 if (int(view->frame().x() / scrollView->frame().width()) == page) {
+                     QAccessibleActionInterface* actions =
+                         QAccessible::queryAccessibleInterface(view)->actionInterface();
+                     ASSERT_NE(actions, nullptr);
+                     ASSERT_EQ(actions->actionNames().size(), 1);
+                     EXPECT_EQ(actions->actionNames().front(), page == 3 ? "开始使用" : "下一页");
+                     actions->doAction(actions->actionNames().front());
+                 }
+             }
+         }},
+        {"keys",
+         [](ui::ScrollView* scrollView, int page) {
+             QTest::keyClick(scrollView->window(), page % 2 == 0 ? Qt::Key_Right : Qt::Key_Return);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        launch();
+        auto welcome = std::dynamic_pointer_cast<WelcomeViewController>(window()->rootViewController());
+        ASSERT_TRUE(welcome);
+        QStringList names;
+        for (WelcomePageView* view : welcome->scrollView()->findChildren<WelcomePageView*>()) {
+            names << QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name);
+        }
+        EXPECT_TRUE(names.contains("整点开抢：每天准时上新，好货限时抢")) << names.join(" | ").toStdString();
+        EXPECT_TRUE(names.contains("发现身边好店：商家活动与招聘信息，一手掌握"));
+        for (int page = 0; page < 4; ++page) {
+            EXPECT_EQ(welcome->pageControl()->currentPage(), page);
+            way.next(welcome->scrollView(), page);
+            driver::settle();
+        }
+        EXPECT_NE(tabBarRoot(window()), nullptr);
+        quit();
+        foundation::UserDefaults::standardUserDefaults().setBoolForKey(true,
+                                                                       QStringLiteral("FIRST_TIME_LOGIN"));
+    }
 }
 
 // Past the fourth page the dots go and a picture shows under the tab bar fading in, never a blank page.

@@ -9,6 +9,9 @@ namespace ui {
 
 namespace {
 
+constexpr auto kLabelProperty = "accessibilityLabel";
+constexpr auto kTraitsProperty = "accessibilityTraits";
+
 // A view's custom actions live in a child object, so they go with the view.
 class CustomActions : public QObject {
 public:
@@ -37,13 +40,27 @@ void installAccessibility() {
     Q_UNUSED(installed);
 }
 
-// QWidget's accessible name is the per-view storage: Qt announces its changes on the bus.
+// Kept apart from QWidget's accessible name, which controls rewrite as their text changes; setting
+// that too has Qt announce the new name on the bus.
 void setAccessibilityLabel(View* view, const QString& label) {
+    view->setProperty(kLabelProperty, label);
     view->setAccessibleName(label);
 }
 
-QString accessibilityLabel(const View* view) {
-    return view->accessibleName();
+QString accessibilityLabel(const QWidget* view) {
+    return view->property(kLabelProperty).toString();
+}
+
+void setAccessibilityHint(View* view, const QString& hint) {
+    view->setAccessibleDescription(hint);
+}
+
+void setAccessibilityTraits(View* view, unsigned traits) {
+    view->setProperty(kTraitsProperty, traits);
+}
+
+unsigned accessibilityTraits(const QWidget* view) {
+    return view->property(kTraitsProperty).toUInt();
 }
 
 void addAccessibilityCustomAction(View* view, const QString& name, std::function<void()> handler) {

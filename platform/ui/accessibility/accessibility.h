@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace ui {
 
 class View;
@@ -21,7 +23,21 @@ void installAccessibility();
 // The name read out for a view that shows no text of its own (an image, an icon-only button).
 // It takes the place of the name the view's content would give.
 void setAccessibilityLabel(View* view, const QString& label);
-[[nodiscard]] QString accessibilityLabel(const View* view);
+[[nodiscard]] QString accessibilityLabel(const QWidget* view);
+
+// What the view says beside its name: the description on the bus (a picture's content, what a field
+// expects).
+void setAccessibilityHint(View* view, const QString& hint);
+
+// What a view is to a screen reader where its kind does not say: a button (a picture or panel that
+// reacts to a tap), or a toggle (a control whose selected state is its on/off state, read as checked).
+enum AccessibilityTrait : unsigned {
+    AccessibilityTraitNone = 0,
+    AccessibilityTraitButton = 1u << 0,
+    AccessibilityTraitToggle = 1u << 1,
+};
+void setAccessibilityTraits(View* view, unsigned traits);
+[[nodiscard]] unsigned accessibilityTraits(const QWidget* view);
 
 // An action a view offers on the bus under its own name, beside pressing it: the way to what a
 // gesture or a key does there. Listed in the order added; offered while the view is enabled.

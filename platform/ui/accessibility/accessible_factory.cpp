@@ -7,6 +7,7 @@
 #include "platform/ui/accessibility/text_input_accessible.h"
 #include "platform/ui/controls/alert_view.h"
 #include "platform/ui/controls/button.h"
+#include "platform/ui/controls/control.h"
 #include "platform/ui/controls/image_view.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/progress_overlay.h"
@@ -57,6 +58,7 @@ constexpr std::array kKinds = {
     &interfaceOf<ImageView, ImageViewAccessible>,
     &interfaceOf<Switch, SwitchAccessible>,
     &interfaceOf<SegmentedControl, SegmentedControlAccessible>,
+    &interfaceOf<Control, ControlAccessible>,
     &interfaceOf<TableViewCell, CellAccessible>,
     &interfaceOf<CollectionViewCell, CellAccessible>,
     &interfaceOf<TableView, ListAccessible>,

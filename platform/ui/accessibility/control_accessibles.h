@@ -5,6 +5,7 @@
 namespace ui {
 
 class Button;
+class Control;
 class ImageView;
 class Label;
 
@@ -18,7 +19,8 @@ protected:
 };
 
 // A button is one pressable item named by its current title; its title label and image are part
-// of it, not items of their own.
+// of it, not items of their own. A toggle is a check box (checked while selected) named by the label
+// beside it when it has no title.
 class ButtonAccessible : public ViewAccessible {
 public:
     explicit ButtonAccessible(Button* button);
@@ -27,8 +29,24 @@ public:
 
 protected:
     [[nodiscard]] QString shownName() const override;
-    [[nodiscard]] bool isPressable() const override { return true; }
+    [[nodiscard]] bool isPressable() const override;
     [[nodiscard]] bool exposesChildWidget(const QWidget* /*child*/) const override { return false; }
+};
+
+// Any other control is a button named by the texts it shows; a toggle is a check box, checked while
+// selected, named by the label beside it.
+class ControlAccessible : public ViewAccessible {
+public:
+    explicit ControlAccessible(Control* control);
+
+    [[nodiscard]] QAccessible::Role role() const override;
+    [[nodiscard]] QAccessible::State state() const override;
+    [[nodiscard]] QStringList actionNames() const override;
+    void doAction(const QString& actionName) override;
+
+protected:
+    [[nodiscard]] QString shownName() const override;
+    [[nodiscard]] bool isPressable() const override;
 };
 
 // An image is named only by its accessibility label: a picture has no text of its own.

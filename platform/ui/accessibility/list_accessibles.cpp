@@ -1,6 +1,6 @@
 #include "platform/ui/accessibility/list_accessibles.h"
 
-#include "platform/ui/controls/label.h"
+#include "platform/ui/accessibility/label_beside.h"
 #include "platform/ui/lists/collection_view.h"
 #include "platform/ui/lists/segmented_control.h"
 #include "platform/ui/lists/switch.h"
@@ -18,16 +18,16 @@ QAccessible::State SwitchAccessible::state() const {
     return state;
 }
 
+QString SwitchAccessible::shownName() const {
+    return labelBeside(widget());
+}
+
 QStringList SwitchAccessible::actionNames() const {
-    QStringList names = ViewAccessible::actionNames();
-    if (names.contains(pressAction())) {
-        names.prepend(toggleAction());
-    }
-    return names;
+    return withToggleAction(ViewAccessible::actionNames());
 }
 
 void SwitchAccessible::doAction(const QString& actionName) {
-    ViewAccessible::doAction(actionName == toggleAction() ? pressAction() : actionName);
+    ViewAccessible::doAction(pressingFor(actionName));
 }
 
 SegmentedControlAccessible::SegmentedControlAccessible(SegmentedControl* control)
@@ -67,13 +67,7 @@ CellAccessible::CellAccessible(View* cell)
     : ViewAccessible(cell, QAccessible::ListItem) {}
 
 QString CellAccessible::shownName() const {
-    QStringList texts;
-    for (const Label* label : widget()->findChildren<Label*>()) {
-        if (!label->isHidden() && !label->text().isEmpty()) {
-            texts << label->text();
-        }
-    }
-    return texts.join(QStringLiteral(", "));
+    return shownTexts();
 }
 
 QAccessible::State CellAccessible::state() const {

@@ -8,7 +8,7 @@ class SegmentedControl;
 class Switch;
 class View;
 
-// A switch is a check box: checked while on; toggling it is a tap.
+// A switch is a check box named by the label beside it: checked while on; toggling it is a tap.
 class SwitchAccessible : public ViewAccessible {
 public:
     explicit SwitchAccessible(Switch* control);
@@ -18,6 +18,7 @@ public:
     void doAction(const QString& actionName) override;
 
 protected:
+    [[nodiscard]] QString shownName() const override;
     [[nodiscard]] bool isPressable() const override { return true; }
 };
 

@@ -1,5 +1,6 @@
 #include "platform/ui/accessibility/text_input_accessible.h"
 
+#include "platform/ui/accessibility/label_beside.h"
 #include "platform/ui/accessibility/tap.h"
 #include "platform/ui/controls/text_field.h"
 #include "platform/ui/controls/text_view.h"
@@ -9,6 +10,12 @@
 #include <QTextCursor>
 
 namespace ui {
+
+namespace {
+
+constexpr QChar kSecretDot(0x2022);
+
+} // namespace
 
 TextInputAccessible::TextInputAccessible(QWidget* widget, TextField* field)
     : ViewAccessible(widget, QAccessible::EditableText)
@@ -39,14 +46,24 @@ bool TextInputAccessible::isSecure() const {
     return _field && _field->isSecureTextEntry();
 }
 
+// A secret reads as a dot per character: how much is in, never what.
 QString TextInputAccessible::readableText() const {
-    if (isSecure()) {
-        return {};
-    }
     if (_field) {
-        return _field->text();
+        return isSecure() ? QString(_field->text().size(), kSecretDot) : _field->text();
     }
-    return _textView ? _textView->text() : QString();
+    return _textView ? _textView->accessibleText() : QString();
+}
+
+bool TextInputAccessible::isReadOnlyText() const {
+    return _textView && !_textView->isEditable();
+}
+
+QString TextInputAccessible::placeholder() const {
+    return _field ? _field->placeholder() : QString();
+}
+
+QAccessible::Role TextInputAccessible::role() const {
+    return isReadOnlyText() ? QAccessible::StaticText : ViewAccessible::role();
 }
 
 void* TextInputAccessible::interface_cast(QAccessible::InterfaceType type) {
@@ -56,22 +73,34 @@ void* TextInputAccessible::interface_cast(QAccessible::InterfaceType type) {
     return ViewAccessible::interface_cast(type);
 }
 
+// A field is named by its accessibility label, else the label beside it, else its placeholder, which
+// otherwise describes it; what was typed is its value and text, never its name.
 QString TextInputAccessible::text(QAccessible::Text type) const {
-    if (type == QAccessible::Name && input() && !input()->accessibleName().isEmpty()) {
-        return input()->accessibleName();
+    if (!input()) {
+        return {};
     }
-    return ViewAccessible::text(type);
-}
-
-QString TextInputAccessible::shownName() const {
-    if (_field && (_field->text().isEmpty() || isSecure())) {
-        return _field->placeholder();
+    switch (type) {
+    case QAccessible::Name:
+        if (const QString label = accessibilityLabel(input()); !label.isEmpty()) {
+            return label;
+        }
+        if (isReadOnlyText()) {
+            return readableText();
+        }
+        if (const QString beside = labelBeside(input()); !beside.isEmpty()) {
+            return beside;
+        }
+        return placeholder().isEmpty() ? input()->accessibleDescription() : placeholder();
+    case QAccessible::Description:
+        if (!input()->accessibleDescription().isEmpty()) {
+            return input()->accessibleDescription();
+        }
+        return text(QAccessible::Name) == placeholder() ? QString() : placeholder();
+    case QAccessible::Value:
+        return readableText();
+    default:
+        return ViewAccessible::text(type);
     }
-    return readableText();
-}
-
-QString TextInputAccessible::shownValue() const {
-    return readableText();
 }
 
 QAccessible::State TextInputAccessible::state() const {
@@ -90,11 +119,12 @@ QStringList TextInputAccessible::actionNames() const {
     return input() && input()->isEnabled() ? QStringList{setFocusAction()} : QStringList{};
 }
 
-// Focusing is a tap on the editor, which is where a touch on the input lands.
+// Focusing is a tap where a touch on the input lands: the field's editor, the text view's page.
 void TextInputAccessible::doAction(const QString& actionName) {
-    if (actionName == setFocusAction() && editor() && input()->isEnabled()) {
-        deliverTap(editor());
+    if (actionName != setFocusAction() || !editor() || !input()->isEnabled()) {
+        return;
     }
+    deliverTap(_textView ? _textView->editor()->viewport() : editor());
 }
 
 // The editor and the clear button are how the input is drawn; a left view is content of its own.
@@ -103,7 +133,7 @@ bool TextInputAccessible::exposesChildWidget(const QWidget* child) const {
 }
 
 std::pair<int, int> TextInputAccessible::selectedRange() const {
-    if (isSecure()) {
+    if (isSecure() || isReadOnlyText()) {
         return {0, 0};
     }
     if (_field && _field->editor()->hasSelectedText()) {

@@ -9,9 +9,10 @@ namespace ui {
 class TextField;
 class TextView;
 
-// A text field or text view as editable text. Its name is the accessibility label, else the
-// placeholder until the field is filled, then its text. A secure field never gives its text away:
-// not as name, value nor through the text interface, which reads as empty.
+// A text field or text view as editable text. Its name is the accessibility label, else the label
+// beside it, else the placeholder (or the hint); what was typed is its value and its text. A secure
+// field never gives its text away: it reads as a dot per character. A text view that cannot be
+// edited is static text named by what it shows.
 // The input and the editor inside it that takes the typing both answer as the input, so focus
 // moving into the editor reads the same; only the input is in the tree.
 class TextInputAccessible : public ViewAccessible, public QAccessibleTextInterface {
@@ -22,6 +23,7 @@ public:
     explicit TextInputAccessible(TextView* textView);
 
     [[nodiscard]] void* interface_cast(QAccessible::InterfaceType type) override;
+    [[nodiscard]] QAccessible::Role role() const override;
     [[nodiscard]] QString text(QAccessible::Text type) const override;
     [[nodiscard]] QAccessible::State state() const override;
     [[nodiscard]] QStringList actionNames() const override;
@@ -43,8 +45,6 @@ public:
     [[nodiscard]] QString attributes(int offset, int* startOffset, int* endOffset) const override;
 
 protected:
-    [[nodiscard]] QString shownName() const override;
-    [[nodiscard]] QString shownValue() const override;
     [[nodiscard]] bool exposesChildWidget(const QWidget* child) const override;
 
 private:
@@ -52,6 +52,8 @@ private:
     [[nodiscard]] QWidget* editor() const;
     [[nodiscard]] bool isSecure() const;
     [[nodiscard]] QString readableText() const;
+    [[nodiscard]] bool isReadOnlyText() const;
+    [[nodiscard]] QString placeholder() const;
     // The selection in the editor, or nothing.
     [[nodiscard]] std::pair<int, int> selectedRange() const;
     void select(int startOffset, int endOffset);

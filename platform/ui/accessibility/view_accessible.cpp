@@ -2,6 +2,7 @@
 
 #include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/accessibility/tap.h"
+#include "platform/ui/controls/label.h"
 #include "platform/ui/controls/tap_gesture_recognizer.h"
 #include "platform/ui/core/view.h"
 
@@ -15,12 +16,33 @@ ViewAccessible::ViewAccessible(QWidget* widget, QAccessible::Role role)
 
 // A view becomes a window when shown without a superview, and stops being one when added to one.
 QAccessible::Role ViewAccessible::role() const {
-    return widget()->isWindow() ? QAccessible::Window : QAccessibleWidget::role();
+    if (widget()->isWindow()) {
+        return QAccessible::Window;
+    }
+    return (accessibilityTraits(widget()) & AccessibilityTraitButton) != 0 ? QAccessible::PushButton
+                                                                           : QAccessibleWidget::role();
+}
+
+QString ViewAccessible::shownName() const {
+    return isPressable() || !customActions().isEmpty() ? shownTexts() : QString();
+}
+
+QString ViewAccessible::shownTexts() const {
+    QStringList texts;
+    for (const Label* label : widget()->findChildren<Label*>()) {
+        if (label->isVisibleTo(widget()) && !label->text().trimmed().isEmpty()) {
+            texts << label->accessibleText();
+        }
+    }
+    return texts.join(QStringLiteral(", "));
 }
 
 QString ViewAccessible::text(QAccessible::Text type) const {
     switch (type) {
     case QAccessible::Name:
+        if (const QString label = accessibilityLabel(widget()); !label.isEmpty()) {
+            return label;
+        }
         return widget()->accessibleName().isEmpty() ? shownName() : widget()->accessibleName();
     case QAccessible::Value:
         return shownValue();
@@ -76,6 +98,17 @@ void ViewAccessible::doAction(const QString& actionName) {
         }
     }
     QAccessibleWidget::doAction(actionName);
+}
+
+QStringList ViewAccessible::withToggleAction(QStringList names) {
+    if (names.contains(pressAction())) {
+        names.prepend(toggleAction());
+    }
+    return names;
+}
+
+QString ViewAccessible::pressingFor(const QString& actionName) {
+    return actionName == toggleAction() ? pressAction() : actionName;
 }
 
 bool ViewAccessible::exposesChildWidget(const QWidget* child) const {

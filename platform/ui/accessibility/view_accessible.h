@@ -26,8 +26,11 @@ public:
     [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override;
 
 protected:
-    // What the view shows, read out when no accessibility label is set.
-    [[nodiscard]] virtual QString shownName() const { return {}; }
+    // What the view shows, read out when no accessibility label is set; by default, for a view that
+    // can be pressed or has actions, the texts of the labels it shows.
+    [[nodiscard]] virtual QString shownName() const;
+    // The texts of the labels shown inside the view, in tree order.
+    [[nodiscard]] QString shownTexts() const;
     [[nodiscard]] virtual QString shownValue() const { return {}; }
     // Whether a press does what a tap does here; by default, when an enabled tap recogniser listens.
     [[nodiscard]] virtual bool isPressable() const;
@@ -36,6 +39,10 @@ protected:
     // Children on the bus: the child widgets but those left out, then any items drawn by the view.
     [[nodiscard]] virtual bool exposesChildWidget(const QWidget* child) const;
     [[nodiscard]] virtual QList<QAccessibleInterface*> drawnItems() const { return {}; }
+
+    // For a toggle: toggling is offered first while pressing is, and does what pressing does.
+    [[nodiscard]] static QStringList withToggleAction(QStringList names);
+    [[nodiscard]] static QString pressingFor(const QString& actionName);
 
 private:
     [[nodiscard]] QList<QAccessibleInterface*> children() const;

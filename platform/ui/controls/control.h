@@ -39,6 +39,7 @@ public:
     void addActionForControlEvents(std::function<void()> action, unsigned events);
     // Runs the actions of `events` now; a control destroyed by an action stops the rest.
     void sendActionsForControlEvents(unsigned events);
+    [[nodiscard]] bool hasActions() const { return !_actions.empty(); }
 
     [[nodiscard]] bool isSelected() const { return _selected; }
     // Subclasses that draw their state redraw here; the base only stores it.

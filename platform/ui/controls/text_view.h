@@ -64,6 +64,9 @@ public:
 
     [[nodiscard]] QString text() const;
     void setText(const QString& text);
+    // What the accessibility bus reads as typed: the text, unless a subclass shows other text in it
+    // (a placeholder written into the view).
+    [[nodiscard]] virtual QString accessibleText() const { return text(); }
     [[nodiscard]] QColor textColor() const { return _textColor; }
     void setTextColor(const QColor& color);
     [[nodiscard]] bool isEditable() const { return _editable; }

@@ -32,6 +32,9 @@ public:
     [[nodiscard]] QString title() const { return _title; }
     void setTitle(const QString& title) { _title = title; }
     [[nodiscard]] QPixmap image() const { return _image; }
+    // The name an image item is read out by (what its picture means).
+    [[nodiscard]] QString accessibilityLabel() const { return _accessibilityLabel; }
+    void setAccessibilityLabel(const QString& label) { _accessibilityLabel = label; }
     [[nodiscard]] View* customView() const { return _customView; }
     [[nodiscard]] bool isFixedSpace() const { return _fixedSpace; }
     // The width of a fixed space.
@@ -45,6 +48,7 @@ private:
 
     QString _title;
     QPixmap _image;
+    QString _accessibilityLabel;
     QPointer<View> _customView;
     bool _fixedSpace = false;
     double _width = 0;

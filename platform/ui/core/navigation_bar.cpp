@@ -102,6 +102,7 @@ NavigationBar::ItemViews NavigationBar::makeItemViews(const BarButtonItems& item
             view = item->customView();
         } else if (!item->isFixedSpace()) {
             view = new BarItemButton(item->title(), item->image(), false, item->action(), this);
+            view->setAccessibleName(item->accessibilityLabel());
             _ownedViews.append(view);
         }
         if (view) {

@@ -69,6 +69,12 @@ ui::TapGestureRecognizer* recogniseTaps(ui::View* view, QStringList* log) {
     return recognizer;
 }
 
+// A button does something when tapped; one that does nothing offers no press.
+ui::Button* withAction(ui::Button* button) {
+    button->addActionForControlEvents([] {}, ui::ControlEventTouchUpInside);
+    return button;
+}
+
 struct KindCase {
     const char* kind;
     std::function<ui::View*()> make;
@@ -103,7 +109,7 @@ TEST_F(AccessibilityTest, EachKindOfViewReportsItsRoleNameAndActions) {
          [] {
              auto* button = new ui::Button(ui::ButtonType::System, {10, 10, 100, 40});
              button->setTitleForState(QStringLiteral("登录"), ui::ControlStateNormal);
-             return button;
+             return withAction(button);
          },
          QAccessible::PushButton,
          QStringLiteral("登录"),
@@ -114,7 +120,7 @@ TEST_F(AccessibilityTest, EachKindOfViewReportsItsRoleNameAndActions) {
              button->setTitleForState(QStringLiteral("关注"), ui::ControlStateNormal);
              button->setTitleForState(QStringLiteral("已关注"), ui::ControlStateSelected);
              button->setSelected(true);
-             return button;
+             return withAction(button);
          },
          QAccessible::PushButton,
          QStringLiteral("已关注"),
@@ -133,7 +139,7 @@ TEST_F(AccessibilityTest, EachKindOfViewReportsItsRoleNameAndActions) {
          [] {
              auto* button = new ui::Button(ui::ButtonType::Custom, {10, 10, 40, 40});
              ui::setAccessibilityLabel(button, QStringLiteral("分享"));
-             return button;
+             return withAction(button);
          },
          QAccessible::PushButton,
          QStringLiteral("分享"),
@@ -169,7 +175,7 @@ TEST_F(AccessibilityTest, EachKindOfViewReportsItsRoleNameAndActions) {
              return field;
          },
          QAccessible::EditableText,
-         QStringLiteral("13800000000"),
+         QStringLiteral("请输入手机号"),
          {kFocus}},
         {"filled secure field",
          [] {
@@ -186,10 +192,21 @@ TEST_F(AccessibilityTest, EachKindOfViewReportsItsRoleNameAndActions) {
          [] {
              auto* textView = new ui::TextView({10, 10, 200, 80});
              textView->setText(QStringLiteral("物流很快"));
+             ui::setAccessibilityHint(textView, QStringLiteral("请写下您的评价"));
              return textView;
          },
          QAccessible::EditableText,
-         QStringLiteral("物流很快"),
+         QStringLiteral("请写下您的评价"),
+         {kFocus}},
+        {"read-only text view",
+         [] {
+             auto* textView = new ui::TextView({10, 10, 200, 80});
+             textView->setText(QStringLiteral("订单已发货"));
+             textView->setEditable(false);
+             return textView;
+         },
+         QAccessible::StaticText,
+         QStringLiteral("订单已发货"),
          {kFocus}},
         {"plain view",
          [] {
@@ -543,10 +560,96 @@ TEST_F(AccessibilityTest, SecureFieldNeverExposesItsText) {
         for (const QString& text : everythingReadable(interface)) {
             EXPECT_FALSE(text.contains(QStringLiteral("s3cret"))) << text.toStdString();
         }
-        EXPECT_EQ(interface->textInterface()->characterCount(), 0);
+        EXPECT_EQ(interface->textInterface()->text(0, 100), QString(secret.size(), QChar(0x2022)))
+            << "how much is in, never what";
         EXPECT_EQ(interface->textInterface()->selectionCount(), 0);
         EXPECT_TRUE(interface->state().passwordEdit);
     }
+}
+
+// A form row: the label on the left names what sits right of it, whatever it is.
+TEST_F(AccessibilityTest, FieldsSwitchesAndToggleControlsAreNamedByTheLabelBesideThem) {
+    struct Row {
+        const char* kind;
+        std::function<ui::View*()> make;
+        QAccessible::Role role;
+    };
+    const std::vector<Row> rows = {
+        {"field with a placeholder",
+         [] {
+             auto* field = new ui::TextField({100, 10, 200, 40});
+             field->setPlaceholder(QStringLiteral("请输入姓名"));
+             field->setText(QStringLiteral("李小鱼"));
+             return field;
+         },
+         QAccessible::EditableText},
+        {"switch",
+         [] {
+             return new ui::Switch({100, 15, 51, 31});
+         },
+         QAccessible::CheckBox},
+        {"toggle control",
+         [] {
+             auto* box = new ui::Control({100, 15, 20, 20});
+             box->addActionForControlEvents([box] { box->setSelected(!box->isSelected()); },
+                                            ui::ControlEventTouchUpInside);
+             ui::setAccessibilityTraits(box, ui::AccessibilityTraitToggle);
+             return box;
+         },
+         QAccessible::CheckBox},
+    };
+    add(new ui::Label({10, 10, 80, 40}))->setText(QStringLiteral("收件人"));
+    add(new ui::Label({10, 100, 80, 40}))->setText(QStringLiteral("另一行"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.kind);
+        ui::View* view = add(row.make());
+        QAccessibleInterface* interface = accessible(view);
+        EXPECT_EQ(interface->role(), row.role);
+        EXPECT_EQ(interface->text(QAccessible::Name), QStringLiteral("收件人"));
+        delete view;
+    }
+
+    auto* field = add(new ui::TextField({100, 10, 200, 40}));
+    field->setPlaceholder(QStringLiteral("请输入姓名"));
+    field->setText(QStringLiteral("李小鱼"));
+    EXPECT_EQ(accessible(field)->text(QAccessible::Description), QStringLiteral("请输入姓名"));
+    EXPECT_EQ(accessible(field)->text(QAccessible::Value), QStringLiteral("李小鱼"));
+}
+
+TEST_F(AccessibilityTest, TogglesTellTheirStateAndPressingFlipsThem) {
+    auto* box = add(new ui::Control({10, 10, 20, 20}));
+    box->addActionForControlEvents([box] { box->setSelected(!box->isSelected()); },
+                                   ui::ControlEventTouchUpInside);
+    ui::setAccessibilityTraits(box, ui::AccessibilityTraitToggle);
+    QAccessibleInterface* toggle = accessible(box);
+    EXPECT_TRUE(toggle->state().checkable);
+    EXPECT_FALSE(toggle->state().checked);
+    EXPECT_EQ(actionsOf(toggle), QStringList({kToggle, kPress}));
+    toggle->actionInterface()->doAction(kToggle);
+    EXPECT_TRUE(toggle->state().checked);
+
+    // A star: its picture changes when selected, and it says so.
+    QPixmap unlit(10, 10);
+    unlit.fill(Qt::gray);
+    QPixmap lit(10, 10);
+    lit.fill(Qt::yellow);
+    auto* star = add(new ui::Button(ui::ButtonType::Custom, {40, 10, 20, 20}));
+    star->setImageForState(unlit, ui::ControlStateNormal);
+    star->setImageForState(lit, ui::ControlStateSelected);
+    star->addActionForControlEvents([] {}, ui::ControlEventTouchUpInside);
+    EXPECT_TRUE(accessible(star)->state().selectable);
+    EXPECT_FALSE(accessible(star)->state().selected);
+    star->setSelected(true);
+    EXPECT_TRUE(accessible(star)->state().selected);
+    // A star of a score that only shows takes no press.
+    star->setUserInteractionEnabled(false);
+    EXPECT_EQ(actionsOf(accessible(star)), QStringList());
+}
+
+TEST_F(AccessibilityTest, FocusActionOnATextViewStartsEditingAsATap) {
+    auto* textView = add(new ui::TextView({10, 10, 200, 80}));
+    accessible(textView)->actionInterface()->doAction(kFocus);
+    EXPECT_TRUE(textView->isFirstResponder());
 }
 
 } // namespace

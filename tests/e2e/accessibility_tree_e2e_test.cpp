@@ -1,0 +1,453 @@
+// Every screen of the app against the demo service, its accessibility tree walked as the bus gets it
+// (the same interfaces Qt's AT-SPI bridge reads): whatever a user can act on has a name, every toggle
+// tells its state, and every field has a name and tells what was typed (a secret field only how much).
+
+#include "account/change_login_password_view_controller.h"
+#include "account/change_mobile_password_view_controller.h"
+#include "account/change_user_name_view_controller.h"
+#include "account/my_account_view_controller.h"
+#include "account/new_find_password_reset_view_controller.h"
+#include "account/new_find_password_view_controller.h"
+#include "account/new_login_view_controller.h"
+#include "account/new_register_detail_view_controller.h"
+#include "account/new_register_view_controller.h"
+#include "account/user_photo_view_controller.h"
+#include "app/main_tab_bar_controller.h"
+#include "app/push_notification_view_controller.h"
+#include "app/welcome_view_controller.h"
+#include "goods/city_list_view_controller.h"
+#include "goods/concern_calendar_view_controller.h"
+#include "goods/home_view_controller.h"
+#include "goods/qr_code_scanner_view_controller.h"
+#include "goods/snatch_detail_appraise_view_controller.h"
+#include "goods/snatch_detail_blocks.h"
+#include "goods/snatch_goods_detail_view_controller.h"
+#include "goods/snatch_goods_view_controller.h"
+#include "merchants/business_card_view_controller.h"
+#include "merchants/business_detail_view_controller.h"
+#include "merchants/business_recruit_detail_view_controller.h"
+#include "merchants/business_recruit_detail_view_model.h"
+#include "merchants/business_recruit_view_controller.h"
+#include "merchants/found_detail_view_controller.h"
+#include "merchants/found_view_controller.h"
+#include "orders/bill_detail_view_controller.h"
+#include "orders/cargo_receiver_editor_normal_cell_view.h"
+#include "orders/cargo_receiver_editor_view_controller.h"
+#include "orders/cargo_receiver_view_controller.h"
+#include "orders/confirm_bill_view_controller.h"
+#include "orders/input_security_view.h"
+#include "orders/me_view_controller.h"
+#include "orders/my_gift_view_controller.h"
+#include "orders/my_wallet_deal_record_view_controller.h"
+#include "orders/my_wallet_view_controller.h"
+#include "orders/pay_password_view.h"
+#include "orders/shopping_car_view_controller.h"
+#include "orders/whole_bill_view_controller.h"
+#include "platform/kits/secret/secret_store.h"
+#include "platform/net/http/requests_in_flight.h"
+#include "platform/net/images/image_loader.h"
+#include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/controls/alert_view.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/controls/text_field.h"
+#include "platform/ui/controls/text_view.h"
+#include "platform/ui/core/navigation_controller.h"
+#include "platform/ui/lists/switch.h"
+#include "reviews/appraise_container_view_controller.h"
+#include "reviews/appraise_detail_grade_view.h"
+#include "reviews/appraise_detail_view_controller.h"
+#include "reviews/appraise_detail_views.h"
+#include "service/user_info_store.h"
+#include "tests/support/demo/running_demo_service.h"
+#include "tests/support/driver/driver.h"
+#include "tests/support/driver/photo_library.h"
+#include "widgets/check_box.h"
+#include "widgets/gray_bg_text_field.h"
+#include "widgets/input_text_field.h"
+#include "widgets/me_notification_center.h"
+#include "widgets/message_setting_view_controller.h"
+#include "widgets/qr_code_generator_view_controller.h"
+#include "widgets/setting_view_controller.h"
+
+#include <QAccessible>
+#include <QFile>
+#include <QImage>
+#include <QMetaEnum>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <typeinfo>
+#include <vector>
+
+using demo::testing::kDemoPassword;
+using demo::testing::kDemoPhone;
+
+namespace {
+
+// ---- The walk ----
+
+// What the bus shows of a node in a path: its role and name.
+QString step(QAccessibleInterface* node) {
+    const QString role = QString::fromLatin1(
+        QAccessible::staticMetaObject.enumerator(QAccessible::staticMetaObject.indexOfEnumerator("Role"))
+            .valueToKey(node->role()));
+    const QString kind =
+        node->object() ? QString::fromLatin1(node->object()->metaObject()->className()) : role;
+    const QString name = node->text(QAccessible::Name);
+    return QStringLiteral("%1(%2)").arg(role, kind) +
+           (name.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(name));
+}
+
+bool actsOnIt(QAccessibleInterface* node) {
+    if (node->role() == QAccessible::EditableText) {
+        return true;
+    }
+    QAccessibleActionInterface* actions = node->actionInterface();
+    if (!actions) {
+        return false;
+    }
+    const QStringList names = actions->actionNames();
+    return std::any_of(names.begin(), names.end(), [](const QString& name) {
+        return name != QAccessibleActionInterface::setFocusAction();
+    });
+}
+
+// On or off, for the views whose look says so; nullopt for the rest.
+std::optional<bool> toggleState(QObject* object) {
+    if (auto* control = qobject_cast<ui::Switch*>(object)) {
+        return control->isOn();
+    }
+    if (auto* box = qobject_cast<CheckBox*>(object)) {
+        return box->isSelected();
+    }
+    // A button whose picture changes when selected (a star, a follow mark).
+    auto* button = qobject_cast<ui::Button*>(object);
+    if (button) {
+        const QPixmap selected = button->imageForState(ui::ControlStateSelected);
+        if (!selected.isNull() &&
+            selected.cacheKey() != button->imageForState(ui::ControlStateNormal).cacheKey()) {
+            return button->isSelected();
+        }
+    }
+    return std::nullopt;
+}
+
+// What the field's text interface must read: what was typed, or a dot per character of a secret.
+std::optional<QString> typedText(QObject* object) {
+    if (auto* comment = qobject_cast<AppraiseDetailCommentTextView*>(object)) {
+        return comment->getText();
+    }
+    if (auto* field = qobject_cast<ui::TextField*>(object)) {
+        return field->isSecureTextEntry() ? QString(field->text().size(), QChar(0x2022)) : field->text();
+    }
+    if (auto* textView = qobject_cast<ui::TextView*>(object)) {
+        return textView->text();
+    }
+    return std::nullopt;
+}
+
+void check(QAccessibleInterface* node, const QString& path, QStringList& faults) {
+    const QString name = node->text(QAccessible::Name).trimmed();
+    const QAccessible::State state = node->state();
+    if (actsOnIt(node) && name.isEmpty()) {
+        faults << path + QStringLiteral(": no name");
+    }
+    if (const std::optional<bool> on = toggleState(node->object())) {
+        if (!state.checkable && !state.selectable) {
+            faults << path + QStringLiteral(": a toggle that tells no state");
+        } else if ((state.checkable ? bool(state.checked) : bool(state.selected)) != *on) {
+            faults << path +
+                          QStringLiteral(": tells %1 while %2").arg(*on ? "off" : "on", *on ? "on" : "off");
+        }
+    }
+    if (node->role() == QAccessible::EditableText) {
+        QAccessibleTextInterface* text = node->textInterface();
+        const QString read = text ? text->text(0, text->characterCount()) : QString();
+        if (const std::optional<QString> typed = typedText(node->object()); typed && read != *typed) {
+            faults << path + QStringLiteral(": reads \"%1\" with \"%2\" typed").arg(read, *typed);
+        }
+        if (!read.isEmpty() && name == read) {
+            faults << path + QStringLiteral(": named by its own text");
+        }
+    }
+}
+
+void walk(QAccessibleInterface* node, const QString& path, QStringList& faults, int depth = 0) {
+    if (!node || !node->isValid() || node->state().invisible || depth > 64) {
+        return;
+    }
+    check(node, path, faults);
+    for (int index = 0; index < node->childCount(); ++index) {
+        QAccessibleInterface* child = node->child(index);
+        if (child) {
+            walk(child, path + QStringLiteral(" > ") + step(child), faults, depth + 1);
+        }
+    }
+}
+
+QStringList faultsUnder(QWidget* window) {
+    QStringList faults;
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
+    walk(root, step(root), faults);
+    return faults;
+}
+
+// ---- The screens ----
+
+// Lets the screen's requests and pictures arrive.
+void settleRequests() {
+    driver::settle();
+    EXPECT_TRUE(driver::waitFor(
+        [] { return net::requestsInFlight() == 0 && net::ImageLoader::shared().loadsInFlight() == 0; }));
+    driver::settle();
+}
+
+QString photoFile() {
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("photo.png"));
+    if (!QFile::exists(path)) {
+        QImage image(120, 90, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        image.save(path, "PNG");
+    }
+    return path;
+}
+
+// Where the screen shows: alone in the window, or pushed on a navigation.
+enum class Shown { Root, Pushed };
+
+struct Screen {
+    const char* name;
+    std::function<ui::ViewControllerPtr()> make;
+    // What the user does on the shown screen before its tree is read.
+    std::function<void(ui::ViewController& screen, ui::Window& window)> open;
+    Shown shown = Shown::Pushed;
+};
+
+template <class Kind> ui::ViewControllerPtr make(const std::function<void(Kind&)>& setUp = {}) {
+    auto made = ui::ViewController::create<Kind>();
+    if (setUp) {
+        setUp(*made);
+    }
+    return made;
+}
+
+template <class Kind> Kind& as(ui::ViewController& screen) {
+    return dynamic_cast<Kind&>(screen);
+}
+
+constexpr auto kProductId = "1001";
+
+QVariantMap trigger() {
+    return {{"status", 10000},  {"name", "双人麻辣火锅套餐"}, {"price", 99},
+            {"old_price", 228}, {"product_id", 1001},         {"count", 1}};
+}
+
+const std::vector<Screen>& screens() {
+    static const std::vector<Screen> table{
+        {"WelcomePages", [] { return make<WelcomeViewController>(); }, {}, Shown::Root},
+        {"Tabs", [] { return make<MainTabBarController>(); }, {}, Shown::Root},
+        {"MeTab", [] { return make<MainTabBarController>(); },
+         [](ui::ViewController& tabs, ui::Window&) { as<MainTabBarController>(tabs).setSelectedIndex(3); },
+         Shown::Root},
+        {"Home", [] { return make<HomeViewController>(); }},
+        {"GoodsList", [] { return make<SnatchGoodsViewController>(); }},
+        {"CategoryMenu", [] { return make<SnatchGoodsViewController>(); },
+         [](ui::ViewController& list, ui::Window&) {
+             as<SnatchGoodsViewController>(list).handleFilterViewLeft();
+         }},
+        {"CityMenu", [] { return make<SnatchGoodsViewController>(); },
+         [](ui::ViewController& list, ui::Window&) {
+             as<SnatchGoodsViewController>(list).handleFilterViewMiddle();
+         }},
+        {"GoodsDetail",
+         [] {
+             return make<SnatchGoodsDetailViewController>([](auto& page) { page.setProductId(kProductId); });
+         }},
+        {"ShakeCard",
+         [] {
+             return make<SnatchGoodsDetailViewController>([](auto& page) { page.setProductId(kProductId); });
+         },
+         [](ui::ViewController& page, ui::Window&) {
+             driver::tap(as<SnatchGoodsDetailViewController>(page).snatchView()->snatchButton());
+             EXPECT_TRUE(as<SnatchGoodsDetailViewController>(page).isHandShakeViewShown());
+         }},
+        {"ProductReviews",
+         [] {
+             return make<SnatchDetailAppraiseViewController>(
+                 [](auto& list) { list.setProductId(kProductId); });
+         }},
+        {"FollowCalendar", [] { return make<ConcernCalendarViewController>(); }},
+        {"CityList", [] { return make<CityListViewController>(); }},
+        {"QRScanner", [] { return make<QRCodeScannerViewController>(); }},
+        {"Me", [] { return make<MeViewController>(); }},
+        {"MyAccount", [] { return make<MyAccountViewController>(); }},
+        {"Login", [] { return make<NewLoginViewController>(); }},
+        {"Registration", [] { return make<NewRegisterViewController>(); }},
+        {"RegistrationDetail", [] { return make<NewRegisterDetailViewController>(); }},
+        {"PasswordRecovery", [] { return make<NewFindPasswordViewController>(); }},
+        {"PasswordReset", [] { return make<NewFindPasswordResetViewController>(); }},
+        {"ChangePassword", [] { return make<ChangeLoginPasswordViewController>(); }},
+        {"ChangePaymentPassword", [] { return make<ChangeMobilePasswordViewController>(); }},
+        {"ChangeNickname", [] { return make<ChangeUserNameViewController>(); }},
+        {"Avatar", [] { return make<UserPhotoViewController>(); }},
+        {"OrderList", [] { return make<WholeBillViewController>(); }},
+        {"OrderDetail",
+         [] {
+             return make<BillDetailViewController>([](auto& detail) {
+                 detail.setOrderId("QL2026000101");
+                 detail.setProductId(kProductId);
+             });
+         }},
+        {"OrderConfirmation",
+         [] {
+             return make<ConfirmBillViewController>(
+                 [](auto& confirm) { confirm.setTriggerInfoDict(trigger()); });
+         },
+         [](ui::ViewController& shown, ui::Window&) {
+             driver::typeText(as<ConfirmBillViewController>(shown).nameCellView()->textField(), "李小鱼");
+         }},
+        {"PaymentPad",
+         [] {
+             return make<ConfirmBillViewController>(
+                 [](auto& confirm) { confirm.setTriggerInfoDict(trigger()); });
+         },
+         [](ui::ViewController& shown, ui::Window&) {
+             auto& confirm = as<ConfirmBillViewController>(shown);
+             confirm.payPasswordHost().addPayPasswordViewToSuperviewWithSetPay(true, confirm.view());
+             driver::settle();
+             driver::typeText(
+                 confirm.payPasswordHost().shownPayPasswordView()->inputSecurityView()->inputTextField(),
+                 "123456");
+         }},
+        {"AddressList", [] { return make<CargoReceiverViewController>(); }},
+        {"AddressEditor", [] { return make<CargoReceiverEditorViewController>(); }},
+        {"MyGifts", [] { return make<MyGiftViewController>(); }},
+        {"Wallet", [] { return make<MyWalletViewController>(); }},
+        {"WalletRecords", [] { return make<MyWalletDealRecordViewController>(); }},
+        {"ShoppingCart", [] { return make<ShoppingCarViewController>(); }},
+        {"MyReviews", [] { return make<AppraiseContainerViewController>(); }},
+        {"ReviewEditor",
+         [] {
+             return make<AppraiseDetailViewController>([](auto& editor) {
+                 editor.setProfileDict({{"id", 77}, {"product_id", 1005}, {"pname", "法式美甲"}});
+             });
+         }},
+        {"ReviewEditorFilled",
+         [] {
+             return make<AppraiseDetailViewController>([](auto& editor) {
+                 editor.setProfileDict({{"id", 77}, {"product_id", 1005}, {"pname", "法式美甲"}});
+             });
+         },
+         [](ui::ViewController& shown, ui::Window& window) {
+             auto& editor = as<AppraiseDetailViewController>(shown);
+             driver::tap(editor.descriptionGradeView()->starArray().at(3));
+             driver::typeText(editor.commentTextView(), "服务很好");
+             driver::tap(editor.commentCollectionView()->cellForItemAtIndexPath(
+                 ui::IndexPath::forItemInSection(0, 0)));
+             EXPECT_TRUE(driver::chooseInPhotoLibrary(&window, photoFile()));
+         }},
+        {"MerchantPage",
+         [] { return make<BusinessDetailViewController>([](auto& page) { page.setBuidString("2001"); }); }},
+        {"MerchantCard",
+         [] {
+             return make<BusinessCardViewController>([](auto& card) {
+                 card.setBuidString("2001");
+                 card.setTitleString("蜀香阁火锅（新街口店）");
+             });
+         }},
+        {"JobList", [] { return make<BusinessRecruitViewController>(); }},
+        {"JobDetail",
+         [] {
+             return make<BusinessRecruitDetailViewController>(
+                 [](auto& detail) { detail.viewModel()->setJobId("3001"); });
+         }},
+        {"Discovery", [] { return make<FoundViewController>(); }},
+        {"ActivityDetail",
+         [] {
+             return make<FoundDetailViewController>(
+                 [](auto& detail) { detail.setCurrentActivityId("4001"); });
+         }},
+        {"MessageCentre", [] { return make<MeNotificationCenter>(); }},
+        {"Settings", [] { return make<SettingViewController>(); }},
+        {"MessageSettings", [] { return make<MessageSettingViewController>(); }},
+        {"PickupCode",
+         [] {
+             return make<QRCodeGeneratorViewController>([](auto& code) { code.setQRCodeString("83920175"); });
+         }},
+        {"PushMessage", [] { return make<PushNotificationViewController>(); }},
+    };
+    return table;
+}
+
+class AccessibilityTree : public ::testing::TestWithParam<size_t> {
+protected:
+    static void SetUpTestSuite() { ui::installAccessibility(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(_service.started()) << _service.error().toStdString();
+        _service.pointSettingsHere();
+        removeStore();
+        signIn();
+    }
+    void TearDown() override {
+        while (ui::AlertView* alert = driver::visibleAlert()) {
+            alert->dismissWithClickedButtonIndex(0, false);
+        }
+        _window.reset();
+        _screen.reset();
+        removeStore();
+    }
+    static void removeStore() {
+        QFile::remove(UserInfoStore::path());
+        kits::SecretStore::shared().removeSecret(QStringLiteral("password"));
+    }
+
+    static void signIn() {
+        auto login = ui::ViewController::create<NewLoginViewController>();
+        const auto window = driver::showWindow(ui::ViewController::create<ui::NavigationController>(login));
+        driver::typeText(login->mobileTextField(), QLatin1String(kDemoPhone));
+        driver::typeText(login->passwordTextField(), QLatin1String(kDemoPassword));
+        driver::tap(login->loginButton());
+        ASSERT_TRUE(driver::waitFor(
+            [] { return UserInfoStore::load().value_or(QVariantMap()).value("userIsLogin").toBool(); }));
+        settleRequests();
+    }
+
+    demo::testing::RunningDemoService _service;
+    ui::ViewControllerPtr _screen;
+    std::unique_ptr<ui::Window> _window;
+};
+
+TEST_P(AccessibilityTree, NamesEveryControlAndTellsEveryStateAndField) {
+    const Screen& screen = screens().at(GetParam());
+    ui::ViewControllerPtr shown = screen.make();
+    if (screen.shown == Shown::Root) {
+        _screen = shown;
+    } else {
+        auto navigation = ui::ViewController::create<ui::NavigationController>(ui::ViewController::create());
+        _screen = navigation;
+        _window = driver::showWindow(navigation);
+        navigation->pushViewController(shown, false);
+    }
+    if (!_window) {
+        _window = driver::showWindow(_screen);
+    }
+    settleRequests();
+    if (screen.open) {
+        screen.open(*shown, *_window);
+        settleRequests();
+    }
+    driver::saveScreenshot(_window.get(), QStringLiteral("a11y-") + QLatin1String(screen.name));
+
+    const QStringList faults = faultsUnder(_window.get());
+    EXPECT_TRUE(faults.isEmpty()) << screen.name << ":\n  "
+                                  << faults.join(QStringLiteral("\n  ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, AccessibilityTree, ::testing::Range<size_t>(0, screens().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return std::string(screens().at(info.param).name);
+                         });
+
+} // namespace
