@@ -1,6 +1,7 @@
 #include "platform/ui/accessibility/view_accessible.h"
 
 #include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/accessibility/focus_ring.h"
 #include "platform/ui/accessibility/tap.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/tap_gesture_recognizer.h"
@@ -111,8 +112,9 @@ QString ViewAccessible::pressingFor(const QString& actionName) {
     return actionName == toggleAction() ? pressAction() : actionName;
 }
 
+// The keyboard's focus ring only draws over the view it marks.
 bool ViewAccessible::exposesChildWidget(const QWidget* child) const {
-    return !child->isWindow();
+    return !child->isWindow() && !qobject_cast<const FocusRing*>(child);
 }
 
 QList<QAccessibleInterface*> ViewAccessible::children() const {

@@ -1,6 +1,7 @@
 // The keyboard's way through a screen: which views the focus chain holds and in what order, scrolling
 // a focused view into sight, the keys a focused view gets, and the focus ring.
 
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/accessibility/focus_chain.h"
 #include "platform/ui/accessibility/focus_ring.h"
 #include "platform/ui/accessibility/keyboard_navigation.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/lists/segmented_control.h"
 #include "tests/support/driver/driver.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <memory>
@@ -164,13 +166,20 @@ TEST_F(KeyboardNavigationTest, KeysReachTheFocusedView) {
 }
 
 TEST_F(KeyboardNavigationTest, RingMarksTheViewTheKeyboardMovedToUntilATouch) {
-    ui::Button* first = button({20, 100, 100, 30});
+    auto* first = add(new ui::Label(), {20, 100, 100, 20});
+    first->setText(QStringLiteral("更多"));
+    first->setUserInteractionEnabled(true);
+    (new ui::TapGestureRecognizer([](ui::TapGestureRecognizer*) {}))->addToView(first);
     ui::Button* second = button({20, 200, 100, 30});
     driver::settle();
 
     EXPECT_EQ(ui::FocusRing::shownOn(), nullptr);
+    ui::installAccessibility();
+    const int childrenUnringed = QAccessible::queryAccessibleInterface(first)->childCount();
     driver::pressKey(Qt::Key_Tab);
     EXPECT_EQ(ui::FocusRing::shownOn(), first);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(first)->childCount(), childrenUnringed)
+        << "the ring is drawing only, not a node on the accessibility bus";
     driver::pressKey(Qt::Key_Tab);
     EXPECT_EQ(ui::FocusRing::shownOn(), second);
     const QImage ringed = driver::grab(_window.get());
