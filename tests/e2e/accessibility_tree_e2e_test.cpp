@@ -74,6 +74,7 @@
 #include <QImage>
 #include <QMetaEnum>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <typeinfo>
@@ -414,6 +415,27 @@ protected:
         settleRequests();
     }
 
+    void show(const Screen& screen) {
+        ui::ViewControllerPtr shown = screen.make();
+        if (screen.shown == Shown::Root) {
+            _screen = shown;
+        } else {
+            auto navigation =
+                ui::ViewController::create<ui::NavigationController>(ui::ViewController::create());
+            _screen = navigation;
+            _window = driver::showWindow(navigation);
+            navigation->pushViewController(shown, false);
+        }
+        if (!_window) {
+            _window = driver::showWindow(_screen);
+        }
+        settleRequests();
+        if (screen.open) {
+            screen.open(*shown, *_window);
+            settleRequests();
+        }
+    }
+
     demo::testing::RunningDemoService _service;
     ui::ViewControllerPtr _screen;
     std::unique_ptr<ui::Window> _window;
@@ -421,23 +443,7 @@ protected:
 
 TEST_P(AccessibilityTree, NamesEveryControlAndTellsEveryStateAndField) {
     const Screen& screen = screens().at(GetParam());
-    ui::ViewControllerPtr shown = screen.make();
-    if (screen.shown == Shown::Root) {
-        _screen = shown;
-    } else {
-        auto navigation = ui::ViewController::create<ui::NavigationController>(ui::ViewController::create());
-        _screen = navigation;
-        _window = driver::showWindow(navigation);
-        navigation->pushViewController(shown, false);
-    }
-    if (!_window) {
-        _window = driver::showWindow(_screen);
-    }
-    settleRequests();
-    if (screen.open) {
-        screen.open(*shown, *_window);
-        settleRequests();
-    }
+    show(screen);
     driver::saveScreenshot(_window.get(), QStringLiteral("a11y-") + QLatin1String(screen.name));
 
     const QStringList faults = faultsUnder(_window.get());
@@ -449,5 +455,59 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, AccessibilityTree, ::testing::Range<size_t
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return std::string(screens().at(info.param).name);
                          });
+
+// Nodes whose meaning the screen gives rather than a text of their own.
+struct MeaningfulNode {
+    const char* screen;
+    QAccessible::Role role;
+    QString name; // the start of the name
+    QString description;
+};
+
+const std::vector<MeaningfulNode>& meaningfulNodes() {
+    static const std::vector<MeaningfulNode> table{
+        {"GoodsList", QAccessible::Button, QStringLiteral("全部分类"), {}},
+        {"GoodsList", QAccessible::Button, QStringLiteral("全省"), {}},
+        {"GoodsList", QAccessible::Button, QStringLiteral("智能排序"), {}},
+        {"PickupCode", QAccessible::Graphic, QStringLiteral("取货码二维码"), QStringLiteral("83920175")},
+        {"OrderList", QAccessible::ListItem, QStringLiteral("蜀香阁火锅（新街口店）, 等待付款, "), {}},
+        {"Home", QAccessible::Button, QStringLiteral("扫一扫"), {}},
+        {"GoodsDetail", QAccessible::Button, QStringLiteral("分享"), {}},
+        {"GoodsDetail", QAccessible::Button, QStringLiteral("关注"), {}},
+    };
+    return table;
+}
+
+QAccessibleInterface* findNode(QAccessibleInterface* node, const MeaningfulNode& wanted, int depth = 0) {
+    if (!node || !node->isValid() || depth > 64) {
+        return nullptr;
+    }
+    if (node->role() == wanted.role && node->text(QAccessible::Name).startsWith(wanted.name)) {
+        return node;
+    }
+    for (int index = 0; index < node->childCount(); ++index) {
+        if (QAccessibleInterface* found = findNode(node->child(index), wanted, depth + 1)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+class MeaningfulNames : public AccessibilityTree {};
+
+TEST_P(MeaningfulNames, TellWhatTheScreenMeansByThem) {
+    const MeaningfulNode& wanted = meaningfulNodes().at(GetParam());
+    const auto screen = std::find_if(screens().begin(), screens().end(), [&](const Screen& candidate) {
+        return QLatin1String(candidate.name) == QLatin1String(wanted.screen);
+    });
+    ASSERT_NE(screen, screens().end());
+    show(*screen);
+
+    QAccessibleInterface* node = findNode(QAccessible::queryAccessibleInterface(_window.get()), wanted);
+    ASSERT_NE(node, nullptr) << wanted.screen << ": no node named \"" << wanted.name.toStdString() << "\"";
+    EXPECT_EQ(node->text(QAccessible::Description), wanted.description);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nodes, MeaningfulNames, ::testing::Range<size_t>(0, meaningfulNodes().size()));
 
 } // namespace
