@@ -62,6 +62,10 @@ View::~View() {
         const Constraints installed = view->_constraints;
         LayoutConstraint::deactivateConstraints(installed);
     }
+    // The superview learns that this view left only once the widget is gone too.
+    if (View* parent = superview()) {
+        parent->subviewsChanged();
+    }
 }
 
 // Geometry ---------------------------------------------------------------------------------------------
@@ -297,14 +301,17 @@ View* View::superview() const {
     return qobject_cast<View*>(parentWidget());
 }
 
-QList<View*> View::subviews() const {
-    QList<View*> views;
-    for (QObject* child : children()) {
-        if (auto* view = qobject_cast<View*>(child)) {
-            views.append(view);
+const QList<View*> View::subviews() const {
+    if (_subviewsStale) {
+        _subviewsStale = false;
+        _subviews.clear();
+        for (QObject* child : children()) {
+            if (auto* view = qobject_cast<View*>(child)) {
+                _subviews.append(view);
+            }
         }
     }
-    return views;
+    return _subviews;
 }
 
 View* View::rootView() {
@@ -482,6 +489,15 @@ bool View::event(QEvent* event) {
     case QEvent::MouseMove:
         if (forwardPassThroughMouseEvent(event)) {
             return true;
+        }
+        break;
+    case QEvent::ChildAdded:
+    case QEvent::ChildRemoved:
+        subviewsChanged();
+        break;
+    case QEvent::ZOrderChange:
+        if (View* parent = superview()) {
+            parent->subviewsChanged();
         }
         break;
     default:

@@ -88,7 +88,8 @@ public:
 
     // Hierarchy.
     [[nodiscard]] View* superview() const;
-    [[nodiscard]] QList<View*> subviews() const;
+    // Const so that iterating the result shares the view's own list instead of copying it.
+    [[nodiscard]] const QList<View*> subviews() const;
     void addSubview(View* view);
     void insertSubviewAtIndex(View* view, int index);
     void insertSubviewBelowSubview(View* view, View* sibling);
@@ -193,6 +194,7 @@ private:
     void detachConstraintsFromOutside();
     void moveSubtreeConstraints(LayoutEngine* from, LayoutEngine* to);
     [[nodiscard]] QList<View*> subtree();
+    void subviewsChanged() { _subviewsStale = true; }
 
     QRectF _frame;
     QPointF _boundsOrigin;
@@ -217,6 +219,9 @@ private:
     QPointer<QWidget> _passThroughTarget;
     bool _runsLayoutPasses = false;
     bool _layoutPassScheduled = false;
+    // The subviews in drawing order, rebuilt from the children after one is added, removed or restacked.
+    mutable QList<View*> _subviews;
+    mutable bool _subviewsStale = true;
 };
 
 } // namespace ui
