@@ -32,7 +32,9 @@ QPointF TapGestureRecognizer::positionInView(const QMouseEvent& event) const {
 }
 
 bool TapGestureRecognizer::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != _view || !_enabled || !_view->isUserInteractionEnabled()) {
+    // A view being destroyed is only a QWidget by now (Qt still sends it leave events): not a view to ask.
+    auto* view = qobject_cast<View*>(watched);
+    if (!view || view != _view || !_enabled || !view->isUserInteractionEnabled()) {
         return false;
     }
     const auto type = event->type();
