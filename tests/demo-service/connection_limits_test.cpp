@@ -16,6 +16,7 @@ using demo::testing::RunningDemoService;
 namespace {
 
 constexpr int kWaitMs = 5000;
+constexpr int kQueuedChecksWaitMs = 60000;
 
 // A connection that writes raw bytes, for heads and bodies no well-behaved client sends.
 class RawConnection {
@@ -40,9 +41,9 @@ public:
         return QTest::qWaitFor([this] { return closed(); }, timeoutMs);
     }
     // The first reply's status line and body once a whole reply has come.
-    QByteArray waitForReply() {
+    QByteArray waitForReply(int timeoutMs = kWaitMs) {
         EXPECT_TRUE(QTest::qWaitFor(
-            [this] { return _received.contains("\r\n\r\n") && _received.endsWith('}'); }, kWaitMs));
+            [this] { return _received.contains("\r\n\r\n") && _received.endsWith('}'); }, timeoutMs));
         return _received;
     }
     [[nodiscard]] const QByteArray& received() const { return _received; }
@@ -198,7 +199,9 @@ TEST_F(ShortIdleTimeout, IdleConnectionsAreClosedButNotWhileAReplyIsPending) {
     RawConnection login(busy.service().port());
     const QByteArray form = "phone=13600000000&password=x";
     login.send(postHead("/custom/v1/user/login", form.size()) + form);
-    EXPECT_TRUE(login.waitForReply().contains(R"("status":10005)")) << login.received().toStdString();
+    // Its reply comes after the 96 checks queued ahead of it, which take seconds in a slow build.
+    EXPECT_TRUE(login.waitForReply(kQueuedChecksWaitMs).contains(R"("status":10005)"))
+        << login.received().toStdString();
 }
 
 TEST_F(ThreeConnections, ANewConnectionTakesThePlaceOfTheIdlest) {

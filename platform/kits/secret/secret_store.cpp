@@ -44,7 +44,9 @@ SecretStore::SecretStore(std::unique_ptr<SecretBackend> backend, int timeoutMill
 
 SecretStore::~SecretStore() {
     if (_thread) {
-        _thread->quit();
+        // Quit from inside the worker's loop, behind what is already queued for it: the secret
+        // service's library frees what a finished call held in callbacks queued on that loop.
+        QMetaObject::invokeMethod(_worker, [thread = _thread] { thread->quit(); });
         if (_thread->wait(_timeoutMilliseconds)) {
             delete _thread;
             _backend.reset();

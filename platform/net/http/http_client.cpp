@@ -1,13 +1,12 @@
 #include "platform/net/http/http_client.h"
 
 #include "platform/foundation/dispatch.h"
+#include "platform/net/http/access_manager.h"
 #include "platform/net/http/form_encoding.h"
 #include "platform/net/http/requests_in_flight.h"
 
-#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <memory>
@@ -25,16 +24,6 @@ struct Request {
     HttpClient::Success success;
     HttpClient::Failure failure;
 };
-
-// One access manager on the main thread serves every client, so that a request outlives the
-// client that started it.
-QNetworkAccessManager* sharedManager() {
-    static QPointer<QNetworkAccessManager> manager;
-    if (manager.isNull()) {
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-    }
-    return manager;
-}
 
 foundation::Error makeError(qint64 code, const QString& description) {
     return {QLatin1String(HttpClient::kErrorDomain), code, description};
@@ -101,12 +90,12 @@ void start(std::shared_ptr<Request> request) {
             // Without a body to upload, a plain post never says that it went out; this one does,
             // with the same bytes on the wire.
             networkRequest.setHeader(QNetworkRequest::ContentLengthHeader, 0);
-            reply = sharedManager()->sendCustomRequest(networkRequest, QByteArrayLiteral("POST"));
+            reply = sharedAccessManager().sendCustomRequest(networkRequest, QByteArrayLiteral("POST"));
         } else {
-            reply = sharedManager()->post(networkRequest, request->fields);
+            reply = sharedAccessManager().post(networkRequest, request->fields);
         }
     } else {
-        reply = sharedManager()->get(networkRequest);
+        reply = sharedAccessManager().get(networkRequest);
     }
     // Reading pauses when twice the cap waits unread: a huge reply is noticed past the cap without
     // ever holding much more than it.

@@ -2,16 +2,15 @@
 
 #include "platform/foundation/dispatch.h"
 #include "platform/foundation/settings.h"
+#include "platform/net/http/access_manager.h"
 #include "platform/net/http/requests_in_flight.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -21,14 +20,6 @@ namespace {
 
 constexpr int kTimeoutMilliseconds = 60000;
 constexpr int kHttpOk = 200;
-
-QNetworkAccessManager& networkManager() {
-    static QPointer<QNetworkAccessManager> manager;
-    if (manager.isNull()) {
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-    }
-    return *manager;
-}
 
 QHttpPart formPart(const QByteArray& disposition, const QByteArray& body) {
     QHttpPart part;
@@ -127,7 +118,7 @@ void UploadManager::start(const QByteArray& data, const QString& policy, const Q
 
     QNetworkRequest request(url);
     request.setTransferTimeout(kTimeoutMilliseconds);
-    QNetworkReply* reply = networkManager().post(request, multiPart);
+    QNetworkReply* reply = sharedAccessManager().post(request, multiPart);
     multiPart->setParent(reply);
     QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [progress](qint64 sent, qint64 total) {
         if (progress) {

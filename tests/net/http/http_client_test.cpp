@@ -10,6 +10,7 @@
 #include <arpa/inet.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <netinet/in.h>
 #include <optional>
 #include <sys/socket.h>
@@ -161,6 +162,19 @@ TEST_F(HttpClientTest, ATimeOutIsUnreachableOnlyWhenNoConnectionWasMade) {
                 << outcome.error->localizedDescription.toStdString();
         }
     }
+}
+
+// The app may quit while a request is still out. What the request holds must be freed as the
+// application shuts down; a sanitizer build's leak check at exit judges it.
+TEST_F(HttpClientTest, ARequestStillOutWhenTheAppQuitsLeavesNothingBehind) {
+    _server.setReply(QStringLiteral("/held"), StubReply::misbehaving(StubReply::Behaviour::NeverAnswer));
+    // Outlives the test: in a run of the whole binary the request fails during a later test.
+    auto calls = std::make_shared<int>(0);
+    _client.post(
+        url(QStringLiteral("/held")), {{"k", "v"}}, [calls](const QByteArray&) { ++*calls; },
+        [calls](const foundation::Error&) { ++*calls; });
+    ASSERT_TRUE(_server.waitForRequests(1));
+    EXPECT_EQ(*calls, 0);
 }
 
 TEST_F(HttpClientTest, PostsGoOutAsFormsWithTheirLengthBodyOrNot) {

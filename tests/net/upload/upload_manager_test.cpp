@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <memory>
 
 using net::UploadManager;
 using teststub::StubReply;
@@ -201,6 +202,20 @@ TEST_F(UploadTest, StartedOnABackgroundThreadCompletesOnTheMainThread) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.done; }, 10000));
     EXPECT_TRUE(outcome.completed);
     EXPECT_TRUE(outcome.onMainThread);
+}
+
+// As with any request: an upload still out when the app quits is freed as the application shuts
+// down, which a sanitizer build's leak check at exit judges.
+TEST_F(UploadTest, AnUploadStillOutWhenTheAppQuitsLeavesNothingBehind) {
+    _server.setReply(kStoragePath, StubReply::misbehaving(StubReply::Behaviour::NeverAnswer));
+    const auto [policy, signature] = sign("x", "/comments/1.png");
+    // Outlives the test: in a run of the whole binary the upload fails during a later test.
+    auto done = std::make_shared<bool>(false);
+    UploadManager::managerWithBucket("quellary")
+        ->upload("x", policy, signature, {},
+                 [done](const QString&, const QVariantMap&, bool) { *done = true; });
+    ASSERT_TRUE(_server.waitForRequests(1));
+    EXPECT_FALSE(*done);
 }
 
 TEST(UploadFileName, LastComponentOfThePolicyPath) {
