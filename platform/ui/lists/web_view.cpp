@@ -116,6 +116,10 @@ void fitLinesToPictures(QTextDocument* document) {
 bool shapingChangesNothing(QStringView text) {
     for (const QChar c : text) {
         const char16_t code = c.unicode();
+        // Most of such a page: the common ideographs, found without looking up their script.
+        if (code >= 0x4E00 && code <= 0x9FFF) {
+            continue;
+        }
         const bool cjkMark =
             !c.isLetter() && ((code >= 0x3000 && code <= 0x303F) || (code >= 0xFF00 && code <= 0xFFEF));
         if (cjkMark || (code >= u'0' && code <= u'9') || c.isSpace()) {
