@@ -187,9 +187,10 @@ public:
 
     // Lays the page out at the view's width now (the browser would wait until it is shown), which
     // also asks for its pictures. Setting the width lays out the whole page again even when it is
-    // the same, so only a new width is set; what changed since is laid out by asking the size.
+    // the same, so only a new width is set (or any, while the layout is held back); what changed since
+    // is laid out by asking the size.
     void layOut() {
-        if (document()->textWidth() != viewport()->width()) {
+        if (document()->pageSize().isNull() || document()->textWidth() != viewport()->width()) {
             document()->setTextWidth(viewport()->width());
         }
         (void)document()->size();
