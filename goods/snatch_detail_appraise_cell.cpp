@@ -135,6 +135,13 @@ void SnatchDetailAppraiseCellContent::reloadData() {
     _strip.reloadData();
 }
 
+double SnatchDetailAppraiseCellContent::heightForWidth(double width, bool withStrip) {
+    const double text = contentLabel()->sizeThatFits({width - 2 * kContentSideInset, 0}).height();
+    const double below =
+        withStrip ? kInset + ReviewPictureStrip::kHeight + kInset : kContentBottomWithoutStrip;
+    return kInset + text + below;
+}
+
 void SnatchDetailAppraiseCellContent::updateConstraints() {
     if (!_didSetupConstraints) {
         ui::makeConstraints(contentLabel(), [this](ui::ConstraintMaker& make) {
@@ -218,6 +225,10 @@ void SnatchDetailAppraiseCell::showImageCollection() {
 
 void SnatchDetailAppraiseCell::hideImageCollection() {
     cellContent()->hideImageCollection();
+}
+
+double SnatchDetailAppraiseCell::contentHeightForWidth(double width, bool withPictures) {
+    return kBarHeight + kBarToContent + cellContent()->heightForWidth(width, withPictures);
 }
 
 void SnatchDetailAppraiseCell::updateConstraints() {

@@ -55,6 +55,8 @@ public:
     void showImageCollection();
     void hideImageCollection();
     void reloadData();
+    // The height its constraints give it at `width` with its text, with or without the strip.
+    [[nodiscard]] double heightForWidth(double width, bool withStrip);
 
     void updateConstraints() override;
 
@@ -85,6 +87,10 @@ public:
     void setContentImages(const QList<QUrl>& images);
     void showImageCollection();
     void hideImageCollection();
+    // The height its constraints give its content at a table width for the review text set, with or
+    // without pictures. Only the text wraps, so it is summed up rather than solved: a list measures
+    // every review this way.
+    [[nodiscard]] double contentHeightForWidth(double width, bool withPictures);
 
     void updateConstraints() override;
     void layoutSubviews() override;

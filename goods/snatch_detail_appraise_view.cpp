@@ -152,16 +152,8 @@ double SnatchDetailAppraiseView::tableViewHeightForRowAtIndexPath(ui::TableView*
         tableView->templateCellForReuseIdentifier(QLatin1String(SnatchDetailAppraiseCell::kReuseIdentifier)));
     SnatchDetailAppraiseModel* model = appraiseModel();
     cell->setContent(model->getContentAtIndex(indexPath.row));
-    const QList<QUrl> images = model->getImageArrayAtIndex(indexPath.row);
-    cell->setContentImages(images);
-    if (images.isEmpty()) {
-        cell->hideImageCollection();
-    } else {
-        cell->cellContent()->showImageCollection();
-    }
-    cell->setNeedsUpdateConstraints();
-    cell->updateConstraintsIfNeeded();
-    return cell->compressedHeightForWidth(tableView->bounds().width()) + 1;
+    const bool withPictures = !model->getImageArrayAtIndex(indexPath.row).isEmpty();
+    return cell->contentHeightForWidth(tableView->bounds().width(), withPictures) + 1;
 }
 
 void SnatchDetailAppraiseView::tableViewDidSelectRowAtIndexPath(ui::TableView* tableView,

@@ -210,3 +210,45 @@ TEST_F(ProductReviewsTest, ReviewTextIsShownAsReceived) {
     EXPECT_EQ(cell->cellContent()->contentLabel()->text(), raw);
     EXPECT_FALSE(cell->cellContent()->isImageCollectionShown());
 }
+
+// Review rows are measured by summing their parts, not by solving their constraints: the sum must be
+// the height the constraints give the same cell.
+TEST(SnatchDetailAppraiseCellTest, MeasuredHeightIsTheHeightItsConstraintsGive) {
+    struct Case {
+        const char* name;
+        QString content;
+        int pictures;
+        double width;
+    };
+    const QString longText = QStringLiteral("毛肚很新鲜，鸭肠脆嫩，锅底香而不燥。").repeated(8);
+    const Case cases[] = {
+        {"no text", QString(), 0, 320},
+        {"no text, pictures", QString(), 3, 320},
+        {"one line", QStringLiteral("味道不错，下次还来。"), 0, 320},
+        {"one line, pictures", QStringLiteral("味道不错，下次还来。"), 2, 320},
+        {"wrapped", longText, 0, 320},
+        {"wrapped, pictures", longText, 5, 320},
+        {"wrapped, wider", longText, 1, 414},
+        {"a line as wide as the text", QString(25, QChar(u'鲜')), 0, 320},
+        {"line breaks and Latin", QStringLiteral("Good value\n\nwould come again, 100% 推荐"), 0, 320},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SnatchDetailAppraiseCell cell;
+        cell.setContent(c.content);
+        QList<QUrl> urls;
+        for (int i = 0; i < c.pictures; ++i) {
+            urls.append(QUrl(QStringLiteral("http://127.0.0.1:1/comment/%1.png").arg(i)));
+        }
+        cell.setContentImages(urls);
+        if (urls.isEmpty()) {
+            cell.hideImageCollection();
+        } else {
+            cell.showImageCollection();
+        }
+        cell.setNeedsUpdateConstraints();
+        cell.updateConstraintsIfNeeded();
+        const double solved = cell.compressedHeightForWidth(c.width);
+        EXPECT_DOUBLE_EQ(cell.contentHeightForWidth(c.width, c.pictures > 0), solved);
+    }
+}

@@ -109,6 +109,60 @@ void fitLinesToPictures(QTextDocument* document) {
     cursor.endEditBlock();
 }
 
+// Text that the shaper gives the same glyphs and advances as the plain glyph lookup: the CJK scripts,
+// their punctuation and full-width signs, ASCII digits and spaces. Letters of other scripts, marks,
+// ASCII punctuation and characters beyond the basic plane (emoji) can take ligatures, kerning or
+// mark placement, so they keep the shaper.
+bool shapingChangesNothing(QStringView text) {
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        // Most of such a page: the common ideographs, found without looking up their script.
+        if (code >= 0x4E00 && code <= 0x9FFF) {
+            continue;
+        }
+        const bool cjkMark =
+            !c.isLetter() && ((code >= 0x3000 && code <= 0x303F) || (code >= 0xFF00 && code <= 0xFFEF));
+        if (cjkMark || (code >= u'0' && code <= u'9') || c.isSpace()) {
+            continue;
+        }
+        switch (c.script()) {
+        case QChar::Script_Han:
+        case QChar::Script_Hiragana:
+        case QChar::Script_Katakana:
+        case QChar::Script_Bopomofo:
+        case QChar::Script_Hangul:
+            continue;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+// Shaping is most of the cost of laying out a long Chinese page; fragments it changes nothing in
+// skip it. The fragments are found first: setting a format can merge them.
+void spareShaping(QTextDocument* document) {
+    QList<std::pair<int, int>> unshapedRanges;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat() && shapingChangesNothing(fragment.text())) {
+                unshapedRanges.append({fragment.position(), fragment.position() + fragment.length()});
+            }
+        }
+    }
+    QTextCharFormat unshaped;
+    unshaped.setFontStyleStrategy(QFont::PreferNoShaping);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (const auto& [start, end] : std::as_const(unshapedRanges)) {
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(unshaped);
+    }
+    cursor.endEditBlock();
+}
+
 bool sameOrigin(const QUrl& a, const QUrl& b) {
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
            a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(80) == b.port(80);
@@ -133,9 +187,10 @@ public:
 
     // Lays the page out at the view's width now (the browser would wait until it is shown), which
     // also asks for its pictures. Setting the width lays out the whole page again even when it is
-    // the same, so only a new width is set; what changed since is laid out by asking the size.
+    // the same, so only a new width is set (or any, while the layout is held back); what changed since
+    // is laid out by asking the size.
     void layOut() {
-        if (document()->textWidth() != viewport()->width()) {
+        if (document()->pageSize().isNull() || document()->textWidth() != viewport()->width()) {
             document()->setTextWidth(viewport()->width());
         }
         (void)document()->size();
@@ -147,7 +202,11 @@ public:
         _base = base;
         document()->setBaseUrl(base);
         _showing = true;
+        // A zero page size holds the layout back while the page is built and adjusted: it is laid
+        // out once, by layOut().
+        document()->setPageSize({0, 0});
         setHtml(html);
+        spareShaping(document());
         fitLinesToPictures(document());
         layOut();
         _showing = false;

@@ -5,10 +5,14 @@
 #include "tests/support/stub/stub_server.h"
 
 #include <QBuffer>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace ui;
 using teststub::StubReply;
@@ -167,6 +171,52 @@ TEST_F(WebViewTest, TheContentHeightIsThePagesTextAndPicturesAsDrawn) {
     EXPECT_NEAR(drawn, 100 + 150, 8);
     // A few points per picture for the line it sits on.
     EXPECT_NEAR(height, textHeight + drawn, 2 * 6);
+}
+
+// The page drawn at the view's width, and its height.
+std::pair<QImage, double> drawn(QTextDocument* document) {
+    const double height = document->size().height();
+    QImage image(int(document->textWidth()), int(height) + 1, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    document->drawContents(&painter);
+    return {image, height};
+}
+
+// Text the view lays out without shaping draws exactly as shaped text: Chinese pages skip the shaper
+// where it changes nothing, and text it changes (kerning, ligatures, marks) keeps it.
+TEST_F(WebViewTest, TextLaidOutWithoutShapingDrawsAsShapedText) {
+    const struct {
+        const char* name;
+        QByteArray body;
+    } pages[] = {
+        {"Chinese with digits and full-width signs",
+         "<h1>双人麻辣火锅套餐</h1><p>第1段：午市晚市通用，含毛肚鸭肠。凭领取码到店领取（过期作废）！</p>"
+         "<p><b>价格99元</b> 《须知》「限时」100 份</p>"},
+        {"kana and hangul", "<p>ひらがな カタカナ 한국어 中文</p>"},
+        {"Latin that kerns", "<p>AV To Wa office fi fl. 毛肚 Very good</p>"},
+        {"ASCII punctuation in a font that kerns it",
+         "<p style=\"font-family:'WenQuanYi Micro Hei'\">好评.[很好],[9.9] \"{再来}\" '…'</p>"},
+        {"accents and emoji", "<p>Cafe\u0301 ☕ 😀 火锅</p>"},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        server.setReply("/page", ::page("<html><body>" + page.body + "</body></html>"));
+        loads.finished = 0;
+        load("/page");
+        QTextDocument* shown = web.findChild<QTextBrowser*>()->document();
+        const std::unique_ptr<QTextDocument> shaped(shown->clone());
+        shaped->setTextWidth(shown->textWidth());
+        QTextCursor all(shaped.get());
+        all.select(QTextCursor::Document);
+        QTextCharFormat shapedFormat;
+        shapedFormat.setFontStyleStrategy(QFont::PreferDefault);
+        all.mergeCharFormat(shapedFormat);
+        const auto [shownImage, shownHeight] = drawn(shown);
+        const auto [shapedImage, shapedHeight] = drawn(shaped.get());
+        EXPECT_EQ(shownHeight, shapedHeight);
+        EXPECT_TRUE(shownImage == shapedImage);
+    }
 }
 
 TEST_F(WebViewTest, AFailedLoadIsReportedAndKeepsThePage) {
