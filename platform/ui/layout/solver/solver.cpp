@@ -632,11 +632,13 @@ class Objective {
 public:
     Row& level(double priority) {
         _settled = false;
-        return findLevel(priority);
+        Level& level = findLevel(priority);
+        level.mayImprove = true;
+        return level.row;
     }
 
     // A new error symbol weighs in with 1: a positive weight never makes the optimum improvable.
-    void addWeight(double priority, Symbol fresh) { findLevel(priority).insert(fresh, 1); }
+    void addWeight(double priority, Symbol fresh) { findLevel(priority).row.insert(fresh, 1); }
 
     void pruneEmptyLevels() {
         std::erase_if(_levels, [](const Level& level) { return level.row.cells().empty(); });
@@ -645,6 +647,7 @@ public:
     void substitute(Symbol symbol, const Row& row) {
         for (Level& level : _levels) {
             if (level.row.substitute(symbol, row)) {
+                level.mayImprove = true;
                 _settled = false;
             }
         }
@@ -658,18 +661,26 @@ public:
     }
 
     // A symbol whose weight is below zero, so that raising it lowers the objective. Once none is
-    // found, none is looked for again until the weights change in a way that could make one.
+    // found, none is looked for again until the weights change in a way that could make one; a level
+    // found without negative weights is passed over until a substitution changes it.
     [[nodiscard]] Symbol improvingSymbol() {
         if (_settled) {
             return {};
         }
-        for (auto level = _levels.cbegin(); level != _levels.cend(); ++level) {
+        for (auto level = _levels.begin(); level != _levels.end(); ++level) {
+            if (!level->mayImprove) {
+                continue;
+            }
+            bool negative = false;
             for (const Row::Cell& cell : level->row.cells()) {
-                if (cell.coefficient < -kPivotTolerance && !cell.symbol.dummy() &&
-                    zeroAbove(level, cell.symbol)) {
-                    return cell.symbol;
+                if (cell.coefficient < -kPivotTolerance && !cell.symbol.dummy()) {
+                    if (zeroAbove(level, cell.symbol)) {
+                        return cell.symbol;
+                    }
+                    negative = true; // held back by a higher level, which may change
                 }
             }
+            level->mayImprove = negative;
         }
         _settled = true;
         return {};
@@ -701,15 +712,18 @@ private:
     struct Level {
         double priority;
         Row row;
+        // False while the level holds no negative weight, as the last look found; removals and
+        // positive weights keep it so.
+        bool mayImprove = true;
     };
 
-    Row& findLevel(double priority) {
+    Level& findLevel(double priority) {
         auto it = std::find_if(_levels.begin(), _levels.end(),
                                [priority](const Level& level) { return level.priority <= priority; });
         if (it == _levels.end() || it->priority != priority) {
             it = _levels.insert(it, Level{priority, Row()});
         }
-        return it->row;
+        return *it;
     }
 
     [[nodiscard]] bool zeroAbove(std::vector<Level>::const_iterator end, Symbol symbol) const {
