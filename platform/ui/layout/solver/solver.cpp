@@ -36,7 +36,11 @@ Expression::Expression(double constant)
 Expression::Expression(const Variable& variable)
     : _terms{Term{variable, 1}} {}
 
-Expression::Expression(std::vector<Term> terms, double constant)
+Expression::Expression(std::span<const Term> terms, double constant)
+    : _terms(terms.begin(), terms.end())
+    , _constant(constant) {}
+
+Expression::Expression(Terms&& terms, double constant)
     : _terms(std::move(terms))
     , _constant(constant) {}
 
@@ -48,11 +52,11 @@ double Expression::value() const {
     return result;
 }
 
-// a + factor * b, in one allocation: the layout engine builds an expression for every constraint.
+// a + factor * b, in at most one allocation: the layout engine builds an expression for every constraint.
 static Expression sum(const Expression& a, const Expression& b, double factor) {
-    std::vector<Term> terms;
-    terms.reserve(a.terms().size() + b.terms().size());
-    terms.insert(terms.end(), a.terms().begin(), a.terms().end());
+    Expression::Terms terms;
+    terms.reserve(qsizetype(a.terms().size() + b.terms().size()));
+    terms.append(a.terms().data(), qsizetype(a.terms().size()));
     for (const Term& term : b.terms()) {
         terms.push_back(Term{term.variable, term.coefficient * factor});
     }
@@ -64,7 +68,7 @@ Expression operator+(const Expression& a, const Expression& b) {
 }
 
 Expression operator*(const Expression& e, double factor) {
-    std::vector<Term> terms = e.terms();
+    Expression::Terms terms(e.terms().begin(), e.terms().end());
     for (Term& term : terms) {
         term.coefficient *= factor;
     }
@@ -106,8 +110,8 @@ double Constraint::priority() const {
 }
 
 bool Constraint::sameButConstant(const Constraint& other) const {
-    const std::vector<Term>& x = expression().terms();
-    const std::vector<Term>& y = other.expression().terms();
+    const std::span<const Term> x = expression().terms();
+    const std::span<const Term> y = other.expression().terms();
     return relation() == other.relation() && priority() == other.priority() &&
            std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const Term& s, const Term& t) {
                return s.variable.identity() == t.variable.identity() && s.coefficient == t.coefficient;
@@ -980,10 +984,13 @@ private:
     }
 
     [[nodiscard]] Symbol variableSymbol(const Variable& variable) {
-        auto [entry, added] = _variables.try_emplace(variable.identity());
-        if (added) {
-            entry->second.variable = variable;
-            entry->second.symbol = newSymbol(Symbol::Kind::External);
+        auto entry = _variables.find(variable.identity());
+        if (entry == _variables.end()) {
+            // Made with its variable: a default one would allocate only to be replaced.
+            entry =
+                _variables
+                    .emplace(variable.identity(), VariableEntry{variable, newSymbol(Symbol::Kind::External)})
+                    .first;
         }
         return entry->second.symbol;
     }
