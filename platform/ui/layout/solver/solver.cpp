@@ -278,6 +278,10 @@ private:
     int _shift = 64;
 };
 
+// Up to this many cells, copying a merge's result back costs less than the allocation a swap of
+// buffers leads to.
+constexpr std::size_t kCopiedBackCells = 32;
+
 // constant + sum(coefficient * symbol), cells sorted by symbol. As a tableau row it is the value of
 // its basic symbol; as a new constraint it equals zero.
 class Row {
@@ -321,7 +325,7 @@ public:
     // if given.
     void insert(const Row& other, double factor, std::vector<Symbol>* added = nullptr, Symbol skip = {}) {
         _constant += other._constant * factor;
-        // Rows merge all the time: the buffer swaps with the old cells, so steady state allocates nothing.
+        // Rows merge all the time, through one scratch buffer.
         static thread_local std::vector<Cell> merged;
         merged.clear();
         merged.reserve(_cells.size() + other._cells.size());
@@ -351,7 +355,14 @@ public:
             }
             ++theirs;
         }
-        _cells.swap(merged);
+        // A short row takes its cells back into its own buffer when they fit: swapping would hand it
+        // the scratch's long buffer and leave a short one for the next long row (an objective level),
+        // which would then allocate. A long row swaps: copying it back would cost more.
+        if (merged.size() <= kCopiedBackCells && merged.size() <= _cells.capacity()) {
+            _cells.assign(merged.begin(), merged.end());
+        } else {
+            _cells.swap(merged);
+        }
     }
 
     void remove(Symbol symbol) {
