@@ -184,16 +184,25 @@ private:
     std::uint64_t _key = 0;
 };
 
-// A hash map from symbol to T with open addressing: the tableau looks symbols up for every cell it
-// moves, and a node per entry costs more than the work around it.
-template <typename T> class SymbolMap {
+// The bits a flat map hashes: never zero for a valid symbol or an object's address.
+[[nodiscard]] std::uint64_t keyBits(Symbol symbol) {
+    return symbol.key();
+}
+[[nodiscard]] std::uint64_t keyBits(const void* identity) {
+    return std::uint64_t(reinterpret_cast<std::uintptr_t>(identity));
+}
+
+// A hash map from Key to T with open addressing: the tableau looks symbols up for every cell it
+// moves, and a node per entry costs more than the work around it. T must be cheap to make empty.
+template <typename Key, typename T> class FlatMap {
 public:
-    [[nodiscard]] T* find(Symbol symbol) {
+    [[nodiscard]] T* find(Key key) {
         if (_slots.empty()) {
             return nullptr;
         }
-        for (std::size_t i = home(symbol);; i = next(i)) {
-            if (_slots[i].key == symbol.key()) {
+        const std::uint64_t bits = keyBits(key);
+        for (std::size_t i = homeOfKey(bits);; i = next(i)) {
+            if (_slots[i].key == bits) {
                 return &_slots[i].value;
             }
             if (_slots[i].key == kEmpty) {
@@ -201,30 +210,18 @@ public:
             }
         }
     }
-    [[nodiscard]] const T* find(Symbol symbol) const { return const_cast<SymbolMap*>(this)->find(symbol); }
+    [[nodiscard]] const T* find(Key key) const { return const_cast<FlatMap*>(this)->find(key); }
 
-    T& operator[](Symbol symbol) {
-        if ((_size + 1) * 4 > _slots.size() * 3) {
-            grow();
-        }
-        std::size_t i = home(symbol);
-        for (; _slots[i].key != kEmpty; i = next(i)) {
-            if (_slots[i].key == symbol.key()) {
-                return _slots[i].value;
-            }
-        }
-        ++_size;
-        _slots[i].key = symbol.key();
-        return _slots[i].value;
-    }
+    T& operator[](Key key) { return slotFor(keyBits(key)); }
 
     // Backward-shift deletion: the entries after it move up, so no tombstones build up.
-    void erase(Symbol symbol) {
+    void erase(Key key) {
         if (_slots.empty()) {
             return;
         }
-        std::size_t hole = home(symbol);
-        for (; _slots[hole].key != symbol.key(); hole = next(hole)) {
+        const std::uint64_t bits = keyBits(key);
+        std::size_t hole = homeOfKey(bits);
+        for (; _slots[hole].key != bits; hole = next(hole)) {
             if (_slots[hole].key == kEmpty) {
                 return;
             }
@@ -247,17 +244,31 @@ public:
     }
 
 private:
-    static constexpr std::uint64_t kEmpty = 0; // no valid symbol has key 0
+    static constexpr std::uint64_t kEmpty = 0;
 
     struct Slot {
         std::uint64_t key = kEmpty;
         T value{};
     };
 
-    [[nodiscard]] std::size_t homeOfKey(std::uint64_t key) const {
-        return std::size_t((key * 0x9E3779B97F4A7C15ULL) >> _shift);
+    T& slotFor(std::uint64_t bits) {
+        if ((_size + 1) * 4 > _slots.size() * 3) {
+            grow();
+        }
+        std::size_t i = homeOfKey(bits);
+        for (; _slots[i].key != kEmpty; i = next(i)) {
+            if (_slots[i].key == bits) {
+                return _slots[i].value;
+            }
+        }
+        ++_size;
+        _slots[i].key = bits;
+        return _slots[i].value;
     }
-    [[nodiscard]] std::size_t home(Symbol symbol) const { return homeOfKey(symbol.key()); }
+
+    [[nodiscard]] std::size_t homeOfKey(std::uint64_t bits) const {
+        return std::size_t((bits * 0x9E3779B97F4A7C15ULL) >> _shift);
+    }
     [[nodiscard]] std::size_t next(std::size_t i) const { return (i + 1) & (_slots.size() - 1); }
 
     void grow() {
@@ -268,7 +279,7 @@ private:
         _size = 0;
         for (Slot& slot : old) {
             if (slot.key != kEmpty) {
-                (*this)[Symbol::fromKey(slot.key)] = std::move(slot.value);
+                slotFor(slot.key) = std::move(slot.value);
             }
         }
     }
@@ -276,6 +287,60 @@ private:
     std::vector<Slot> _slots;
     std::size_t _size = 0;
     int _shift = 64;
+};
+
+template <typename T> using SymbolMap = FlatMap<Symbol, T>;
+
+// Entries kept contiguous and found by their key (the member kKey) through a flat index: no
+// allocation per entry. Erasing one moves the last into its place, so a pointer to an entry lasts
+// only until the next change.
+template <typename Key, typename Entry, Key Entry::*kKey> class DenseTable {
+public:
+    [[nodiscard]] Entry* find(Key key) {
+        const std::size_t* found = _index.find(key);
+        return found == nullptr ? nullptr : &_entries[*found];
+    }
+    [[nodiscard]] const Entry* find(Key key) const { return const_cast<DenseTable*>(this)->find(key); }
+    [[nodiscard]] const std::size_t* position(Key key) const { return _index.find(key); }
+    [[nodiscard]] bool contains(Key key) const { return _index.find(key) != nullptr; }
+
+    Entry& emplace(Entry entry) {
+        _index[entry.*kKey] = _entries.size();
+        _entries.push_back(std::move(entry));
+        return _entries.back();
+    }
+
+    void erase(Key key) {
+        const std::size_t* found = _index.find(key);
+        if (found == nullptr) {
+            return;
+        }
+        const std::size_t position = *found;
+        _index.erase(key);
+        if (position + 1 != _entries.size()) {
+            _entries[position] = std::move(_entries.back());
+            _index[_entries[position].*kKey] = position;
+        }
+        _entries.pop_back();
+    }
+
+    void reserve(std::size_t entries) { _entries.reserve(entries); }
+    void clear() {
+        _entries.clear();
+        _index.clear();
+    }
+
+    [[nodiscard]] std::size_t size() const { return _entries.size(); }
+    [[nodiscard]] Entry& operator[](std::size_t position) { return _entries[position]; }
+    [[nodiscard]] Entry& back() { return _entries.back(); }
+    [[nodiscard]] auto begin() { return _entries.begin(); }
+    [[nodiscard]] auto end() { return _entries.end(); }
+    [[nodiscard]] auto begin() const { return _entries.cbegin(); }
+    [[nodiscard]] auto end() const { return _entries.cend(); }
+
+private:
+    std::vector<Entry> _entries;
+    FlatMap<Key, std::size_t> _index;
 };
 
 // Up to this many cells, copying a merge's result back costs less than the allocation a swap of
@@ -436,17 +501,16 @@ public:
     };
 
     [[nodiscard]] Row* find(Symbol basic) {
-        const std::size_t* position = _index.find(basic);
-        return position == nullptr ? nullptr : &_entries[*position].row;
+        Entry* entry = _entries.find(basic);
+        return entry == nullptr ? nullptr : &entry->row;
     }
     [[nodiscard]] const Row* find(Symbol basic) const {
-        const std::size_t* position = _index.find(basic);
-        return position == nullptr ? nullptr : &_entries[*position].row;
+        const Entry* entry = _entries.find(basic);
+        return entry == nullptr ? nullptr : &entry->row;
     }
 
     void emplace(Symbol basic, Row row) {
-        _index[basic] = _entries.size();
-        _entries.push_back(Entry{basic, std::move(row)});
+        _entries.emplace(Entry{basic, std::move(row)});
         if (!_indexed && _entries.size() >= kIndexFrom) {
             _indexed = true;
             rebuildColumns();
@@ -459,24 +523,13 @@ public:
     }
 
     Row take(Symbol basic) {
-        const std::size_t position = *_index.find(basic);
-        Row row = std::move(_entries[position].row);
+        Row row = std::move(_entries.find(basic)->row);
         erase(basic);
         return row;
     }
 
     void erase(Symbol basic) {
-        const std::size_t* found = _index.find(basic);
-        if (found == nullptr) {
-            return;
-        }
-        const std::size_t position = *found;
-        _index.erase(basic);
-        if (position + 1 != _entries.size()) {
-            _entries[position] = std::move(_entries.back());
-            _index[_entries[position].basic] = position;
-        }
-        _entries.pop_back();
+        _entries.erase(basic);
         if (_indexed && _entries.size() < kIndexFrom / 2) {
             dropColumns();
         }
@@ -510,14 +563,13 @@ public:
 
     void clear() {
         _entries.clear();
-        _index.clear();
         dropColumns();
     }
 
-    [[nodiscard]] std::vector<Entry>::iterator begin() { return _entries.begin(); }
-    [[nodiscard]] std::vector<Entry>::iterator end() { return _entries.end(); }
-    [[nodiscard]] std::vector<Entry>::const_iterator begin() const { return _entries.begin(); }
-    [[nodiscard]] std::vector<Entry>::const_iterator end() const { return _entries.end(); }
+    [[nodiscard]] auto begin() { return _entries.begin(); }
+    [[nodiscard]] auto end() { return _entries.end(); }
+    [[nodiscard]] auto begin() const { return _entries.begin(); }
+    [[nodiscard]] auto end() const { return _entries.end(); }
 
 private:
     const std::vector<Entry*>& rowsHolding(Symbol symbol, bool dropColumn) {
@@ -538,7 +590,7 @@ private:
         std::size_t listed = 0;
         for (std::uint32_t link = *head; link != kNoLink; link = _links[link].next) {
             ++listed;
-            const std::size_t* position = _index.find(_links[link].basic);
+            const std::size_t* position = _entries.position(_links[link].basic);
             if (position != nullptr && _entries[*position].row.coefficientFor(symbol) != 0) {
                 _positions.push_back(*position);
             }
@@ -629,8 +681,7 @@ private:
         _columns.erase(symbol);
     }
 
-    std::vector<Entry> _entries;
-    SymbolMap<std::size_t> _index;
+    DenseTable<Symbol, Entry, &Entry::basic> _entries;
     SymbolMap<std::uint32_t> _columns; // first link of each symbol's column
     std::deque<Link> _links = std::deque<Link>(1);
     std::uint32_t _freeLinks = kNoLink;
@@ -794,18 +845,18 @@ public:
             optimize(_objective);
             throw UnsatisfiableConstraint("required constraint cannot hold");
         }
-        _constraints.emplace(constraint.identity(), ConstraintEntry{constraint, tag});
+        _constraints.emplace(ConstraintEntry{constraint.identity(), constraint, tag});
         acceptVariables(constraint);
         optimize(_objective);
     }
 
     void removeConstraint(const Constraint& constraint) {
-        auto entry = _constraints.find(constraint.identity());
-        if (entry == _constraints.end()) {
+        const ConstraintEntry* entry = _constraints.find(constraint.identity());
+        if (entry == nullptr) {
             throw UnknownConstraint("constraint not added");
         }
-        const Tag tag = entry->second.tag;
-        _constraints.erase(entry);
+        const Tag tag = entry->tag;
+        _constraints.erase(constraint.identity());
         removeErrorWeights(tag, constraint.priority());
         if (_rows.find(tag.marker) != nullptr) {
             _rows.erase(tag.marker);
@@ -829,8 +880,8 @@ public:
     // equals the new one plus d / m, m the marker's coefficient in the constraint's row. Replacing it
     // so throughout the tableau and restoring feasibility is the same as removing and adding.
     bool replaceConstant(const Constraint& constraint, const Constraint& replacement) {
-        auto entry = _constraints.find(constraint.identity());
-        if (entry == _constraints.end()) {
+        const ConstraintEntry* entry = _constraints.find(constraint.identity());
+        if (entry == nullptr) {
             throw UnknownConstraint("constraint not added");
         }
         if (_constraints.contains(replacement.identity())) {
@@ -841,7 +892,7 @@ public:
                         [&](const auto& edit) { return edit.second.constraint == constraint; })) {
             return false;
         }
-        const Tag tag = entry->second.tag;
+        const Tag tag = entry->tag;
         const double shift = (replacement.expression().constant() - constraint.expression().constant()) /
                              markerCoefficient(constraint);
         try {
@@ -859,10 +910,8 @@ public:
             dualOptimize();
             throw UnsatisfiableConstraint("required constraint cannot hold");
         }
-        auto node = _constraints.extract(entry);
-        node.key() = replacement.identity();
-        node.mapped().constraint = replacement;
-        _constraints.insert(std::move(node));
+        _constraints.erase(constraint.identity());
+        _constraints.emplace(ConstraintEntry{replacement.identity(), replacement, tag});
         return true;
     }
 
@@ -877,7 +926,7 @@ public:
         const Constraint constraint(variable, Relation::Equal, current, priority);
         addConstraint(constraint);
         _edits.emplace(variable.identity(),
-                       EditEntry{constraint, _constraints.at(constraint.identity()).tag, current});
+                       EditEntry{constraint, _constraints.find(constraint.identity())->tag, current});
     }
 
     void removeEditVariable(const Variable& variable) {
@@ -920,7 +969,7 @@ public:
     }
 
     void updateVariables() {
-        for (auto& [identity, entry] : _variables) {
+        for (VariableEntry& entry : _variables) {
             const Row* row = _rows.find(entry.symbol);
             entry.variable._data->value = row == nullptr ? 0 : row->constant();
         }
@@ -943,12 +992,14 @@ private:
     };
 
     struct VariableEntry {
+        const void* identity;
         Variable variable;
         Symbol symbol;
         int uses = 0;
     };
 
     struct ConstraintEntry {
+        const void* identity;
         Constraint constraint;
         Tag tag;
     };
@@ -995,29 +1046,26 @@ private:
     }
 
     [[nodiscard]] Symbol variableSymbol(const Variable& variable) {
-        auto entry = _variables.find(variable.identity());
-        if (entry == _variables.end()) {
-            // Made with its variable: a default one would allocate only to be replaced.
-            entry =
-                _variables
-                    .emplace(variable.identity(), VariableEntry{variable, newSymbol(Symbol::Kind::External)})
-                    .first;
+        if (const VariableEntry* entry = _variables.find(variable.identity())) {
+            return entry->symbol;
         }
-        return entry->second.symbol;
+        return _variables
+            .emplace(VariableEntry{variable.identity(), variable, newSymbol(Symbol::Kind::External)})
+            .symbol;
     }
 
     void acceptVariables(const Constraint& constraint) {
         for (const Term& term : constraint.expression().terms()) {
-            ++_variables.at(term.variable.identity()).uses;
+            ++_variables.find(term.variable.identity())->uses;
         }
     }
 
     // Forgets variables a rejected constraint brought in; it never reached the tableau.
     void rejectVariables(const Constraint& constraint) {
         for (const Term& term : constraint.expression().terms()) {
-            auto entry = _variables.find(term.variable.identity());
-            if (entry != _variables.end() && entry->second.uses == 0) {
-                _variables.erase(entry);
+            const VariableEntry* entry = _variables.find(term.variable.identity());
+            if (entry != nullptr && entry->uses == 0) {
+                _variables.erase(term.variable.identity());
             }
         }
     }
@@ -1025,20 +1073,20 @@ private:
     // A variable no constraint mentions any more is free and leaves the tableau.
     void releaseVariables(const Constraint& constraint) {
         for (const Term& term : constraint.expression().terms()) {
-            auto entry = _variables.find(term.variable.identity());
-            if (--entry->second.uses == 0) {
-                _rows.erase(entry->second.symbol);
-                _variables.erase(entry);
+            VariableEntry* entry = _variables.find(term.variable.identity());
+            if (--entry->uses == 0) {
+                _rows.erase(entry->symbol);
+                _variables.erase(term.variable.identity());
             }
         }
     }
 
     [[nodiscard]] double currentValue(const Variable& variable) const {
-        auto entry = _variables.find(variable.identity());
-        if (entry == _variables.end()) {
+        const VariableEntry* entry = _variables.find(variable.identity());
+        if (entry == nullptr) {
             return variable.value();
         }
-        const Row* row = _rows.find(entry->second.symbol);
+        const Row* row = _rows.find(entry->symbol);
         return row == nullptr ? 0 : row->constant();
     }
 
@@ -1303,8 +1351,8 @@ private:
         }
     }
 
-    std::unordered_map<const void*, VariableEntry> _variables;
-    std::unordered_map<const void*, ConstraintEntry> _constraints;
+    DenseTable<const void*, VariableEntry, &VariableEntry::identity> _variables;
+    DenseTable<const void*, ConstraintEntry, &ConstraintEntry::identity> _constraints;
     std::unordered_map<const void*, EditEntry> _edits;
     RowTable _rows;
     Objective _objective;
