@@ -4,6 +4,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -59,6 +60,38 @@ private:
     std::unordered_map<std::string, QString, TextHash, std::equal_to<>> _keys;
 };
 
+// Replies repeat short values (prices, shop names, states) many times: each of a fixed number of
+// slots keeps the last short text that hashed to it, shared instead of converted and allocated again.
+// Fixed in size: a miss costs a hash and allocates nothing more than before.
+class ShortTextCache {
+public:
+    [[nodiscard]] QString text(const char* bytes, std::size_t length) {
+        if (length > kLongest) {
+            return QString::fromUtf8(bytes, qsizetype(length));
+        }
+        const std::string_view wanted(bytes, length);
+        Slot& slot = _slots[std::hash<std::string_view>()(wanted) % kSlots];
+        if (slot.length != length || std::string_view(slot.bytes.data(), length) != wanted) {
+            slot.text = QString::fromUtf8(bytes, qsizetype(length));
+            std::memcpy(slot.bytes.data(), bytes, length);
+            slot.length = length;
+        }
+        return slot.text;
+    }
+
+private:
+    static constexpr std::size_t kLongest = 16; // bytes
+    static constexpr std::size_t kSlots = 256;
+
+    struct Slot {
+        QString text;
+        std::array<char, kLongest> bytes{};
+        std::size_t length = kUnused;
+    };
+    static constexpr std::size_t kUnused = kLongest + 1;
+    std::array<Slot, kSlots> _slots;
+};
+
 // Builds the QVariant as the reader goes, without an intermediate document: objects become
 // QVariantMap, arrays QVariantList, integers that fit qlonglong, other numbers double.
 class VariantBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, VariantBuilder> {
@@ -74,7 +107,7 @@ public:
     }
     bool Double(double value) { return add(value); }
     bool String(const char* text, rapidjson::SizeType length, bool /*copy*/) {
-        return add(QString::fromUtf8(text, qsizetype(length)));
+        return add(_texts.text(text, length));
     }
     bool Key(const char* text, rapidjson::SizeType length, bool /*copy*/) {
         _frames.back().key = &_keys.key(text, length);
@@ -122,6 +155,7 @@ private:
     std::vector<Frame> _frames;
     QVariant _root;
     KeyCache _keys;
+    ShortTextCache _texts;
 };
 
 bool onlyWhitespaceFrom(const QByteArray& bytes, qsizetype position) {

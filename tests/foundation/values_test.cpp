@@ -124,9 +124,21 @@ TEST(JsonTest, DecodesAnyTopLevelValueAndRefusesTheRest) {
     }
 }
 
-// Replies decode to what Qt's own reader makes of them: number types, escapes, nesting, non-ASCII.
+// 300 short texts four times over, differing in their digits or their length (up to 19 bytes).
+QByteArray repeatedShortTexts() {
+    QByteArray text = "[";
+    for (int i = 0; i < 1200; ++i) {
+        text += QByteArray(i == 0 ? "" : ",") + '"' + QByteArray::number(i % 300) +
+                QByteArray(i % 300 % 17, 'x') + '"';
+    }
+    return text + "]";
+}
+
+// Replies decode to what Qt's own reader makes of them: number types, escapes, nesting, non-ASCII,
+// texts that repeat.
 TEST(JsonTest, DecodesContainersAsQtsReaderDoes) {
     const QByteArray texts[] = {
+        repeatedShortTexts(),
         R"({"product_list":[{"product_id":100001,"name":"限时抢购 \u5546\u54c1 \"1\"","price":9.9,)"
         R"("old_price":"59.00","tags":[],"business":{"buid":7,"shop_name":"小店\n"}}],"has_more":1})",
         R"([0,-0,-1,2147483648,-9223372036854775808,9223372036854775807,9223372036854775808,)"

@@ -17,6 +17,8 @@ constexpr int kMaxHeightForWidthRounds = 4;
 constexpr double kWidthTolerance = 0.01;
 // Content that no constraint sizes fills its view's frame, below every other wish.
 constexpr double kContentFillsFramePriority = 1;
+// Content filling the frame, and a hand-set frame or an intrinsic size.
+constexpr std::size_t kMostOwnConstraints = 6;
 
 layout::Relation solverRelation(LayoutRelation relation) {
     switch (relation) {
@@ -85,7 +87,7 @@ void LayoutEngine::constraintChanged(LayoutConstraint* constraint) {
         _solver.removeConstraint(*entry.solved);
         entry.solved.reset();
     }
-    const std::vector<LayoutItem*> previous = std::move(entry.retained);
+    const auto previous = std::move(entry.retained);
     entry.retained.clear();
     releaseContentEdges(entry);
     addSolved(constraint, entry);
@@ -199,6 +201,7 @@ void LayoutEngine::syncNode(Node& node) {
                                        });
     if (!sameShapes) {
         dropOwn(node);
+        node.own.reserve(wanted.size());
         for (const layout::Constraint& constraint : wanted) {
             node.own.push_back({constraint, false});
         }
@@ -230,6 +233,7 @@ void LayoutEngine::moveOwn(OwnConstraint& own, const layout::Constraint& wanted)
 // A hand-set frame, an intrinsic size, a guide's band; in the same order for the same kind of item.
 std::vector<layout::Constraint> LayoutEngine::ownConstraints(Node& node) {
     std::vector<layout::Constraint> wanted;
+    wanted.reserve(kMostOwnConstraints);
     const auto add = [&](const layout::Expression& lhs, layout::Relation relation, double value,
                          double priority) {
         wanted.emplace_back(lhs, relation, value, solverPriority(priority));

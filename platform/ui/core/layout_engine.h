@@ -5,6 +5,7 @@
 
 #include <QSizeF>
 #include <QString>
+#include <QVarLengthArray>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -64,7 +65,9 @@ private:
     };
     struct Entry {
         std::optional<layout::Constraint> solved; // empty when the solver could not satisfy it
-        std::vector<LayoutItem*> retained;
+        // The two items a constraint names and the views between them and where it is installed:
+        // most constraints fit inline.
+        QVarLengthArray<LayoutItem*, 4> retained;
         std::vector<ContentEdge> contentEdges;
     };
 

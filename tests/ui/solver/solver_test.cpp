@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
 #include <string>
 #include <tuple>
@@ -561,23 +562,29 @@ TEST(Solver, RandomRequiredSystemsHold) {
     }
 }
 
+// Optional constraints and required ones that hold at the system's chosen point, half and half; the
+// ones the solver takes.
+std::vector<Constraint> addOptionalAndSatisfiable(RandomSystem& system, Solver& solver) {
+    std::vector<Constraint> added;
+    const int count = system.pick(5, 30);
+    for (int i = 0; i < count; ++i) {
+        const Constraint constraint = system.pick(0, 1) == 0 ? system.optional() : system.satisfiedRequired();
+        try {
+            solver.addConstraint(constraint);
+            added.push_back(constraint);
+        } catch (const UnsatisfiableConstraint&) {
+        }
+    }
+    return added;
+}
+
 // Random systems again: constants moved in place, every required constraint holding after each move
 // or, when a move cannot hold, the old constraint still in.
 TEST(Solver, RandomSystemsHoldThroughReplacedConstants) {
     for (unsigned seed = 1; seed <= 300; ++seed) {
         RandomSystem system(seed);
         Solver solver;
-        std::vector<Constraint> added;
-        const int count = system.pick(5, 30);
-        for (int i = 0; i < count; ++i) {
-            const Constraint constraint =
-                system.pick(0, 1) == 0 ? system.optional() : system.satisfiedRequired();
-            try {
-                solver.addConstraint(constraint);
-                added.push_back(constraint);
-            } catch (const UnsatisfiableConstraint&) {
-            }
-        }
+        std::vector<Constraint> added = addOptionalAndSatisfiable(system, solver);
         const std::string context = "seed " + std::to_string(seed);
         for (int move = 0; move < 10 && !added.empty(); ++move) {
             Constraint& moved = added[system.pick(0, int(added.size()) - 1)];
@@ -593,6 +600,57 @@ TEST(Solver, RandomSystemsHoldThroughReplacedConstants) {
             for (const Constraint& constraint : added) {
                 EXPECT_TRUE(solver.hasConstraint(constraint)) << context;
                 expectHolds(constraint, context + " move " + std::to_string(move));
+            }
+        }
+    }
+}
+
+// How far the optional constraints miss, summed per priority, highest first: what the solver minimises,
+// one priority after the other. Solutions that tie on it are equally good.
+std::map<double, double, std::greater<>> missByPriority(const std::vector<Constraint>& constraints) {
+    std::map<double, double, std::greater<>> miss;
+    for (const Constraint& constraint : constraints) {
+        if (constraint.priority() >= kPriorityRequired) {
+            continue;
+        }
+        const double value = constraint.expression().value();
+        switch (constraint.relation()) {
+        case Relation::Equal:
+            miss[constraint.priority()] += std::abs(value);
+            break;
+        case Relation::LessOrEqual:
+            miss[constraint.priority()] += std::max(0.0, value);
+            break;
+        case Relation::GreaterOrEqual:
+            miss[constraint.priority()] += std::max(0.0, -value);
+            break;
+        }
+    }
+    return miss;
+}
+
+// After each removal the solver must reach the optimum a fresh solver finds for what is left: a
+// lower priority held back only by a removed higher one is free to improve again.
+TEST(Solver, RandomSystemsKeepTheOptimumThroughRemovals) {
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        RandomSystem system(seed);
+        Solver solver;
+        std::vector<Constraint> added = addOptionalAndSatisfiable(system, solver);
+        while (added.size() > 1) {
+            const auto removed = added.begin() + system.pick(0, int(added.size()) - 1);
+            solver.removeConstraint(*removed);
+            added.erase(removed);
+            solver.updateVariables();
+            const auto miss = missByPriority(added);
+            Solver fresh;
+            for (const Constraint& constraint : added) {
+                fresh.addConstraint(constraint);
+            }
+            fresh.updateVariables(); // the same variables: they now hold the fresh solution
+            const auto freshMiss = missByPriority(added);
+            for (const auto& [priority, value] : freshMiss) {
+                ASSERT_NEAR(miss.at(priority), value, kTolerance)
+                    << "seed " << seed << ", priority " << priority << ", " << added.size() << " left";
             }
         }
     }

@@ -36,7 +36,11 @@ Expression::Expression(double constant)
 Expression::Expression(const Variable& variable)
     : _terms{Term{variable, 1}} {}
 
-Expression::Expression(std::vector<Term> terms, double constant)
+Expression::Expression(std::span<const Term> terms, double constant)
+    : _terms(terms.begin(), terms.end())
+    , _constant(constant) {}
+
+Expression::Expression(Terms&& terms, double constant)
     : _terms(std::move(terms))
     , _constant(constant) {}
 
@@ -48,11 +52,11 @@ double Expression::value() const {
     return result;
 }
 
-// a + factor * b, in one allocation: the layout engine builds an expression for every constraint.
+// a + factor * b, in at most one allocation: the layout engine builds an expression for every constraint.
 static Expression sum(const Expression& a, const Expression& b, double factor) {
-    std::vector<Term> terms;
-    terms.reserve(a.terms().size() + b.terms().size());
-    terms.insert(terms.end(), a.terms().begin(), a.terms().end());
+    Expression::Terms terms;
+    terms.reserve(qsizetype(a.terms().size() + b.terms().size()));
+    terms.append(a.terms().data(), qsizetype(a.terms().size()));
     for (const Term& term : b.terms()) {
         terms.push_back(Term{term.variable, term.coefficient * factor});
     }
@@ -64,7 +68,7 @@ Expression operator+(const Expression& a, const Expression& b) {
 }
 
 Expression operator*(const Expression& e, double factor) {
-    std::vector<Term> terms = e.terms();
+    Expression::Terms terms(e.terms().begin(), e.terms().end());
     for (Term& term : terms) {
         term.coefficient *= factor;
     }
@@ -106,8 +110,8 @@ double Constraint::priority() const {
 }
 
 bool Constraint::sameButConstant(const Constraint& other) const {
-    const std::vector<Term>& x = expression().terms();
-    const std::vector<Term>& y = other.expression().terms();
+    const std::span<const Term> x = expression().terms();
+    const std::span<const Term> y = other.expression().terms();
     return relation() == other.relation() && priority() == other.priority() &&
            std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const Term& s, const Term& t) {
                return s.variable.identity() == t.variable.identity() && s.coefficient == t.coefficient;
@@ -180,16 +184,25 @@ private:
     std::uint64_t _key = 0;
 };
 
-// A hash map from symbol to T with open addressing: the tableau looks symbols up for every cell it
-// moves, and a node per entry costs more than the work around it.
-template <typename T> class SymbolMap {
+// The bits a flat map hashes: never zero for a valid symbol or an object's address.
+[[nodiscard]] std::uint64_t keyBits(Symbol symbol) {
+    return symbol.key();
+}
+[[nodiscard]] std::uint64_t keyBits(const void* identity) {
+    return std::uint64_t(reinterpret_cast<std::uintptr_t>(identity));
+}
+
+// A hash map from Key to T with open addressing: the tableau looks symbols up for every cell it
+// moves, and a node per entry costs more than the work around it. T must be cheap to make empty.
+template <typename Key, typename T> class FlatMap {
 public:
-    [[nodiscard]] T* find(Symbol symbol) {
+    [[nodiscard]] T* find(Key key) {
         if (_slots.empty()) {
             return nullptr;
         }
-        for (std::size_t i = home(symbol);; i = next(i)) {
-            if (_slots[i].key == symbol.key()) {
+        const std::uint64_t bits = keyBits(key);
+        for (std::size_t i = homeOfKey(bits);; i = next(i)) {
+            if (_slots[i].key == bits) {
                 return &_slots[i].value;
             }
             if (_slots[i].key == kEmpty) {
@@ -197,30 +210,18 @@ public:
             }
         }
     }
-    [[nodiscard]] const T* find(Symbol symbol) const { return const_cast<SymbolMap*>(this)->find(symbol); }
+    [[nodiscard]] const T* find(Key key) const { return const_cast<FlatMap*>(this)->find(key); }
 
-    T& operator[](Symbol symbol) {
-        if ((_size + 1) * 4 > _slots.size() * 3) {
-            grow();
-        }
-        std::size_t i = home(symbol);
-        for (; _slots[i].key != kEmpty; i = next(i)) {
-            if (_slots[i].key == symbol.key()) {
-                return _slots[i].value;
-            }
-        }
-        ++_size;
-        _slots[i].key = symbol.key();
-        return _slots[i].value;
-    }
+    T& operator[](Key key) { return slotFor(keyBits(key)); }
 
     // Backward-shift deletion: the entries after it move up, so no tombstones build up.
-    void erase(Symbol symbol) {
+    void erase(Key key) {
         if (_slots.empty()) {
             return;
         }
-        std::size_t hole = home(symbol);
-        for (; _slots[hole].key != symbol.key(); hole = next(hole)) {
+        const std::uint64_t bits = keyBits(key);
+        std::size_t hole = homeOfKey(bits);
+        for (; _slots[hole].key != bits; hole = next(hole)) {
             if (_slots[hole].key == kEmpty) {
                 return;
             }
@@ -243,17 +244,31 @@ public:
     }
 
 private:
-    static constexpr std::uint64_t kEmpty = 0; // no valid symbol has key 0
+    static constexpr std::uint64_t kEmpty = 0;
 
     struct Slot {
         std::uint64_t key = kEmpty;
         T value{};
     };
 
-    [[nodiscard]] std::size_t homeOfKey(std::uint64_t key) const {
-        return std::size_t((key * 0x9E3779B97F4A7C15ULL) >> _shift);
+    T& slotFor(std::uint64_t bits) {
+        if ((_size + 1) * 4 > _slots.size() * 3) {
+            grow();
+        }
+        std::size_t i = homeOfKey(bits);
+        for (; _slots[i].key != kEmpty; i = next(i)) {
+            if (_slots[i].key == bits) {
+                return _slots[i].value;
+            }
+        }
+        ++_size;
+        _slots[i].key = bits;
+        return _slots[i].value;
     }
-    [[nodiscard]] std::size_t home(Symbol symbol) const { return homeOfKey(symbol.key()); }
+
+    [[nodiscard]] std::size_t homeOfKey(std::uint64_t bits) const {
+        return std::size_t((bits * 0x9E3779B97F4A7C15ULL) >> _shift);
+    }
     [[nodiscard]] std::size_t next(std::size_t i) const { return (i + 1) & (_slots.size() - 1); }
 
     void grow() {
@@ -264,7 +279,7 @@ private:
         _size = 0;
         for (Slot& slot : old) {
             if (slot.key != kEmpty) {
-                (*this)[Symbol::fromKey(slot.key)] = std::move(slot.value);
+                slotFor(slot.key) = std::move(slot.value);
             }
         }
     }
@@ -273,6 +288,64 @@ private:
     std::size_t _size = 0;
     int _shift = 64;
 };
+
+template <typename T> using SymbolMap = FlatMap<Symbol, T>;
+
+// Entries kept contiguous and found by their key (the member kKey) through a flat index: no
+// allocation per entry. Erasing one moves the last into its place, so a pointer to an entry lasts
+// only until the next change.
+template <typename Key, typename Entry, Key Entry::*kKey> class DenseTable {
+public:
+    [[nodiscard]] Entry* find(Key key) {
+        const std::size_t* found = _index.find(key);
+        return found == nullptr ? nullptr : &_entries[*found];
+    }
+    [[nodiscard]] const Entry* find(Key key) const { return const_cast<DenseTable*>(this)->find(key); }
+    [[nodiscard]] const std::size_t* position(Key key) const { return _index.find(key); }
+    [[nodiscard]] bool contains(Key key) const { return _index.find(key) != nullptr; }
+
+    Entry& emplace(Entry entry) {
+        _index[entry.*kKey] = _entries.size();
+        _entries.push_back(std::move(entry));
+        return _entries.back();
+    }
+
+    void erase(Key key) {
+        const std::size_t* found = _index.find(key);
+        if (found == nullptr) {
+            return;
+        }
+        const std::size_t position = *found;
+        _index.erase(key);
+        if (position + 1 != _entries.size()) {
+            _entries[position] = std::move(_entries.back());
+            _index[_entries[position].*kKey] = position;
+        }
+        _entries.pop_back();
+    }
+
+    void reserve(std::size_t entries) { _entries.reserve(entries); }
+    void clear() {
+        _entries.clear();
+        _index.clear();
+    }
+
+    [[nodiscard]] std::size_t size() const { return _entries.size(); }
+    [[nodiscard]] Entry& operator[](std::size_t position) { return _entries[position]; }
+    [[nodiscard]] Entry& back() { return _entries.back(); }
+    [[nodiscard]] auto begin() { return _entries.begin(); }
+    [[nodiscard]] auto end() { return _entries.end(); }
+    [[nodiscard]] auto begin() const { return _entries.cbegin(); }
+    [[nodiscard]] auto end() const { return _entries.cend(); }
+
+private:
+    std::vector<Entry> _entries;
+    FlatMap<Key, std::size_t> _index;
+};
+
+// Up to this many cells, copying a merge's result back costs less than the allocation a swap of
+// buffers leads to.
+constexpr std::size_t kCopiedBackCells = 32;
 
 // constant + sum(coefficient * symbol), cells sorted by symbol. As a tableau row it is the value of
 // its basic symbol; as a new constraint it equals zero.
@@ -317,7 +390,7 @@ public:
     // if given.
     void insert(const Row& other, double factor, std::vector<Symbol>* added = nullptr, Symbol skip = {}) {
         _constant += other._constant * factor;
-        // Rows merge all the time: the buffer swaps with the old cells, so steady state allocates nothing.
+        // Rows merge all the time, through one scratch buffer.
         static thread_local std::vector<Cell> merged;
         merged.clear();
         merged.reserve(_cells.size() + other._cells.size());
@@ -347,7 +420,14 @@ public:
             }
             ++theirs;
         }
-        _cells.swap(merged);
+        // A short row takes its cells back into its own buffer when they fit: swapping would hand it
+        // the scratch's long buffer and leave a short one for the next long row (an objective level),
+        // which would then allocate. A long row swaps: copying it back would cost more.
+        if (merged.size() <= kCopiedBackCells && merged.size() <= _cells.capacity()) {
+            _cells.assign(merged.begin(), merged.end());
+        } else {
+            _cells.swap(merged);
+        }
     }
 
     void remove(Symbol symbol) {
@@ -421,17 +501,16 @@ public:
     };
 
     [[nodiscard]] Row* find(Symbol basic) {
-        const std::size_t* position = _index.find(basic);
-        return position == nullptr ? nullptr : &_entries[*position].row;
+        Entry* entry = _entries.find(basic);
+        return entry == nullptr ? nullptr : &entry->row;
     }
     [[nodiscard]] const Row* find(Symbol basic) const {
-        const std::size_t* position = _index.find(basic);
-        return position == nullptr ? nullptr : &_entries[*position].row;
+        const Entry* entry = _entries.find(basic);
+        return entry == nullptr ? nullptr : &entry->row;
     }
 
     void emplace(Symbol basic, Row row) {
-        _index[basic] = _entries.size();
-        _entries.push_back(Entry{basic, std::move(row)});
+        _entries.emplace(Entry{basic, std::move(row)});
         if (!_indexed && _entries.size() >= kIndexFrom) {
             _indexed = true;
             rebuildColumns();
@@ -444,24 +523,13 @@ public:
     }
 
     Row take(Symbol basic) {
-        const std::size_t position = *_index.find(basic);
-        Row row = std::move(_entries[position].row);
+        Row row = std::move(_entries.find(basic)->row);
         erase(basic);
         return row;
     }
 
     void erase(Symbol basic) {
-        const std::size_t* found = _index.find(basic);
-        if (found == nullptr) {
-            return;
-        }
-        const std::size_t position = *found;
-        _index.erase(basic);
-        if (position + 1 != _entries.size()) {
-            _entries[position] = std::move(_entries.back());
-            _index[_entries[position].basic] = position;
-        }
-        _entries.pop_back();
+        _entries.erase(basic);
         if (_indexed && _entries.size() < kIndexFrom / 2) {
             dropColumns();
         }
@@ -495,14 +563,13 @@ public:
 
     void clear() {
         _entries.clear();
-        _index.clear();
         dropColumns();
     }
 
-    [[nodiscard]] std::vector<Entry>::iterator begin() { return _entries.begin(); }
-    [[nodiscard]] std::vector<Entry>::iterator end() { return _entries.end(); }
-    [[nodiscard]] std::vector<Entry>::const_iterator begin() const { return _entries.begin(); }
-    [[nodiscard]] std::vector<Entry>::const_iterator end() const { return _entries.end(); }
+    [[nodiscard]] auto begin() { return _entries.begin(); }
+    [[nodiscard]] auto end() { return _entries.end(); }
+    [[nodiscard]] auto begin() const { return _entries.begin(); }
+    [[nodiscard]] auto end() const { return _entries.end(); }
 
 private:
     const std::vector<Entry*>& rowsHolding(Symbol symbol, bool dropColumn) {
@@ -523,7 +590,7 @@ private:
         std::size_t listed = 0;
         for (std::uint32_t link = *head; link != kNoLink; link = _links[link].next) {
             ++listed;
-            const std::size_t* position = _index.find(_links[link].basic);
+            const std::size_t* position = _entries.position(_links[link].basic);
             if (position != nullptr && _entries[*position].row.coefficientFor(symbol) != 0) {
                 _positions.push_back(*position);
             }
@@ -614,8 +681,7 @@ private:
         _columns.erase(symbol);
     }
 
-    std::vector<Entry> _entries;
-    SymbolMap<std::size_t> _index;
+    DenseTable<Symbol, Entry, &Entry::basic> _entries;
     SymbolMap<std::uint32_t> _columns; // first link of each symbol's column
     std::deque<Link> _links = std::deque<Link>(1);
     std::uint32_t _freeLinks = kNoLink;
@@ -632,11 +698,13 @@ class Objective {
 public:
     Row& level(double priority) {
         _settled = false;
-        return findLevel(priority);
+        Level& level = findLevel(priority);
+        level.mayImprove = true;
+        return level.row;
     }
 
     // A new error symbol weighs in with 1: a positive weight never makes the optimum improvable.
-    void addWeight(double priority, Symbol fresh) { findLevel(priority).insert(fresh, 1); }
+    void addWeight(double priority, Symbol fresh) { findLevel(priority).row.insert(fresh, 1); }
 
     void pruneEmptyLevels() {
         std::erase_if(_levels, [](const Level& level) { return level.row.cells().empty(); });
@@ -645,6 +713,7 @@ public:
     void substitute(Symbol symbol, const Row& row) {
         for (Level& level : _levels) {
             if (level.row.substitute(symbol, row)) {
+                level.mayImprove = true;
                 _settled = false;
             }
         }
@@ -658,18 +727,26 @@ public:
     }
 
     // A symbol whose weight is below zero, so that raising it lowers the objective. Once none is
-    // found, none is looked for again until the weights change in a way that could make one.
+    // found, none is looked for again until the weights change in a way that could make one; a level
+    // found without negative weights is passed over until a substitution changes it.
     [[nodiscard]] Symbol improvingSymbol() {
         if (_settled) {
             return {};
         }
-        for (auto level = _levels.cbegin(); level != _levels.cend(); ++level) {
+        for (auto level = _levels.begin(); level != _levels.end(); ++level) {
+            if (!level->mayImprove) {
+                continue;
+            }
+            bool negative = false;
             for (const Row::Cell& cell : level->row.cells()) {
-                if (cell.coefficient < -kPivotTolerance && !cell.symbol.dummy() &&
-                    zeroAbove(level, cell.symbol)) {
-                    return cell.symbol;
+                if (cell.coefficient < -kPivotTolerance && !cell.symbol.dummy()) {
+                    if (zeroAbove(level, cell.symbol)) {
+                        return cell.symbol;
+                    }
+                    negative = true; // held back by a higher level, which may change
                 }
             }
+            level->mayImprove = negative;
         }
         _settled = true;
         return {};
@@ -701,15 +778,18 @@ private:
     struct Level {
         double priority;
         Row row;
+        // False while the level holds no negative weight, as the last look found; removals and
+        // positive weights keep it so.
+        bool mayImprove = true;
     };
 
-    Row& findLevel(double priority) {
+    Level& findLevel(double priority) {
         auto it = std::find_if(_levels.begin(), _levels.end(),
                                [priority](const Level& level) { return level.priority <= priority; });
         if (it == _levels.end() || it->priority != priority) {
             it = _levels.insert(it, Level{priority, Row()});
         }
-        return it->row;
+        return *it;
     }
 
     [[nodiscard]] bool zeroAbove(std::vector<Level>::const_iterator end, Symbol symbol) const {
@@ -765,18 +845,18 @@ public:
             optimize(_objective);
             throw UnsatisfiableConstraint("required constraint cannot hold");
         }
-        _constraints.emplace(constraint.identity(), ConstraintEntry{constraint, tag});
+        _constraints.emplace(ConstraintEntry{constraint.identity(), constraint, tag});
         acceptVariables(constraint);
         optimize(_objective);
     }
 
     void removeConstraint(const Constraint& constraint) {
-        auto entry = _constraints.find(constraint.identity());
-        if (entry == _constraints.end()) {
+        const ConstraintEntry* entry = _constraints.find(constraint.identity());
+        if (entry == nullptr) {
             throw UnknownConstraint("constraint not added");
         }
-        const Tag tag = entry->second.tag;
-        _constraints.erase(entry);
+        const Tag tag = entry->tag;
+        _constraints.erase(constraint.identity());
         removeErrorWeights(tag, constraint.priority());
         if (_rows.find(tag.marker) != nullptr) {
             _rows.erase(tag.marker);
@@ -800,8 +880,8 @@ public:
     // equals the new one plus d / m, m the marker's coefficient in the constraint's row. Replacing it
     // so throughout the tableau and restoring feasibility is the same as removing and adding.
     bool replaceConstant(const Constraint& constraint, const Constraint& replacement) {
-        auto entry = _constraints.find(constraint.identity());
-        if (entry == _constraints.end()) {
+        const ConstraintEntry* entry = _constraints.find(constraint.identity());
+        if (entry == nullptr) {
             throw UnknownConstraint("constraint not added");
         }
         if (_constraints.contains(replacement.identity())) {
@@ -812,7 +892,7 @@ public:
                         [&](const auto& edit) { return edit.second.constraint == constraint; })) {
             return false;
         }
-        const Tag tag = entry->second.tag;
+        const Tag tag = entry->tag;
         const double shift = (replacement.expression().constant() - constraint.expression().constant()) /
                              markerCoefficient(constraint);
         try {
@@ -830,10 +910,8 @@ public:
             dualOptimize();
             throw UnsatisfiableConstraint("required constraint cannot hold");
         }
-        auto node = _constraints.extract(entry);
-        node.key() = replacement.identity();
-        node.mapped().constraint = replacement;
-        _constraints.insert(std::move(node));
+        _constraints.erase(constraint.identity());
+        _constraints.emplace(ConstraintEntry{replacement.identity(), replacement, tag});
         return true;
     }
 
@@ -848,7 +926,7 @@ public:
         const Constraint constraint(variable, Relation::Equal, current, priority);
         addConstraint(constraint);
         _edits.emplace(variable.identity(),
-                       EditEntry{constraint, _constraints.at(constraint.identity()).tag, current});
+                       EditEntry{constraint, _constraints.find(constraint.identity())->tag, current});
     }
 
     void removeEditVariable(const Variable& variable) {
@@ -891,7 +969,7 @@ public:
     }
 
     void updateVariables() {
-        for (auto& [identity, entry] : _variables) {
+        for (VariableEntry& entry : _variables) {
             const Row* row = _rows.find(entry.symbol);
             entry.variable._data->value = row == nullptr ? 0 : row->constant();
         }
@@ -914,12 +992,14 @@ private:
     };
 
     struct VariableEntry {
+        const void* identity;
         Variable variable;
         Symbol symbol;
         int uses = 0;
     };
 
     struct ConstraintEntry {
+        const void* identity;
         Constraint constraint;
         Tag tag;
     };
@@ -966,26 +1046,26 @@ private:
     }
 
     [[nodiscard]] Symbol variableSymbol(const Variable& variable) {
-        auto [entry, added] = _variables.try_emplace(variable.identity());
-        if (added) {
-            entry->second.variable = variable;
-            entry->second.symbol = newSymbol(Symbol::Kind::External);
+        if (const VariableEntry* entry = _variables.find(variable.identity())) {
+            return entry->symbol;
         }
-        return entry->second.symbol;
+        return _variables
+            .emplace(VariableEntry{variable.identity(), variable, newSymbol(Symbol::Kind::External)})
+            .symbol;
     }
 
     void acceptVariables(const Constraint& constraint) {
         for (const Term& term : constraint.expression().terms()) {
-            ++_variables.at(term.variable.identity()).uses;
+            ++_variables.find(term.variable.identity())->uses;
         }
     }
 
     // Forgets variables a rejected constraint brought in; it never reached the tableau.
     void rejectVariables(const Constraint& constraint) {
         for (const Term& term : constraint.expression().terms()) {
-            auto entry = _variables.find(term.variable.identity());
-            if (entry != _variables.end() && entry->second.uses == 0) {
-                _variables.erase(entry);
+            const VariableEntry* entry = _variables.find(term.variable.identity());
+            if (entry != nullptr && entry->uses == 0) {
+                _variables.erase(term.variable.identity());
             }
         }
     }
@@ -993,20 +1073,20 @@ private:
     // A variable no constraint mentions any more is free and leaves the tableau.
     void releaseVariables(const Constraint& constraint) {
         for (const Term& term : constraint.expression().terms()) {
-            auto entry = _variables.find(term.variable.identity());
-            if (--entry->second.uses == 0) {
-                _rows.erase(entry->second.symbol);
-                _variables.erase(entry);
+            VariableEntry* entry = _variables.find(term.variable.identity());
+            if (--entry->uses == 0) {
+                _rows.erase(entry->symbol);
+                _variables.erase(term.variable.identity());
             }
         }
     }
 
     [[nodiscard]] double currentValue(const Variable& variable) const {
-        auto entry = _variables.find(variable.identity());
-        if (entry == _variables.end()) {
+        const VariableEntry* entry = _variables.find(variable.identity());
+        if (entry == nullptr) {
             return variable.value();
         }
-        const Row* row = _rows.find(entry->second.symbol);
+        const Row* row = _rows.find(entry->symbol);
         return row == nullptr ? 0 : row->constant();
     }
 
@@ -1271,8 +1351,8 @@ private:
         }
     }
 
-    std::unordered_map<const void*, VariableEntry> _variables;
-    std::unordered_map<const void*, ConstraintEntry> _constraints;
+    DenseTable<const void*, VariableEntry, &VariableEntry::identity> _variables;
+    DenseTable<const void*, ConstraintEntry, &ConstraintEntry::identity> _constraints;
     std::unordered_map<const void*, EditEntry> _edits;
     RowTable _rows;
     Objective _objective;

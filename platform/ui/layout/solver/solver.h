@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QVarLengthArray>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -37,16 +39,21 @@ struct Term {
 // constant + sum(coefficient * variable)
 class Expression {
 public:
+    // Layout builds an expression for every edge it names, and most name one to three variables:
+    // that many are held without an allocation.
+    using Terms = QVarLengthArray<Term, 3>;
+
     Expression(double constant = 0);      // NOLINT(google-explicit-constructor): reads like arithmetic
     Expression(const Variable& variable); // NOLINT(google-explicit-constructor)
-    Expression(std::vector<Term> terms, double constant);
+    Expression(std::span<const Term> terms, double constant);
+    Expression(Terms&& terms, double constant);
 
-    [[nodiscard]] const std::vector<Term>& terms() const { return _terms; }
+    [[nodiscard]] std::span<const Term> terms() const { return {_terms.data(), std::size_t(_terms.size())}; }
     [[nodiscard]] double constant() const { return _constant; }
     [[nodiscard]] double value() const;
 
 private:
-    std::vector<Term> _terms;
+    Terms _terms;
     double _constant = 0;
 };
 
@@ -139,3 +146,7 @@ private:
 };
 
 } // namespace ui::layout
+
+// A term holds a shared pointer and a number, neither of which points into itself: moving one is a
+// byte copy, which keeps moving an expression's inline terms cheap.
+Q_DECLARE_TYPEINFO(ui::layout::Term, Q_RELOCATABLE_TYPE);
