@@ -4,6 +4,7 @@
 
 #include <QMovie>
 #include <QPainter>
+#include <QPixmapCache>
 
 namespace ui {
 
@@ -47,8 +48,17 @@ ImageView::ImageView(const QPixmap& image)
 ImageView::~ImageView() = default;
 
 void ImageView::setImage(const QPixmap& image) {
+    setImage(image, image.cacheKey());
+}
+
+void ImageView::setDecodedImage(const QImage& image) {
+    setImage(QPixmap::fromImage(image), image.cacheKey());
+}
+
+void ImageView::setImage(const QPixmap& image, qint64 sourceKey) {
     const bool sizeChanged = imageSize(image) != imageSize(_image);
     _image = image;
+    _sourceKey = sourceKey;
     if (sizeChanged) {
         invalidateIntrinsicContentSize();
     }
@@ -112,11 +122,47 @@ void ImageView::drawRect(QPainter& painter, const QRectF& rect) {
     if (image.isNull()) {
         return;
     }
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(imageRectForContentMode(imageSize(image), bounds(), _contentMode), image,
-                       image.rect());
-    painter.restore();
+    const QRectF target = imageRectForContentMode(imageSize(image), bounds(), _contentMode);
+    const QTransform& transform = painter.transform();
+    if (transform.type() > QTransform::TxTranslate) {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(target, image, image.rect());
+        painter.restore();
+        return;
+    }
+    // Scaling smoothly on every frame is most of what a scrolled list of pictures costs, so the
+    // picture is scaled once to the whole pixels it covers and then copied.
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QRectF logical = transform.mapRect(target);
+    const QPoint origin(qRound(logical.x() * ratio), qRound(logical.y() * ratio));
+    const QSize pixels(qRound(logical.right() * ratio) - origin.x(),
+                       qRound(logical.bottom() * ratio) - origin.y());
+    if (!pixels.isEmpty()) {
+        painter.drawPixmap(
+            QPointF(origin) / ratio - QPointF(transform.dx(), transform.dy()),
+            scaledToPixels(image, image.cacheKey() == _image.cacheKey() ? _sourceKey : image.cacheKey(),
+                           pixels, ratio));
+    }
+}
+
+QPixmap ImageView::scaledToPixels(const QPixmap& image, qint64 imageKey, const QSize& pixels, qreal ratio) {
+    if (image.size() == pixels && image.devicePixelRatio() == ratio) {
+        return image;
+    }
+    // Shared by every view, so that a reused cell showing a picture seen before does not scale it again.
+    const QString key = QStringLiteral("scaled/%1/%2x%3@%4")
+                            .arg(imageKey)
+                            .arg(pixels.width())
+                            .arg(pixels.height())
+                            .arg(ratio);
+    QPixmap scaled;
+    if (!QPixmapCache::find(key, &scaled)) {
+        scaled = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(ratio);
+        QPixmapCache::insert(key, scaled);
+    }
+    return scaled;
 }
 
 } // namespace ui

@@ -24,6 +24,9 @@ public:
     [[nodiscard]] QPixmap image() const { return _image; }
     // The one entry point for every image source (named images, decoded data, loaded URLs).
     void setImage(const QPixmap& image);
+    // A decoded image kept elsewhere (the image cache): views showing the same image share what is
+    // scaled from it.
+    void setDecodedImage(const QImage& image);
     [[nodiscard]] ContentMode contentMode() const { return _contentMode; }
     void setContentMode(ContentMode mode);
 
@@ -41,8 +44,14 @@ protected:
 
 private:
     [[nodiscard]] QPixmap shownImage() const;
+    void setImage(const QPixmap& image, qint64 sourceKey);
+    // `image` (known by `imageKey`) at `pixels`, scaled once per picture and size.
+    [[nodiscard]] static QPixmap scaledToPixels(const QPixmap& image, qint64 imageKey, const QSize& pixels,
+                                                qreal ratio);
 
     QPixmap _image;
+    // What `_image` was made from: the same decoded image gives the same key.
+    qint64 _sourceKey = 0;
     ContentMode _contentMode = ContentMode::ScaleToFill;
     std::unique_ptr<QMovie> _movie;
 };

@@ -22,7 +22,7 @@ public:
         const net::ImageLoader::Ticket ticket =
             net::ImageLoader::shared().loadImage(url, [view, self](const QImage& image) {
                 if (view && !image.isNull()) {
-                    view->setImage(QPixmap::fromImage(image));
+                    view->setDecodedImage(image);
                 }
                 if (self) {
                     self->_ticket = 0;

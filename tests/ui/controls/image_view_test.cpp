@@ -1,8 +1,10 @@
 #include "platform/ui/controls/image.h"
 #include "platform/ui/controls/image_view.h"
 
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,6 +47,74 @@ TEST(ImageViewTest, ContentModesPlaceTheImage) {
     EXPECT_EQ(ui::imageRectForContentMode(image, bounds, ui::ContentMode::ScaleAspectFill),
               QRectF(0, -25, 100, 100));
     EXPECT_EQ(ui::imageRectForContentMode(image, bounds, ui::ContentMode::Center), QRectF(40, 15, 20, 20));
+}
+
+// A picture whose left half is `left` and right half `right`.
+QPixmap halves(const QColor& left, const QColor& right) {
+    QPixmap pixmap(40, 40);
+    pixmap.fill(right);
+    QPainter(&pixmap).fillRect(0, 0, 20, 40, left);
+    return pixmap;
+}
+
+// The view drawn into an image at `ratio` device pixels per point, scaled by `scale`.
+QImage drawn(ui::ImageView& view, qreal ratio = 1, qreal scale = 1) {
+    const QSize points = (view.bounds().size() * scale).toSize();
+    QImage image(points * ratio, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    view.render(&painter);
+    return image;
+}
+
+// A scaled picture is drawn at the view's size, its pixel ratio and transform, and follows a new
+// picture or a new size at once.
+TEST(ImageViewTest, AScaledPictureFollowsItsImageSizeAndRatio) {
+    ui::ImageView view({0, 0, 20, 10});
+    view.setImage(halves(Qt::red, Qt::blue));
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        qreal ratio;
+        qreal scale;
+        QPoint left;
+        QPoint right;
+        QColor leftColor;
+        QColor rightColor;
+    };
+    const Case cases[] = {
+        {"first draw", [] {}, 1, 1, {2, 5}, {17, 5}, Qt::red, Qt::blue},
+        {"same again", [] {}, 1, 1, {2, 5}, {17, 5}, Qt::red, Qt::blue},
+        {"new picture, same size",
+         [&] { view.setImage(halves(Qt::green, Qt::yellow)); },
+         1,
+         1,
+         {2, 5},
+         {17, 5},
+         Qt::green,
+         Qt::yellow},
+        {"wider view",
+         [&] {
+             view.setFrame({0, 0, 60, 10});
+         },
+         1,
+         1,
+         {5, 5},
+         {55, 5},
+         Qt::green,
+         Qt::yellow},
+        {"into an image of two pixels a point", [] {}, 2, 1, {10, 10}, {110, 10}, Qt::green, Qt::yellow},
+        {"scaled painter", [] {}, 1, 2, {10, 10}, {110, 10}, Qt::green, Qt::yellow},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        const QImage image = drawn(view, c.ratio, c.scale);
+        EXPECT_EQ(image.pixelColor(c.left), c.leftColor) << c.name;
+        EXPECT_EQ(image.pixelColor(c.right), c.rightColor) << c.name;
+        EXPECT_EQ(image.pixelColor(image.width() - 1, image.height() - 1), c.rightColor) << c.name;
+    }
 }
 
 TEST(ImageViewTest, GifPlaysBetweenStartAndStop) {
