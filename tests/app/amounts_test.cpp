@@ -16,18 +16,15 @@
 #include "orders/my_wallet_views.h"
 #include "orders/whole_bill_view_controller.h"
 #include "orders/whole_bill_views.h"
-#include "platform/foundation/settings.h"
 #include "platform/net/http/requests_in_flight.h"
 #include "platform/ui/controls/alert_view.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/navigation_controller.h"
-#include "service/api_model.h"
-#include "service/user_info_store.h"
+#include "tests/app/stub_sign_in.h"
 #include "tests/support/driver/driver.h"
 #include "tests/support/stub/stub_server.h"
 #include "widgets/delete_line_label.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <functional>
 #include <gtest/gtest.h>
@@ -115,19 +112,13 @@ void PrintTo(const Place& place, std::ostream* out) {
 class Amounts : public ::testing::TestWithParam<Place> {
 protected:
     void SetUp() override {
-        foundation::Settings& settings = foundation::Settings::shared();
-        _apiHost = settings.string(QStringLiteral("service/api_host"));
-        settings.setValue(QStringLiteral("service/api_host"), _server.origin());
-        APIModel store;
-        store.generateUserInfo();
-        store.saveUserInfoWithInfoDict({{"userIsLogin", true}, {"accessToken", "token-1"}});
+        _signIn.emplace(_server.origin());
         reply("/comment/getBriefCommentByPid", R"({"status":10000,"msg":"ok","comment_list":[]})");
         reply("/city/getSubCityList", R"({"status":10000,"msg":"ok","all_city":[]})");
     }
     void TearDown() override {
         close();
-        QFile::remove(UserInfoStore::path());
-        foundation::Settings::shared().setValue(QStringLiteral("service/api_host"), _apiHost);
+        _signIn.reset();
     }
 
 public:
@@ -157,7 +148,7 @@ private:
     }
 
     teststub::StubServer _server;
-    QString _apiHost;
+    std::optional<StubSignIn> _signIn;
     std::shared_ptr<ui::NavigationController> _navigation;
     std::unique_ptr<ui::Window> _window;
 };

@@ -7,7 +7,6 @@
 #include "orders/cargo_receiver_editor_view_controller.h"
 #include "orders/cargo_receiver_views.h"
 #include "orders/confirm_bill_view_controller.h"
-#include "platform/foundation/settings.h"
 #include "platform/ui/accessibility/focus_ring.h"
 #include "platform/ui/accessibility/keyboard_navigation.h"
 #include "platform/ui/controls/alert_view.h"
@@ -18,8 +17,7 @@
 #include "reviews/appraise_detail_grade_view.h"
 #include "reviews/appraise_detail_view_controller.h"
 #include "reviews/appraise_detail_views.h"
-#include "service/api_model.h"
-#include "service/user_info_store.h"
+#include "tests/app/stub_sign_in.h"
 #include "tests/support/driver/driver.h"
 #include "tests/support/stub/stub_server.h"
 #include "widgets/gray_bg_text_field.h"
@@ -29,12 +27,12 @@
 #include "widgets/round_corner_button.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QMap>
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -233,12 +231,7 @@ protected:
     static void SetUpTestSuite() { ui::installKeyboardNavigation(); }
 
     void SetUp() override {
-        foundation::Settings& settings = foundation::Settings::shared();
-        _apiHost = settings.string(QStringLiteral("service/api_host"));
-        settings.setValue(QStringLiteral("service/api_host"), _server.origin());
-        APIModel store;
-        store.generateUserInfo();
-        store.saveUserInfoWithInfoDict({{"userIsLogin", true}, {"accessToken", "token-1"}});
+        _signIn.emplace(_server.origin());
 
         const KeyboardFormCase& each = cases().at(GetParam());
         _server.setJsonReply(each.path, each.reply);
@@ -265,8 +258,7 @@ protected:
         _window.reset();
         _navigation.reset();
         _screen.reset();
-        QFile::remove(UserInfoStore::path());
-        foundation::Settings::shared().setValue(QStringLiteral("service/api_host"), _apiHost);
+        _signIn.reset();
     }
 
     // Tabs until `target` has the focus; false when a whole round of the chain passes without it.
@@ -287,7 +279,7 @@ protected:
     std::vector<ui::View*> _chain;
 
 private:
-    QString _apiHost;
+    std::optional<StubSignIn> _signIn;
 };
 
 TEST_P(KeyboardForms, TabWalksTheFieldsAndButtonsInReadingOrderAndShiftTabWalksBack) {

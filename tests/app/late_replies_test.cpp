@@ -33,7 +33,6 @@
 #include "orders/my_wallet_view_controller.h"
 #include "orders/shopping_car_view_controller.h"
 #include "orders/whole_bill_view_controller.h"
-#include "platform/foundation/settings.h"
 #include "platform/kits/photo_picker/image_picker.h"
 #include "platform/net/http/requests_in_flight.h"
 #include "platform/ui/controls/alert_view.h"
@@ -42,8 +41,7 @@
 #include "reviews/appraise_detail_grade_view.h"
 #include "reviews/appraise_detail_view_controller.h"
 #include "reviews/appraise_detail_views.h"
-#include "service/api_model.h"
-#include "service/user_info_store.h"
+#include "tests/app/stub_sign_in.h"
 #include "tests/support/driver/driver.h"
 #include "tests/support/driver/photo_library.h"
 #include "tests/support/stub/stub_server.h"
@@ -54,13 +52,13 @@
 #include "widgets/round_corner_button.h"
 #include "widgets/verify_code_button.h"
 
-#include <QFile>
 #include <QImage>
 #include <QMap>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -409,19 +407,11 @@ using Variant = std::tuple<size_t, Reply, bool>;
 class LateReplies : public ::testing::TestWithParam<Variant> {
 protected:
     void SetUp() override {
-        foundation::Settings& settings = foundation::Settings::shared();
-        _apiHost = settings.string(QStringLiteral("service/api_host"));
-        _storageHost = settings.string(QStringLiteral("storage/host"));
-        settings.setValue(QStringLiteral("service/api_host"), _server.origin());
-        settings.setValue(QStringLiteral("storage/host"),
-                          QString(_server.origin() + QStringLiteral("/storage")));
-        APIModel store;
-        store.generateUserInfo();
-        store.saveUserInfoWithInfoDict({{"userIsLogin", true},
-                                        {"accessToken", "token-1"},
-                                        {"phone", "13800138000"},
-                                        {"password", "demo123456"},
-                                        {"avatar", "/uavatar/old.png"}});
+        _signIn.emplace(_server.origin(), QVariantMap{{"userIsLogin", true},
+                                                      {"accessToken", "token-1"},
+                                                      {"phone", "13800138000"},
+                                                      {"password", "demo123456"},
+                                                      {"avatar", "/uavatar/old.png"}});
     }
     void TearDown() override {
         for (ui::AlertView* alert : ui::AlertView::visibleAlerts()) {
@@ -429,9 +419,7 @@ protected:
         }
         _window.reset();
         _navigation.reset();
-        QFile::remove(UserInfoStore::path());
-        foundation::Settings::shared().setValue(QStringLiteral("service/api_host"), _apiHost);
-        foundation::Settings::shared().setValue(QStringLiteral("storage/host"), _storageHost);
+        _signIn.reset();
     }
 
     // The full path of a service path; storage paths stay as they are.
@@ -452,8 +440,7 @@ protected:
     std::unique_ptr<ui::Window> _window;
 
 private:
-    QString _apiHost;
-    QString _storageHost;
+    std::optional<StubSignIn> _signIn;
 };
 
 TEST_P(LateReplies, AreDroppedOnceTheWindowAndTheNavigationHaveGone) {

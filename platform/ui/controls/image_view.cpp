@@ -139,10 +139,10 @@ void ImageView::drawRect(QPainter& painter, const QRectF& rect) {
     const QSize pixels(qRound(logical.right() * ratio) - origin.x(),
                        qRound(logical.bottom() * ratio) - origin.y());
     if (!pixels.isEmpty()) {
-        painter.drawPixmap(
-            QPointF(origin) / ratio - QPointF(transform.dx(), transform.dy()),
-            scaledToPixels(image, image.cacheKey() == _image.cacheKey() ? _sourceKey : image.cacheKey(),
-                           pixels, ratio));
+        // A GIF's frame is its own picture; the still image is known by what it was made from.
+        const qint64 imageKey = image.cacheKey() == _image.cacheKey() ? _sourceKey : image.cacheKey();
+        painter.drawPixmap(QPointF(origin) / ratio - QPointF(transform.dx(), transform.dy()),
+                           scaledToPixels(image, imageKey, pixels, ratio));
     }
 }
 

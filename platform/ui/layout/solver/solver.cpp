@@ -171,12 +171,6 @@ public:
     // One of 64 bits, for a row's quick test whether it may hold this symbol.
     [[nodiscard]] std::uint64_t bit() const { return std::uint64_t(1) << ((_key >> 3) & 63); }
 
-    [[nodiscard]] static Symbol fromKey(std::uint64_t key) {
-        Symbol symbol;
-        symbol._key = key;
-        return symbol;
-    }
-
     [[nodiscard]] bool operator==(const Symbol& other) const { return _key == other._key; }
     [[nodiscard]] bool operator<(const Symbol& other) const { return _key < other._key; }
 
