@@ -1,7 +1,7 @@
 // Scrolling the goods list with 1,000 running products in real cells whose pictures come from the
 // image cache, a screen height per step, each step drawn as a frame by the window when the step returns
-// to the event loop; beside it, as the baseline of the same run, a table of 1,000 plain text rows of
-// the same height.
+// to the event loop; in turns with it, as the baseline of the same run, a table of 1,000 plain text
+// rows of the same height.
 
 #include "goods/snatch_goods_view_controller.h"
 #include "platform/foundation/settings.h"
@@ -29,6 +29,7 @@ namespace {
 constexpr int kRows = 1000;
 constexpr int kPictures = 100;
 constexpr int kPicturePixels = 168;
+constexpr int kStepsPerTurn = 20;
 
 QByteArray picturePng(int index) {
     QImage image(kPicturePixels, kPicturePixels, QImage::Format_RGB32);
@@ -114,14 +115,6 @@ double median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-void report(benchmark::State& state, const Steps& steps) {
-    state.counters["median_step_ms"] = median(steps.milliseconds);
-    state.counters["worst_step_ms"] =
-        steps.milliseconds.empty() ? 0
-                                   : *std::max_element(steps.milliseconds.begin(), steps.milliseconds.end());
-    state.counters["live_cells"] = steps.mostLive;
-}
-
 // The same table, rows and steps with one text label per row, in a window like the goods list's,
 // below a strip as high as its filter bar.
 class PlainRowsScreen : public ui::ViewController, public ui::TableViewDataSource {
@@ -156,45 +149,46 @@ private:
     ui::TableView* _table = nullptr;
 };
 
-double baselineMedian = 0;
-
-// The baseline of the same run.
-void BM_ScrollThousandPlainRows(benchmark::State& state) {
-    auto screen = ui::ViewController::create<PlainRowsScreen>();
-    auto navigation = ui::ViewController::create<ui::NavigationController>(screen);
-    const auto window = driver::showWindow(navigation);
-    driver::settle();
-    ui::TableView& table = *screen->tableView();
-    Steps steps;
-    for (auto _ : state) {
-        step(table, steps);
-    }
-    report(state, steps);
-    state.counters["table_height"] = table.bounds().height();
-    baselineMedian = median(steps.milliseconds);
-}
-BENCHMARK(BM_ScrollThousandPlainRows)->Unit(benchmark::kMillisecond)->Iterations(400);
-
-void BM_ScrollThousandGoodsRowsWithCachedPictures(benchmark::State& state) {
+// The goods rows and the plain rows step in turns of a few steps each, so that what the machine does
+// meanwhile falls on both alike, while neither steps right after the other has filled the caches.
+void BM_ScrollThousandGoodsRowsAgainstPlainRows(benchmark::State& state) {
     Service service;
-    auto screen = ui::ViewController::create<SnatchGoodsViewController>();
-    auto navigation = ui::ViewController::create<ui::NavigationController>(screen);
-    const auto window = driver::showWindow(navigation);
-    if (!driver::waitFor([&] { return screen->productListArray().size() == kRows; }, 30000)) {
+    auto goodsScreen = ui::ViewController::create<SnatchGoodsViewController>();
+    auto goodsNavigation = ui::ViewController::create<ui::NavigationController>(goodsScreen);
+    const auto goodsWindow = driver::showWindow(goodsNavigation);
+    auto plainScreen = ui::ViewController::create<PlainRowsScreen>();
+    auto plainNavigation = ui::ViewController::create<ui::NavigationController>(plainScreen);
+    const auto plainWindow = driver::showWindow(plainNavigation);
+    if (!driver::waitFor([&] { return goodsScreen->productListArray().size() == kRows; }, 30000)) {
         state.SkipWithError("the product list did not arrive");
         return;
     }
     driver::settle();
-    ui::TableView& table = *screen->tableView();
-    Steps steps;
+    ui::TableView& goodsTable = *goodsScreen->tableView();
+    ui::TableView& plainTable = *plainScreen->tableView();
+    Steps goods;
+    Steps plain;
+    int iteration = 0;
     for (auto _ : state) {
-        step(table, steps);
+        const bool plainTurn = (iteration++ / kStepsPerTurn) % 2 == 0;
+        if (plainTurn) {
+            step(plainTable, plain);
+        } else {
+            step(goodsTable, goods);
+        }
     }
-    report(state, steps);
-    state.counters["table_height"] = table.bounds().height();
-    state.counters["vs_plain_rows"] = baselineMedian > 0 ? median(steps.milliseconds) / baselineMedian : 0;
+    const double goodsMedian = median(goods.milliseconds);
+    const double plainMedian = median(plain.milliseconds);
+    state.counters["median_step_ms"] = goodsMedian;
+    state.counters["worst_step_ms"] = *std::max_element(goods.milliseconds.begin(), goods.milliseconds.end());
+    state.counters["live_cells"] = goods.mostLive;
+    state.counters["plain_median_step_ms"] = plainMedian;
+    state.counters["plain_worst_step_ms"] =
+        *std::max_element(plain.milliseconds.begin(), plain.milliseconds.end());
+    state.counters["table_heights_equal"] = goodsTable.bounds().height() == plainTable.bounds().height();
+    state.counters["vs_plain_rows"] = plainMedian > 0 ? goodsMedian / plainMedian : 0;
     state.counters["image_loads_in_flight"] = net::ImageLoader::shared().loadsInFlight();
 }
-BENCHMARK(BM_ScrollThousandGoodsRowsWithCachedPictures)->Unit(benchmark::kMillisecond)->Iterations(400);
+BENCHMARK(BM_ScrollThousandGoodsRowsAgainstPlainRows)->Unit(benchmark::kMillisecond)->Iterations(800);
 
 } // namespace

@@ -244,10 +244,7 @@ void Button::drawRect(QPainter& painter, const QRectF& rect) {
     if (isAdjustedForHighlight(_backgroundImages)) {
         background = darkened(background);
     }
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(bounds(), background, background.rect());
-    painter.restore();
+    drawImageScaledOnce(painter, bounds(), background, background.cacheKey());
 }
 
 void Button::resizeEvent(QResizeEvent* event) {

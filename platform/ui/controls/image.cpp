@@ -34,6 +34,26 @@ QPixmap loadImage(const QString& path) {
     return QPixmap(path);
 }
 
+// `image` at `pixels`, scaled once per picture and size; shared by every view, so that a reused cell
+// showing a picture seen before does not scale it again.
+QPixmap scaledToPixels(const QPixmap& image, qint64 imageKey, const QSize& pixels, qreal ratio) {
+    if (image.size() == pixels && image.devicePixelRatio() == ratio) {
+        return image;
+    }
+    const QString key = QStringLiteral("scaled/%1/%2x%3@%4")
+                            .arg(imageKey)
+                            .arg(pixels.width())
+                            .arg(pixels.height())
+                            .arg(ratio);
+    QPixmap scaled;
+    if (!QPixmapCache::find(key, &scaled)) {
+        scaled = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(ratio);
+        QPixmapCache::insert(key, scaled);
+    }
+    return scaled;
+}
+
 } // namespace
 
 QString pathForResourceOfType(const QString& name, const QString& type) {
@@ -71,6 +91,26 @@ QPixmap imageNamed(const QString& name) {
 
 QSizeF imageSize(const QPixmap& image) {
     return image.isNull() ? QSizeF() : image.deviceIndependentSize();
+}
+
+void drawImageScaledOnce(QPainter& painter, const QRectF& target, const QPixmap& image, qint64 imageKey) {
+    const QTransform& transform = painter.transform();
+    if (transform.type() > QTransform::TxTranslate) {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(target, image, image.rect());
+        painter.restore();
+        return;
+    }
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QRectF logical = transform.mapRect(target);
+    const QPoint origin(qRound(logical.x() * ratio), qRound(logical.y() * ratio));
+    const QSize pixels(qRound(logical.right() * ratio) - origin.x(),
+                       qRound(logical.bottom() * ratio) - origin.y());
+    if (!pixels.isEmpty()) {
+        painter.drawPixmap(QPointF(origin) / ratio - QPointF(transform.dx(), transform.dy()),
+                           scaledToPixels(image, imageKey, pixels, ratio));
+    }
 }
 
 } // namespace ui

@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QString>
 
+class QPainter;
+
 namespace ui {
 
 // Named images live in the resources under ":/images/NAME" as .png, .svg or .gif (first frame).
@@ -15,5 +17,11 @@ namespace ui {
 
 // The image's size in points.
 [[nodiscard]] QSizeF imageSize(const QPixmap& image);
+
+// Draws `image` (known by `imageKey`: the same picture, the same key) stretched over `target`.
+// Scaling smoothly on every frame is most of what a scrolled list of pictures costs, so under a
+// plain translation the picture is scaled once to the whole pixels it covers, kept in the pixmap
+// cache for every view that shows it at that size, and copied.
+void drawImageScaledOnce(QPainter& painter, const QRectF& target, const QPixmap& image, qint64 imageKey);
 
 } // namespace ui

@@ -122,47 +122,10 @@ void ImageView::drawRect(QPainter& painter, const QRectF& rect) {
     if (image.isNull()) {
         return;
     }
-    const QRectF target = imageRectForContentMode(imageSize(image), bounds(), _contentMode);
-    const QTransform& transform = painter.transform();
-    if (transform.type() > QTransform::TxTranslate) {
-        painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(target, image, image.rect());
-        painter.restore();
-        return;
-    }
-    // Scaling smoothly on every frame is most of what a scrolled list of pictures costs, so the
-    // picture is scaled once to the whole pixels it covers and then copied.
-    const qreal ratio = painter.device()->devicePixelRatioF();
-    const QRectF logical = transform.mapRect(target);
-    const QPoint origin(qRound(logical.x() * ratio), qRound(logical.y() * ratio));
-    const QSize pixels(qRound(logical.right() * ratio) - origin.x(),
-                       qRound(logical.bottom() * ratio) - origin.y());
-    if (!pixels.isEmpty()) {
-        // A GIF's frame is its own picture; the still image is known by what it was made from.
-        const qint64 imageKey = image.cacheKey() == _image.cacheKey() ? _sourceKey : image.cacheKey();
-        painter.drawPixmap(QPointF(origin) / ratio - QPointF(transform.dx(), transform.dy()),
-                           scaledToPixels(image, imageKey, pixels, ratio));
-    }
-}
-
-QPixmap ImageView::scaledToPixels(const QPixmap& image, qint64 imageKey, const QSize& pixels, qreal ratio) {
-    if (image.size() == pixels && image.devicePixelRatio() == ratio) {
-        return image;
-    }
-    // Shared by every view, so that a reused cell showing a picture seen before does not scale it again.
-    const QString key = QStringLiteral("scaled/%1/%2x%3@%4")
-                            .arg(imageKey)
-                            .arg(pixels.width())
-                            .arg(pixels.height())
-                            .arg(ratio);
-    QPixmap scaled;
-    if (!QPixmapCache::find(key, &scaled)) {
-        scaled = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        scaled.setDevicePixelRatio(ratio);
-        QPixmapCache::insert(key, scaled);
-    }
-    return scaled;
+    // A GIF's frame is its own picture; the still image is known by what it was made from.
+    const qint64 imageKey = image.cacheKey() == _image.cacheKey() ? _sourceKey : image.cacheKey();
+    drawImageScaledOnce(painter, imageRectForContentMode(imageSize(image), bounds(), _contentMode), image,
+                        imageKey);
 }
 
 } // namespace ui

@@ -45,9 +45,6 @@ protected:
 private:
     [[nodiscard]] QPixmap shownImage() const;
     void setImage(const QPixmap& image, qint64 sourceKey);
-    // `image` (known by `imageKey`) at `pixels`, scaled once per picture and size.
-    [[nodiscard]] static QPixmap scaledToPixels(const QPixmap& image, qint64 imageKey, const QSize& pixels,
-                                                qreal ratio);
 
     QPixmap _image;
     // What `_image` was made from: the same decoded image gives the same key.

@@ -3,6 +3,7 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/color.h"
 #include "platform/ui/controls/font.h"
+#include "platform/ui/controls/image.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -315,10 +316,7 @@ void TextField::drawRect(QPainter& painter, const QRectF& rect) {
     Control::drawRect(painter, rect);
     const QRectF area = bounds();
     if (!_background.isNull() && _borderStyle != TextBorderStyle::RoundedRect) {
-        painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(area, _background, _background.rect());
-        painter.restore();
+        drawImageScaledOnce(painter, area, _background, _background.cacheKey());
     }
     if (_borderStyle == TextBorderStyle::RoundedRect) {
         painter.save();

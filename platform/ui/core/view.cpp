@@ -274,10 +274,20 @@ void View::paintEvent(QPaintEvent* event) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(effectiveAlpha());
     const QRectF area(QPointF(), _frame.size());
+    const bool fills = _backgroundColor.isValid() && _backgroundColor.alpha() > 0;
     QPainterPath outline;
-    outline.addRoundedRect(area, _cornerRadius, _cornerRadius);
-    if (_backgroundColor.isValid() && _backgroundColor.alpha() > 0) {
+    if (fills || _clipsToBounds) {
+        outline.addRoundedRect(area, _cornerRadius, _cornerRadius);
+    }
+    if (fills) {
         painter.fillPath(outline, _backgroundColor);
+    }
+    // Most views neither clip nor draw a border over their content, and keep no state to restore.
+    const bool drawsAfterContent = _borderWidth > 0;
+    if (!_clipsToBounds && !drawsAfterContent) {
+        painter.translate(-_boundsOrigin);
+        drawRect(painter, QRectF(event->rect()).translated(_boundsOrigin));
+        return;
     }
     painter.save();
     if (_clipsToBounds) {
@@ -286,7 +296,7 @@ void View::paintEvent(QPaintEvent* event) {
     painter.translate(-_boundsOrigin);
     drawRect(painter, QRectF(event->rect()).translated(_boundsOrigin));
     painter.restore();
-    if (_borderWidth > 0) {
+    if (drawsAfterContent) {
         const double inset = _borderWidth / 2;
         painter.setPen(QPen(_borderColor, _borderWidth));
         painter.setBrush(Qt::NoBrush);

@@ -63,6 +63,11 @@ void setImageWithURLPlaceholderImage(ImageView* imageView, const QUrl& url, cons
         return;
     }
     cancelImageLoad(imageView);
+    // A picture in memory is shown at once: a reused cell gets no placeholder, load or clean-up in between.
+    if (const QImage cached = net::ImageLoader::shared().cachedImage(url); !cached.isNull()) {
+        imageView->setDecodedImage(cached);
+        return;
+    }
     if (!placeholder.isNull()) {
         imageView->setImage(placeholder);
     }

@@ -377,6 +377,7 @@ void TableView::tileRows() {
             placeCell(cell, path);
         }
     }
+    hideWaitingCells();
     placeSupplementaryViews();
     updateContentSize();
     _tiling = false;
@@ -399,13 +400,25 @@ void TableView::placeCell(TableViewCell* cell, const IndexPath& indexPath) {
     cell->setHidden(false);
 }
 
+// A queued cell stays shown until the tiling pass ends: hiding a widget tree and showing it again costs
+// more than drawing the row, and most cells are taken again for the rows coming into view.
 void TableView::enqueueCell(TableViewCell* cell) {
-    cell->setHidden(true);
     if (cell->reuseIdentifier().isEmpty()) {
+        cell->setHidden(true);
         cell->deleteLater();
         return;
     }
     _reuseQueues[cell->reuseIdentifier()].append(cell);
+}
+
+void TableView::hideWaitingCells() {
+    for (const QList<TableViewCell*>& queue : std::as_const(_reuseQueues)) {
+        for (TableViewCell* cell : queue) {
+            if (!cell->isHidden()) {
+                cell->setHidden(true);
+            }
+        }
+    }
 }
 
 void TableView::applySeparator(TableViewCell* cell, const IndexPath& indexPath) const {

@@ -193,6 +193,7 @@ private:
     void tileRows();
     void placeCell(TableViewCell* cell, const IndexPath& indexPath);
     void enqueueCell(TableViewCell* cell);
+    void hideWaitingCells();
     void placeSupplementaryViews();
     void applySeparator(TableViewCell* cell, const IndexPath& indexPath) const;
     void cellPressed(TableViewCell* cell);

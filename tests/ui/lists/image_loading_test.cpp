@@ -58,9 +58,13 @@ TEST_F(ImageLoadingTest, AReusedViewEndsWithItsLastUrlsImage) {
     ASSERT_TRUE(settled());
     EXPECT_EQ(shown(view), QColor(Qt::green));
 
-    // Loaded before: shown at once from memory.
+    // Loaded before: shown at once from memory, with no load left behind to run or clean up (a reused
+    // list cell pays for nothing else).
     setImageWithURL(&view, url("/first.png"));
     EXPECT_EQ(shown(view), QColor(Qt::red));
+    setImageWithURLPlaceholderImage(&view, url("/second.png"), filled(Qt::gray));
+    EXPECT_EQ(shown(view), QColor(Qt::green));
+    EXPECT_TRUE(view.children().isEmpty());
 }
 
 TEST_F(ImageLoadingTest, AFailedOrNonImageReplyKeepsThePlaceholder) {

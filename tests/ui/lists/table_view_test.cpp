@@ -2,8 +2,10 @@
 #include "platform/ui/core/layout_constraint.h"
 #include "platform/ui/lists/table_view.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -128,6 +130,44 @@ TEST_F(TableFixture, ScrollingTenThousandRowsKeepsOnlyTheCellsOnScreen) {
     EXPECT_LE(mostLive, onScreen + 1);
     EXPECT_LE(TextCell::made, onScreen + 1);
     EXPECT_EQ(table.indexPathsForVisibleRows().last().row, 9999);
+}
+
+// Hiding a widget and showing it again costs more than drawing its row: a cell that leaves the screen
+// and comes back for another row within one scroll stays shown; cells nobody took wait hidden.
+TEST_F(TableFixture, ScrollingReusesCellsWithoutHidingThemAndLeavesTheUnusedOnesHidden) {
+    Rows rows(numberedRows(100));
+    use(rows);
+    table.show();
+    struct VisibilityChanges : QObject {
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (dynamic_cast<TextCell*>(watched) &&
+                (event->type() == QEvent::Hide || event->type() == QEvent::Show)) {
+                ++count;
+            }
+            return false;
+        }
+    } changes;
+    qApp->installEventFilter(&changes);
+    const auto shownCells = [this] {
+        const QList<TextCell*> cells = table.findChildren<TextCell*>();
+        return std::count_if(cells.begin(), cells.end(),
+                             [](const TextCell* cell) { return !cell->isHidden(); });
+    };
+
+    // Rows 0-9 go, rows 10-19 come: the same ten cells serve.
+    table.setContentOffset({0, 500});
+    EXPECT_EQ(changes.count, 0);
+    for (const IndexPath& path : table.indexPathsForVisibleRows()) {
+        EXPECT_EQ(static_cast<TextCell*>(table.cellForRowAtIndexPath(path))->label->text(),
+                  rows.texts[path.row]);
+    }
+    // Eleven rows in view, then ten again: the one left over is hidden.
+    table.setContentOffset({0, 525});
+    table.setContentOffset({0, 550});
+    EXPECT_EQ(table.numberOfLiveCells(), 11);
+    EXPECT_EQ(shownCells(), table.indexPathsForVisibleRows().size());
+    qApp->removeEventFilter(&changes);
 }
 
 // A table as tall as its ten thousand rows inside a scrolling page: only the rows the page shows have
