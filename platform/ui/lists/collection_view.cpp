@@ -1,5 +1,7 @@
 #include "platform/ui/lists/collection_view.h"
 
+#include "platform/ui/lists/reuse_queues.h"
+
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <algorithm>
@@ -187,7 +189,6 @@ void CollectionView::tileItems() {
     }
     for (auto it = _visibleCells.begin(); it != _visibleCells.end();) {
         if (!wanted.contains(it.key())) {
-            it.value()->setHidden(true);
             _reuseQueues[it.value()->reuseIdentifier()].append(it.value());
             it = _visibleCells.erase(it);
         } else {
@@ -213,6 +214,7 @@ void CollectionView::tileItems() {
             cell->setHidden(false);
         }
     }
+    hideWaitingCells(_reuseQueues);
 }
 
 void CollectionView::didScroll() {

@@ -1,6 +1,7 @@
 #include "platform/ui/lists/table_view.h"
 
 #include "platform/ui/controls/label.h"
+#include "platform/ui/lists/reuse_queues.h"
 
 #include <QResizeEvent>
 #include <algorithm>
@@ -377,7 +378,7 @@ void TableView::tileRows() {
             placeCell(cell, path);
         }
     }
-    hideWaitingCells();
+    hideWaitingCells(_reuseQueues);
     placeSupplementaryViews();
     updateContentSize();
     _tiling = false;
@@ -400,8 +401,6 @@ void TableView::placeCell(TableViewCell* cell, const IndexPath& indexPath) {
     cell->setHidden(false);
 }
 
-// A queued cell stays shown until the tiling pass ends: hiding a widget tree and showing it again costs
-// more than drawing the row, and most cells are taken again for the rows coming into view.
 void TableView::enqueueCell(TableViewCell* cell) {
     if (cell->reuseIdentifier().isEmpty()) {
         cell->setHidden(true);
@@ -409,16 +408,6 @@ void TableView::enqueueCell(TableViewCell* cell) {
         return;
     }
     _reuseQueues[cell->reuseIdentifier()].append(cell);
-}
-
-void TableView::hideWaitingCells() {
-    for (const QList<TableViewCell*>& queue : std::as_const(_reuseQueues)) {
-        for (TableViewCell* cell : queue) {
-            if (!cell->isHidden()) {
-                cell->setHidden(true);
-            }
-        }
-    }
 }
 
 void TableView::applySeparator(TableViewCell* cell, const IndexPath& indexPath) const {

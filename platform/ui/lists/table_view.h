@@ -192,8 +192,8 @@ private:
     // Puts cells on the rows in view and sends the others to the reuse queues.
     void tileRows();
     void placeCell(TableViewCell* cell, const IndexPath& indexPath);
+    // Queued cells stay shown until the tiling pass ends.
     void enqueueCell(TableViewCell* cell);
-    void hideWaitingCells();
     void placeSupplementaryViews();
     void applySeparator(TableViewCell* cell, const IndexPath& indexPath) const;
     void cellPressed(TableViewCell* cell);

@@ -1,6 +1,8 @@
 #include "platform/ui/lists/collection_view.h"
+#include "tests/ui/lists/visibility_changes.h"
 
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -110,4 +112,35 @@ TEST(CollectionView, ScrollingReusesCellsAndATapSelects) {
     const int item = view.indexPathForCell(cell)->item();
     QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(25, 25));
     EXPECT_EQ(photos.selected, QList<int>({item}));
+}
+
+// Hiding a widget and showing it again costs more than drawing its item: a cell that leaves the strip
+// and comes back for another item within one scroll stays shown; cells nobody took wait hidden.
+TEST(CollectionView, ScrollingReusesCellsWithoutHidingThemAndLeavesTheUnusedOnesHidden) {
+    CollectionViewFlowLayout layout;
+    layout.setScrollDirection(ScrollDirection::Horizontal);
+    layout.setItemSize({50, 50});
+    layout.setMinimumLineSpacing(14);
+    CollectionView view({0, 0, 320, 58}, layout);
+    Photos photos(40);
+    view.setDataSource(&photos);
+    view.setDelegate(&photos);
+    view.reloadData();
+    view.show();
+    const VisibilityChanges<CollectionViewCell> changes;
+    const auto shownCells = [&view] {
+        const QList<CollectionViewCell*> cells = view.findChildren<CollectionViewCell*>();
+        return std::count_if(cells.begin(), cells.end(),
+                             [](const CollectionViewCell* cell) { return !cell->isHidden(); });
+    };
+
+    // Items 0-4 go, items 5-9 come: the same five cells serve.
+    view.setContentOffset({320, 0});
+    EXPECT_EQ(changes.count, 0);
+    EXPECT_EQ(view.visibleCells().size(), 5);
+    // Six items in view, then five again: the one left over is hidden.
+    view.setContentOffset({352, 0});
+    view.setContentOffset({384, 0});
+    EXPECT_EQ(view.visibleCells().size(), 5);
+    EXPECT_EQ(shownCells(), 5);
 }

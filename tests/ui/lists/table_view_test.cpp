@@ -1,11 +1,11 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/layout_constraint.h"
 #include "platform/ui/lists/table_view.h"
+#include "tests/ui/lists/visibility_changes.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -138,17 +138,7 @@ TEST_F(TableFixture, ScrollingReusesCellsWithoutHidingThemAndLeavesTheUnusedOnes
     Rows rows(numberedRows(100));
     use(rows);
     table.show();
-    struct VisibilityChanges : QObject {
-        int count = 0;
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (dynamic_cast<TextCell*>(watched) &&
-                (event->type() == QEvent::Hide || event->type() == QEvent::Show)) {
-                ++count;
-            }
-            return false;
-        }
-    } changes;
-    qApp->installEventFilter(&changes);
+    const VisibilityChanges<TextCell> changes;
     const auto shownCells = [this] {
         const QList<TextCell*> cells = table.findChildren<TextCell*>();
         return std::count_if(cells.begin(), cells.end(),
@@ -167,7 +157,6 @@ TEST_F(TableFixture, ScrollingReusesCellsWithoutHidingThemAndLeavesTheUnusedOnes
     table.setContentOffset({0, 550});
     EXPECT_EQ(table.numberOfLiveCells(), 11);
     EXPECT_EQ(shownCells(), table.indexPathsForVisibleRows().size());
-    qApp->removeEventFilter(&changes);
 }
 
 // A table as tall as its ten thousand rows inside a scrolling page: only the rows the page shows have
