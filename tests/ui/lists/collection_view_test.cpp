@@ -27,6 +27,26 @@ public:
     QList<int> selected;
 };
 
+// A strip of forty 50-point photos, 14 points apart, five of them in view.
+struct PhotoStrip : ::testing::Test {
+    static CollectionViewFlowLayout stripLayout() {
+        CollectionViewFlowLayout layout;
+        layout.setScrollDirection(ScrollDirection::Horizontal);
+        layout.setItemSize({50, 50});
+        layout.setMinimumLineSpacing(14);
+        return layout;
+    }
+    void SetUp() override {
+        view.setDataSource(&photos);
+        view.setDelegate(&photos);
+        view.reloadData();
+        view.show();
+    }
+
+    Photos photos{40};
+    CollectionView view{{0, 0, 320, 58}, stripLayout()};
+};
+
 } // namespace
 
 TEST(CollectionView, FlowLayoutPlacesItemsInLinesAlongTheScrollDirection) {
@@ -88,17 +108,7 @@ TEST(CollectionView, FlowLayoutPlacesItemsInLinesAlongTheScrollDirection) {
     }
 }
 
-TEST(CollectionView, ScrollingReusesCellsAndATapSelects) {
-    CollectionViewFlowLayout layout;
-    layout.setScrollDirection(ScrollDirection::Horizontal);
-    layout.setItemSize({50, 50});
-    layout.setMinimumLineSpacing(14);
-    CollectionView view({0, 0, 320, 58}, layout);
-    Photos photos(40);
-    view.setDataSource(&photos);
-    view.setDelegate(&photos);
-    view.reloadData();
-    view.show();
+TEST_F(PhotoStrip, ScrollingReusesCellsAndATapSelects) {
     QSet<CollectionViewCell*> made;
     for (double x = 0; x <= view.maximumContentOffset().x(); x += 100) {
         view.setContentOffset({x, 0});
@@ -116,19 +126,9 @@ TEST(CollectionView, ScrollingReusesCellsAndATapSelects) {
 
 // Hiding a widget and showing it again costs more than drawing its item: a cell that leaves the strip
 // and comes back for another item within one scroll stays shown; cells nobody took wait hidden.
-TEST(CollectionView, ScrollingReusesCellsWithoutHidingThemAndLeavesTheUnusedOnesHidden) {
-    CollectionViewFlowLayout layout;
-    layout.setScrollDirection(ScrollDirection::Horizontal);
-    layout.setItemSize({50, 50});
-    layout.setMinimumLineSpacing(14);
-    CollectionView view({0, 0, 320, 58}, layout);
-    Photos photos(40);
-    view.setDataSource(&photos);
-    view.setDelegate(&photos);
-    view.reloadData();
-    view.show();
+TEST_F(PhotoStrip, ScrollingReusesCellsWithoutHidingThemAndLeavesTheUnusedOnesHidden) {
     const VisibilityChanges<CollectionViewCell> changes;
-    const auto shownCells = [&view] {
+    const auto shownCells = [this] {
         const QList<CollectionViewCell*> cells = view.findChildren<CollectionViewCell*>();
         return std::count_if(cells.begin(), cells.end(),
                              [](const CollectionViewCell* cell) { return !cell->isHidden(); });
