@@ -3,6 +3,7 @@
 #include "platform/foundation/data_folder.h"
 #include "platform/foundation/dispatch.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
@@ -19,8 +20,17 @@ constexpr int kHttpSuccessLast = 299;
 } // namespace
 
 ImageLoader& ImageLoader::shared() {
-    static ImageLoader* loader = new ImageLoader;
+    static ImageLoader* const loader = [] {
+        // Its network thread, left running into the process's last steps, raced their teardown.
+        qAddPostRoutine([] { shared().stopNetwork(); });
+        return new ImageLoader;
+    }();
     return *loader;
+}
+
+void ImageLoader::stopNetwork() {
+    delete _network;
+    _network = nullptr;
 }
 
 ImageLoader::ImageLoader()
@@ -65,6 +75,10 @@ void ImageLoader::cancel(Ticket ticket) {
 void ImageLoader::fetch(const QUrl& url) {
     if (const std::unique_ptr<QIODevice> cached(_diskCache->data(url)); cached) {
         decode(url, cached->readAll(), false);
+        return;
+    }
+    if (!_network) {
+        finished(url, {}, {}, false);
         return;
     }
     QNetworkRequest request(url);

@@ -54,6 +54,8 @@ private:
     };
 
     ImageLoader();
+    // Ends the network thread as the application starts to shut down; loads after that fail.
+    void stopNetwork();
     void fetch(const QUrl& url);
     void decode(const QUrl& url, const QByteArray& bytes, bool storeOnDisk);
     void finished(const QUrl& url, const QImage& image, const QByteArray& bytes, bool storeOnDisk);

@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QDirIterator>
+#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -168,4 +169,17 @@ TEST_F(ImageLoaderTest, TheCacheFoldersAndFilesAreOwnerOnly) {
     expectOwnerOnly();
     loader.clearCache();
     expectOwnerOnly();
+}
+
+// The app may quit while a picture is still on its way. The loader's network thread must end as the
+// application shuts down; left running into the process's last steps, it raced their teardown.
+TEST(ImageLoaderQuit, APictureStillOnItsWayWhenTheAppQuitsLeavesNoThreadBehind) {
+    StubServer server;
+    server.setReply("/held.png", StubReply::misbehaving(StubReply::Behaviour::NeverAnswer));
+    QProcess probe;
+    probe.start(QStringLiteral(QUELLARY_IMAGE_LOADER_QUIT_PROBE), {server.origin() + "/held.png"});
+    ASSERT_TRUE(server.waitForRequests(1));
+    ASSERT_TRUE(probe.waitForFinished(20000));
+    EXPECT_EQ(probe.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), "threads left: 0");
 }

@@ -1,0 +1,46 @@
+// Starts loading the picture at the URL it is given, quits the application a moment later while the
+// picture is still on its way, and prints how many threads the process has, once the application
+// object is gone, beyond those it had before: "threads left: 0" when nothing the application started
+// outlives it.
+//     image_loader_quit_probe URL
+
+#include "platform/net/images/image_loader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
+#include <QUrl>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+constexpr int kRequestMilliseconds = 300;
+// A thread that has finished its work may take a moment more to be gone from the process.
+constexpr auto kThreadExitTime = std::chrono::seconds(2);
+
+qsizetype threadCount() {
+    return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const qsizetype before = threadCount();
+    {
+        QCoreApplication app(argc, argv);
+        if (app.arguments().size() != 2) {
+            return 2;
+        }
+        net::ImageLoader::shared().loadImage(QUrl(app.arguments().at(1)), [](const QImage&) {});
+        QTimer::singleShot(kRequestMilliseconds, &app, &QCoreApplication::quit);
+        QCoreApplication::exec();
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kThreadExitTime;
+    while (threadCount() > before && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::printf("threads left: %lld\n", static_cast<long long>(threadCount() - before));
+    return 0;
+}
