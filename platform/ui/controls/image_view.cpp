@@ -4,7 +4,6 @@
 
 #include <QMovie>
 #include <QPainter>
-#include <QPixmapCache>
 
 namespace ui {
 
