@@ -130,6 +130,10 @@ void start(std::shared_ptr<Request> request) {
         deadline->stop();
         reply->deleteLater();
         finish(reply, *progress, *request);
+        // The callbacks may hold a screen: they go here, on the main thread, and not with this
+        // connection, which Qt may free on its network thread.
+        request->success = nullptr;
+        request->failure = nullptr;
     });
     idle->start();
     deadline->start();

@@ -13,6 +13,8 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QUrl>
+#include <memory>
+#include <utility>
 
 namespace net {
 
@@ -39,6 +41,11 @@ struct Answer {
     QString error;
     QVariantMap result;
     bool completed = false;
+};
+
+struct Callbacks {
+    UploadManager::Progress progress;
+    UploadManager::Completion completion;
 };
 
 Answer answerOf(QNetworkReply* reply) {
@@ -120,16 +127,20 @@ void UploadManager::start(const QByteArray& data, const QString& policy, const Q
     request.setTransferTimeout(kTimeoutMilliseconds);
     QNetworkReply* reply = sharedAccessManager().post(request, multiPart);
     multiPart->setParent(reply);
-    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [progress](qint64 sent, qint64 total) {
-        if (progress) {
-            progress(sent, total);
+    auto callbacks = std::make_shared<Callbacks>(Callbacks{std::move(progress), std::move(completion)});
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [callbacks](qint64 sent, qint64 total) {
+        if (callbacks->progress) {
+            callbacks->progress(sent, total);
         }
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, completion = std::move(completion)] {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, callbacks] {
         const Answer answer = answerOf(reply);
         reply->deleteLater();
-        if (completion) {
-            completion(answer.error, answer.result, answer.completed);
+        // The callbacks may hold a screen: they go here, on the main thread, and not with these
+        // connections, which Qt may free on its network thread.
+        const Callbacks taken = std::exchange(*callbacks, {});
+        if (taken.completion) {
+            taken.completion(answer.error, answer.result, answer.completed);
         }
         requestCalledBack();
     });

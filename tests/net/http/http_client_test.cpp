@@ -1,10 +1,14 @@
 #include "platform/foundation/dispatch.h"
+#include "platform/net/http/access_manager.h"
 #include "platform/net/http/form_encoding.h"
 #include "platform/net/http/http_client.h"
 #include "platform/net/http/requests_in_flight.h"
 #include "tests/support/stub/stub_server.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 #include <QThread>
 #include <arpa/inet.h>
@@ -349,3 +353,29 @@ TEST(FormEncodingTest, EncodesEveryKindOfValue) {
 }
 
 } // namespace
+
+// A callback may hold a screen. Once one has run, both are let go at once, on the main thread, and
+// not with the reply: Qt may free a reply's connections on its network thread, and a screen whose last
+// holder they were would be torn down there.
+TEST_F(HttpClientTest, TheCallbacksAreLetGoAsSoonAsOneHasRunNotWithTheReply) {
+    _server.setJsonReply(QStringLiteral("/s"), "body");
+    _server.setJsonReply(QStringLiteral("/missing"), "", 404);
+    for (const char* path : {"/s", "/missing"}) {
+        SCOPED_TRACE(path);
+        auto screen = std::make_shared<int>(0);
+        const std::weak_ptr<int> held = screen;
+        std::optional<bool> heldWhenTheReplyWent;
+        const auto watchTheReply = [&] {
+            for (QNetworkReply* reply : net::sharedAccessManager().findChildren<QNetworkReply*>()) {
+                QObject::connect(reply, &QObject::destroyed, [&] { heldWhenTheReplyWent = !held.expired(); });
+            }
+        };
+        _client.get(
+            url(QString::fromLatin1(path)), {},
+            [screen, watchTheReply](const QByteArray&) { watchTheReply(); },
+            [screen, watchTheReply](const foundation::Error&) { watchTheReply(); });
+        screen.reset();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return heldWhenTheReplyWent.has_value(); }));
+        EXPECT_FALSE(*heldWhenTheReplyWent);
+    }
+}

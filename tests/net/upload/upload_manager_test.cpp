@@ -1,16 +1,20 @@
 #include "platform/foundation/dispatch.h"
 #include "platform/foundation/settings.h"
+#include "platform/net/http/access_manager.h"
 #include "platform/net/upload/upload_manager.h"
 #include "tests/support/stub/stub_server.h"
 
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 using net::UploadManager;
 using teststub::StubReply;
@@ -223,4 +227,26 @@ TEST(UploadFileName, LastComponentOfThePolicyPath) {
     EXPECT_EQ(UploadManager::fileNameOfPolicy(policyOf(R"({"path":"/uavatar/ab.png"})")), "ab.png");
     EXPECT_EQ(UploadManager::fileNameOfPolicy(policyOf(R"({"expiration":1})")), "");
     EXPECT_EQ(UploadManager::fileNameOfPolicy("not base64 json"), "");
+}
+
+// As with requests: an upload's progress and completion may hold a screen, so they are let go as
+// soon as it ends, on the main thread, and not with the reply.
+TEST_F(UploadTest, TheCallbacksAreLetGoAsSoonAsTheUploadEndsNotWithTheReply) {
+    _server.setJsonReply(kStoragePath, R"({"code":200,"message":"ok","path":"/comments/1.png"})");
+    const auto [policy, signature] = sign("x", "/comments/1.png");
+    auto screen = std::make_shared<int>(0);
+    const std::weak_ptr<int> held = screen;
+    std::optional<bool> heldWhenTheReplyWent;
+    UploadManager::managerWithBucket("quellary")
+        ->upload(
+            "x", policy, signature, [screen](qint64, qint64) {},
+            [screen, &held, &heldWhenTheReplyWent](const QString&, const QVariantMap&, bool) {
+                for (QNetworkReply* reply : net::sharedAccessManager().findChildren<QNetworkReply*>()) {
+                    QObject::connect(reply, &QObject::destroyed,
+                                     [&] { heldWhenTheReplyWent = !held.expired(); });
+                }
+            });
+    screen.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heldWhenTheReplyWent.has_value(); }));
+    EXPECT_FALSE(*heldWhenTheReplyWent);
 }
