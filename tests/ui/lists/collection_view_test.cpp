@@ -2,7 +2,6 @@
 #include "tests/ui/lists/visibility_changes.h"
 
 #include <QTest>
-#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -128,11 +127,6 @@ TEST_F(PhotoStrip, ScrollingReusesCellsAndATapSelects) {
 // and comes back for another item within one scroll stays shown; cells nobody took wait hidden.
 TEST_F(PhotoStrip, ScrollingReusesCellsWithoutHidingThemAndLeavesTheUnusedOnesHidden) {
     const VisibilityChanges<CollectionViewCell> changes;
-    const auto shownCells = [this] {
-        const QList<CollectionViewCell*> cells = view.findChildren<CollectionViewCell*>();
-        return std::count_if(cells.begin(), cells.end(),
-                             [](const CollectionViewCell* cell) { return !cell->isHidden(); });
-    };
 
     // Items 0-4 go, items 5-9 come: the same five cells serve.
     view.setContentOffset({320, 0});
@@ -142,5 +136,5 @@ TEST_F(PhotoStrip, ScrollingReusesCellsWithoutHidingThemAndLeavesTheUnusedOnesHi
     view.setContentOffset({352, 0});
     view.setContentOffset({384, 0});
     EXPECT_EQ(view.visibleCells().size(), 5);
-    EXPECT_EQ(shownCells(), 5);
+    EXPECT_EQ(shownCells<CollectionViewCell>(view), 5);
 }

@@ -139,11 +139,6 @@ TEST_F(TableFixture, ScrollingReusesCellsWithoutHidingThemAndLeavesTheUnusedOnes
     use(rows);
     table.show();
     const VisibilityChanges<TextCell> changes;
-    const auto shownCells = [this] {
-        const QList<TextCell*> cells = table.findChildren<TextCell*>();
-        return std::count_if(cells.begin(), cells.end(),
-                             [](const TextCell* cell) { return !cell->isHidden(); });
-    };
 
     // Rows 0-9 go, rows 10-19 come: the same ten cells serve.
     table.setContentOffset({0, 500});
@@ -156,7 +151,7 @@ TEST_F(TableFixture, ScrollingReusesCellsWithoutHidingThemAndLeavesTheUnusedOnes
     table.setContentOffset({0, 525});
     table.setContentOffset({0, 550});
     EXPECT_EQ(table.numberOfLiveCells(), 11);
-    EXPECT_EQ(shownCells(), table.indexPathsForVisibleRows().size());
+    EXPECT_EQ(shownCells<TextCell>(table), table.indexPathsForVisibleRows().size());
 }
 
 // A table as tall as its ten thousand rows inside a scrolling page: only the rows the page shows have

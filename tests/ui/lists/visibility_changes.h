@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
+#include <QWidget>
+#include <algorithm>
 
 // Counts the times widgets of type `Watched` are hidden or shown anywhere in the application.
 template <typename Watched> class VisibilityChanges : public QObject {
@@ -23,3 +25,9 @@ protected:
         return false;
     }
 };
+
+// How many widgets of type `Cell` below `parent` are not hidden.
+template <typename Cell> qsizetype shownCells(const QWidget& parent) {
+    const QList<Cell*> cells = parent.findChildren<Cell*>();
+    return std::count_if(cells.begin(), cells.end(), [](const Cell* cell) { return !cell->isHidden(); });
+}
