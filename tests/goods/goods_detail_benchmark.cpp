@@ -1,6 +1,9 @@
 // Opening the goods detail with a 100 KB HTML detail and 20 reviews with pictures, served by a local
-// stub server, until the first frame with every block laid out. Each iteration also opens the page
-// with a 1 KB detail and no reviews, so the figure is read as a ratio against that baseline.
+// stub server: until the first frame with every reply in (the detail's text in the web view and
+// its first screen laid out), and until the frame with every block laid out to its end. Each iteration
+// also opens the page with a 1 KB detail and no reviews, so the figures are read as ratios against
+// that baseline. Apart from these, the longest the main thread stays away from its event loop while
+// either page opens.
 // The soak opens and closes the same page 200 times and reports what each cycle leaves behind.
 
 #include "goods/snatch_goods_detail_view_controller.h"
@@ -17,9 +20,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <malloc.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -105,27 +114,49 @@ void serve(teststub::StubServer& server, const Served& served) {
 }
 
 struct Timings {
-    double afterReplies = 0; // from the last reply asked for to the frame, milliseconds
-    double total = 0;        // from the push to the frame
+    double firstFrame = 0;   // from the push to the first frame with every reply in, milliseconds
+    double afterReplies = 0; // from the last reply asked for to the frame with every block laid out
+    double total = 0;        // from the push to that frame
 };
 
-// Waits until every block of the page is laid out with what was served.
-bool waitUntilLaidOut(SnatchGoodsDetailViewController& page, const Served& served) {
+// The product and its reviews are shown and the detail's text is in the web view.
+bool everyReplyIsIn(SnatchGoodsDetailViewController& page, const Served& served) {
+    return !page.productInfo().isEmpty() &&
+           !page.webView()->findChild<QTextBrowser*>()->document()->isEmpty() &&
+           page.appraiseView()->appraiseModel()->count() == served.reviews &&
+           page.appraiseView()->frame().height() == page.appraiseView()->tableHeight() &&
+           page.appraiseView()->tableHeight() > 0;
+}
+
+// Waits until every reply is in, then until every block of the page is laid out to its end.
+bool waitUntilLaidOut(SnatchGoodsDetailViewController& page, const Served& served,
+                      const std::function<void()>& firstFrame = {}) {
+    if (!driver::waitFor([&] { return everyReplyIsIn(page, served); }, 10000)) {
+        return false;
+    }
+    if (firstFrame) {
+        firstFrame();
+    }
     const bool ready = driver::waitFor(
         [&] {
-            return !page.productInfo().isEmpty() && !page.webView()->isLoading() &&
-                   page.webView()->frame().height() !=
-                       SnatchGoodsDetailViewController::kWebViewInitialHeight &&
-                   page.appraiseView()->appraiseModel()->count() == served.reviews &&
-                   page.appraiseView()->frame().height() == page.appraiseView()->tableHeight() &&
-                   page.appraiseView()->tableHeight() > 0;
+            return !page.webView()->isLoading() &&
+                   page.webView()->frame().height() != SnatchGoodsDetailViewController::kWebViewInitialHeight;
         },
         10000);
     driver::settle();
     return ready;
 }
 
-// Opens the page and waits until every block is laid out, then draws the frame.
+// The next frame as the event loop draws it: posted events, the window's layout and paint requests
+// among them, are handled before timers, so what is left to a timer comes after the frame.
+QImage nextFrame(ui::Window& window) {
+    QCoreApplication::sendPostedEvents();
+    window.layoutIfNeeded();
+    return window.grab().toImage();
+}
+
+// Opens the page, draws the first frame with every reply in, waits until every block is laid out,
+// then draws that frame.
 Timings open(teststub::StubServer& server, const Served& served) {
     auto root = ui::ViewController::create<ui::ViewController>();
     auto navigation = ui::ViewController::create<ui::NavigationController>(root);
@@ -141,16 +172,20 @@ Timings open(teststub::StubServer& server, const Served& served) {
                                                      lastRequest = clock.nsecsElapsed();
                                                  }
                                              });
+    qint64 firstFrame = 0;
     clock.start();
     navigation->pushViewController(page, false);
-    const bool ready = waitUntilLaidOut(*page, served);
+    const bool ready = waitUntilLaidOut(*page, served, [&] {
+        benchmark::DoNotOptimize(nextFrame(*window));
+        firstFrame = clock.nsecsElapsed();
+    });
     benchmark::DoNotOptimize(driver::grab(window.get()));
     const qint64 frame = clock.nsecsElapsed();
     QObject::disconnect(connection);
     if (!ready) {
-        return {-1, -1};
+        return {-1, -1, -1};
     }
-    return {double(frame - lastRequest) / 1e6, double(frame) / 1e6};
+    return {double(firstFrame) / 1e6, double(frame - lastRequest) / 1e6, double(frame) / 1e6};
 }
 
 void BM_OpenGoodsDetail(benchmark::State& state) {
@@ -172,19 +207,87 @@ void BM_OpenGoodsDetail(benchmark::State& state) {
             state.SkipWithError("the page did not finish");
             return;
         }
+        heavySum.firstFrame += measured.firstFrame;
         heavySum.afterReplies += measured.afterReplies;
         heavySum.total += measured.total;
+        lightSum.firstFrame += baseline.firstFrame;
         lightSum.afterReplies += baseline.afterReplies;
         lightSum.total += baseline.total;
     }
     const double n = double(state.iterations());
+    state.counters["first_frame_ms"] = heavySum.firstFrame / n;
+    state.counters["baseline_first_frame_ms"] = lightSum.firstFrame / n;
+    state.counters["first_frame_ratio"] = heavySum.firstFrame / lightSum.firstFrame;
     state.counters["after_replies_ms"] = heavySum.afterReplies / n;
     state.counters["total_ms"] = heavySum.total / n;
     state.counters["baseline_after_replies_ms"] = lightSum.afterReplies / n;
     state.counters["baseline_total_ms"] = lightSum.total / n;
-    state.counters["ratio_to_baseline"] = heavySum.total / lightSum.total;
+    state.counters["laid_out_ratio"] = heavySum.total / lightSum.total;
 }
 BENCHMARK(BM_OpenGoodsDetail)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The longest the main thread stayed away from its event loop: a timer that fires on every pass of
+// the loop notes the widest gap between two passes. Input waits as long.
+class LongestStall {
+public:
+    LongestStall() {
+        _pass.setInterval(0);
+        QObject::connect(&_pass, &QTimer::timeout, [this] {
+            const qint64 now = _clock.nsecsElapsed();
+            _longest = std::max(_longest, now - _last);
+            _last = now;
+        });
+        _clock.start();
+        _pass.start();
+    }
+    [[nodiscard]] double milliseconds() const { return double(_longest) / 1e6; }
+
+private:
+    QTimer _pass;
+    QElapsedTimer _clock;
+    qint64 _last = 0;
+    qint64 _longest = 0;
+};
+
+// The longest stall from the push until every block of the page is laid out.
+double longestStallOpening(const Served& served) {
+    auto navigation = ui::ViewController::create<ui::NavigationController>(
+        ui::ViewController::create<ui::ViewController>());
+    const auto window = driver::showWindow(navigation);
+    auto page = ui::ViewController::create<SnatchGoodsDetailViewController>();
+    page->setProductId(served.productId);
+    const LongestStall stall;
+    navigation->pushViewController(page, false);
+    return waitUntilLaidOut(*page, served) ? stall.milliseconds() : -1;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+// The median over the opens of each one's longest stall, the light page beside the heavy one.
+void BM_LongestStallOpeningGoodsDetail(benchmark::State& state) {
+    teststub::StubServer server;
+    foundation::Settings::shared().setValue(QStringLiteral("service/api_host"), server.origin());
+    const Served heavy{QStringLiteral("1001"), kHeavyHtmlBytes, kReviews};
+    const Served light{QStringLiteral("1002"), kLightHtmlBytes, 0};
+    std::vector<double> heavyStalls;
+    std::vector<double> lightStalls;
+    for (auto _ : state) {
+        serve(server, light);
+        lightStalls.push_back(longestStallOpening(light));
+        serve(server, heavy);
+        heavyStalls.push_back(longestStallOpening(heavy));
+    }
+    if (std::ranges::min(heavyStalls) < 0 || std::ranges::min(lightStalls) < 0) {
+        state.SkipWithError("the page did not finish");
+        return;
+    }
+    state.counters["longest_stall_ms"] = median(heavyStalls);
+    state.counters["baseline_longest_stall_ms"] = median(lightStalls);
+}
+BENCHMARK(BM_LongestStallOpeningGoodsDetail)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Memory the process holds: the heap in use and the resident pages, in kilobytes.
 struct Footprint {

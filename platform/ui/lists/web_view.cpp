@@ -1,11 +1,14 @@
 #include "platform/ui/lists/web_view.h"
 
+#include "platform/foundation/dispatch.h"
 #include "platform/foundation/settings.h"
 #include "platform/kits/url_opener/url_opener.h"
 #include "platform/net/http/http_client.h"
 #include "platform/net/images/image_loader.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPointer>
@@ -15,9 +18,12 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextFrame>
+#include <QThreadPool>
+#include <QTimer>
 #include <QtMath>
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace ui {
 
@@ -34,6 +40,12 @@ QString withoutScripts(QString html) {
 bool isWebUrl(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
+}
+
+// A block's text within the page's raw text, which costs one copy for the whole page where
+// QTextBlock::text() and QTextFragment::text() copy each.
+QStringView textOf(QStringView pageText, const QTextBlock& block) {
+    return pageText.mid(block.position(), block.length() - 1);
 }
 
 bool holdsPicture(const QTextBlock& block) {
@@ -97,11 +109,14 @@ void startLinesAtPictures(QTextCursor& cursor, const QTextBlock& block) {
     }
 }
 
+// From the last block up, so that what is inserted leaves the blocks not yet seen where the raw text
+// has them. A picture stands in the text as an object replacement character.
 void fitLinesToPictures(QTextDocument* document) {
+    const QString text = document->toRawText();
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        if (holdsPicture(block)) {
+    for (QTextBlock block = document->lastBlock(); block.isValid(); block = block.previous()) {
+        if (textOf(text, block).contains(QChar::ObjectReplacementCharacter) && holdsPicture(block)) {
             keepLineHeightForText(cursor, block);
             startLinesAtPictures(cursor, block);
         }
@@ -139,26 +154,47 @@ bool shapingChangesNothing(QStringView text) {
     return true;
 }
 
-// Shaping is most of the cost of laying out a long Chinese page; fragments it changes nothing in
-// skip it. The fragments are found first: setting a format can merge them.
+// Shaping is most of the cost of laying out a long Chinese page; text it changes nothing in skips
+// it. The page's default font skips it, so that a page of such text is left as it is, and what
+// needs the shaper gets it back: the fragments it changes and the markers of numbered lists. The
+// fragments are found first, in the page's raw text: setting a format can merge them.
 void spareShaping(QTextDocument* document) {
-    QList<std::pair<int, int>> unshapedRanges;
+    QFont unshapedFont = document->defaultFont();
+    unshapedFont.setStyleStrategy(QFont::PreferNoShaping);
+    document->setDefaultFont(unshapedFont);
+    const QString text = document->toRawText();
+    QList<std::pair<int, int>> shapedRanges;
+    QList<int> listBlocks;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block.textList() != nullptr) {
+            listBlocks.append(block.position());
+        }
+        if (shapingChangesNothing(textOf(text, block))) {
+            continue;
+        }
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (!fragment.charFormat().isImageFormat() && shapingChangesNothing(fragment.text())) {
-                unshapedRanges.append({fragment.position(), fragment.position() + fragment.length()});
+            if (!fragment.charFormat().isImageFormat() &&
+                !shapingChangesNothing(QStringView(text).mid(fragment.position(), fragment.length()))) {
+                shapedRanges.append({fragment.position(), fragment.position() + fragment.length()});
             }
         }
     }
-    QTextCharFormat unshaped;
-    unshaped.setFontStyleStrategy(QFont::PreferNoShaping);
+    if (shapedRanges.isEmpty() && listBlocks.isEmpty()) {
+        return;
+    }
+    QTextCharFormat shaped;
+    shaped.setFontStyleStrategy(QFont::PreferDefault);
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    for (const auto& [start, end] : std::as_const(unshapedRanges)) {
+    for (const auto& [start, end] : std::as_const(shapedRanges)) {
         cursor.setPosition(start);
         cursor.setPosition(end, QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(unshaped);
+        cursor.mergeCharFormat(shaped);
+    }
+    for (const int position : std::as_const(listBlocks)) {
+        cursor.setPosition(position);
+        cursor.mergeBlockCharFormat(shaped);
     }
     cursor.endEditBlock();
 }
@@ -166,6 +202,48 @@ void spareShaping(QTextDocument* document) {
 bool sameOrigin(const QUrl& a, const QUrl& b) {
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
            a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(80) == b.port(80);
+}
+
+// A page being built away from the browser asks for no resources: a stylesheet link is not
+// followed (the browser follows none) and pictures are asked for once the page is laid out.
+class PageDocument : public QTextDocument {
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override {
+        return parent() != nullptr ? QTextDocument::loadResource(type, name) : QVariant();
+    }
+};
+
+// Decoding, parsing and adjusting a long page takes milliseconds: it is done off the main thread,
+// on a document the browser takes over once it is built.
+std::unique_ptr<QTextDocument> buildPage(const QByteArray& body, const QUrl& base, const QFont& font) {
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(body);
+    const QString html = decoder.isValid() ? decoder.decode(body) : QString::fromUtf8(body);
+    auto document = std::make_unique<PageDocument>();
+    document->setUndoRedoEnabled(false);
+    // A zero page size holds the layout back until the browser sets its width.
+    document->setPageSize({0, 0});
+    document->setDefaultFont(font);
+    document->setBaseUrl(base);
+    document->setHtml(withoutScripts(html));
+    spareShaping(document.get());
+    fitLinesToPictures(document.get());
+    return document;
+}
+
+// Pages are built on a thread of their own, always the same one, whose memory stays warm from one
+// page to the next (a pool thread new to pages took twice as long, faulting its memory in), and
+// never behind the pictures the shared pool decodes.
+QThreadPool& pageBuilder() {
+    static QPointer<QThreadPool> builder;
+    if (builder.isNull()) {
+        builder = new QThreadPool(QCoreApplication::instance());
+        builder->setMaxThreadCount(1);
+        builder->setExpiryTimeout(-1);
+    }
+    return *builder;
 }
 
 } // namespace
@@ -180,39 +258,50 @@ public:
         setOpenExternalLinks(false);
         setFrameShape(QFrame::NoFrame);
         setReadOnly(true);
+        _slices.setSingleShot(true);
+        _slices.setInterval(0);
+        connect(&_slices, &QTimer::timeout, this, [this] { layOutSlices(); });
     }
     ~PageBrowser() override { cancelPictures(); }
 
-    std::function<void()> picturesSettled;
+    std::function<void()> settled;
 
-    // Lays the page out at the view's width now (the browser would wait until it is shown), which
-    // also asks for its pictures. Setting the width lays out the whole page again even when it is
-    // the same, so only a new width is set (or any, while the layout is held back); what changed since
-    // is laid out by asking the size.
-    void layOut() {
-        if (document()->pageSize().isNull() || document()->textWidth() != viewport()->width()) {
-            document()->setTextWidth(viewport()->width());
+    // Sets the view's width on the page; only a new one, since setting any lays the whole page out
+    // again. A page laid out in slices goes on from its top.
+    void followWidth() {
+        if (document()->textWidth() == viewport()->width()) {
+            return;
         }
-        (void)document()->size();
+        document()->setTextWidth(viewport()->width());
+        _laidOutTo = 0;
     }
 
-    void showPage(const QString& html, const QUrl& base) {
+    // Lays out now what is not laid out yet.
+    void finishLayout() {
+        followWidth();
+        (void)document()->size();
+        _laidOutTo = document()->characterCount();
+    }
+
+    [[nodiscard]] bool isLaidOut() const { return _laidOutTo >= document()->characterCount(); }
+    [[nodiscard]] bool isLayingOutInSlices() const { return _slices.isActive(); }
+
+    // Shows a page built by buildPage(). The browser lays out what it shows at once; the rest is laid
+    // out a slice at a time between the events of the main thread, so that a long page neither holds
+    // the next frame back nor leaves input waiting. Its pictures are asked for as the layout meets them.
+    void showPage(std::unique_ptr<QTextDocument> page) {
         cancelPictures();
         _pictures.clear();
-        _base = base;
-        document()->setBaseUrl(base);
-        _showing = true;
-        // A zero page size holds the layout back while the page is built and adjusted: it is laid
-        // out once, by layOut().
-        document()->setPageSize({0, 0});
-        setHtml(html);
-        spareShaping(document());
-        fitLinesToPictures(document());
-        layOut();
-        _showing = false;
-        if (_pending.isEmpty() && picturesSettled) {
-            picturesSettled();
-        }
+        _base = page->baseUrl();
+        page->setParent(this);
+        page->documentLayout()->setPaintDevice(viewport());
+        QTextDocument* shown = _page;
+        _page = page.release();
+        setDocument(_page);
+        delete shown;
+        _laidOutTo = 0;
+        followWidth();
+        _slices.start();
     }
 
 protected:
@@ -235,6 +324,27 @@ protected:
     }
 
 private:
+    static constexpr int kSliceCharacters = 1000;
+    static constexpr qint64 kSliceNanoseconds = 500'000;
+
+    void layOutSlices() {
+        QElapsedTimer clock;
+        clock.start();
+        const int end = document()->characterCount();
+        while (_laidOutTo < end) {
+            _laidOutTo = std::min(end, _laidOutTo + kSliceCharacters);
+            (void)document()->documentLayout()->blockBoundingRect(document()->findBlock(_laidOutTo - 1));
+            if (_laidOutTo < end && clock.nsecsElapsed() >= kSliceNanoseconds) {
+                _slices.start();
+                return;
+            }
+        }
+        finishLayout();
+        if (_pending.isEmpty() && settled) {
+            settled();
+        }
+    }
+
     // Pages are written for a phone's width; a wider picture is shrunk to the room its paragraph
     // leaves (the page's and the body's margins taken off) instead of running off the right edge.
     [[nodiscard]] QImage fitted(const QImage& picture) const {
@@ -269,10 +379,10 @@ private:
         _pictures.insert(url, image);
         if (!image.isNull()) {
             document()->markContentsDirty(0, document()->characterCount());
-            layOut();
+            finishLayout();
         }
-        if (_pending.isEmpty() && !_showing && picturesSettled) {
-            picturesSettled();
+        if (_pending.isEmpty() && isLaidOut() && settled) {
+            settled();
         }
     }
 
@@ -283,8 +393,10 @@ private:
         _pending.clear();
     }
 
+    QTimer _slices;
+    int _laidOutTo = 0; // the position the layout has reached in slices
+    QTextDocument* _page = nullptr;
     QUrl _base;
-    bool _showing = false;
     QHash<QUrl, QImage> _pictures; // a null image failed
     QHash<QUrl, net::ImageLoader::Ticket> _pending;
 };
@@ -293,10 +405,8 @@ WebView::WebView(const QRectF& frame)
     : View(frame)
     , _browser(new PageBrowser(this)) {
     _browser->setGeometry(rect());
-    _browser->picturesSettled = [this] { picturesSettled(); };
+    _browser->settled = [this] { pageSettled(); };
     connect(_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { linkTapped(link); });
-    connect(_browser->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            [this](const QSizeF& size) { Q_EMIT contentHeightChanged(size.height()); });
 }
 
 WebView::~WebView() = default;
@@ -328,12 +438,31 @@ void WebView::loadRequest(const QUrl& url) {
 }
 
 void WebView::pageArrived(const QByteArray& body) {
-    QStringDecoder decoder = QStringDecoder::decoderForHtml(body);
-    const QString html = decoder.isValid() ? decoder.decode(body) : QString::fromUtf8(body);
-    _browser->showPage(withoutScripts(html), _url);
+    const QPointer<WebView> self(this);
+    pageBuilder().start([self, load = _load, body, base = _url, font = _browser->font()] {
+        std::unique_ptr<QTextDocument> page = buildPage(body, base, font);
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app == nullptr) {
+            return;
+        }
+        page->moveToThread(app->thread());
+        // A page nobody takes is deleted with the call, on the main thread.
+        auto built = std::make_shared<std::unique_ptr<QTextDocument>>(std::move(page));
+        foundation::dispatchMain([self, load, built] {
+            if (self && self->_load == load) {
+                self->showPage(std::move(*built));
+            }
+        });
+    });
 }
 
-void WebView::picturesSettled() {
+void WebView::showPage(std::unique_ptr<QTextDocument> page) {
+    connect(page->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this](const QSizeF& size) { Q_EMIT contentHeightChanged(size.height()); });
+    _browser->showPage(std::move(page));
+}
+
+void WebView::pageSettled() {
     if (!_loading) {
         return;
     }
@@ -344,7 +473,7 @@ void WebView::picturesSettled() {
 }
 
 double WebView::contentHeight() const {
-    _browser->layOut();
+    _browser->finishLayout();
     return _browser->document()->size().height();
 }
 
@@ -362,7 +491,10 @@ void WebView::setShowsScrollIndicators(bool shows) {
 void WebView::resizeEvent(QResizeEvent* event) {
     View::resizeEvent(event);
     _browser->setGeometry(rect());
-    _browser->layOut();
+    _browser->followWidth();
+    if (!_browser->isLayingOutInSlices()) {
+        _browser->finishLayout();
+    }
 }
 
 bool WebView::isServiceUrl(const QUrl& url) {

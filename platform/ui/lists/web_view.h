@@ -5,6 +5,9 @@
 #include "platform/ui/core/view.h"
 
 #include <QUrl>
+#include <memory>
+
+class QTextDocument;
 
 namespace ui {
 
@@ -18,7 +21,7 @@ public:
     // link to the delegate.
     virtual bool webViewShouldStartLoadWithRequest(WebView* /*webView*/, const QUrl& /*url*/) { return true; }
     virtual void webViewDidStartLoad(WebView* /*webView*/) {}
-    // The page and its pictures are in (pictures that failed are left out).
+    // The page is laid out and its pictures are in (pictures that failed are left out).
     virtual void webViewDidFinishLoad(WebView* /*webView*/) {}
     // The page could not be fetched; what was shown stays.
     virtual void webViewDidFailLoadWithError(WebView* /*webView*/, const foundation::Error& /*error*/) {}
@@ -58,7 +61,8 @@ protected:
 
 private:
     void pageArrived(const QByteArray& body);
-    void picturesSettled();
+    void showPage(std::unique_ptr<QTextDocument> page);
+    void pageSettled();
     void linkTapped(const QUrl& link);
     [[nodiscard]] static bool isServiceUrl(const QUrl& url);
 

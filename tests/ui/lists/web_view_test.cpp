@@ -1,5 +1,6 @@
 #include "platform/foundation/settings.h"
 #include "platform/kits/url_opener/url_opener.h"
+#include "platform/net/http/requests_in_flight.h"
 #include "platform/net/images/image_loader.h"
 #include "platform/ui/lists/web_view.h"
 #include "tests/support/stub/stub_server.h"
@@ -11,6 +12,7 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -198,6 +200,11 @@ TEST_F(WebViewTest, TextLaidOutWithoutShapingDrawsAsShapedText) {
         {"ASCII punctuation in a font that kerns it",
          "<p style=\"font-family:'WenQuanYi Micro Hei'\">好评.[很好],[9.9] \"{再来}\" '…'</p>"},
         {"accents and emoji", "<p>Cafe\u0301 ☕ 😀 火锅</p>"},
+        {"numbered and lettered lists in a font that kerns their markers",
+         "<ol style=\"font-family:'WenQuanYi Micro Hei'\"><li>毛肚</li><li>AV "
+         "To</li><li>鸭肠</li><li>火锅</li>"
+         "<li>好评</li><li>午市</li><li>晚市</li></ol><ol type=\"a\"><li>鸭肠</li><li>毛肚</li></ol>"
+         "<ol type=\"I\"><li>须知</li><li>领取</li><li>作废</li><li>预约</li></ol>"},
     };
     for (const auto& page : pages) {
         SCOPED_TRACE(page.name);
@@ -217,6 +224,63 @@ TEST_F(WebViewTest, TextLaidOutWithoutShapingDrawsAsShapedText) {
         EXPECT_EQ(shownHeight, shapedHeight);
         EXPECT_TRUE(shownImage == shapedImage);
     }
+}
+
+// A detail page of thousands of paragraphs: milliseconds to build and to lay out.
+StubReply longPage(int paragraphs) {
+    QByteArray body = "<html><body>";
+    for (int i = 0; i < paragraphs; ++i) {
+        body += "<p>第" + QByteArray::number(i) + "段：凭商品领取码到店领取，过期作废。</p>";
+    }
+    return page(body + "</body></html>");
+}
+
+// A long page is laid out a slice at a time while the event loop goes on turning, and its load
+// finishes once it is laid out to its end.
+TEST_F(WebViewTest, ALongPageIsLaidOutBetweenOtherEvents) {
+    server.setReply("/long", longPage(3000));
+    const QTextBrowser* browser = web.findChild<QTextBrowser*>();
+    int turnsWhileLayingOut = 0;
+    QTimer turn;
+    turn.setInterval(0);
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        if (!browser->document()->isEmpty() && loads.finished == 0) {
+            ++turnsWhileLayingOut;
+        }
+    });
+    QList<double> told;
+    QObject::connect(&web, &WebView::contentHeightChanged, [&told](double height) { told.append(height); });
+    turn.start();
+    load("/long");
+    EXPECT_EQ(loads.finished, 1);
+    EXPECT_GT(turnsWhileLayingOut, 2);
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.last(), web.contentHeight());
+    EXPECT_GT(web.contentHeight(), 3000 * 20);
+}
+
+// The page is built off the main thread; one that comes back after its view has gone, or after
+// another load has started, is dropped.
+TEST_F(WebViewTest, APageBuiltAfterItsViewHasGoneOrAnotherLoadHasStartedIsDropped) {
+    // Long enough to be still on its way when the reply's callback has returned.
+    server.setReply("/long", longPage(10000));
+    StubReply second = page("<p>第二页</p>");
+    second.held = true;
+    server.setReply("/short", second);
+    auto gone = std::make_unique<WebView>(QRectF(0, 0, 320, 400));
+    gone->loadRequest(QUrl(server.origin() + "/long"));
+    web.loadRequest(QUrl(server.origin() + "/long"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return net::requestsInFlight() == 0; }));
+    ASSERT_TRUE(web.plainText().isEmpty());
+    gone.reset();
+    web.loadRequest(QUrl(server.origin() + "/short"));
+    QTest::qWait(300);
+    EXPECT_EQ(loads.finished, 0);
+    EXPECT_TRUE(web.plainText().isEmpty());
+
+    server.releaseHeld();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loads.finished == 1; }));
+    EXPECT_TRUE(web.plainText() == QStringLiteral("第二页"));
 }
 
 TEST_F(WebViewTest, AFailedLoadIsReportedAndKeepsThePage) {
