@@ -244,7 +244,7 @@ void Button::drawRect(QPainter& painter, const QRectF& rect) {
     if (isAdjustedForHighlight(_backgroundImages)) {
         background = darkened(background);
     }
-    drawImageScaledOnce(painter, bounds(), background, background.cacheKey());
+    drawImageScaledOnce(painter, bounds(), background, _scaledBackground);
 }
 
 void Button::resizeEvent(QResizeEvent* event) {

@@ -3,6 +3,7 @@
 #include "platform/ui/controls/attributed_string.h"
 #include "platform/ui/controls/control.h"
 #include "platform/ui/controls/edge_insets.h"
+#include "platform/ui/controls/image.h"
 
 #include <QHash>
 #include <QPixmap>
@@ -88,6 +89,7 @@ private:
     QHash<unsigned, QColor> _titleColors;
     QHash<unsigned, QPixmap> _images;
     QHash<unsigned, QPixmap> _backgroundImages;
+    ScaledCopy _scaledBackground;
     Label* _titleLabel;
     ImageView* _imageView;
     EdgeInsets _contentEdgeInsets;

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QSvgRenderer>
+#include <functional>
 
 namespace ui {
 
@@ -34,10 +35,20 @@ QPixmap loadImage(const QString& path) {
     return QPixmap(path);
 }
 
+bool isAtPixels(const QPixmap& image, const QSize& pixels, qreal ratio) {
+    return image.size() == pixels && image.devicePixelRatio() == ratio;
+}
+
+QPixmap scaled(const QPixmap& image, const QSize& pixels, qreal ratio) {
+    QPixmap copy = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    copy.setDevicePixelRatio(ratio);
+    return copy;
+}
+
 // `image` at `pixels`, scaled once per picture and size; shared by every view, so that a reused cell
 // showing a picture seen before does not scale it again.
 QPixmap scaledToPixels(const QPixmap& image, qint64 imageKey, const QSize& pixels, qreal ratio) {
-    if (image.size() == pixels && image.devicePixelRatio() == ratio) {
+    if (isAtPixels(image, pixels, ratio)) {
         return image;
     }
     const QString key = QStringLiteral("scaled/%1/%2x%3@%4")
@@ -45,13 +56,35 @@ QPixmap scaledToPixels(const QPixmap& image, qint64 imageKey, const QSize& pixel
                             .arg(pixels.width())
                             .arg(pixels.height())
                             .arg(ratio);
-    QPixmap scaled;
-    if (!QPixmapCache::find(key, &scaled)) {
-        scaled = image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        scaled.setDevicePixelRatio(ratio);
-        QPixmapCache::insert(key, scaled);
+    QPixmap copy;
+    if (!QPixmapCache::find(key, &copy)) {
+        copy = scaled(image, pixels, ratio);
+        QPixmapCache::insert(key, copy);
     }
-    return scaled;
+    return copy;
+}
+
+// Draws `image` over `target`: under a plain translation the copy `atPixels` gives of it at the
+// whole pixels it covers, else scaled as it is drawn.
+void drawScaled(QPainter& painter, const QRectF& target, const QPixmap& image,
+                const std::function<QPixmap(const QSize& pixels, qreal ratio)>& atPixels) {
+    const QTransform& transform = painter.transform();
+    if (transform.type() > QTransform::TxTranslate) {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(target, image, image.rect());
+        painter.restore();
+        return;
+    }
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QRectF logical = transform.mapRect(target);
+    const QPoint origin(qRound(logical.x() * ratio), qRound(logical.y() * ratio));
+    const QSize pixels(qRound(logical.right() * ratio) - origin.x(),
+                       qRound(logical.bottom() * ratio) - origin.y());
+    if (!pixels.isEmpty()) {
+        painter.drawPixmap(QPointF(origin) / ratio - QPointF(transform.dx(), transform.dy()),
+                           atPixels(pixels, ratio));
+    }
 }
 
 } // namespace
@@ -94,23 +127,21 @@ QSizeF imageSize(const QPixmap& image) {
 }
 
 void drawImageScaledOnce(QPainter& painter, const QRectF& target, const QPixmap& image, qint64 imageKey) {
-    const QTransform& transform = painter.transform();
-    if (transform.type() > QTransform::TxTranslate) {
-        painter.save();
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawPixmap(target, image, image.rect());
-        painter.restore();
-        return;
-    }
-    const qreal ratio = painter.device()->devicePixelRatioF();
-    const QRectF logical = transform.mapRect(target);
-    const QPoint origin(qRound(logical.x() * ratio), qRound(logical.y() * ratio));
-    const QSize pixels(qRound(logical.right() * ratio) - origin.x(),
-                       qRound(logical.bottom() * ratio) - origin.y());
-    if (!pixels.isEmpty()) {
-        painter.drawPixmap(QPointF(origin) / ratio - QPointF(transform.dx(), transform.dy()),
-                           scaledToPixels(image, imageKey, pixels, ratio));
-    }
+    drawScaled(painter, target, image, [&](const QSize& pixels, qreal ratio) {
+        return scaledToPixels(image, imageKey, pixels, ratio);
+    });
+}
+
+void drawImageScaledOnce(QPainter& painter, const QRectF& target, const QPixmap& image, ScaledCopy& copy) {
+    drawScaled(painter, target, image, [&](const QSize& pixels, qreal ratio) {
+        if (isAtPixels(image, pixels, ratio)) {
+            return image;
+        }
+        if (copy.sourceKey != image.cacheKey() || !isAtPixels(copy.pixmap, pixels, ratio)) {
+            copy = {image.cacheKey(), scaled(image, pixels, ratio)};
+        }
+        return copy.pixmap;
+    });
 }
 
 } // namespace ui

@@ -24,4 +24,15 @@ namespace ui {
 // cache for every view that shows it at that size, and copied.
 void drawImageScaledOnce(QPainter& painter, const QRectF& target, const QPixmap& image, qint64 imageKey);
 
+// The scaled copy a view keeps of a picture of its own, such as a background made of a colour for
+// it: such pictures are new to each view, and in the shared cache they would only push out the
+// pictures views share.
+struct ScaledCopy {
+    qint64 sourceKey = 0;
+    QPixmap pixmap;
+};
+
+// Draws `image` as above, keeping its scaled copy in `copy` instead of the shared cache.
+void drawImageScaledOnce(QPainter& painter, const QRectF& target, const QPixmap& image, ScaledCopy& copy);
+
 } // namespace ui

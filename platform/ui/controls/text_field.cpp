@@ -316,7 +316,7 @@ void TextField::drawRect(QPainter& painter, const QRectF& rect) {
     Control::drawRect(painter, rect);
     const QRectF area = bounds();
     if (!_background.isNull() && _borderStyle != TextBorderStyle::RoundedRect) {
-        drawImageScaledOnce(painter, area, _background, _background.cacheKey());
+        drawImageScaledOnce(painter, area, _background, _scaledBackground);
     }
     if (_borderStyle == TextBorderStyle::RoundedRect) {
         painter.save();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/controls/control.h"
+#include "platform/ui/controls/image.h"
 #include "platform/ui/controls/responder.h"
 #include "platform/ui/controls/text_layout.h"
 #include "platform/ui/controls/weak_delegate.h"
@@ -140,6 +141,7 @@ private:
     TextFieldViewMode _leftViewMode = TextFieldViewMode::Never;
     TextBorderStyle _borderStyle = TextBorderStyle::None;
     QPixmap _background;
+    ScaledCopy _scaledBackground;
     WeakDelegate<TextFieldDelegate> _delegate;
 };
 

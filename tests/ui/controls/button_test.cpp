@@ -3,10 +3,12 @@
 #include "platform/ui/controls/font.h"
 #include "platform/ui/controls/image_view.h"
 #include "platform/ui/controls/label.h"
+#include "platform/ui/controls/text_field.h"
 #include "platform/ui/core/view_controller.h"
 #include "tests/support/driver/driver.h"
 
 #include <QFontMetricsF>
+#include <QPixmapCache>
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,6 +127,31 @@ TEST(ButtonTest, TitleColoursImagesAndBackgroundsFollowTheState) {
     EXPECT_EQ(tint, system.tintColor());
     EXPECT_LT(system.titleColorForState(ui::ControlStateHighlighted).alphaF(), tint.alphaF());
     EXPECT_EQ(system.titleForState(ui::ControlStateNormal), "取消");
+}
+
+// A background made for one view, as screens make them from a colour, is scaled for that view alone:
+// it covers the view at each size it takes, and a hundred buttons and fields drawn with their own
+// backgrounds leave the pixmap cache views share to the pictures they share.
+TEST(ButtonTest, BackgroundsMadeForEachViewDrawWithoutFillingTheSharedPictureCache) {
+    const int limit = QPixmapCache::cacheLimit();
+    QPixmapCache::clear();
+    QPixmapCache::setCacheLimit(512);
+    QPixmapCache::insert(QStringLiteral("shared picture"), swatch(Qt::blue));
+    for (int i = 0; i < 100; ++i) {
+        ui::Button button(ui::ButtonType::Custom, {0, 0, 120, 40});
+        button.setBackgroundImageForState(swatch(Qt::red, {1, 1}), ui::ControlStateNormal);
+        ui::TextField field({0, 0, 120, 40});
+        field.setBackground(swatch(Qt::green, {1, 1}));
+        ASSERT_EQ(button.grab().toImage().pixelColor(60, 20), QColor(Qt::red));
+        ASSERT_EQ(field.grab().toImage().pixelColor(60, 20), QColor(Qt::green));
+        if (i == 0) {
+            button.setFrame({0, 0, 200, 60});
+            EXPECT_EQ(button.grab().toImage().pixelColor(190, 55), QColor(Qt::red));
+        }
+    }
+    QPixmap shared;
+    EXPECT_TRUE(QPixmapCache::find(QStringLiteral("shared picture"), &shared));
+    QPixmapCache::setCacheLimit(limit);
 }
 
 TEST(ButtonTest, IntrinsicSizeIsContentPlusInsets) {
