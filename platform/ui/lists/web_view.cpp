@@ -109,10 +109,9 @@ void startLinesAtPictures(QTextCursor& cursor, const QTextBlock& block) {
     }
 }
 
-// From the last block up, so that what is inserted leaves the blocks not yet seen where the raw text
-// has them. A picture stands in the text as an object replacement character.
-void fitLinesToPictures(QTextDocument* document) {
-    const QString text = document->toRawText();
+// From the last block up, so that what is inserted leaves the blocks not yet seen where the page's raw
+// `text` has them. A picture stands in the text as an object replacement character.
+void fitLinesToPictures(QTextDocument* document, QStringView text) {
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     for (QTextBlock block = document->lastBlock(); block.isValid(); block = block.previous()) {
@@ -157,12 +156,11 @@ bool shapingChangesNothing(QStringView text) {
 // Shaping is most of the cost of laying out a long Chinese page; text it changes nothing in skips
 // it. The page's default font skips it, so that a page of such text is left as it is, and what
 // needs the shaper gets it back: the fragments it changes and the markers of numbered lists. The
-// fragments are found first, in the page's raw text: setting a format can merge them.
-void spareShaping(QTextDocument* document) {
+// fragments are found first, in the page's raw `text`: setting a format can merge them.
+void spareShaping(QTextDocument* document, QStringView text) {
     QFont unshapedFont = document->defaultFont();
     unshapedFont.setStyleStrategy(QFont::PreferNoShaping);
     document->setDefaultFont(unshapedFont);
-    const QString text = document->toRawText();
     QList<std::pair<int, int>> shapedRanges;
     QList<int> listBlocks;
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
@@ -175,7 +173,7 @@ void spareShaping(QTextDocument* document) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.charFormat().isImageFormat() &&
-                !shapingChangesNothing(QStringView(text).mid(fragment.position(), fragment.length()))) {
+                !shapingChangesNothing(text.mid(fragment.position(), fragment.length()))) {
                 shapedRanges.append({fragment.position(), fragment.position() + fragment.length()});
             }
         }
@@ -228,8 +226,11 @@ std::unique_ptr<QTextDocument> buildPage(const QByteArray& body, const QUrl& bas
     document->setDefaultFont(font);
     document->setBaseUrl(base);
     document->setHtml(withoutScripts(html));
-    spareShaping(document.get());
-    fitLinesToPictures(document.get());
+    // One copy of the raw text serves both: sparing shaping changes formats only, and lines are fitted
+    // from the last block up.
+    const QString text = document->toRawText();
+    spareShaping(document.get(), text);
+    fitLinesToPictures(document.get(), text);
     return document;
 }
 
@@ -284,7 +285,16 @@ public:
     }
 
     [[nodiscard]] bool isLaidOut() const { return _laidOutTo >= document()->characterCount(); }
-    [[nodiscard]] bool isLayingOutInSlices() const { return _slices.isActive(); }
+
+    // The view's new size: a new width lays the page out again, at once unless it is being laid out
+    // in slices, which then start over.
+    void followResize() {
+        if (_slices.isActive()) {
+            followWidth();
+        } else {
+            finishLayout();
+        }
+    }
 
     // Shows a page built by buildPage(). The browser lays out what it shows at once; the rest is laid
     // out a slice at a time between the events of the main thread, so that a long page neither holds
@@ -491,10 +501,7 @@ void WebView::setShowsScrollIndicators(bool shows) {
 void WebView::resizeEvent(QResizeEvent* event) {
     View::resizeEvent(event);
     _browser->setGeometry(rect());
-    _browser->followWidth();
-    if (!_browser->isLayingOutInSlices()) {
-        _browser->finishLayout();
-    }
+    _browser->followResize();
 }
 
 bool WebView::isServiceUrl(const QUrl& url) {
