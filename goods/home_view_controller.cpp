@@ -22,6 +22,7 @@
 #include "service/service_reply.h"
 #include "widgets/delete_line_label.h"
 #include "widgets/menu_bar_view.h"
+#include "widgets/money_text.h"
 #include "widgets/screen_layout.h"
 
 #include <QPointer>
@@ -33,7 +34,6 @@ constexpr auto kTabImage = "HomeTabBar";
 constexpr int kTabTag = 0;
 constexpr auto kScanImage = "QRCodeImg";
 constexpr auto kScanName = "扫一扫";
-constexpr auto kPriceFormat = "￥%1元";
 constexpr auto kSampleGoodsTitle = "精选好礼";
 constexpr auto kSamplePrice = "￥--元";
 constexpr auto kSampleActivityTitle = "精彩活动";
@@ -73,8 +73,8 @@ void fillGoodsSection(HomeGoodsSectionView* section, const Model& model, ItemAt 
         HomeImageView* tile = tiles.at(index);
         ui::setImageWithURL(tile->imageView(), QUrl(textOf(*item, "index_pic_url")));
         tile->titleLabel()->setText(textOf(*item, "name"));
-        tile->moneyLabel()->setText(QString::fromUtf8(kPriceFormat).arg(textOf(*item, "price")));
-        tile->oldMoneyLabel()->setText(QString::fromUtf8(kPriceFormat).arg(textOf(*item, "old_price")));
+        tile->moneyLabel()->setText(MoneyText::yuanWithUnit(item->value(QStringLiteral("price"))));
+        tile->oldMoneyLabel()->setText(MoneyText::yuanWithUnit(item->value(QStringLiteral("old_price"))));
     }
 }
 

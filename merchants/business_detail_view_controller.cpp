@@ -22,6 +22,7 @@
 #include "service/service_reply.h"
 #include "widgets/contact_link.h"
 #include "widgets/delete_line_label.h"
+#include "widgets/money_text.h"
 #include "widgets/orange_button_view.h"
 #include "widgets/prompt_alert.h"
 
@@ -30,7 +31,6 @@ namespace {
 constexpr auto kTitle = "商家详情";
 constexpr auto kQRCodeName = "商家二维码";
 constexpr auto kNoMerchant = "未找到该商家";
-constexpr auto kPriceFormat = "￥%1元";
 constexpr auto kOnSale = "正在抢购";
 constexpr auto kIdentification = "已认证商家";
 constexpr auto kOpeningHours = "营业时间：9:00-18:00";
@@ -254,8 +254,8 @@ BusinessDetailViewController::tableViewCellForRowAtIndexPath(ui::TableView* tabl
     ui::setImageWithURLPlaceholderImage(cell->giftImageView(), QUrl(textOf(gift, "index_pic_url")),
                                         ui::imageNamed(QStringLiteral("GiftImage")));
     cell->titleLabel()->setText(textOf(gift, "name"));
-    cell->moneyLabel()->setText(QString::fromUtf8(kPriceFormat).arg(textOf(gift, "price")));
-    cell->oldMoneyLabel()->setText(QString::fromUtf8(kPriceFormat).arg(textOf(gift, "old_price")));
+    cell->moneyLabel()->setText(MoneyText::yuanWithUnit(gift.value(QStringLiteral("price"))));
+    cell->oldMoneyLabel()->setText(MoneyText::yuanWithUnit(gift.value(QStringLiteral("old_price"))));
     const QDateTime rushTime = foundation::DateFormatter::dateWithTimeIntervalSince1970(
         foundation::doubleValue(gift.value("rush_time")));
     cell->timeOrangeView()->orangeButton()->setTitleForState(

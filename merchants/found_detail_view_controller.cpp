@@ -32,6 +32,7 @@ constexpr auto kShareFormat = "%1-Quellary";
 constexpr auto kAuthorFormat = "by %1";
 constexpr QRectF kShareFrame{0, 0, 18, 18};
 
+using MerchantViews::countOf;
 using MerchantViews::textOf;
 
 bool isGoods(const QVariantMap& item) {
@@ -138,8 +139,8 @@ ui::TableViewCell* FoundDetailViewController::tableViewCellForRowAtIndexPath(ui:
                                             ui::imageNamed(QStringLiteral("PhotoMask")));
         head->nameLabel()->setText(textOf(_activityDict, "name"));
         head->authorNameLabel()->setText(QString::fromUtf8(kAuthorFormat).arg(textOf(user, "name")));
-        head->viewCountLabel()->setText(textOf(_activityDict, "view_count"));
-        head->favCountLabel()->setText(textOf(_activityDict, "fav_count"));
+        head->viewCountLabel()->setText(countOf(_activityDict, "view_count"));
+        head->favCountLabel()->setText(countOf(_activityDict, "fav_count"));
         head->publishLabel()->setText(textOf(_activityDict, "publish_at"));
         cell->detailLabel()->setText(textOf(_activityDict, "short_title"));
         cell->setNeedsUpdateConstraints();

@@ -8,6 +8,7 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/constraint_maker.h"
 #include "widgets/delete_line_label.h"
+#include "widgets/money_text.h"
 
 namespace {
 
@@ -36,9 +37,9 @@ constexpr double kRequired = ui::kLayoutPriorityRequired;
 constexpr double kHigh = ui::kLayoutPriorityDefaultHigh;
 constexpr double kAlmostRequired = 999;
 constexpr auto kSalePriceFormat = "￥%1元/";
-constexpr auto kOldPriceFormat = "￥%1元";
 constexpr auto kSaleCountFormat = "销售个数：%1";
 
+using MerchantViews::countOf;
 using MerchantViews::forAutoLayout;
 using MerchantViews::makeLabel;
 using MerchantViews::textOf;
@@ -403,11 +404,12 @@ void FoundImageDetailContentTableViewCell::fillWithItem(const QVariantMap& item)
         const QVariantMap product = foundation::mapValue(item.value(QStringLiteral("product")));
         shortTitleLabel()->setText(textOf(item, "short_title"));
         block->titleLabel()->setText(textOf(product, "name"));
-        block->salePriceLabel()->setText(QString::fromUtf8(kSalePriceFormat).arg(textOf(product, "price")));
+        block->salePriceLabel()->setText(
+            MoneyText::inFormat(kSalePriceFormat, MoneyText::yuan(product.value(QStringLiteral("price")))));
         block->saleOldPriceLabel()->setText(
-            QString::fromUtf8(kOldPriceFormat).arg(textOf(product, "old_price")));
+            MoneyText::yuanWithUnit(product.value(QStringLiteral("old_price"))));
         block->saleCountLabel()->setText(
-            QString::fromUtf8(kSaleCountFormat).arg(textOf(product, "sale_count")));
+            MoneyText::inFormat(kSaleCountFormat, countOf(product, "sale_count")));
         detailLabel()->setText(textOf(item, "pack_desc"));
     } else {
         shortTitleLabel()->setText(QString());

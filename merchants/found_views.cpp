@@ -8,6 +8,7 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/lists/image_loading.h"
+#include "widgets/money_text.h"
 
 #include <QUrl>
 
@@ -30,6 +31,7 @@ constexpr double kDetailFontSize = 12;
 constexpr double kBoxSide = 15;
 constexpr auto kCountFormat = "%1次";
 
+using MerchantViews::countOf;
 using MerchantViews::forAutoLayout;
 using MerchantViews::makeLabel;
 using MerchantViews::textOf;
@@ -254,11 +256,11 @@ void FoundActivityCell::fillWithActivity(const QVariantMap& activity, bool favCo
     FoundImageInfoView* block = foundImageInfoView();
     ui::setImageWithURL(block->imageView(), QUrl(textOf(activity, "index_pic_url")));
     detailLabel()->setText(textOf(activity, "short_title"));
-    block->viewCountLabel()->setText(QString::fromUtf8(kCountFormat).arg(textOf(activity, "view_count")));
-    const QString favCount = textOf(activity, "fav_count");
-    block->favCountLabel()->setText(favCountWithUnit ? QString::fromUtf8(kCountFormat).arg(favCount)
+    block->viewCountLabel()->setText(MoneyText::inFormat(kCountFormat, countOf(activity, "view_count")));
+    const QString favCount = countOf(activity, "fav_count");
+    block->favCountLabel()->setText(favCountWithUnit ? MoneyText::inFormat(kCountFormat, favCount)
                                                      : favCount);
-    block->picCountLabel()->setText(textOf(activity, "pic_count"));
+    block->picCountLabel()->setText(countOf(activity, "pic_count"));
     block->nameLabel()->setText(textOf(activity, "name"));
     const QVariantMap user = foundation::mapValue(activity.value(QStringLiteral("user")));
     ui::setImageWithURLPlaceholderImage(block->authorImageView(), QUrl(textOf(user, "avatar")),

@@ -6,6 +6,7 @@
 #include "platform/ui/core/screen.h"
 #include "platform/ui/core/view_controller.h"
 #include "platform/ui/lists/scroll_view.h"
+#include "widgets/money_text.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -62,6 +63,10 @@ QString textOf(const QVariantMap& map, const char* key) {
 
 QString trimmedTextOf(const QVariantMap& map, const char* key) {
     return textOf(map, key).trimmed();
+}
+
+QString countOf(const QVariantMap& map, const char* key) {
+    return MoneyText::count(map.value(QLatin1String(key)));
 }
 
 } // namespace MerchantViews

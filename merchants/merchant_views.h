@@ -38,6 +38,8 @@ void pinScrollingContent(ui::ViewController* screen, ui::View* scrollView, ui::V
 // line breaks at both ends.
 [[nodiscard]] QString textOf(const QVariantMap& map, const char* key);
 [[nodiscard]] QString trimmedTextOf(const QVariantMap& map, const char* key);
+// The decimal text of a count in a reply; empty for a value that cannot be a count.
+[[nodiscard]] QString countOf(const QVariantMap& map, const char* key);
 
 } // namespace MerchantViews
 

@@ -2,7 +2,6 @@
 
 #include "orders/my_wallet_deal_record_view_controller.h"
 #include "orders/my_wallet_views.h"
-#include "orders/orders_format.h"
 #include "orders/orders_style.h"
 #include "platform/foundation/values.h"
 #include "platform/ui/controls/label.h"
@@ -68,7 +67,7 @@ void MyWalletViewController::handleMyWalletWithInfoDict(const QVariant& reply) {
 void MyWalletViewController::updateProfileViewWithUserInfo(const QVariantMap& userInfo) {
     profileView()->nameLabel()->setText(foundation::textOf(userInfo.value(QStringLiteral("name"))));
     profileView()->levelLabel()->setText(
-        OrdersFormat::textWithUnit(userInfo.value(QStringLiteral("level")), QStringLiteral("级")));
+        MoneyText::inFormat("%1级", MoneyText::count(userInfo.value(QStringLiteral("level")))));
     profileView()->phoneLabel()->setText(foundation::textOf(userInfo.value(QStringLiteral("phone"))));
 }
 

@@ -5,10 +5,6 @@
 
 namespace OrdersFormat {
 
-QString textWithUnit(const QVariant& value, const QString& unit) {
-    return foundation::isNull(value) ? QString() : foundation::textOf(value) + unit;
-}
-
 QString minuteOf(const QVariant& seconds) {
     if (foundation::isNull(seconds)) {
         return {};

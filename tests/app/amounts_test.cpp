@@ -3,10 +3,19 @@
 // cannot be a price or a count (negative, past any sane size, not a number) as the empty text,
 // never with a sign or a unit of their own.
 
+#include "goods/home_tiles.h"
+#include "goods/home_view_controller.h"
 #include "goods/snatch_detail_blocks.h"
 #include "goods/snatch_goods_detail_view_controller.h"
 #include "goods/snatch_goods_table_view_cells.h"
 #include "goods/snatch_goods_view_controller.h"
+#include "merchants/business_detail_view_controller.h"
+#include "merchants/business_detail_views.h"
+#include "merchants/business_recruit_view.h"
+#include "merchants/found_detail_view_controller.h"
+#include "merchants/found_detail_views.h"
+#include "merchants/found_view_controller.h"
+#include "merchants/found_views.h"
 #include "orders/bill_detail_view_controller.h"
 #include "orders/bill_detail_views.h"
 #include "orders/confirm_bill_view_controller.h"
@@ -20,6 +29,7 @@
 #include "platform/ui/controls/alert_view.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/navigation_controller.h"
+#include "platform/ui/lists/scroll_view.h"
 #include "tests/app/stub_sign_in.h"
 #include "tests/support/driver/driver.h"
 #include "tests/support/stub/stub_server.h"
@@ -57,6 +67,7 @@ const QList<ValueCase>& valueCases(Kind kind) {
                                          {"negative cent", -0.01, ""},
                                          {"negative text", "-1", ""},
                                          {"huge", 1e308, ""},
+                                         {"400 digits", QString(400, QLatin1Char('9')), ""},
                                          {"past the largest", 100'000'000.5, ""},
                                          {"not a number", "abc", ""},
                                          {"missing", std::nullopt, ""}};
@@ -215,12 +226,15 @@ QString orderDetail(Amounts& test, const Sent& value) {
     return test.show(detail)->billDetailHeaderView()->currentMoneyLabel()->text();
 }
 
+// `key` is in "wallet_info", or in "user_info" where `inUserInfo` says so.
 QString wallet(Amounts& test, const QString& key, const Sent& value,
-               const std::function<QString(MyWalletViewController&)>& label) {
+               const std::function<QString(MyWalletViewController&)>& label, bool inUserInfo = false) {
+    const QVariantMap user{{"name", "甲"}, {"level", 3}};
+    const QVariantMap wallet{{"balance", 100}, {"gold", 1}};
     test.reply("/wallet/getMyWallet",
                json({{"status", 10000},
-                     {"user_info", QVariantMap{{"name", "甲"}}},
-                     {"wallet_info", with({{"balance", 100}, {"gold", 1}}, key, value)}}));
+                     {"user_info", inUserInfo ? with(user, key, value) : user},
+                     {"wallet_info", inUserInfo ? wallet : with(wallet, key, value)}}));
     return label(*test.show(ui::ViewController::create<MyWalletViewController>()));
 }
 
@@ -232,6 +246,109 @@ QString walletRecord(Amounts& test, const Sent& value) {
     auto* cell = static_cast<MyWalletDealRecordTableViewCell*>(
         records->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRowInSection(0, 0)));
     return cell ? cell->moneyLabel()->text() : QStringLiteral("no row");
+}
+
+// The home page's first gift tile; the other sections answer with nothing.
+QString homeTile(Amounts& test, const QString& key, const Sent& value,
+                 const std::function<QString(HomeImageView&)>& label) {
+    const QVariantMap product{
+        {"product_id", 1001}, {"name", "火锅"}, {"price", 12}, {"old_price", 20}, {"index_pic_url", ""}};
+    test.reply("/common/appIndexSixGift", json({{"status", 10000},
+                                                {"promotion", "每天10点准时开抢"},
+                                                {"product_list", QVariantList{with(product, key, value)}}}));
+    for (const char* endpoint : {"/common/appIndexTopImage", "/common/appIndexFourActivity",
+                                 "/common/appIndexSixTicket", "/common/appIndexFiveJob"}) {
+        test.reply(QLatin1String(endpoint), R"({"status":10000})");
+    }
+    auto page = test.show(ui::ViewController::create<HomeViewController>());
+    EXPECT_TRUE(driver::waitFor([&] { return page->appIndexSixGiftModel()->productListCount() == 1; }));
+    return label(*page->homeSnatchGoodsView()->homeImageViews_1()->homeImageView_1());
+}
+
+// The merchant page's one gift, scrolled into view.
+QString merchantGift(Amounts& test, const QString& key, const Sent& value,
+                     const std::function<QString(BusinessDetailGiftTableViewCell&)>& label) {
+    const QVariantMap gift{{"product_id", 1024}, {"name", "礼物"}, {"price", 9.9},
+                           {"old_price", 19.9},  {"rush_time", 0}, {"index_pic_url", ""}};
+    test.reply("/user/getBusinessDetail",
+               json({{"status", 10000},
+                     {"business", QVariantMap{{"buid", 12}, {"shop_name", "蜀香阁火锅"}}},
+                     {"product_list", QVariantList{with(gift, key, value)}}}));
+    test.reply("/job/getJobListByBuid", R"({"status":10000,"job_list":[{"id":3001,"buid":12}]})");
+    auto screen = ui::ViewController::create<BusinessDetailViewController>();
+    screen->setBuidString(QStringLiteral("12"));
+    test.show(screen);
+    EXPECT_TRUE(driver::waitFor([&] {
+        return screen->tableView()->numberOfRowsInSection(0) == 1 &&
+               screen->recruitView()->tableView()->numberOfRowsInSection(0) == 1;
+    }));
+    driver::settle();
+    ui::ScrollView* page = screen->scrollView();
+    page->setContentOffset(QPointF(0, page->maximumContentOffset().y()));
+    driver::settle();
+    auto* cell = qobject_cast<BusinessDetailGiftTableViewCell*>(
+        screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRowInSection(0, 0)));
+    return cell ? label(*cell) : QStringLiteral("no row");
+}
+
+// The discovery list's one activity, with the recommend strip or without.
+QString discovery(Amounts& test, const QString& key, const Sent& value, bool recommended,
+                  const std::function<QString(FoundImageInfoView&)>& label) {
+    const QVariantMap activity{{"activity_id", 1},  {"is_recomment", recommended ? 1 : 0},
+                               {"name", "活动"},    {"short_title", "老街"},
+                               {"view_count", 120}, {"fav_count", 7},
+                               {"pic_count", 9},    {"index_pic_url", ""}};
+    test.reply("/plaza/getActivityList", json({{"status", 10000},
+                                               {"has_more", false},
+                                               {"activity_list", QVariantList{with(activity, key, value)}}}));
+    auto feed = test.show(ui::ViewController::create<FoundViewController>());
+    EXPECT_TRUE(driver::waitFor([&] { return feed->tableView()->numberOfRowsInSection(0) == 1; }));
+    auto* cell = qobject_cast<FoundActivityCell*>(
+        feed->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRowInSection(0, 0)));
+    return cell ? label(*cell->foundImageInfoView()) : QStringLiteral("no row");
+}
+
+// The activity detail with one goods item: `key` is the activity's own, or that item's product's
+// where `inProduct` says so.
+std::shared_ptr<FoundDetailViewController> activityDetail(Amounts& test, const QString& key,
+                                                          const Sent& value, bool inProduct) {
+    const QVariantMap activity{
+        {"name", "周末去喝咖啡"}, {"view_count", 1203}, {"fav_count", 88}, {"index_pic_url", ""}};
+    const QVariantMap product{{"name", "手冲咖啡"}, {"price", 9.9}, {"old_price", 19.9}, {"sale_count", 25}};
+    const QVariantMap item{{"itype", 1},
+                           {"product_id", 1024},
+                           {"index_pic_url", ""},
+                           {"product", inProduct ? with(product, key, value) : product}};
+    test.reply("/plaza/getActivityInfo",
+               json({{"status", 10000},
+                     {"activity", inProduct ? activity : with(activity, key, value)},
+                     {"activity_item", QVariantList{item}}}));
+    auto detail = ui::ViewController::create<FoundDetailViewController>();
+    detail->setCurrentActivityId(QStringLiteral("4001"));
+    test.show(detail);
+    EXPECT_TRUE(driver::waitFor([&] { return detail->tableView()->numberOfRowsInSection(0) == 2; }));
+    driver::settle();
+    return detail;
+}
+
+QString activityHead(Amounts& test, const QString& key, const Sent& value,
+                     const std::function<QString(FoundImageDetailHeadView&)>& label) {
+    auto detail = activityDetail(test, key, value, false);
+    auto* cell = qobject_cast<FoundDetailHeadTableViewCell*>(
+        detail->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRowInSection(0, 0)));
+    return cell ? label(*cell->foundImageDetailHeadView()) : QStringLiteral("no head");
+}
+
+QString activityGoods(Amounts& test, const QString& key, const Sent& value,
+                      const std::function<QString(FoundImageDetailContentView&)>& label) {
+    auto detail = activityDetail(test, key, value, true);
+    const auto goodsRow = ui::IndexPath::forRowInSection(1, 0);
+    detail->tableView()->scrollToRowAtIndexPathAtScrollPositionAnimated(
+        goodsRow, ui::TableViewScrollPosition::Top, false);
+    driver::settle();
+    auto* cell = qobject_cast<FoundImageDetailContentTableViewCell*>(
+        detail->tableView()->cellForRowAtIndexPath(goodsRow));
+    return cell ? label(*cell->foundImageDetailContentView()) : QStringLiteral("no item");
 }
 
 const Place kPlaces[] = {
@@ -303,6 +420,74 @@ const Place kPlaces[] = {
                        [](auto& screen) { return screen.goldCellView()->moneyLabel()->text(); });
      }},
     {"WalletRecord", Kind::Cents, "-%1", walletRecord},
+    {"WalletLevel", Kind::Count, "%1级",
+     [](Amounts& test, const Sent& value) {
+         return wallet(
+             test, "level", value, [](auto& screen) { return screen.profileView()->levelLabel()->text(); },
+             true);
+     }},
+    {"HomeTilePrice", Kind::Price, "￥%1元",
+     [](Amounts& test, const Sent& value) {
+         return homeTile(test, "price", value, [](auto& tile) { return tile.moneyLabel()->text(); });
+     }},
+    {"HomeTileOldPrice", Kind::Price, "￥%1元",
+     [](Amounts& test, const Sent& value) {
+         return homeTile(test, "old_price", value, [](auto& tile) { return tile.oldMoneyLabel()->text(); });
+     }},
+    {"MerchantGiftPrice", Kind::Price, "￥%1元",
+     [](Amounts& test, const Sent& value) {
+         return merchantGift(test, "price", value, [](auto& cell) { return cell.moneyLabel()->text(); });
+     }},
+    {"MerchantGiftOldPrice", Kind::Price, "￥%1元",
+     [](Amounts& test, const Sent& value) {
+         return merchantGift(test, "old_price", value,
+                             [](auto& cell) { return cell.oldMoneyLabel()->text(); });
+     }},
+    {"DiscoveryViews", Kind::Count, "%1次",
+     [](Amounts& test, const Sent& value) {
+         return discovery(test, "view_count", value, false,
+                          [](auto& block) { return block.viewCountLabel()->text(); });
+     }},
+    {"DiscoveryRecommendedFavourites", Kind::Count, "%1次",
+     [](Amounts& test, const Sent& value) {
+         return discovery(test, "fav_count", value, true,
+                          [](auto& block) { return block.favCountLabel()->text(); });
+     }},
+    {"DiscoveryFavourites", Kind::Count, "%1",
+     [](Amounts& test, const Sent& value) {
+         return discovery(test, "fav_count", value, false,
+                          [](auto& block) { return block.favCountLabel()->text(); });
+     }},
+    {"DiscoveryPictures", Kind::Count, "%1",
+     [](Amounts& test, const Sent& value) {
+         return discovery(test, "pic_count", value, false,
+                          [](auto& block) { return block.picCountLabel()->text(); });
+     }},
+    {"ActivityViews", Kind::Count, "%1",
+     [](Amounts& test, const Sent& value) {
+         return activityHead(test, "view_count", value,
+                             [](auto& head) { return head.viewCountLabel()->text(); });
+     }},
+    {"ActivityFavourites", Kind::Count, "%1",
+     [](Amounts& test, const Sent& value) {
+         return activityHead(test, "fav_count", value,
+                             [](auto& head) { return head.favCountLabel()->text(); });
+     }},
+    {"ActivityGoodsPrice", Kind::Price, "￥%1元/",
+     [](Amounts& test, const Sent& value) {
+         return activityGoods(test, "price", value,
+                              [](auto& goods) { return goods.salePriceLabel()->text(); });
+     }},
+    {"ActivityGoodsOldPrice", Kind::Price, "￥%1元",
+     [](Amounts& test, const Sent& value) {
+         return activityGoods(test, "old_price", value,
+                              [](auto& goods) { return goods.saleOldPriceLabel()->text(); });
+     }},
+    {"ActivityGoodsSold", Kind::Count, "销售个数：%1",
+     [](Amounts& test, const Sent& value) {
+         return activityGoods(test, "sale_count", value,
+                              [](auto& goods) { return goods.saleCountLabel()->text(); });
+     }},
 };
 
 TEST_P(Amounts, ShowSaneValuesInTheirFormatAndNothingForTheRest) {
