@@ -23,6 +23,7 @@
 
 namespace {
 
+constexpr auto kWrongCountMessage = "订单数量有误";
 constexpr double kFirstRowTop = 8;
 constexpr double kRowGap = 1;
 constexpr double kReceiverRowHeight = 40;
@@ -96,7 +97,7 @@ bool ConfirmBillViewController::validatePayInfoWithNameAddressPhonePostWithError
 
 // One order per snatch: once created, later taps go straight to the pad for the same order.
 void ConfirmBillViewController::handlePayButton() {
-    if (OrderPage::refusesToPay(_triggerInfoDict)) {
+    if (OrderPage::refusesToPay(_triggerInfoDict) || refusesCount()) {
         return;
     }
     QString errorString;
@@ -126,6 +127,17 @@ void ConfirmBillViewController::handlePayButton() {
         {QStringLiteral("post"), postCellView()->textField()->text()},
     });
     startRequest(&ConfirmBillViewController::handleReceivedInfoFromServerWithInfoDict);
+}
+
+// The count goes back to the service as handed over; one that is not a whole number of pieces
+// would order a fraction or a negative number of goods. A missing count is left to the service.
+bool ConfirmBillViewController::refusesCount() const {
+    const auto count = _triggerInfoDict.constFind(QStringLiteral("count"));
+    if (count == _triggerInfoDict.constEnd() || MoneyText::isPositiveCount(*count)) {
+        return false;
+    }
+    showPromptAlert(QString::fromUtf8(kWrongCountMessage));
+    return true;
 }
 
 void ConfirmBillViewController::handleReceivedInfoFromServerWithInfoDict(const QVariant& reply) {

@@ -63,6 +63,8 @@ public:
 private:
     [[nodiscard]] CargoReceiverEditorNormalCellView* makeReceiverRow(const QString& title);
     void startRequest(void (ConfirmBillViewController::*handle)(const QVariant& reply));
+    // Says so in an alert and answers true for a handed-over count that cannot be ordered.
+    [[nodiscard]] bool refusesCount() const;
     // The pad for the created order, unless its amount cannot be paid.
     void showPayPasswordViewForOrder();
     void payOrder(const QString& password, const QVariantMap& userInfo);

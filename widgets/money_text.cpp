@@ -51,6 +51,11 @@ QString twoDecimalsOf(const QVariant& value, double divisor) {
     return number ? withTwoDecimals(*number / divisor) : QString();
 }
 
+// Digits of yuanDigits() or count() that show a number above zero.
+bool showsMoreThanZero(const QString& digits) {
+    return !digits.isEmpty() && digits != QLatin1String("0");
+}
+
 } // namespace
 
 QString yuanDigits(const QVariant& price) {
@@ -101,9 +106,13 @@ QString inFormat(const char* format, const QString& text) {
     return text.isEmpty() ? QString() : QString::fromUtf8(format).arg(text);
 }
 
+// What rounds to nothing at two decimals would be paid while the screen shows "0".
 bool isPayable(const QVariant& price) {
-    const std::optional<double> number = saneNumber(price, kLargestYuan);
-    return number && *number > 0;
+    return showsMoreThanZero(yuanDigits(price));
+}
+
+bool isPositiveCount(const QVariant& count) {
+    return showsMoreThanZero(MoneyText::count(count));
 }
 
 } // namespace MoneyText

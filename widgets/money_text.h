@@ -30,7 +30,9 @@ inline constexpr double kLargestCount = 100'000'000;
 // `format` ("%1份", "-%1") filled with one of the texts above; empty for an empty text, so that no
 // sign or unit stands alone.
 [[nodiscard]] QString inFormat(const char* format, const QString& text);
-// True for an amount that can be paid: more than 0 and at most kLargestYuan.
+// True for an amount that can be paid: one that shows as at least 0.01 and is at most kLargestYuan.
 [[nodiscard]] bool isPayable(const QVariant& price);
+// True for a whole count from 1 to kLargestCount.
+[[nodiscard]] bool isPositiveCount(const QVariant& count);
 
 } // namespace MoneyText

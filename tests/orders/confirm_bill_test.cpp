@@ -37,6 +37,21 @@ protected:
         driver::settle();
         return confirm->payPasswordHost().shownPayPasswordView();
     }
+    // Each value of `key` in the hand-over is refused with `message`, and no order is created.
+    void expectRefusedHandOvers(const char* key, std::initializer_list<QVariant> values,
+                                const char* message) {
+        for (const QVariant& value : values) {
+            SCOPED_TRACE(value.toString().toStdString());
+            QVariantMap snatch = wonSnatch();
+            snatch.insert(key, value);
+            auto confirm = open(snatch);
+            fillReceiver(confirm.get(), _receiver);
+            driver::tap(confirm->payButton());
+            EXPECT_EQ(takeAlertMessage(), QString::fromUtf8(message));
+            EXPECT_EQ(confirm->payPasswordHost().shownPayPasswordView(), nullptr);
+        }
+        EXPECT_EQ(creations(), 0);
+    }
     int creations() const { return int(_server.requestsTo(path("/order/createTriggerOrder")).size()); }
     int payments() const { return int(_server.requestsTo(path("/order/payOrder")).size()); }
 
@@ -89,21 +104,12 @@ TEST_F(ConfirmBill, EmptyReceiverFieldsAreNamedInOrderAndNothingIsSent) {
     EXPECT_EQ(creations(), 1);
 }
 
-// Only a positive amount within reason is paid: the screen says the amount is wrong and sends
-// nothing, whether the snatch handed it over or the created order came back with it.
+// Only an amount that shows as at least ￥0.01 and stays within reason is paid: the screen says the
+// amount is wrong and sends nothing, whether the snatch handed it over or the created order came
+// back with it.
 TEST_F(ConfirmBill, AnAmountThatCannotBePaidIsRefusedAndNothingIsSent) {
-    const QVariant handedOver[] = {-1, 0, -0.001, 1e308, "abc", "-9.9"};
-    for (const QVariant& price : handedOver) {
-        SCOPED_TRACE(price.toString().toStdString());
-        QVariantMap snatch = wonSnatch();
-        snatch.insert("price", price);
-        auto confirm = open(snatch);
-        fillReceiver(confirm.get(), _receiver);
-        driver::tap(confirm->payButton());
-        EXPECT_EQ(takeAlertMessage(), "订单金额有误");
-        EXPECT_EQ(confirm->payPasswordHost().shownPayPasswordView(), nullptr);
-    }
-    EXPECT_EQ(creations(), 0);
+    expectRefusedHandOvers("price", {-1, 0, -0.001, 1e308, "abc", "-9.9", 0.000001, 0.004, "0.001", "0.00"},
+                           "订单金额有误");
 
     auto confirm = open();
     fillReceiver(confirm.get(), _receiver);
@@ -113,6 +119,32 @@ TEST_F(ConfirmBill, AnAmountThatCannotBePaidIsRefusedAndNothingIsSent) {
     EXPECT_EQ(confirm->payPasswordHost().shownPayPasswordView(), nullptr);
     EXPECT_EQ(creations(), 1);
     EXPECT_EQ(payments(), 0);
+}
+
+// The count goes back to the service as the snatch handed it over, but only a whole number of pieces
+// from 1 up: anything else is refused before an order is created. Without a count the service decides.
+TEST_F(ConfirmBill, OnlyAWholePositiveCountIsOrdered) {
+    expectRefusedHandOvers("count", {0.000001, 0, -1, 2.5, "abc", "1e3", 1e308}, "订单数量有误");
+
+    reply("/order/createTriggerOrder", kCreated);
+    const struct {
+        QVariant count; // invalid: left out of the hand-over
+        const char* sent;
+    } ordered[] = {{2, "2"}, {"3", "3"}, {QVariant(), ""}};
+    for (const auto& c : ordered) {
+        SCOPED_TRACE(c.sent);
+        QVariantMap snatch = wonSnatch();
+        snatch.remove("count");
+        if (c.count.isValid()) {
+            snatch.insert("count", c.count);
+        }
+        auto confirm = open(snatch);
+        fillReceiver(confirm.get(), _receiver);
+        driver::tap(confirm->payButton());
+        EXPECT_NE(waitForPad(confirm.get()), nullptr);
+        EXPECT_EQ(_server.lastRequest().formFields.value("count"), c.sent);
+    }
+    EXPECT_EQ(creations(), 3);
 }
 
 TEST_F(ConfirmBill, RapidTapsCreateOneOrderAndTheHintFollowsIsSetPay) {
