@@ -1,6 +1,5 @@
 #include "platform/foundation/json.h"
 
-#include <QUtf8StringView>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -26,8 +25,8 @@ namespace foundation {
 
 namespace {
 
-// In place: strings are unescaped within a copy of the text instead of copied out of it. Encoding is
-// checked once over the whole text before reading; what follows the value is checked after it.
+// In place: strings are unescaped within a copy of the text instead of copied out of it. What follows
+// the value is checked after it.
 constexpr unsigned kParseFlags =
     rapidjson::kParseInsituFlag | rapidjson::kParseFullPrecisionFlag | rapidjson::kParseStopWhenDoneFlag;
 
@@ -93,7 +92,8 @@ private:
 };
 
 // Builds the QVariant as the reader goes, without an intermediate document: objects become
-// QVariantMap, arrays QVariantList, integers that fit qlonglong, other numbers double.
+// QVariantMap, arrays QVariantList, integers that fit qlonglong, other numbers double. Texts and keys
+// go through Qt's UTF-8 decoder, which reads each byte that is not UTF-8 as U+FFFD.
 class VariantBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, VariantBuilder> {
 public:
     bool Null() { return add(QVariant::fromValue(nullptr)); }
@@ -158,6 +158,64 @@ private:
     ShortTextCache _texts;
 };
 
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// The UTF-16 code unit of the "\uXXXX" escape at `at`, or -1 where none stands.
+int escapedUnit(const char* at, const char* end) {
+    if (end - at < 6 || at[0] != '\\' || at[1] != 'u') {
+        return -1;
+    }
+    int unit = 0;
+    for (int i = 2; i < 6; ++i) {
+        const int digit = hexDigit(at[i]);
+        if (digit < 0) {
+            return -1;
+        }
+        unit = unit * 16 + digit;
+    }
+    return unit;
+}
+
+bool isHighSurrogate(int unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool isLowSurrogate(int unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+// Rewrites each escape of a surrogate that is not half of a pair as "\uFFFD", in place: the reader
+// refuses the whole text for a lone high surrogate and writes a lone low one as bytes that are not
+// UTF-8. Backslashes stand in pairs within texts, and nowhere else in JSON that reads.
+void replaceLoneSurrogateEscapes(char* text, char* end) {
+    char* at = static_cast<char*>(std::memchr(text, '\\', std::size_t(end - text)));
+    while (at && at + 1 < end) {
+        const int unit = escapedUnit(at, end);
+        std::ptrdiff_t escapeLength = 2;
+        if (unit >= 0) {
+            escapeLength = 6;
+            if (isHighSurrogate(unit) && isLowSurrogate(escapedUnit(at + 6, end))) {
+                escapeLength = 12;
+            } else if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
+                std::memcpy(at + 2, "FFFD", 4);
+            }
+        }
+        at += escapeLength;
+        at = at < end ? static_cast<char*>(std::memchr(at, '\\', std::size_t(end - at))) : nullptr;
+    }
+}
+
 bool onlyWhitespaceFrom(const QByteArray& bytes, qsizetype position) {
     for (qsizetype i = position; i < bytes.size(); ++i) {
         const char c = bytes[i];
@@ -180,11 +238,9 @@ JsonResult decodeJson(const QByteArray& bytes) {
     if (bytes.trimmed().isEmpty()) {
         return failure(QStringLiteral("no value"));
     }
-    if (!QUtf8StringView(bytes).isValidUtf8()) {
-        return failure(QStringLiteral("invalid UTF-8"));
-    }
     QByteArray text(bytes.size() + kScanPadding, '\0');
     std::memcpy(text.data(), bytes.constData(), std::size_t(bytes.size()));
+    replaceLoneSurrogateEscapes(text.data(), text.data() + bytes.size());
     rapidjson::InsituStringStream stream(text.data());
     VariantBuilder builder;
     rapidjson::Reader reader;

@@ -154,9 +154,43 @@ TEST(JsonTest, DecodesContainersAsQtsReaderDoes) {
     }
 }
 
+// One bad character costs that character, not the reply: an invalid UTF-8 byte and the escape of a
+// lone UTF-16 surrogate read as U+FFFD, as push messages do, and the rest of the list stays.
+TEST(JsonTest, ABadCharacterInATextBecomesTheReplacementCharacter) {
+    const QString bad(QChar(0xFFFD));
+    const struct {
+        QByteArray name; // as it stands between the quotes
+        QString decoded;
+    } cases[] = {
+        {"\xff", bad},
+        {"a\xe4\xb8", "a" + bad + bad},    // cut short
+        {"\xed\xa0\x80", bad + bad + bad}, // a surrogate written as UTF-8
+        {"\\ud800", bad},                  // a high surrogate alone
+        {"\\ud800x", bad + "x"},
+        {"\\udbff\\u0041", bad + "A"},        // a high surrogate before another character
+        {"\\ud800\\ud83d\\ude00", bad + "😀"}, // before a whole pair
+        {"\\udc00", bad},                     // a low surrogate alone
+        {"\\ude00\\ud83d", bad + bad},
+        {"\\\\ud800", "\\ud800"}, // an escaped backslash: no escape at all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const JsonResult result =
+            decodeJson(R"({"status":10000,"list":[{"shop_name":")" + c.name + R"("},{"shop_name":"小店"}]})");
+        ASSERT_TRUE(result.value.has_value()) << result.errorDescription.toStdString();
+        const QVariantList list = result.value->toMap().value("list").toList();
+        ASSERT_EQ(list.size(), 2);
+        EXPECT_EQ(list.at(0).toMap().value("shop_name").toString(), c.decoded);
+        EXPECT_EQ(list.at(1).toMap().value("shop_name").toString(), "小店");
+    }
+    const JsonResult badKey = decodeJson("{\"\xff\":1,\"b\":2}");
+    ASSERT_TRUE(badKey.value.has_value());
+    EXPECT_EQ(badKey.value->toMap(), (QVariantMap{{bad, 1}, {"b", 2}}));
+}
+
 TEST(JsonTest, RefusesBrokenTextAndDeepNesting) {
     const QByteArray cases[] = {
-        QByteArray("{\"a\":\"\xff\xfe\"}"),            // not UTF-8
+        QByteArray("[1,\xff]"),                        // not UTF-8 outside a text
         QByteArray("{\"a\":1}\0{", 9),                 // something after a NUL
         QByteArray("[\"a\nb\"]"),                      // a raw control character in a string
         QByteArray("[1e400]"),                         // no double holds it
