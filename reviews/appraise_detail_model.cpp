@@ -5,11 +5,12 @@
 #include "reviews/emoji.h"
 #include "service/service_reply.h"
 #include "service/upload_signing.h"
+#include "widgets/money_text.h"
 
 namespace {
 
 QString yuanText(const QVariant& amount) {
-    return QStringLiteral("%1元").arg(foundation::textOf(amount));
+    return MoneyText::inFormat("%1元", MoneyText::yuan(amount));
 }
 
 } // namespace

@@ -30,6 +30,8 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/lists/scroll_view.h"
+#include "reviews/appraise_detail_view_controller.h"
+#include "reviews/appraise_detail_views.h"
 #include "tests/app/stub_sign_in.h"
 #include "tests/support/driver/driver.h"
 #include "tests/support/stub/stub_server.h"
@@ -173,6 +175,17 @@ QString confirmation(Amounts&, const QString& key, const Sent& value,
     auto navigation = ui::ViewController::create<ui::NavigationController>(confirm);
     const auto window = driver::showWindow(navigation);
     return label(*confirm);
+}
+
+// The review editor shows the order's product as the pending-review list hands it over.
+QString reviewEditor(Amounts&, const QString& key, const Sent& value,
+                     const std::function<QString(AppraiseDetailProfileView&)>& label) {
+    auto editor = ui::ViewController::create<AppraiseDetailViewController>();
+    editor->setProfileDict(
+        with({{"pname", "双人套餐"}, {"price", 99}, {"old_price", 228}, {"index_pic_url", ""}}, key, value));
+    auto navigation = ui::ViewController::create<ui::NavigationController>(editor);
+    const auto window = driver::showWindow(navigation);
+    return label(*editor->profileView());
 }
 
 QString goodsList(Amounts& test, const QString& key, const Sent& value,
@@ -409,6 +422,16 @@ const Place kPlaces[] = {
      }},
     {"OrderListPrice", Kind::Price, "￥%1元", orderList},
     {"OrderDetailPrice", Kind::Price, "￥%1元", orderDetail},
+    {"ReviewEditorPrice", Kind::Price, "%1元",
+     [](Amounts& test, const Sent& value) {
+         return reviewEditor(test, "price", value,
+                             [](auto& profile) { return profile.moneyLabel()->text(); });
+     }},
+    {"ReviewEditorOldPrice", Kind::Price, "%1元",
+     [](Amounts& test, const Sent& value) {
+         return reviewEditor(test, "old_price", value,
+                             [](auto& profile) { return profile.oldMoneyLabel()->text(); });
+     }},
     {"WalletBalance", Kind::Cents, "%1元",
      [](Amounts& test, const Sent& value) {
          return wallet(test, "balance", value,
