@@ -148,7 +148,7 @@ void MeViewController::fillMeInfoViewWithInfo() {
     ui::setImageWithURL(meInfoView()->mePhotoImageView(),
                         QUrl(foundation::textOf(info->value(QStringLiteral("avatar")))));
     meInfoView()->meNameLabel()->setText(foundation::textOf(info->value(QStringLiteral("userNickName"))));
-    meInfoView()->meLevelLabel()->setText(foundation::textOf(info->value(QStringLiteral("ulevel"))));
+    meInfoView()->meLevelLabel()->setText(MoneyText::count(info->value(QStringLiteral("ulevel"))));
     meInfoView()->meAccountRemainsLabel()->setText(
         MoneyText::inFormat("￥%1元", MoneyText::twoDecimals(info->value(QStringLiteral("balance")))));
 }
