@@ -282,15 +282,14 @@ void ConnectionGuard::touch(QTcpSocket* socket) {
 }
 
 void ConnectionGuard::forget(QTcpSocket* socket) {
-    const auto it = _connections.constFind(socket);
-    if (it == _connections.cend()) {
+    const auto it = _connections.find(socket);
+    if (it == _connections.end()) {
         return;
     }
     if (--_connectionsOfClient[it->client] == 0) {
         _connectionsOfClient.remove(it->client);
     }
-    _arrivingBodyBytes -= it->reservedBytes;
-    _memoryFreed = true;
+    release(*it);
     _connections.erase(it);
 }
 

@@ -96,7 +96,7 @@ private:
     void forget(QTcpSocket* socket);
     void sweep();
     [[nodiscard]] bool tooSlow(const Connection& connection, qint64 now) const;
-    // Hands memory freed by bodies and connections back to the system, at most once a sweep.
+    // Hands the memory of bodies let go back to the system, at most once a sweep.
     void giveBackMemory();
     // Closes a connection for one of the client's; false when none may go.
     bool makeRoom(const QString& client);

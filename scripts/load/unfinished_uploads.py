@@ -1,8 +1,9 @@
 """Opens COUNT connections, each from its own loopback address (127.0.0.2 on), that declare an
-8 MiB upload to the storage form and send all of it but the last byte; then asks for the health
-check and reads the service's resident memory, and closes them all. ROUNDS times over, and prints
-"rss_before rss_loaded_max rss_after_last_round health_max_ms refused" (megabytes, milliseconds,
-uploads refused at their head).
+8 MiB upload to the storage form and send all of it but the last byte; then reads the service's
+resident memory, asks for the health check and closes them all, ROUNDS times over. Prints
+"rss_before rss_held_max rss_after health_max_ms refused_max": megabytes before, at most while
+the uploads are held and once they have all gone, the slowest health check meanwhile in
+milliseconds, and the most uploads of a round refused at their head.
 
     unfinished_uploads.py PORT PID COUNT ROUNDS
 """
@@ -39,14 +40,18 @@ def health_ms():
 def upload(index, held, refused):
     connection = socket.socket()
     connection.settimeout(60)
+    held[index] = connection
     try:
         connection.bind(("127.0.0.%d" % (2 + index), 0))
         connection.connect(("127.0.0.1", PORT))
         connection.sendall(HEAD)
         connection.sendall(BODY)
+        connection.settimeout(0.5)
+        refused[index] = connection.recv(64).startswith(b"HTTP/1.1 ")
+    except socket.timeout:
+        pass
     except OSError:
         refused[index] = True
-    held[index] = connection
 
 
 def one_round():
@@ -56,17 +61,15 @@ def one_round():
         sender.start()
     for sender in senders:
         sender.join()
-    time.sleep(1)
     loaded = resident_megabytes()
     health = health_ms()
     for connection in held:
-        if connection is not None:
-            connection.close()
+        connection.close()
+    time.sleep(2)
     return loaded, health, sum(refused)
 
 
 before = resident_megabytes()
-figures = [one_round() for _ in range(ROUNDS)]
-time.sleep(3)
-print("%d %d %d %.1f %d" % (before, max(f[0] for f in figures), resident_megabytes(),
-                            max(f[1] for f in figures), max(f[2] for f in figures)))
+rounds = [one_round() for _ in range(ROUNDS)]
+print("%d %d %d %.1f %d" % (before, max(r[0] for r in rounds), resident_megabytes(), max(r[1] for r in rounds),
+                            max(r[2] for r in rounds)))
