@@ -376,6 +376,15 @@ TEST_F(SmallBodyBudget, ABodyPastWhatTheBodiesOnTheirWayMayHoldIsRefusedAtItsHea
     EXPECT_TRUE(formConnection.waitForReply().startsWith("HTTP/1.1 200 "))
         << formConnection.received().toStdString();
 
+    // A chunked body is turned away once its bytes pass what is left.
+    RawConnection chunked(port);
+    chunked.send("POST /storage/quellary HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n");
+    for (int chunk = 0; chunk < 125; ++chunk) {
+        chunked.send("1000\r\n" + QByteArray(4096, 'a') + "\r\n");
+    }
+    EXPECT_TRUE(chunked.waitUntilClosed());
+    EXPECT_TRUE(chunked.received().startsWith("HTTP/1.1 503 ")) << chunked.received().toStdString();
+
     // Once the upload's connection goes, another upload has room.
     arriving.sendAndLeave({});
     RawConnection later(port);
