@@ -46,9 +46,10 @@ private:
     void write(QTcpSocket* socket, Answer& answer);
 
     const Router& _router;
-    QHash<QTcpSocket*, std::deque<std::shared_ptr<Answer>>> _answers;
     ConnectionGuard* _guard;
     quint64 _lastConnection = 0;
+    // Each connection's requests whose replies are still to be written, in the order they came.
+    QHash<QTcpSocket*, std::deque<std::shared_ptr<Answer>>> _answers;
 };
 
 } // namespace demo

@@ -423,7 +423,9 @@ TEST_F(ShortRequestDeadlines, AConnectionWaitingForItsNextRequestIsNotHeldToTheH
 TEST(ConnectionShares, ClientsFillingTheConnectionsInEqualSharesLeaveOneForANewClient) {
     constexpr int kConnections = 8;
     for (const int clients : {2, 4}) {
-        RunningDemoService service(900, {.maxConnections = kConnections});
+        // Slow as they are, they stay for the test.
+        RunningDemoService service(
+            900, {.maxConnections = kConnections, .headTimeoutMs = 60000, .slowRequestGraceMs = 60000});
         ASSERT_TRUE(service.started());
         std::vector<std::unique_ptr<RawConnection>> trickling;
         for (int i = 0; i < kConnections; ++i) {
