@@ -7,6 +7,9 @@
 #include <QTcpSocket>
 #include <limits>
 #include <sys/socket.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace demo {
 
@@ -64,6 +67,14 @@ void writeRefusal(QTcpSocket* socket, int httpStatus, const QString& reason) {
     foundation::log(QStringLiteral("refused %1: %2").arg(httpStatus).arg(reason));
 }
 
+// The allocator keeps the memory of bodies it freed for the next ones, and after a crowd of them
+// far more than the service needs.
+void trimHeap() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 } // namespace
 
 ConnectionGuard::ConnectionGuard(ConnectionLimits limits, BodyLimit bodyLimit, QObject* parent)
@@ -72,9 +83,11 @@ ConnectionGuard::ConnectionGuard(ConnectionLimits limits, BodyLimit bodyLimit, Q
     , _bodyLimit(std::move(bodyLimit)) {
     _clock.start();
     setListenBacklogSize(kListenBacklog);
-    _idleSweep.setInterval(std::clamp(_limits.idleTimeoutMs / 4, 1, kLongestSweepMs));
-    connect(&_idleSweep, &QTimer::timeout, this, &ConnectionGuard::closeIdle);
-    _idleSweep.start();
+    const int shortestLimitMs =
+        std::min({_limits.idleTimeoutMs, _limits.headTimeoutMs, _limits.slowRequestGraceMs});
+    _sweep.setInterval(std::clamp(shortestLimitMs / 4, 1, kLongestSweepMs));
+    connect(&_sweep, &QTimer::timeout, this, &ConnectionGuard::sweep);
+    _sweep.start();
     // Out of descriptors the server stops accepting for good; it tries again shortly instead.
     connect(this, &QTcpServer::acceptError, this,
             [this] { QTimer::singleShot(kAcceptRetryMs, this, [this] { resumeAccepting(); }); });
@@ -92,7 +105,8 @@ void ConnectionGuard::incomingConnection(qintptr descriptor) {
         writeRefusal(socket, 503, QStringLiteral("every connection is waiting for a reply"));
         return;
     }
-    _connections.insert(socket, Connection{_clock.elapsed(), client});
+    const qint64 now = _clock.elapsed();
+    _connections.insert(socket, Connection{.lastActiveMs = now, .client = client, .receivingSinceMs = now});
     ++_connectionsOfClient[client];
     connect(socket, &QIODevice::readyRead, this, [this, socket] { inspect(socket); });
     connect(socket, &QIODevice::bytesWritten, this, [this, socket] { touch(socket); });
@@ -112,19 +126,29 @@ void ConnectionGuard::inspect(QTcpSocket* socket) {
         return;
     }
     // Outside a transaction the server stands between requests and reads the next one from its
-    // first byte; inside one, the bytes it has not read yet follow those it has.
-    if (!socket->isTransactionStarted()) {
+    // first byte; inside one, the bytes it has not read yet follow those it has, and those it has
+    // read are parsed already.
+    if (socket->isTransactionStarted()) {
+        socket->commitTransaction();
+    } else {
+        release(connection);
         connection.head.clear();
         connection.requestBytes = 0;
         connection.headBytes = -1;
         connection.chunked = false;
         connection.expectsContinue = false;
         connection.declaredBytes = 0;
+        if (!connection.receiving) {
+            connection.receiving = true;
+            connection.receivingSinceMs = connection.lastActiveMs;
+            connection.receivedBytes = 0;
+        }
     }
-    const QByteArray fresh = socket->peek(socket->bytesAvailable());
-    connection.requestBytes += fresh.size();
+    const qint64 fresh = socket->bytesAvailable();
+    connection.requestBytes += fresh;
+    connection.receivedBytes += fresh;
     if (connection.headBytes < 0) {
-        connection.head += fresh.left(_limits.maxHeadBytes + kHeadEnd.size() - connection.head.size());
+        connection.head += socket->peek(_limits.maxHeadBytes + kHeadEnd.size() - connection.head.size());
         const qsizetype headEnd = connection.head.indexOf(kHeadEnd);
         if (headEnd < 0) {
             if (connection.head.size() > _limits.maxHeadBytes) {
@@ -138,15 +162,46 @@ void ConnectionGuard::inspect(QTcpSocket* socket) {
                                   : QStringLiteral("request head not understood"));
             return;
         }
+        if (!reserve(connection, connection.declaredBytes)) {
+            refuse(socket, 503, QStringLiteral("too many request bodies on their way"));
+            return;
+        }
         // Only while no earlier reply is due on the connection, so the answers keep their order.
         const bool bodyToCome =
             connection.chunked || connection.requestBytes - connection.headBytes < connection.declaredBytes;
-        if (connection.expectsContinue && bodyToCome && !connection.replyPending) {
+        if (connection.expectsContinue && bodyToCome && connection.repliesPending == 0) {
             socket->write("HTTP/1.1 100 Continue\r\n\r\n");
         }
     }
-    if (connection.chunked && connection.requestBytes - connection.headBytes > connection.bodyLimit) {
-        refuse(socket, 413, QStringLiteral("request body over %1 bytes").arg(connection.bodyLimit));
+    if (connection.chunked) {
+        const qint64 bodyBytes = connection.requestBytes - connection.headBytes;
+        if (bodyBytes > connection.bodyLimit) {
+            refuse(socket, 413, QStringLiteral("request body over %1 bytes").arg(connection.bodyLimit));
+        } else if (!reserve(connection, bodyBytes)) {
+            refuse(socket, 503, QStringLiteral("too many request bodies on their way"));
+        }
+    }
+}
+
+bool ConnectionGuard::reserve(Connection& connection, qint64 bodyBytes) {
+    const qint64 more = bodyBytes - connection.reservedBytes;
+    if (more <= 0) {
+        return true;
+    }
+    if (_arrivingBodyBytes + more > _limits.maxArrivingBodyBytes) {
+        return false;
+    }
+    _arrivingBodyBytes += more;
+    connection.reservedBytes = bodyBytes;
+    return true;
+}
+
+// The server lets a request's body go when the next request begins or the connection goes.
+void ConnectionGuard::release(Connection& connection) {
+    if (connection.reservedBytes > 0) {
+        _arrivingBodyBytes -= connection.reservedBytes;
+        connection.reservedBytes = 0;
+        _memoryFreed = true;
     }
 }
 
@@ -191,7 +246,10 @@ int ConnectionGuard::checkHead(Connection& connection, qsizetype headEnd) const 
 }
 
 void ConnectionGuard::refuse(QTcpSocket* socket, int httpStatus, const QString& reason) {
-    _connections[socket].refused = true;
+    Connection& connection = _connections[socket];
+    connection.refused = true;
+    // What the client still sends is drained, not kept.
+    release(connection);
     // The server sees nothing more of this connection.
     QObject::disconnect(socket, &QIODevice::readyRead, _server, nullptr);
     writeRefusal(socket, httpStatus, reason);
@@ -199,15 +257,21 @@ void ConnectionGuard::refuse(QTcpSocket* socket, int httpStatus, const QString& 
 
 void ConnectionGuard::requestStarted(QTcpSocket* socket) {
     if (const auto it = _connections.find(socket); it != _connections.end()) {
-        it->replyPending = true;
+        ++it->repliesPending;
+        it->receiving = false;
         it->lastActiveMs = _clock.elapsed();
     }
 }
 
 void ConnectionGuard::requestFinished(QTcpSocket* socket) {
     if (const auto it = _connections.find(socket); it != _connections.end()) {
-        it->replyPending = false;
         it->lastActiveMs = _clock.elapsed();
+        // The next request may have begun while the reply was due: from now on it keeps to the pace.
+        if (--it->repliesPending == 0 && socket->isTransactionStarted()) {
+            it->receiving = true;
+            it->receivingSinceMs = it->lastActiveMs;
+            it->receivedBytes = 0;
+        }
     }
 }
 
@@ -218,13 +282,14 @@ void ConnectionGuard::touch(QTcpSocket* socket) {
 }
 
 void ConnectionGuard::forget(QTcpSocket* socket) {
-    const auto it = _connections.constFind(socket);
-    if (it == _connections.cend()) {
+    const auto it = _connections.find(socket);
+    if (it == _connections.end()) {
         return;
     }
     if (--_connectionsOfClient[it->client] == 0) {
         _connectionsOfClient.remove(it->client);
     }
+    release(*it);
     _connections.erase(it);
 }
 
@@ -233,17 +298,47 @@ void ConnectionGuard::close(QTcpSocket* socket) {
     socket->abort();
 }
 
-void ConnectionGuard::closeIdle() {
-    const qint64 idleSince = _clock.elapsed() - _limits.idleTimeoutMs;
+void ConnectionGuard::sweep() {
+    const qint64 now = _clock.elapsed();
+    const qint64 idleSince = now - _limits.idleTimeoutMs;
     QList<QTcpSocket*> idle;
+    QList<QTcpSocket*> slow;
     for (auto it = _connections.cbegin(); it != _connections.cend(); ++it) {
-        if (!it->replyPending && it->lastActiveMs <= idleSince) {
+        if (it->repliesPending > 0) {
+            continue;
+        }
+        if (it->lastActiveMs <= idleSince) {
             idle.append(it.key());
+        } else if (tooSlow(*it, now)) {
+            slow.append(it.key());
         }
     }
     for (QTcpSocket* socket : idle) {
         forget(socket);
         socket->disconnectFromHost();
+    }
+    for (QTcpSocket* socket : slow) {
+        close(socket);
+    }
+    giveBackMemory();
+}
+
+bool ConnectionGuard::tooSlow(const Connection& connection, qint64 now) const {
+    if (!connection.receiving || connection.refused) {
+        return false;
+    }
+    const qint64 elapsedMs = now - connection.receivingSinceMs;
+    if (connection.headBytes < 0 && elapsedMs > _limits.headTimeoutMs) {
+        return true;
+    }
+    const qint64 pacedMs = elapsedMs - _limits.slowRequestGraceMs;
+    return pacedMs > 0 && connection.receivedBytes * 1000 < _limits.slowestBytesPerSecond * pacedMs;
+}
+
+void ConnectionGuard::giveBackMemory() {
+    if (_memoryFreed) {
+        _memoryFreed = false;
+        trimHeap();
     }
 }
 
@@ -256,7 +351,8 @@ bool ConnectionGuard::makeRoom(const QString& client) {
             greediest = it.key();
         }
     }
-    const bool overShare = greediest != client && most > _limits.maxConnections / 2;
+    // However many clients share the connections, one with few of them gets one.
+    const bool overShare = greediest != client && most > _connectionsOfClient.value(client) + 1;
     const qint64 now = _clock.elapsed();
     if (!overShare && now < _noRoomUntilMs) {
         return false;
@@ -266,12 +362,13 @@ bool ConnectionGuard::makeRoom(const QString& client) {
     QTcpSocket* chosen = nullptr;
     std::pair<bool, qint64> best{true, std::numeric_limits<qint64>::max()};
     for (auto it = _connections.cbegin(); it != _connections.cend(); ++it) {
-        const bool mayGo = overShare ? it->client == greediest
-                                     : !it->replyPending && it->lastActiveMs <= now - kShortestIdleMs;
+        const bool pending = it->repliesPending > 0;
+        const bool mayGo =
+            overShare ? it->client == greediest : !pending && it->lastActiveMs <= now - kShortestIdleMs;
         if (!mayGo) {
             continue;
         }
-        if (const std::pair rank{it->replyPending, it->lastActiveMs}; chosen == nullptr || rank < best) {
+        if (const std::pair rank{pending, it->lastActiveMs}; chosen == nullptr || rank < best) {
             best = rank;
             chosen = it.key();
         }

@@ -14,6 +14,12 @@ struct ConnectionLimits {
     int maxConnections = 4096;
     int idleTimeoutMs = 30000;
     qint64 maxHeadBytes = 16 * 1024;
+    // What the bodies still on their way may hold together, as much as the stored uploads.
+    qint64 maxArrivingBodyBytes = 64 * 1024 * 1024;
+    int headTimeoutMs = 10000;
+    // After the grace, a request on its way must have come at this rate at least.
+    int slowRequestGraceMs = 5000;
+    qint64 slowestBytesPerSecond = 4096;
 };
 
 // Accepts the connections for Qt HttpServer and watches each one's bytes before the server
@@ -22,14 +28,20 @@ struct ConnectionLimits {
 // has no setting for any of this. So the guard
 // - answers 413 as soon as a request's head shows a body over the path's limit (a chunked body
 //   once its bytes pass it), and 431 for a head over maxHeadBytes; the server never sees them;
+// - answers 503 to a head whose body would take the bodies on their way past
+//   maxArrivingBodyBytes (a chunked body once its bytes do);
 // - answers "100 Continue" to a head that passes and expects it, which the server does not;
+// - closes a connection whose request head is not complete within headTimeoutMs, or whose
+//   request comes slower than slowestBytesPerSecond after the grace;
 // - closes a connection after idleTimeoutMs without a byte either way, unless a reply is pending;
 // - keeps at most maxConnections open: a new one takes the place of the one idle the longest if
-//   that one has been idle for a second, and is answered 503 otherwise; but a client (remote
-//   address) that holds more than half of them gives up its idlest one, waiting or not, to
-//   another client.
+//   that one has been idle for a second, and is answered 503 otherwise; but the client (remote
+//   address) holding the most gives up its idlest one, waiting or not, to a client holding at
+//   least two fewer.
 // It reads nothing itself: it peeks at what the server is about to read, so its slot must run
-// before the server's, which holds since it connects first.
+// before the server's, which holds since it connects first. The server keeps every byte of a
+// request it reads in a transaction besides the request it builds, so the guard commits that
+// transaction as the bytes come: the server parses all it reads, and a body is held once.
 class ConnectionGuard : public QTcpServer {
     Q_OBJECT
 public:
@@ -41,7 +53,7 @@ public:
     // The object whose reading of a refused connection is cut off: the HTTP server.
     void setServer(QObject* server) { _server = server; }
     // A request was handed to the handlers, or its reply written: while one is pending, the
-    // connection is neither idle nor taken away.
+    // connection is neither idle nor taken away, nor held to the pace of a request on its way.
     void requestStarted(QTcpSocket* socket);
     void requestFinished(QTcpSocket* socket);
     [[nodiscard]] int connectionCount() const { return static_cast<int>(_connections.size()); }
@@ -53,8 +65,12 @@ private:
     struct Connection {
         qint64 lastActiveMs = 0;
         QString client;
-        bool replyPending = false;
+        int repliesPending = 0;
         bool refused = false;
+        // A request is on its way: since when, and its bytes since then.
+        bool receiving = true;
+        qint64 receivingSinceMs = 0;
+        qint64 receivedBytes = 0;
         // The current request as far as the guard has seen it.
         QByteArray head;
         qint64 requestBytes = 0;
@@ -63,16 +79,25 @@ private:
         bool expectsContinue = false;
         qint64 declaredBytes = 0;
         qint64 bodyLimit = 0;
+        // Its share of the bytes the bodies on their way may hold.
+        qint64 reservedBytes = 0;
     };
 
     void inspect(QTcpSocket* socket);
     // Reads the path and the body's headers from a complete head: 0 when they pass, otherwise
     // the HTTP status of the refusal.
     [[nodiscard]] int checkHead(Connection& connection, qsizetype headEnd) const;
+    // Takes the body's bytes from those the bodies on their way may hold; false when they are
+    // not there.
+    [[nodiscard]] bool reserve(Connection& connection, qint64 bodyBytes);
+    void release(Connection& connection);
     void refuse(QTcpSocket* socket, int httpStatus, const QString& reason);
     void touch(QTcpSocket* socket);
     void forget(QTcpSocket* socket);
-    void closeIdle();
+    void sweep();
+    [[nodiscard]] bool tooSlow(const Connection& connection, qint64 now) const;
+    // Hands the memory of bodies let go back to the system, at most once a sweep.
+    void giveBackMemory();
     // Closes a connection for one of the client's; false when none may go.
     bool makeRoom(const QString& client);
     void close(QTcpSocket* socket);
@@ -82,10 +107,12 @@ private:
     QObject* _server = nullptr;
     QHash<QTcpSocket*, Connection> _connections;
     QHash<QString, int> _connectionsOfClient;
+    qint64 _arrivingBodyBytes = 0;
+    bool _memoryFreed = false;
     // No connection may give way before then; saves looking through them all for every refusal.
     qint64 _noRoomUntilMs = 0;
     QElapsedTimer _clock;
-    QTimer _idleSweep;
+    QTimer _sweep;
 };
 
 } // namespace demo

@@ -82,29 +82,54 @@ bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
     // rather than formatted, since a path may hold "%1".
     const QString logLine =
         translated.method + QLatin1Char(' ') + request.url().path(QUrl::FullyEncoded) + QLatin1Char(' ');
-    auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+    auto answer = std::make_shared<Answer>(makeResponder(request, socket), logLine, timer);
+    if (!_answers.contains(socket)) {
+        connect(socket, &QObject::destroyed, this, [this, socket] { _answers.remove(socket); });
+    }
+    _answers[socket].push_back(answer);
     // A reply that comes after the client left, or was closed to make room, is dropped.
     const QPointer<QTcpSocket> client(socket);
     _guard->requestStarted(socket);
-    _router.dispatch(std::move(translated), [this, responder, client, logLine, timer](const Reply& reply) {
-        if (client.isNull() || client->state() != QAbstractSocket::ConnectedState) {
-            return;
+    _router.dispatch(std::move(translated), [this, answer, client](const Reply& reply) {
+        answer->reply = reply;
+        if (!client.isNull()) {
+            writeReplies(client);
         }
-        _guard->requestFinished(client);
-        responder->writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.httpStatus));
-        responder->writeHeader("Content-Type", reply.contentType);
-        for (const auto& [name, value] : reply.headers) {
-            responder->writeHeader(name, value);
-        }
-        responder->writeHeader("Content-Length", QByteArray::number(reply.body.size()));
-        responder->writeBody(reply.body);
-        QString line = logLine + QString::number(reply.httpStatus);
-        if (reply.serviceStatus != 0) {
-            line += QStringLiteral(" status %1").arg(reply.serviceStatus);
-        }
-        foundation::log(line + QStringLiteral(" %1 ms").arg(timer.elapsed()));
     });
     return true;
+}
+
+void HttpFrontend::writeReplies(QTcpSocket* socket) {
+    const auto it = _answers.find(socket);
+    if (it == _answers.end()) {
+        return;
+    }
+    auto& due = *it;
+    while (!due.empty() && due.front()->reply.has_value()) {
+        const std::shared_ptr<Answer> answer = due.front();
+        due.pop_front();
+        if (socket->state() == QAbstractSocket::ConnectedState) {
+            write(socket, *answer);
+        }
+    }
+}
+
+void HttpFrontend::write(QTcpSocket* socket, Answer& answer) {
+    const Reply& reply = *answer.reply;
+    _guard->requestFinished(socket);
+    QHttpServerResponder& responder = answer.responder;
+    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.httpStatus));
+    responder.writeHeader("Content-Type", reply.contentType);
+    for (const auto& [name, value] : reply.headers) {
+        responder.writeHeader(name, value);
+    }
+    responder.writeHeader("Content-Length", QByteArray::number(reply.body.size()));
+    responder.writeBody(reply.body);
+    QString line = answer.logLine + QString::number(reply.httpStatus);
+    if (reply.serviceStatus != 0) {
+        line += QStringLiteral(" status %1").arg(reply.serviceStatus);
+    }
+    foundation::log(line + QStringLiteral(" %1 ms").arg(answer.timer.elapsed()));
 }
 
 quint64 HttpFrontend::connectionOf(QTcpSocket* socket) {

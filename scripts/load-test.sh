@@ -12,7 +12,13 @@
 #   6. the demo user's login time while FLOOD_CONNECTIONS connections log in with new phones: the
 #      time until the demo user is logged in, trying again 0.1 s after a refusal (a minute at most).
 #      The flood comes from 127.0.0.1 and the demo user from 127.0.0.2, as a flood and a user come
-#      from different addresses.
+#      from different addresses;
+#   7. the service's resident memory before, while UNFINISHED_UPLOADS connections from as many
+#      addresses each hold an 8 MiB upload short of its last byte, and after they have gone,
+#      UPLOAD_ROUNDS times over, with the slowest health check meanwhile;
+#   8. the health checks a new client gets answered while all the connections the service takes
+#      are held, in equal shares by 2 and by 4 addresses, by heads sent a byte every half
+#      second, for TRICKLE_SECONDS.
 # With a second binary (an older build) it measures that one too, in the same run, and prints
 # the new figures against it.
 #
@@ -26,6 +32,9 @@
 #   UPLOAD_SECONDS       length of phase 4 (default: 5)
 #   OVERSIZED_REQUESTS   requests of phase 5 (default: 4000)
 #   FLOOD_CONNECTIONS    clients of phase 6 (default: 4200)
+#   UNFINISHED_UPLOADS   connections of phase 7 (default: 40)
+#   UPLOAD_ROUNDS        rounds of phase 7 (default: 3)
+#   TRICKLE_SECONDS      length of phase 8 (default: 15)
 #   PORT                 loopback port (default: 18090)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,6 +48,11 @@ users="${LOGIN_USERS:-1000}"
 upload_seconds="${UPLOAD_SECONDS:-5}"
 oversized="${OVERSIZED_REQUESTS:-4000}"
 flood="${FLOOD_CONNECTIONS:-4200}"
+unfinished="${UNFINISHED_UPLOADS:-40}"
+upload_rounds="${UPLOAD_ROUNDS:-3}"
+trickle_seconds="${TRICKLE_SECONDS:-15}"
+# What the service takes at most, as it holds below its open-file limit, which it raises as far as allowed.
+capacity=$(($(ulimit -Hn) - 64 < 4096 ? $(ulimit -Hn) - 64 : 4096))
 threads=4
 port="${PORT:-18090}"
 origin="http://127.0.0.1:$port"
@@ -175,6 +189,23 @@ measure_login_flood() {
         "$(awk '{ busy += $2 } END { print busy + 0, NR }' "$work/demo-logins")"
 }
 
+# Prints "rss_before rss_held_max rss_after health_max refused" for phase 7.
+measure_unfinished_uploads() {
+    start_service "$1"
+    /usr/bin/python3 "$root/scripts/load/unfinished_uploads.py" "$port" "$pid" "$unfinished" "$upload_rounds"
+    stop_service
+}
+
+# Prints "served_2 asked_2 served_4 asked_4" for phase 8.
+measure_address_trickle() {
+    local addresses
+    for addresses in 2 4; do
+        start_service "$1"
+        /usr/bin/python3 "$root/scripts/load/address_trickle.py" "$port" "$capacity" "$addresses" "$trickle_seconds"
+        stop_service
+    done | tr '\n' ' '
+}
+
 requests_per_second() {
     sed -n 's/^Requests\/sec: *\([0-9.]*\)/\1/p' "$1"
 }
@@ -227,7 +258,8 @@ PYTHON
 )
     stop_service
     echo "$version_rps $health $logins_rps $idle_health $(measure_empty_parts_upload "$1")" \
-        "$(measure_oversized_phones "$1") $(measure_login_flood "$1")"
+        "$(measure_oversized_phones "$1") $(measure_login_flood "$1")" \
+        "$(measure_unfinished_uploads "$1") $(measure_address_trickle "$1")"
 }
 
 report() {
@@ -243,6 +275,11 @@ report() {
          "(${figures[12]} answered)"
     echo "  demo login during $flood clients' logins: median ${figures[13]} ms, max ${figures[14]} ms" \
          "(${figures[15]} refusals met in ${figures[16]} logins)"
+    echo "  memory with $unfinished unfinished 8 MiB uploads: ${figures[17]} MB before, at most ${figures[18]} MB" \
+         "held, ${figures[19]} MB after $upload_rounds rounds (health at most ${figures[20]} ms," \
+         "${figures[21]} refused a round at most)"
+    echo "  new client while 2 / 4 addresses trickle heads on all $capacity connections:" \
+         "${figures[22]}/${figures[23]} and ${figures[24]}/${figures[25]} health checks served"
 }
 
 new=$(measure "$service")
@@ -259,4 +296,7 @@ if [ -n "$baseline" ]; then
     awk -v n="${n[8]}" -v o="${o[8]}" 'BEGIN { printf "  health max during uploads:      %.1f ms against %.1f ms\n", n, o }'
     awk -v n="${n[11]}" -v o="${o[11]}" 'BEGIN { printf "  memory after oversized phones:  %d MB against %d MB\n", n, o }'
     awk -v n="${n[13]}" -v o="${o[13]}" 'BEGIN { printf "  demo login during the flood:    %.1f ms against %.1f ms (median)\n", n, o }'
+    awk -v n="${n[18]}" -v o="${o[18]}" -v nb="${n[17]}" -v ob="${o[17]}" \
+        'BEGIN { printf "  growth with unfinished uploads: %d MB against %d MB (%.2f x)\n", n - nb, o - ob, (n - nb) / (o - ob) }'
+    awk -v n="${n[19]}" -v o="${o[19]}" 'BEGIN { printf "  memory after unfinished uploads: %d MB against %d MB\n", n, o }'
 fi

@@ -5,6 +5,7 @@
 #include <QNetworkReply>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <future>
 #include <gtest/gtest.h>
 #include <memory>
@@ -47,11 +48,70 @@ public:
         return _received;
     }
     [[nodiscard]] const QByteArray& received() const { return _received; }
+    // Sends a piece every interval until the connection closes.
+    void trickle(const QByteArray& piece, int intervalMs) {
+        QObject::connect(&_trickle, &QTimer::timeout, &_socket, [this, piece] { _socket.write(piece); });
+        _trickle.start(intervalMs);
+    }
 
 private:
     QTcpSocket _socket;
     QByteArray _received;
+    QTimer _trickle;
 };
+
+// Holds every worker of the service busy until it goes, so that logins wait for theirs.
+class HeldWorkers {
+public:
+    explicit HeldWorkers(demo::WorkerPool& workers)
+        : _opened(_gate.get_future().share()) {
+        for (int worker = 0; worker < demo::WorkerPool::defaultThreadCount(); ++worker) {
+            EXPECT_TRUE(workers.tryRun<bool>(
+                {1000 + quint64(worker), QStringLiteral("worker %1").arg(worker)},
+                [opened = _opened] {
+                    opened.wait();
+                    return true;
+                },
+                [this](bool) { ++_released; }));
+        }
+    }
+    ~HeldWorkers() { release(); }
+
+    void release() {
+        if (!_opened.valid() || _opened.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            return;
+        }
+        _gate.set_value();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return _released == demo::WorkerPool::defaultThreadCount(); }));
+    }
+
+private:
+    std::promise<void> _gate;
+    std::shared_future<void> _opened;
+    int _released = 0;
+};
+
+// The replies in a connection's bytes, each from its status line to the end of its body.
+QList<QByteArray> repliesIn(const QByteArray& received) {
+    QList<QByteArray> replies;
+    qsizetype start = 0;
+    while (start < received.size()) {
+        const qsizetype headEnd = received.indexOf("\r\n\r\n", start);
+        const qsizetype lengthAt = received.indexOf("Content-Length: ", start);
+        if (headEnd < 0 || lengthAt < 0 || lengthAt > headEnd) {
+            break;
+        }
+        const qsizetype lengthEnd = received.indexOf("\r\n", lengthAt);
+        const qsizetype end =
+            headEnd + 4 + received.mid(lengthAt + 16, lengthEnd - lengthAt - 16).toLongLong();
+        if (end > received.size()) {
+            break;
+        }
+        replies.append(received.mid(start, end - start));
+        start = end;
+    }
+    return replies;
+}
 
 QByteArray postHead(const QByteArray& path, qint64 contentLength) {
     return "POST " + path +
@@ -82,6 +142,21 @@ class ThreeConnections : public ConnectionLimitsTest {
 protected:
     ThreeConnections()
         : ConnectionLimitsTest({.maxConnections = 3}) {}
+};
+
+class SmallBodyBudget : public ConnectionLimitsTest {
+protected:
+    static constexpr qint64 kUploadBytes = 600 * 1024;
+
+    SmallBodyBudget()
+        : ConnectionLimitsTest({.maxArrivingBodyBytes = 1024 * 1024}) {}
+};
+
+class ShortRequestDeadlines : public ConnectionLimitsTest {
+protected:
+    ShortRequestDeadlines()
+        : ConnectionLimitsTest(
+              {.headTimeoutMs = 500, .slowRequestGraceMs = 300, .slowestBytesPerSecond = 2000}) {}
 };
 
 } // namespace
@@ -243,20 +318,8 @@ TEST_F(ConnectionLimitsTest, AClientThatExpectsToContinueIsAskedForTheBody) {
 }
 
 TEST_F(ThreeConnections, AClientHoldingMostConnectionsGivesOneUpToAnotherClient) {
-    // Every worker busy, so that the logins below wait for theirs.
     auto& workers = service.service().state().workers;
-    std::promise<void> gate;
-    const std::shared_future<void> opened = gate.get_future().share();
-    int released = 0;
-    for (int worker = 0; worker < demo::WorkerPool::defaultThreadCount(); ++worker) {
-        ASSERT_TRUE(workers.tryRun<bool>(
-            {1000 + quint64(worker), QStringLiteral("worker %1").arg(worker)},
-            [opened] {
-                opened.wait();
-                return true;
-            },
-            [&released](bool) { ++released; }));
-    }
+    const HeldWorkers held(workers);
     const QByteArray form = "phone=13600000000&password=x";
     std::vector<std::unique_ptr<RawConnection>> waiting;
     for (int i = 0; i < 3; ++i) {
@@ -279,9 +342,6 @@ TEST_F(ThreeConnections, AClientHoldingMostConnectionsGivesOneUpToAnotherClient)
     };
     EXPECT_TRUE(QTest::qWaitFor([&closed] { return closed() > 0; }, kWaitMs));
     EXPECT_EQ(closed(), 1);
-
-    gate.set_value();
-    ASSERT_TRUE(QTest::qWaitFor([&released] { return released == demo::WorkerPool::defaultThreadCount(); }));
 }
 
 TEST_F(ThreeConnections, ANewConnectionMayFirstSendItsRequest) {
@@ -294,4 +354,122 @@ TEST_F(ThreeConnections, ANewConnectionMayFirstSendItsRequest) {
     EXPECT_TRUE(fourth.waitForReply().startsWith("HTTP/1.1 503 ")) << fourth.received().toStdString();
     fresh[1]->send(healthRequest());
     EXPECT_TRUE(fresh[1]->waitForReply().startsWith("HTTP/1.1 200 ")) << "none of them had to give way";
+}
+
+TEST_F(SmallBodyBudget, ABodyPastWhatTheBodiesOnTheirWayMayHoldIsRefusedAtItsHead) {
+    const quint16 port = service.service().port();
+    const QByteArray half(kUploadBytes / 2, 'x');
+    RawConnection first(port);
+    first.send(postHead("/storage/quellary", kUploadBytes) + half);
+    RawConnection second(port);
+    second.send(postHead("/storage/quellary", kUploadBytes) + half);
+    const auto refused = [](const RawConnection& c) { return c.received().startsWith("HTTP/1.1 503 "); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refused(first) || refused(second); }, kWaitMs));
+    RawConnection& arriving = refused(first) ? second : first;
+    const RawConnection& turnedAway = refused(first) ? first : second;
+    EXPECT_TRUE(turnedAway.received().contains(R"("code":503)")) << turnedAway.received().toStdString();
+
+    // A form fits beside the upload on its way.
+    const QByteArray form = "os_type=1&os_version=1.0.0";
+    RawConnection formConnection(port);
+    formConnection.send(postHead("/custom/v1/common/getAppUpdate", form.size()) + form);
+    EXPECT_TRUE(formConnection.waitForReply().startsWith("HTTP/1.1 200 "))
+        << formConnection.received().toStdString();
+
+    // A chunked body is turned away once its bytes pass what is left.
+    RawConnection chunked(port);
+    chunked.send("POST /storage/quellary HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n");
+    for (int chunk = 0; chunk < 125; ++chunk) {
+        chunked.send("1000\r\n" + QByteArray(4096, 'a') + "\r\n");
+    }
+    EXPECT_TRUE(chunked.waitUntilClosed());
+    EXPECT_TRUE(chunked.received().startsWith("HTTP/1.1 503 ")) << chunked.received().toStdString();
+
+    // Once the upload's connection goes, another upload has room.
+    arriving.sendAndLeave({});
+    RawConnection later(port);
+    later.send(postHead("/storage/quellary", kUploadBytes) + half + half);
+    EXPECT_TRUE(later.waitForReply().startsWith("HTTP/1.1 400 ")) << later.received().left(80).toStdString();
+}
+
+TEST_F(ShortRequestDeadlines, ARequestThatComesTooSlowlyIsClosed) {
+    const struct {
+        const char* what;
+        QByteArray start;
+        QByteArray piece;
+    } cases[] = {
+        {"a head that keeps coming but never ends",
+         "GET /health HTTP/1.1\r\nX-Filler: ", QByteArray(200, 'a')},
+        {"a body under the floor",
+         postHead("/custom/v1/common/getAppUpdate", 60000) + "x=", QByteArray(10, 'a')},
+    };
+    for (const auto& c : cases) {
+        RawConnection connection(service.service().port());
+        connection.send(c.start);
+        connection.trickle(c.piece, 50);
+        EXPECT_TRUE(connection.waitUntilClosed()) << c.what;
+        EXPECT_TRUE(connection.received().isEmpty()) << c.what << ": " << connection.received().toStdString();
+    }
+}
+
+TEST_F(ShortRequestDeadlines, AConnectionWaitingForItsNextRequestIsNotHeldToTheHeadDeadline) {
+    RawConnection connection(service.service().port());
+    connection.send(healthRequest());
+    ASSERT_TRUE(connection.waitForReply().startsWith("HTTP/1.1 200 "));
+    QTest::qWait(1000);
+    EXPECT_FALSE(connection.closed());
+}
+
+TEST(ConnectionShares, ClientsFillingTheConnectionsInEqualSharesLeaveOneForANewClient) {
+    constexpr int kConnections = 8;
+    for (const int clients : {2, 4}) {
+        // Slow as they are, they stay for the test.
+        RunningDemoService service(
+            900, {.maxConnections = kConnections, .headTimeoutMs = 60000, .slowRequestGraceMs = 60000});
+        ASSERT_TRUE(service.started());
+        std::vector<std::unique_ptr<RawConnection>> trickling;
+        for (int i = 0; i < kConnections; ++i) {
+            trickling.push_back(std::make_unique<RawConnection>(
+                service.service().port(), QHostAddress(QStringLiteral("127.0.0.%1").arg(10 + i % clients))));
+            trickling.back()->send("GET /health HTTP/1.1\r\n");
+            trickling.back()->trickle("X", 200);
+        }
+        RawConnection newcomer(service.service().port(), QHostAddress(QStringLiteral("127.0.0.99")));
+        newcomer.send(healthRequest());
+        EXPECT_TRUE(newcomer.waitForReply().startsWith("HTTP/1.1 200 "))
+            << clients << " clients: " << newcomer.received().toStdString();
+        EXPECT_EQ(
+            std::count_if(trickling.cbegin(), trickling.cend(), [](const auto& c) { return c->closed(); }), 1)
+            << clients << " clients";
+    }
+}
+
+TEST_F(ConnectionLimitsTest, RequestsSentBeforeTheirRepliesAreAnsweredInTheirOrder) {
+    auto& workers = service.service().state().workers;
+    HeldWorkers held(workers);
+    const QByteArray login =
+        QByteArray("phone=") + demo::testing::kDemoPhone + "&password=" + demo::testing::kDemoPassword;
+    const QByteArray update = "os_type=1&os_version=1.0.0";
+    RawConnection connection(service.service().port());
+    connection.send(postHead("/custom/v1/user/login", login.size()) + login + healthRequest() +
+                    postHead("/custom/v1/common/getAppUpdate", update.size()) + update);
+    // The login waits for a worker, while the two after it could be answered, as a request on
+    // another connection, sent later, is.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&workers] { return workers.jobCount() == demo::WorkerPool::defaultThreadCount() + 1; }, kWaitMs));
+    RawConnection other(service.service().port());
+    other.send(healthRequest());
+    const QByteArray health = repliesIn(other.waitForReply()).value(0);
+    const QByteArray healthBody = health.mid(health.indexOf("\r\n\r\n") + 4);
+    ASSERT_FALSE(healthBody.isEmpty());
+
+    held.release();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&connection] { return repliesIn(connection.received()).size() == 3; }, kWaitMs))
+        << connection.received().toStdString();
+    const QList<QByteArray> replies = repliesIn(connection.received());
+    EXPECT_TRUE(replies[0].contains("access_token")) << replies[0].toStdString();
+    EXPECT_TRUE(replies[1].endsWith(healthBody)) << replies[1].toStdString();
+    EXPECT_TRUE(replies[2].contains(R"("status":10000)") && !replies[2].endsWith(healthBody))
+        << replies[2].toStdString();
 }

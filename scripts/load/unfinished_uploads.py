@@ -1,0 +1,75 @@
+"""Opens COUNT connections, each from its own loopback address (127.0.0.2 on), that declare an
+8 MiB upload to the storage form and send all of it but the last byte; then reads the service's
+resident memory, asks for the health check and closes them all, ROUNDS times over. Prints
+"rss_before rss_held_max rss_after health_max_ms refused_max": megabytes before, at most while
+the uploads are held and once they have all gone, the slowest health check meanwhile in
+milliseconds, and the most uploads of a round refused at their head.
+
+    unfinished_uploads.py PORT PID COUNT ROUNDS
+"""
+import socket
+import sys
+import threading
+import time
+import urllib.request
+
+PORT, PID, COUNT, ROUNDS = (int(argument) for argument in sys.argv[1:5])
+BODY_BYTES = 8 * 1024 * 1024
+HEAD = ("POST /storage/quellary HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        "Content-Type: multipart/form-data; boundary=B\r\nContent-Length: %d\r\n\r\n" % BODY_BYTES).encode()
+BODY = b"x" * (BODY_BYTES - 1)
+
+
+def resident_megabytes():
+    with open("/proc/%d/status" % PID) as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) // 1024
+    return 0
+
+
+def health_ms():
+    start = time.monotonic()
+    try:
+        urllib.request.urlopen("http://127.0.0.1:%d/health" % PORT, timeout=30).read()
+    except OSError:
+        return 30000.0
+    return (time.monotonic() - start) * 1000
+
+
+def upload(index, held, refused):
+    connection = socket.socket()
+    connection.settimeout(60)
+    held[index] = connection
+    try:
+        connection.bind(("127.0.0.%d" % (2 + index), 0))
+        connection.connect(("127.0.0.1", PORT))
+        connection.sendall(HEAD)
+        connection.sendall(BODY)
+        connection.settimeout(0.5)
+        refused[index] = connection.recv(64).startswith(b"HTTP/1.1 ")
+    except socket.timeout:
+        pass
+    except OSError:
+        refused[index] = True
+
+
+def one_round():
+    held, refused = [None] * COUNT, [False] * COUNT
+    senders = [threading.Thread(target=upload, args=(index, held, refused)) for index in range(COUNT)]
+    for sender in senders:
+        sender.start()
+    for sender in senders:
+        sender.join()
+    loaded = resident_megabytes()
+    health = health_ms()
+    for connection in held:
+        connection.close()
+    time.sleep(2)
+    return loaded, health, sum(refused)
+
+
+before = resident_megabytes()
+rounds = [one_round() for _ in range(ROUNDS)]
+print("%d %d %d %.1f %d" % (before, max(r[0] for r in rounds), resident_megabytes(), max(r[1] for r in rounds),
+                            max(r[2] for r in rounds)))
