@@ -12,6 +12,7 @@ ServiceState::ServiceState(ServiceConfig config, QString origin)
     , sms(clock)
     , wrongPasswords(clock, kWrongPasswordsAllowed, kWrongPasswordWindowSeconds)
     , wrongPaymentPasswords(clock, kWrongPasswordsAllowed, kWrongPasswordWindowSeconds)
+    , phoneLookups(clock)
     , _config(std::move(config))
     , _origin(std::move(origin)) {}
 

@@ -19,6 +19,9 @@ Reply badPhone() {
 }
 
 Reply smsRefusal(const SmsLimit& limit) {
+    if (limit.kind == SmsLimit::Kind::Busy) {
+        return busy();
+    }
     if (limit.kind == SmsLimit::Kind::TooSoon) {
         return failure(Status::CodeTooSoon,
                        QStringLiteral("获取验证码过于频繁，请%1秒后再试").arg(limit.waitSeconds));
@@ -42,21 +45,12 @@ Reply wrongPasswordsRefusal(qint64 waitSeconds) {
                    QStringLiteral("密码错误次数过多，请%1分钟后再试").arg(minutesToWait(waitSeconds)));
 }
 
-// Runs a password check for the phone on a worker, counted against the phone before it runs, so
-// that checks sent at once cannot pass the limit; a right password clears the count. False when
-// the phone has to wait or the workers are busy, with the refusal sent.
+// Runs a password check for the phone on a worker, within the phone's count of wrong passwords.
 template <typename Result>
-bool checkPassword(ServiceState& state, const Request& request, const Respond& respond, const QString& phone,
-                   std::function<Result()> work, std::function<void(Result)> done) {
-    if (const qint64 wait = state.wrongPasswords.waitSeconds(phone); wait > 0) {
-        respond(wrongPasswordsRefusal(wait));
-        return false;
-    }
-    if (!state.runOffThread<Result>(request, respond, std::move(work), std::move(done))) {
-        return false;
-    }
-    state.wrongPasswords.record(phone);
-    return true;
+void checkPassword(ServiceState& state, const Request& request, const Respond& respond, const QString& phone,
+                   std::function<Result()> work, std::function<bool(Result)> done) {
+    state.runGuess<Result>(state.wrongPasswords, phone, request, respond, std::move(work), std::move(done),
+                           wrongPasswordsRefusal);
 }
 
 // The account data the app keeps after a login, with the session's token; the last-login record
@@ -101,10 +95,10 @@ void login(ServiceState& state, const Request& request, const Respond& respond) 
             // A password changed while this one was checked no longer counts.
             if (!matches || account == nullptr || account->password.hash != hash.hash) {
                 respond(failure(Status::WrongPassword, QStringLiteral("手机号或密码错误")));
-                return;
+                return false;
             }
-            state.wrongPasswords.clear(phone);
             respond(signIn(state, *account, remoteAddress, state.tokens.issue(account->id)));
+            return true;
         });
 }
 
@@ -290,12 +284,12 @@ void changePassword(ServiceState& state, const Request& request, const Respond& 
             Account* account = state.accounts.byId(id);
             if (!replacement || account->password.hash != current.hash) {
                 respond(failure(Status::WrongPassword, QStringLiteral("当前密码错误")));
-                return;
+                return false;
             }
-            state.wrongPasswords.clear(account->phone);
             account->password = std::move(*replacement);
             state.tokens.revokeAll(id, token);
             respond(success());
+            return true;
         });
 }
 
