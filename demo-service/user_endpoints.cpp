@@ -2,16 +2,18 @@
 #include "demo-service/envelope.h"
 #include "demo-service/service_state.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 
 namespace demo {
 
 namespace {
 
+// Eleven ASCII digits, the first a 1, and nothing around them.
 bool isPhoneNumber(const QString& phone) {
-    static const QRegularExpression pattern(QStringLiteral("^1\\d{10}$"));
-    return pattern.match(phone).hasMatch();
+    constexpr qsizetype kDigits = 11;
+    return phone.size() == kDigits && phone.front() == u'1' &&
+           std::all_of(phone.cbegin(), phone.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 Reply badPhone() {

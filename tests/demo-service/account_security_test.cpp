@@ -305,10 +305,13 @@ TEST_F(AccountSecurity, PasswordResetEndsEverySession) {
 }
 
 TEST_F(AccountSecurity, APhoneThatIsNoPhoneNumberIsRefusedBeforeItIsCounted) {
-    const QString phones[] = {"12345", QString(60 * 1024, '1'), "23800138000", "1380013800a", "138001380001"};
+    const QString phones[] = {"12345",        QString(60 * 1024, '1'), "23800138000",
+                              "1380013800a",  "138001380001",          "13912345678\n",
+                              " 13912345678", "1391234567\uFF18",      "1391234567\u0668"};
     for (const QString& phone : phones) {
-        for (const auto& [path, secret] :
-             {std::pair{"/user/login", "password"}, {"/user/validMsgCode", "code"}}) {
+        for (const auto& [path, secret] : {std::pair{"/user/login", "password"},
+                                           {"/user/validMsgCode", "code"},
+                                           {"/user/getMsgCode", "code"}}) {
             const auto refused = api(client, path, {{"phone", phone}, {secret, "123456"}});
             EXPECT_EQ(refused.status(), 10009) << path << " " << phone.left(20).toStdString();
             EXPECT_EQ(refused.msg(), "手机号码格式不正确");
