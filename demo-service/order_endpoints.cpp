@@ -40,7 +40,8 @@ Reply orderCreated(const ServiceState& state, const QJsonObject& order, qint64 u
 }
 
 // A won snatch becomes one unpaid order for the signed-in user, of one unit at the product's
-// price, collected at the merchant's shop; the request's "count" is not read. Asking again for
+// price, collected at the merchant's shop, its delivery fields bounded as an address's are; the
+// request's "count" is not read. Asking again for
 // the same win answers the order already made while it is unpaid.
 Reply createTriggerOrder(ServiceState& state, const Request& request) {
     Reply refusal;
@@ -49,6 +50,9 @@ Reply createTriggerOrder(ServiceState& state, const Request& request) {
         return refusal;
     }
     const Fields& fields = request.fields;
+    if (const QString tooLong = Addresses::overlongField(fields); !tooLong.isEmpty()) {
+        return failure(Status::AddressFieldTooLong, tooLong);
+    }
     const QJsonObject goods = product(state, fields.value(kProductId));
     if (goods.isEmpty()) {
         return failure(Status::UnknownId, QStringLiteral("商品不存在"));

@@ -301,7 +301,13 @@ Reply changeName(ServiceState& state, const Request& request) {
     if (account == nullptr) {
         return refusal;
     }
-    account->name = request.fields.value(QStringLiteral("name"));
+    const QString name = request.fields.value(QStringLiteral("name"));
+    // Characters as they are seen, not as UTF-16 counts them.
+    if (name.toUcs4().size() > Accounts::kLongestName) {
+        return failure(Status::NicknameTooLong,
+                       QStringLiteral("用户名不能超过%1个字符").arg(Accounts::kLongestName));
+    }
+    account->name = name;
     return success();
 }
 

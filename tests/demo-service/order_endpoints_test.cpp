@@ -176,6 +176,34 @@ TEST_F(OrderEndpoints, Refusals) {
     EXPECT_EQ(detail(orderId).value("order_info").toObject().value("status").toInt(), 50001);
 }
 
+TEST_F(OrderEndpoints, DeliveryFieldsAreBoundedAsTheAddressBooksAre) {
+    snatch(kHotPotId);
+    const QMap<QString, QString> longest{
+        {"name", QString(30, QChar(u'一'))},
+        {"phone", QString(20, QChar(u'1'))},
+        {"address", QString(120, QChar(u'一'))},
+        {"post", QString(10, QChar(u'1'))},
+    };
+    const auto order = [this](const QMap<QString, QString>& delivery) {
+        QMap<QString, QString> fields = delivery;
+        fields.insert("access_token", token);
+        fields.insert("product_id", kHotPotId);
+        return api(client, "/order/createTriggerOrder", fields);
+    };
+    for (auto field = longest.cbegin(); field != longest.cend(); ++field) {
+        QMap<QString, QString> delivery = longest;
+        delivery.insert(field.key(), field.value() + field.value().front());
+        const auto refused = order(delivery);
+        EXPECT_EQ(refused.status(), 10036) << field.key().toStdString();
+        EXPECT_FALSE(refused.msg().isEmpty()) << field.key().toStdString();
+    }
+    EXPECT_EQ(service.service().state().orders.ofUser(kDemoUserId).size(), 6) << "the fixture's only";
+    const QJsonObject made = order(longest).json().value("order_info").toObject();
+    for (auto field = longest.cbegin(); field != longest.cend(); ++field) {
+        EXPECT_EQ(made.value(field.key()).toString(), field.value()) << field.key().toStdString();
+    }
+}
+
 TEST_F(OrderEndpoints, TheOrderListShowsEveryOrderNewestFirstWithItsProducts) {
     snatch(kHotPotId);
     const QString orderId = createOrder().value("order_info").toObject().value("orderid").toString();

@@ -232,6 +232,16 @@ TEST_F(UserEndpoints, ChangeNicknameWithTheToken) {
               kSuccess);
     EXPECT_EQ(login(kDemoPhone, kDemoPassword).json().value("name").toString(), "鲸落");
 
+    // Twenty characters at most, however many UTF-16 units they take.
+    const QString longest = QString(19, QChar(u'鲸')) + QString::fromUcs4(U"\U0001F40B");
+    EXPECT_EQ(api(client, "/user/modifyUserName", {{"access_token", token}, {"name", longest}}).status(),
+              kSuccess);
+    const auto tooLong =
+        api(client, "/user/modifyUserName", {{"access_token", token}, {"name", longest + QLatin1Char('a')}});
+    EXPECT_EQ(tooLong.status(), 10013);
+    EXPECT_EQ(tooLong.msg(), "用户名不能超过20个字符");
+    EXPECT_EQ(login(kDemoPhone, kDemoPassword).json().value("name").toString(), longest);
+
     service.advanceClock(901);
     EXPECT_EQ(api(client, "/user/modifyUserName", {{"access_token", token}, {"name", "x"}}).status(), 10003);
 }
