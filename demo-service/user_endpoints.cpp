@@ -166,6 +166,14 @@ Reply checkRegistered(ServiceState& state, const Request& request) {
     if (phone.isEmpty()) {
         return missingField(QStringLiteral("phone"));
     }
+    if (const qint64 wait = state.phoneLookups.waitSeconds(request.remoteAddress); wait > 0) {
+        return failure(Status::CodeClientLimit,
+                       QStringLiteral("当前网络查询过于频繁，请%1分钟后再试").arg(minutesToWait(wait)));
+    }
+    if (!state.phoneLookups.hasRoomFor(request.remoteAddress)) {
+        return busy();
+    }
+    state.phoneLookups.record(request.remoteAddress);
     const bool registered = state.accounts.byPhone(phone) != nullptr;
     const bool sendsCode =
         registered && request.fields.value(QStringLiteral("reason")) == QLatin1String("ResetPassword");

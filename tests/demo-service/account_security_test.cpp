@@ -345,6 +345,21 @@ TEST_F(AccountSecurity, CodeRequestsAreLimitedPerClientAsWell) {
     EXPECT_EQ(recoveryCode(kDemoPhone).status(), 10024) << "the recovery road counts as well";
 }
 
+TEST_F(AccountSecurity, RegistrationLookupsAreLimitedPerClient) {
+    const auto lookUp = [this](int index) {
+        return api(client, "/user/isPhoneRegisted", {{"phone", unknownPhone(index)}});
+    };
+    for (int lookup = 0; lookup < demo::ClientRate::kPerMinute; ++lookup) {
+        ASSERT_EQ(lookUp(lookup).status(), kSuccess) << lookup;
+    }
+    const auto refused = lookUp(99);
+    EXPECT_EQ(refused.status(), 10024);
+    EXPECT_EQ(refused.msg(), "当前网络查询过于频繁，请1分钟后再试");
+    EXPECT_FALSE(refused.json().contains("isRegisted"));
+    service.advanceClock(60);
+    EXPECT_EQ(lookUp(99).status(), kSuccess);
+}
+
 TEST_F(AccountSecurity, PendingCodesExpireWithTheirValidity) {
     ASSERT_EQ(registrationCode(unknownPhone(1)).status(), kSuccess);
     ASSERT_EQ(registrationCode(unknownPhone(2)).status(), kSuccess);
