@@ -93,7 +93,7 @@ Reply createTriggerOrder(ServiceState& state, const Request& request) {
             {QStringLiteral("pay_at"), 0},
             {kDetail, QJsonArray{line}},
         },
-        account->id, now);
+        account->id);
     state.orders.recordWin(order, account->id, productId);
     return orderCreated(state, order, account->id);
 }

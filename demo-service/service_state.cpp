@@ -3,6 +3,7 @@
 #include "demo-service/endpoints.h"
 #include "demo-service/envelope.h"
 
+#include <QDateTime>
 #include <QTimer>
 
 namespace demo {
@@ -10,6 +11,7 @@ namespace demo {
 ServiceState::ServiceState(ServiceConfig config, QString origin)
     : tokens(clock, config.tokenLifetimeSeconds, config.sessionLifetimeSeconds)
     , sms(clock)
+    , orders(QDateTime::currentMSecsSinceEpoch())
     , wrongPasswords(clock, kWrongPasswordsAllowed, kWrongPasswordWindowSeconds)
     , wrongPaymentPasswords(clock, kWrongPasswordsAllowed, kWrongPasswordWindowSeconds)
     , phoneLookups(clock)

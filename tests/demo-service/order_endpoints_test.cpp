@@ -26,7 +26,10 @@ protected:
                   kSuccess);
     }
     QJsonObject createOrder(const QString& productId = QLatin1String(kHotPotId)) {
-        return api(client, "/order/createTriggerOrder",
+        return createOrderOn(client, token, productId);
+    }
+    static QJsonObject createOrderOn(ServiceClient& on, const QString& token, const QString& productId) {
+        return api(on, "/order/createTriggerOrder",
                    {{"access_token", token},
                     {"product_id", productId},
                     {"count", "1"},
@@ -92,6 +95,30 @@ TEST_F(OrderEndpoints, OneOrderPerWonSnatch) {
     const QJsonObject again = createOrder().value("order_info").toObject();
     EXPECT_EQ(again.value("orderid"), first.value("orderid"));
     EXPECT_EQ(service.service().state().orders.ofUser(kDemoUserId).size(), 7);
+}
+
+TEST_F(OrderEndpoints, OrderIdsAreNotUsedAgainByTheNextRun) {
+    snatch(kHotPotId);
+    const QString firstRun = createOrder().value("order_info").toObject().value("orderid").toString();
+    demo::testing::RunningDemoService nextRun;
+    ASSERT_TRUE(nextRun.started());
+    ServiceClient next(nextRun.origin());
+    const QString nextToken =
+        api(next, "/user/login",
+            {{"phone", demo::testing::kDemoPhone}, {"password", demo::testing::kDemoPassword}})
+            .json()
+            .value("access_token")
+            .toString();
+    ASSERT_EQ(api(next, "/order/triggerShopping", {{"access_token", nextToken}, {"product_id", kHotPotId}})
+                  .status(),
+              kSuccess);
+    const QString nextId =
+        createOrderOn(next, nextToken, kHotPotId).value("order_info").toObject().value("orderid").toString();
+    EXPECT_FALSE(nextId.isEmpty());
+    EXPECT_NE(nextId, firstRun);
+    EXPECT_EQ(
+        api(next, "/order/getCaptchaDetail", {{"access_token", nextToken}, {"order_id", firstRun}}).status(),
+        10004);
 }
 
 TEST_F(OrderEndpoints, AWrongPaymentPasswordChangesNothingAndTheRightOnePays) {
