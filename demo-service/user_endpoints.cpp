@@ -319,14 +319,17 @@ Reply changeName(ServiceState& state, const Request& request) {
     return success();
 }
 
+// The avatar is a file the user uploaded from the client that asks.
 Reply changeAvatar(ServiceState& state, const Request& request) {
     Reply refusal;
     Account* account = state.authorise(request, &refusal, {QStringLiteral("avatar")});
     if (account == nullptr) {
         return refusal;
     }
+    // Another user's file or one of the service's own is answered as missing: whether it exists
+    // is not the caller's business.
     const QString path = request.fields.value(QStringLiteral("avatar"));
-    if (!state.storedFiles.contains(path)) {
+    if (!state.storedFiles.claimAvatar(path, request.remoteAddress, account->id)) {
         return failure(Status::UnknownId, QStringLiteral("头像文件不存在：%1").arg(path));
     }
     account->avatarPath = UploadStore::canonicalPath(path);

@@ -1,9 +1,14 @@
 #include "tests/demo-service/demo_service_test_fixture.h"
 
+#include "platform/foundation/settings.h"
+#include "tests/support/demo/upload_signing.h"
+
+#include <QDateTime>
 #include <QImage>
 
 using demo::testing::kDemoPassword;
 using demo::testing::kDemoPhone;
+using demo::testing::signUpload;
 
 namespace {
 constexpr int kSuccess = 10000;
@@ -246,24 +251,52 @@ TEST_F(UserEndpoints, ChangeNicknameWithTheToken) {
     EXPECT_EQ(api(client, "/user/modifyUserName", {{"access_token", token}, {"name", "x"}}).status(), 10003);
 }
 
-TEST_F(UserEndpoints, ChangeAvatarToAStoredFile) {
+TEST_F(UserEndpoints, AnAvatarIsAFileTheUserUploaded) {
     const QString token = demoToken();
-    EXPECT_EQ(
-        api(client, "/user/modifyUserAvatar", {{"access_token", token}, {"avatar", "/uavatar/missing.png"}})
-            .status(),
-        10004);
+    const auto setAvatar = [this](const QString& token, const QString& path) {
+        return api(client, "/user/modifyUserAvatar", {{"access_token", token}, {"avatar", path}});
+    };
+    EXPECT_EQ(setAvatar(token, "/uavatar/missing.png").status(), 10004);
     EXPECT_EQ(api(client, "/user/modifyUserAvatar", {{"access_token", token}}).status(), 10001);
     EXPECT_EQ(api(client, "/user/modifyUserAvatar", {{"avatar", "/uavatar/default.png"}}).status(), 10002);
 
-    service.service().state().storedFiles.keep("/uavatar/new.png", QByteArray("\xFF\xD8\xFF jpeg"));
-    EXPECT_EQ(api(client, "/user/modifyUserAvatar", {{"access_token", token}, {"avatar", "/uavatar/new.png"}})
-                  .status(),
-              kSuccess);
+    const QByteArray photo("\xFF\xD8\xFF jpeg");
+    const auto signedUpload = signUpload(photo, "/uavatar/new.png", QDateTime::currentSecsSinceEpoch() + 60,
+                                         foundation::Settings::shared().string("storage/form_api_secret"));
+    ASSERT_EQ(client
+                  .postMultipart("/storage/quellary", {{"policy", signedUpload.policy, {}},
+                                                       {"signature", signedUpload.signature, {}},
+                                                       {"file", photo, "new.png"}})
+                  .httpStatus,
+              200);
+    EXPECT_EQ(setAvatar(token, "/uavatar/new.png").status(), kSuccess);
     const QString avatar = login(kDemoPhone, kDemoPassword).json().value("avatar").toString();
     EXPECT_EQ(avatar, service.origin() + "/storage/quellary/uavatar/new.png");
     const auto served = client.getUrl(avatar);
-    EXPECT_EQ(served.body, QByteArray("\xFF\xD8\xFF jpeg"));
+    EXPECT_EQ(served.body, photo);
     EXPECT_EQ(served.contentType, "image/jpeg");
+
+    auto& state = service.service().state();
+    state.accounts.create(kNewPhone, "另一位", demo::PasswordHash::make("other-pass"));
+    const QString other = login(kNewPhone, "other-pass").json().value("access_token").toString();
+    ASSERT_EQ(state.storedFiles.store("/uavatar/elsewhere.png", photo, state.clock.now(), "192.0.2.7"),
+              demo::UploadStore::Outcome::Stored);
+    const struct {
+        const char* path;
+        const char* why;
+    } notTheirs[] = {
+        {"/uavatar/new.png", "another user's avatar"},
+        {"/UAVATAR/new.png", "another user's avatar, in other letters"},
+        {"/uavatar/elsewhere.png", "uploaded by another client"},
+        {"/uavatar/default.png", "a picture of the service's own"},
+    };
+    for (const auto& [path, why] : notTheirs) {
+        const auto refused = setAvatar(other, path);
+        EXPECT_EQ(refused.status(), 10004) << why;
+        EXPECT_EQ(refused.msg(), QStringLiteral("头像文件不存在：%1").arg(path)) << why;
+    }
+    EXPECT_EQ(login(kNewPhone, "other-pass").json().value("avatar").toString(),
+              service.origin() + "/storage/quellary/uavatar/default.png");
 }
 
 TEST_F(UserEndpoints, RenewalEndsTheTokenItRenews) {
