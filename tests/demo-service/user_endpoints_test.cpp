@@ -1,14 +1,9 @@
 #include "tests/demo-service/demo_service_test_fixture.h"
 
-#include "platform/foundation/settings.h"
-#include "tests/support/demo/upload_signing.h"
-
-#include <QDateTime>
 #include <QImage>
 
 using demo::testing::kDemoPassword;
 using demo::testing::kDemoPhone;
-using demo::testing::signUpload;
 
 namespace {
 constexpr int kSuccess = 10000;
@@ -261,14 +256,7 @@ TEST_F(UserEndpoints, AnAvatarIsAFileTheUserUploaded) {
     EXPECT_EQ(api(client, "/user/modifyUserAvatar", {{"avatar", "/uavatar/default.png"}}).status(), 10002);
 
     const QByteArray photo("\xFF\xD8\xFF jpeg");
-    const auto signedUpload = signUpload(photo, "/uavatar/new.png", QDateTime::currentSecsSinceEpoch() + 60,
-                                         foundation::Settings::shared().string("storage/form_api_secret"));
-    ASSERT_EQ(client
-                  .postMultipart("/storage/quellary", {{"policy", signedUpload.policy, {}},
-                                                       {"signature", signedUpload.signature, {}},
-                                                       {"file", photo, "new.png"}})
-                  .httpStatus,
-              200);
+    ASSERT_EQ(uploadSigned(photo, "/uavatar/new.png").httpStatus, 200);
     EXPECT_EQ(setAvatar(token, "/uavatar/new.png").status(), kSuccess);
     const QString avatar = login(kDemoPhone, kDemoPassword).json().value("avatar").toString();
     EXPECT_EQ(avatar, service.origin() + "/storage/quellary/uavatar/new.png");
