@@ -219,20 +219,26 @@ TEST_F(AccountSecurity, LocksOutlastAFloodOfOtherKeys) {
 
 TEST_F(AccountSecurity, NewPhonesAreRefusedAsBusyWhileEveryPlaceHoldsALock) {
     auto& state = service.service().state();
+    const auto locked = [](int i) { return QStringLiteral("15%1").arg(i, 9, 10, QLatin1Char('0')); };
     for (int i = 0; i < demo::AttemptWindow::kDefaultMaxKeys; ++i) {
-        const QString phone = QStringLiteral("15%1").arg(i, 9, 10, QLatin1Char('0'));
         for (int attempt = 0; attempt < demo::ServiceState::kWrongPasswordsAllowed; ++attempt) {
-            state.wrongPasswords.start(phone);
-            state.wrongPasswords.finish(phone, false);
+            state.wrongPasswords.start(locked(i));
+            state.wrongPasswords.finish(locked(i), false);
+        }
+        for (int guess = 0; guess < SmsCenter::kWrongGuessesPerHour; ++guess) {
+            QString proof;
+            (void)state.sms.validate(locked(i), QStringLiteral("000000"), &proof);
         }
     }
-    const auto busy = login(kDemoPhone, kDemoPassword);
-    EXPECT_EQ(busy.status(), kBusy);
-    EXPECT_EQ(busy.msg(), "服务繁忙，请稍后再试");
-    EXPECT_EQ(login(QStringLiteral("15%1").arg(0, 9, 10, QLatin1Char('0')), kDemoPassword).status(),
-              kTooManyWrongPasswords);
-    service.advanceClock(demo::ServiceState::kWrongPasswordWindowSeconds);
+    for (const auto& busy : {login(kDemoPhone, kDemoPassword), checkCode(kNewPhone, "000000")}) {
+        EXPECT_EQ(busy.status(), kBusy);
+        EXPECT_EQ(busy.msg(), "服务繁忙，请稍后再试");
+    }
+    EXPECT_EQ(login(locked(0), kDemoPassword).status(), kTooManyWrongPasswords);
+    EXPECT_EQ(checkCode(locked(0), "000000").status(), kTooManyWrongCodes);
+    service.advanceClock(SmsCenter::kCodeLifetimeSeconds * 6);
     EXPECT_EQ(login(kDemoPhone, kDemoPassword).status(), kSuccess);
+    EXPECT_EQ(checkCode(kNewPhone, "000000").status(), 10007);
 }
 
 TEST_F(AccountSecurity, AnUnknownPhoneTakesAsLongAsAKnownOne) {
