@@ -26,6 +26,8 @@ struct Account {
 class Accounts {
 public:
     static constexpr auto kDefaultAvatarPath = "/uavatar/default.png";
+    // The app's hint asks for five to twenty characters; only the upper bound is held.
+    static constexpr qsizetype kLongestName = 20;
 
     Accounts();
 

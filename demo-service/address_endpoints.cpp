@@ -2,8 +2,6 @@
 #include "demo-service/envelope.h"
 #include "demo-service/service_state.h"
 
-#include <optional>
-
 namespace demo {
 
 namespace {
@@ -22,28 +20,6 @@ Addresses::Entry entryOf(const Request& request, qint64 userId) {
             fields.value(QStringLiteral("is_default")).toInt() != 0};
 }
 
-// Why the request's address cannot be kept, or nothing when it can.
-std::optional<Reply> overlongField(const Request& request) {
-    const struct {
-        const char* key;
-        const char* label;
-        qsizetype longest;
-    } limits[] = {
-        {"name", "收货人姓名", Addresses::kLongestName},
-        {"phone", "联系电话", Addresses::kLongestPhone},
-        {"address", "详细地址", Addresses::kLongestAddress},
-        {"post", "邮政编码", Addresses::kLongestPost},
-    };
-    for (const auto& limit : limits) {
-        if (request.fields.value(QLatin1String(limit.key)).size() > limit.longest) {
-            return failure(
-                Status::AddressFieldTooLong,
-                QStringLiteral("%1不能超过%2个字").arg(QString::fromUtf8(limit.label)).arg(limit.longest));
-        }
-    }
-    return std::nullopt;
-}
-
 Reply getAddressList(ServiceState& state, const Request& request) {
     Reply refusal;
     Account* account = state.authorise(request, &refusal);
@@ -59,8 +35,8 @@ Reply addAddress(ServiceState& state, const Request& request) {
     if (account == nullptr) {
         return refusal;
     }
-    if (auto tooLong = overlongField(request)) {
-        return *tooLong;
+    if (const QString tooLong = Addresses::overlongField(request.fields); !tooLong.isEmpty()) {
+        return failure(Status::AddressFieldTooLong, tooLong);
     }
     if (state.addresses.countOf(account->id) >= Addresses::kMaxPerUser) {
         return failure(Status::TooManyAddresses,
@@ -76,8 +52,8 @@ Reply modifyAddress(ServiceState& state, const Request& request) {
     if (account == nullptr) {
         return refusal;
     }
-    if (auto tooLong = overlongField(request)) {
-        return *tooLong;
+    if (const QString tooLong = Addresses::overlongField(request.fields); !tooLong.isEmpty()) {
+        return failure(Status::AddressFieldTooLong, tooLong);
     }
     if (!state.addresses.modify(entryOf(request, account->id))) {
         return failure(Status::UnknownId, QStringLiteral("收货地址不存在"));

@@ -4,6 +4,25 @@
 
 namespace demo {
 
+QString Addresses::overlongField(const Fields& fields) {
+    const struct {
+        const char* key;
+        const char* label;
+        qsizetype longest;
+    } limits[] = {
+        {"name", "收货人姓名", kLongestName},
+        {"phone", "联系电话", kLongestPhone},
+        {"address", "详细地址", kLongestAddress},
+        {"post", "邮政编码", kLongestPost},
+    };
+    for (const auto& limit : limits) {
+        if (fields.value(QLatin1String(limit.key)).size() > limit.longest) {
+            return QStringLiteral("%1不能超过%2个字").arg(QString::fromUtf8(limit.label)).arg(limit.longest);
+        }
+    }
+    return {};
+}
+
 void Addresses::load(const QJsonArray& addresses) {
     for (const QJsonValue& value : addresses) {
         const QJsonObject address = value.toObject();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "demo-service/http.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -26,6 +28,10 @@ public:
         QString post;
         bool isDefault = false;
     };
+
+    // The refusal text for the first of the fields' name, phone, address and post that is longer
+    // than an address may hold, or an empty text when all fit; orders are delivered to them too.
+    [[nodiscard]] static QString overlongField(const Fields& fields);
 
     void load(const QJsonArray& addresses);
 

@@ -19,6 +19,7 @@ enum class Status {
     NotStarted = 10010,
     SoldOut = 10011,
     AlreadyWon = 10012,
+    NicknameTooLong = 10013,
     // Orders and payment.
     OrderNotPayable = 10030,
     WrongPayPassword = 10031,

@@ -3,7 +3,6 @@
 #include "demo-service/fixtures.h"
 #include "demo-service/secrets.h"
 
-#include <QDateTime>
 #include <algorithm>
 
 namespace demo {
@@ -16,8 +15,12 @@ const QString kCaptcha = QStringLiteral("captcha");
 const QString kStatus = QStringLiteral("status");
 const QString kDetail = QStringLiteral("detail");
 constexpr int kCaptchaDigits = 8;
+constexpr int kSequenceDigits = 6;
 
 } // namespace
+
+OrderBook::OrderBook(qint64 runStartedAtMs)
+    : _idPrefix(QStringLiteral("QL%1").arg(runStartedAtMs)) {}
 
 void OrderBook::load(const QJsonArray& orders) {
     for (const QJsonValue& entry : orders) {
@@ -25,11 +28,10 @@ void OrderBook::load(const QJsonArray& orders) {
     }
 }
 
-QJsonObject& OrderBook::add(QJsonObject order, qint64 userId, qint64 now) {
-    const int year = QDateTime::fromSecsSinceEpoch(now).date().year();
+QJsonObject& OrderBook::add(QJsonObject order, qint64 userId) {
     QString orderId;
     do {
-        orderId = QStringLiteral("QL%1%2").arg(year).arg(++_sequence, 6, 10, QLatin1Char('0'));
+        orderId = _idPrefix + QStringLiteral("%1").arg(++_sequence, kSequenceDigits, 10, QLatin1Char('0'));
     } while (idTaken(orderId));
     order.insert(kOrderId, orderId);
     order.insert(kUserId, userId);

@@ -18,10 +18,14 @@ public:
     static constexpr int kUnpaid = 50001;
     static constexpr int kAwaitingPickup = 50006;
 
+    // Ids of this run start with the time it started, in milliseconds since 1970, so that an id
+    // an app keeps from an earlier run never names another order.
+    explicit OrderBook(qint64 runStartedAtMs);
+
     void load(const QJsonArray& orders);
 
     // Adds the order under a fresh "orderid" and answers it.
-    QJsonObject& add(QJsonObject order, qint64 userId, qint64 now);
+    QJsonObject& add(QJsonObject order, qint64 userId);
     // The order made from the user's won snatch of the product, or nullptr; one per win.
     [[nodiscard]] QJsonObject* ofWin(qint64 userId, const QString& productId);
     void recordWin(const QJsonObject& order, qint64 userId, const QString& productId);
@@ -42,6 +46,7 @@ private:
 
     std::deque<QJsonObject> _orders;
     QHash<QPair<qint64, QString>, QString> _orderOfWin;
+    QString _idPrefix;
     int _sequence = 0;
 };
 

@@ -40,7 +40,8 @@ Reply orderCreated(const ServiceState& state, const QJsonObject& order, qint64 u
 }
 
 // A won snatch becomes one unpaid order for the signed-in user, of one unit at the product's
-// price, collected at the merchant's shop; the request's "count" is not read. Asking again for
+// price, collected at the merchant's shop, its delivery fields bounded as an address's are; the
+// request's "count" is not read. Asking again for
 // the same win answers the order already made while it is unpaid.
 Reply createTriggerOrder(ServiceState& state, const Request& request) {
     Reply refusal;
@@ -49,6 +50,9 @@ Reply createTriggerOrder(ServiceState& state, const Request& request) {
         return refusal;
     }
     const Fields& fields = request.fields;
+    if (const QString tooLong = Addresses::overlongField(fields); !tooLong.isEmpty()) {
+        return failure(Status::AddressFieldTooLong, tooLong);
+    }
     const QJsonObject goods = product(state, fields.value(kProductId));
     if (goods.isEmpty()) {
         return failure(Status::UnknownId, QStringLiteral("商品不存在"));
@@ -89,7 +93,7 @@ Reply createTriggerOrder(ServiceState& state, const Request& request) {
             {QStringLiteral("pay_at"), 0},
             {kDetail, QJsonArray{line}},
         },
-        account->id, now);
+        account->id);
     state.orders.recordWin(order, account->id, productId);
     return orderCreated(state, order, account->id);
 }
@@ -111,14 +115,8 @@ QByteArray hashOf(const std::optional<PasswordHash>& password) {
 
 // Pays once the worker's check is in; the order and the wallet may have changed meanwhile.
 void finishPayment(ServiceState& state, qint64 userId, const QString& orderId,
-                   const std::optional<PasswordHash>& checkedAgainst,
-                   const std::optional<PasswordHash>& verified, const Respond& respond) {
-    const QString user = QString::number(userId);
-    if (!verified) {
-        respond(failure(Status::WrongPayPassword, QStringLiteral("支付密码错误")));
-        return;
-    }
-    state.wrongPaymentPasswords.clear(user);
+                   const std::optional<PasswordHash>& checkedAgainst, const PasswordHash& verified,
+                   const Respond& respond) {
     // A first payment password set by another payment while this one was hashed: check again.
     if (hashOf(state.wallets.paymentPassword(userId)) != hashOf(checkedAgainst)) {
         respond(busy());
@@ -132,7 +130,7 @@ void finishPayment(ServiceState& state, qint64 userId, const QString& orderId,
     }
     const auto amountCents = std::llround(order->value(QStringLiteral("price")).toDouble() * 100);
     const qint64 now = state.clock.now();
-    if (state.wallets.pay(*account, amountCents, *verified, now, orderId) ==
+    if (state.wallets.pay(*account, amountCents, verified, now, orderId) ==
         Wallets::Payment::InsufficientBalance) {
         respond(failure(Status::InsufficientBalance, QStringLiteral("余额不足")));
         return;
@@ -162,15 +160,9 @@ void payOrder(ServiceState& state, const Request& request, const Respond& respon
         respond(failure(Status::WrongPayPassword, QStringLiteral("支付密码为6位数字")));
         return;
     }
-    const QString user = QString::number(account->id);
-    if (const qint64 wait = state.wrongPaymentPasswords.waitSeconds(user); wait > 0) {
-        respond(failure(Status::TooManyWrongPayPasswords,
-                        QStringLiteral("支付密码错误次数过多，请%1分钟后再试").arg(minutesToWait(wait))));
-        return;
-    }
     const std::optional<PasswordHash> current = state.wallets.paymentPassword(account->id);
-    const bool started = state.runOffThread<std::optional<PasswordHash>>(
-        request, respond,
+    state.runGuess<std::optional<PasswordHash>>(
+        state.wrongPaymentPasswords, QString::number(account->id), request, respond,
         [current, password]() -> std::optional<PasswordHash> {
             if (!current) {
                 return PasswordHash::make(password);
@@ -178,11 +170,17 @@ void payOrder(ServiceState& state, const Request& request, const Respond& respon
             return current->matches(password) ? current : std::nullopt;
         },
         [&state, userId = account->id, orderId, current, respond](std::optional<PasswordHash> verified) {
-            finishPayment(state, userId, orderId, current, verified, respond);
+            if (!verified) {
+                respond(failure(Status::WrongPayPassword, QStringLiteral("支付密码错误")));
+                return false;
+            }
+            finishPayment(state, userId, orderId, current, *verified, respond);
+            return true;
+        },
+        [](qint64 wait) {
+            return failure(Status::TooManyWrongPayPasswords,
+                           QStringLiteral("支付密码错误次数过多，请%1分钟后再试").arg(minutesToWait(wait)));
         });
-    if (started) {
-        state.wrongPaymentPasswords.record(user);
-    }
 }
 
 // One order with its product and, once paid, its pickup code.

@@ -3,6 +3,7 @@
 #include "demo-service/endpoints.h"
 #include "demo-service/envelope.h"
 
+#include <QDateTime>
 #include <QTimer>
 
 namespace demo {
@@ -10,8 +11,10 @@ namespace demo {
 ServiceState::ServiceState(ServiceConfig config, QString origin)
     : tokens(clock, config.tokenLifetimeSeconds, config.sessionLifetimeSeconds)
     , sms(clock)
+    , orders(QDateTime::currentMSecsSinceEpoch())
     , wrongPasswords(clock, kWrongPasswordsAllowed, kWrongPasswordWindowSeconds)
     , wrongPaymentPasswords(clock, kWrongPasswordsAllowed, kWrongPasswordWindowSeconds)
+    , phoneLookups(clock)
     , _config(std::move(config))
     , _origin(std::move(origin)) {}
 

@@ -3,12 +3,14 @@
 #include "demo-service/accounts.h"
 #include "demo-service/addresses.h"
 #include "demo-service/attempt_window.h"
+#include "demo-service/client_rate.h"
 #include "demo-service/clock.h"
 #include "demo-service/connection_guard.h"
 #include "demo-service/envelope.h"
 #include "demo-service/fixtures.h"
 #include "demo-service/follows.h"
 #include "demo-service/goods_state.h"
+#include "demo-service/guess_limit.h"
 #include "demo-service/http.h"
 #include "demo-service/order_book.h"
 #include "demo-service/pictures.h"
@@ -71,6 +73,34 @@ public:
         refuseAsBusy(respond);
         return false;
     }
+    // Runs the check of a secret guessed for the key on a worker, within the limit's count:
+    // `done` answers with the result and tells whether the guess was right. A locked key is
+    // answered with lockedRefusal(seconds to wait), an undecided one, and one the count has no
+    // room for, with the busy refusal.
+    template <typename Result>
+    void runGuess(GuessLimit& limit, const QString& key, const Request& request, const Respond& respond,
+                  std::function<Result()> work, std::function<bool(Result)> done,
+                  const std::function<Reply(qint64)>& lockedRefusal) {
+        qint64 wait = 0;
+        switch (limit.verdict(key, &wait)) {
+        case GuessLimit::Verdict::Locked:
+            respond(lockedRefusal(wait));
+            return;
+        case GuessLimit::Verdict::Undecided:
+        case GuessLimit::Verdict::Busy:
+            refuseAsBusy(respond);
+            return;
+        case GuessLimit::Verdict::Open:
+            break;
+        }
+        const bool started = runOffThread<Result>(request, respond, std::move(work),
+                                                  [&limit, key, done = std::move(done)](Result result) {
+                                                      limit.finish(key, done(std::move(result)));
+                                                  });
+        if (started) {
+            limit.start(key);
+        }
+    }
     void refuseAsBusy(const Respond& respond);
     [[nodiscard]] static WorkerPool::Caller callerOf(const Request& request) {
         return {request.connection, request.remoteAddress};
@@ -95,9 +125,11 @@ public:
     // Files stored through the form upload.
     UploadStore storedFiles;
     // Wrong passwords per phone, known or not, at login and at a password change.
-    AttemptWindow wrongPasswords;
+    GuessLimit wrongPasswords;
     // Wrong payment passwords per user: six digits fall to guessing without a limit.
-    AttemptWindow wrongPaymentPasswords;
+    GuessLimit wrongPaymentPasswords;
+    // Lookups of whether a phone is registered, per client: they tell who has an account.
+    ClientRate phoneLookups;
     // Password hashing, off the thread that answers requests.
     WorkerPool workers;
 

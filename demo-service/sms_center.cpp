@@ -9,7 +9,6 @@ namespace {
 
 constexpr int kCodeDigits = 6;
 constexpr int kProofBytes = 16;
-constexpr qint64 kMinute = 60;
 constexpr qint64 kHour = 3600;
 
 template <typename Map> void eraseIfExpired(Map& map, const QString& phone, qint64 now) {
@@ -36,8 +35,7 @@ SmsCenter::SmsCenter(const Clock& clock)
     , _lastMinute(clock, 1, kSecondsBetweenCodes)
     , _lastHour(clock, kCodesPerHour, kHour)
     , _wrongGuesses(clock, kWrongGuessesPerHour, kHour)
-    , _clientMinute(clock, kCodesPerClientPerMinute, kMinute)
-    , _clientHour(clock, kCodesPerClientPerHour, kHour) {}
+    , _codesPerClient(clock) {}
 
 void SmsCenter::dropExpired() {
     const qint64 now = _clock.now();
@@ -53,14 +51,16 @@ SmsLimit SmsCenter::send(const QString& phone, const QString& client) {
     if (const qint64 wait = _lastHour.waitSeconds(phone); wait > 0) {
         return {SmsLimit::Kind::HourlyLimit, wait};
     }
-    const qint64 clientWait = std::max(_clientMinute.waitSeconds(client), _clientHour.waitSeconds(client));
-    if (clientWait > 0) {
-        return {SmsLimit::Kind::ClientLimit, clientWait};
+    if (const qint64 wait = _codesPerClient.waitSeconds(client); wait > 0) {
+        return {SmsLimit::Kind::ClientLimit, wait};
+    }
+    if (!_lastMinute.hasRoomFor(phone) || !_lastHour.hasRoomFor(phone) ||
+        !_codesPerClient.hasRoomFor(client)) {
+        return {SmsLimit::Kind::Busy, 0};
     }
     _lastMinute.record(phone);
     _lastHour.record(phone);
-    _clientMinute.record(client);
-    _clientHour.record(client);
+    _codesPerClient.record(client);
     const QString code = randomDigits(kCodeDigits);
     const qint64 expiresAt = _clock.now() + kCodeLifetimeSeconds;
     _pending.insert(phone, {code, expiresAt, 0});
@@ -75,6 +75,10 @@ SmsLimit SmsCenter::validate(const QString& phone, const QString& code, QString*
     proof->clear();
     if (const qint64 wait = _wrongGuesses.waitSeconds(phone); wait > 0) {
         return {SmsLimit::Kind::TooManyWrongCodes, wait};
+    }
+    // A guess that could not be counted is not checked.
+    if (!_wrongGuesses.hasRoomFor(phone)) {
+        return {SmsLimit::Kind::Busy, 0};
     }
     const auto it = _pending.find(phone);
     if (it == _pending.end() || !constantTimeEquals(code.toUtf8(), it->code.toUtf8())) {

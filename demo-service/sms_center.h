@@ -1,6 +1,7 @@
 #pragma once
 
 #include "demo-service/attempt_window.h"
+#include "demo-service/client_rate.h"
 #include "demo-service/clock.h"
 
 #include <QHash>
@@ -9,9 +10,10 @@
 
 namespace demo {
 
-// Why a code request or a code check is refused for now.
+// Why a code request or a code check is refused for now. Busy: the counts have no room for
+// another phone or client while every place holds one that has to wait.
 struct SmsLimit {
-    enum class Kind { None, TooSoon, HourlyLimit, TooManyWrongCodes, ClientLimit };
+    enum class Kind { None, TooSoon, HourlyLimit, TooManyWrongCodes, ClientLimit, Busy };
     Kind kind = Kind::None;
     qint64 waitSeconds = 0;
 
@@ -31,8 +33,8 @@ public:
     static constexpr int kWrongGuessesPerHour = 10;
     static constexpr int kCodesPerHour = 10;
     static constexpr qint64 kSecondsBetweenCodes = 60;
-    static constexpr int kCodesPerClientPerMinute = 5;
-    static constexpr int kCodesPerClientPerHour = 30;
+    static constexpr int kCodesPerClientPerMinute = ClientRate::kPerMinute;
+    static constexpr int kCodesPerClientPerHour = ClientRate::kPerHour;
 
     explicit SmsCenter(const Clock& clock);
 
@@ -64,8 +66,7 @@ private:
     AttemptWindow _lastMinute;
     AttemptWindow _lastHour;
     AttemptWindow _wrongGuesses;
-    AttemptWindow _clientMinute;
-    AttemptWindow _clientHour;
+    ClientRate _codesPerClient;
     QHash<QString, Pending> _pending;
     QHash<QString, Pending> _lastSent;
     QHash<QString, Proof> _proofs;

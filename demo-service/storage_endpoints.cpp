@@ -36,8 +36,8 @@ Reply upload(ServiceState& state, const Request& request) {
         return storageReply(verdict.httpStatus, verdict.message);
     }
     state.storedFiles.dropUnreferenced(state.clock.now(), state.referencedUploads());
-    switch (
-        state.storedFiles.store(verdict.path, parts.value(QStringLiteral("file")).data, state.clock.now())) {
+    switch (state.storedFiles.store(verdict.path, parts.value(QStringLiteral("file")).data, state.clock.now(),
+                                    request.remoteAddress)) {
     case UploadStore::Outcome::Taken:
         // A stored file stays as it is: a signed policy names a path, not whose file may be replaced.
         return storageReply(409, QStringLiteral("a file is already stored at this path"));

@@ -27,10 +27,11 @@ QByteArray UploadStore::pictureType(const QByteArray& data) {
 
 void UploadStore::keep(const QString& path, QByteArray data) {
     QByteArray type = pictureType(data);
-    _entries.insert(canonicalPath(path), {{std::move(data), std::move(type)}, 0, true});
+    _entries.insert(canonicalPath(path), {{std::move(data), std::move(type)}, 0, true, {}, 0});
 }
 
-UploadStore::Outcome UploadStore::store(const QString& path, QByteArray data, qint64 now) {
+UploadStore::Outcome UploadStore::store(const QString& path, QByteArray data, qint64 now,
+                                        const QString& uploader) {
     if (_entries.contains(path)) {
         return Outcome::Taken;
     }
@@ -39,8 +40,18 @@ UploadStore::Outcome UploadStore::store(const QString& path, QByteArray data, qi
     }
     _uploadedBytes += data.size();
     QByteArray type = pictureType(data);
-    _entries.insert(path, {{std::move(data), std::move(type)}, now, false});
+    _entries.insert(path, {{std::move(data), std::move(type)}, now, false, uploader, 0});
     return Outcome::Stored;
+}
+
+bool UploadStore::claimAvatar(const QString& path, const QString& client, qint64 accountId) {
+    const auto it = _entries.find(canonicalPath(path));
+    if (it == _entries.end() || it->kept || it->uploader != client ||
+        (it->owner != 0 && it->owner != accountId)) {
+        return false;
+    }
+    it->owner = accountId;
+    return true;
 }
 
 const UploadStore::File* UploadStore::find(const QString& path) const {

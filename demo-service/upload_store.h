@@ -11,7 +11,8 @@ namespace demo {
 // their canonical form, so two that only look different are one. The uploads together stay
 // under a capacity; one that no avatar or review refers to is dropped once it has waited
 // kUnreferencedSeconds, which is far longer than the app takes from an upload to the request that
-// uses it.
+// uses it. An upload remembers the client (remote address) that sent it, as the form carries no
+// user, and the account whose avatar it became first.
 class UploadStore {
 public:
     static constexpr qint64 kCapacityBytes = 64 * 1024 * 1024;
@@ -33,7 +34,10 @@ public:
     void keep(const QString& path, QByteArray data);
     // Stores a picture under a canonical path, unless the path is taken or the capacity would be
     // passed.
-    Outcome store(const QString& path, QByteArray data, qint64 now);
+    Outcome store(const QString& path, QByteArray data, qint64 now, const QString& uploader);
+    // Makes the upload at the path, in any of its forms, the account's avatar: true when that
+    // client uploaded it and no other account has made it theirs.
+    [[nodiscard]] bool claimAvatar(const QString& path, const QString& client, qint64 accountId);
     // The file at the path, in any of its forms; nullptr when there is none.
     [[nodiscard]] const File* find(const QString& path) const;
     [[nodiscard]] bool contains(const QString& path) const { return find(path) != nullptr; }
@@ -45,6 +49,9 @@ private:
         File file;
         qint64 storedAt = 0;
         bool kept = false;
+        QString uploader;
+        // The account whose avatar it is; 0 for none.
+        qint64 owner = 0;
     };
 
     QHash<QString, Entry> _entries;

@@ -2,16 +2,18 @@
 #include "demo-service/envelope.h"
 #include "demo-service/service_state.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 #include <optional>
 
 namespace demo {
 
 namespace {
 
+// Eleven ASCII digits, the first a 1, and nothing around them.
 bool isPhoneNumber(const QString& phone) {
-    static const QRegularExpression pattern(QStringLiteral("^1\\d{10}$"));
-    return pattern.match(phone).hasMatch();
+    constexpr qsizetype kDigits = 11;
+    return phone.size() == kDigits && phone.front() == u'1' &&
+           std::all_of(phone.cbegin(), phone.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 Reply badPhone() {
@@ -19,6 +21,9 @@ Reply badPhone() {
 }
 
 Reply smsRefusal(const SmsLimit& limit) {
+    if (limit.kind == SmsLimit::Kind::Busy) {
+        return busy();
+    }
     if (limit.kind == SmsLimit::Kind::TooSoon) {
         return failure(Status::CodeTooSoon,
                        QStringLiteral("获取验证码过于频繁，请%1秒后再试").arg(limit.waitSeconds));
@@ -42,21 +47,12 @@ Reply wrongPasswordsRefusal(qint64 waitSeconds) {
                    QStringLiteral("密码错误次数过多，请%1分钟后再试").arg(minutesToWait(waitSeconds)));
 }
 
-// Runs a password check for the phone on a worker, counted against the phone before it runs, so
-// that checks sent at once cannot pass the limit; a right password clears the count. False when
-// the phone has to wait or the workers are busy, with the refusal sent.
+// Runs a password check for the phone on a worker, within the phone's count of wrong passwords.
 template <typename Result>
-bool checkPassword(ServiceState& state, const Request& request, const Respond& respond, const QString& phone,
-                   std::function<Result()> work, std::function<void(Result)> done) {
-    if (const qint64 wait = state.wrongPasswords.waitSeconds(phone); wait > 0) {
-        respond(wrongPasswordsRefusal(wait));
-        return false;
-    }
-    if (!state.runOffThread<Result>(request, respond, std::move(work), std::move(done))) {
-        return false;
-    }
-    state.wrongPasswords.record(phone);
-    return true;
+void checkPassword(ServiceState& state, const Request& request, const Respond& respond, const QString& phone,
+                   std::function<Result()> work, std::function<bool(Result)> done) {
+    state.runGuess<Result>(state.wrongPasswords, phone, request, respond, std::move(work), std::move(done),
+                           wrongPasswordsRefusal);
 }
 
 // The account data the app keeps after a login, with the session's token; the last-login record
@@ -101,10 +97,10 @@ void login(ServiceState& state, const Request& request, const Respond& respond) 
             // A password changed while this one was checked no longer counts.
             if (!matches || account == nullptr || account->password.hash != hash.hash) {
                 respond(failure(Status::WrongPassword, QStringLiteral("手机号或密码错误")));
-                return;
+                return false;
             }
-            state.wrongPasswords.clear(phone);
             respond(signIn(state, *account, remoteAddress, state.tokens.issue(account->id)));
+            return true;
         });
 }
 
@@ -170,6 +166,14 @@ Reply checkRegistered(ServiceState& state, const Request& request) {
     if (phone.isEmpty()) {
         return missingField(QStringLiteral("phone"));
     }
+    if (const qint64 wait = state.phoneLookups.waitSeconds(request.remoteAddress); wait > 0) {
+        return failure(Status::CodeClientLimit,
+                       QStringLiteral("当前网络查询过于频繁，请%1分钟后再试").arg(minutesToWait(wait)));
+    }
+    if (!state.phoneLookups.hasRoomFor(request.remoteAddress)) {
+        return busy();
+    }
+    state.phoneLookups.record(request.remoteAddress);
     const bool registered = state.accounts.byPhone(phone) != nullptr;
     const bool sendsCode =
         registered && request.fields.value(QStringLiteral("reason")) == QLatin1String("ResetPassword");
@@ -290,12 +294,12 @@ void changePassword(ServiceState& state, const Request& request, const Respond& 
             Account* account = state.accounts.byId(id);
             if (!replacement || account->password.hash != current.hash) {
                 respond(failure(Status::WrongPassword, QStringLiteral("当前密码错误")));
-                return;
+                return false;
             }
-            state.wrongPasswords.clear(account->phone);
             account->password = std::move(*replacement);
             state.tokens.revokeAll(id, token);
             respond(success());
+            return true;
         });
 }
 
@@ -305,18 +309,27 @@ Reply changeName(ServiceState& state, const Request& request) {
     if (account == nullptr) {
         return refusal;
     }
-    account->name = request.fields.value(QStringLiteral("name"));
+    const QString name = request.fields.value(QStringLiteral("name"));
+    // Characters as they are seen, not as UTF-16 counts them.
+    if (name.toUcs4().size() > Accounts::kLongestName) {
+        return failure(Status::NicknameTooLong,
+                       QStringLiteral("用户名不能超过%1个字符").arg(Accounts::kLongestName));
+    }
+    account->name = name;
     return success();
 }
 
+// The avatar is a file the user uploaded from the client that asks.
 Reply changeAvatar(ServiceState& state, const Request& request) {
     Reply refusal;
     Account* account = state.authorise(request, &refusal, {QStringLiteral("avatar")});
     if (account == nullptr) {
         return refusal;
     }
+    // Another user's file or one of the service's own is answered as missing: whether it exists
+    // is not the caller's business.
     const QString path = request.fields.value(QStringLiteral("avatar"));
-    if (!state.storedFiles.contains(path)) {
+    if (!state.storedFiles.claimAvatar(path, request.remoteAddress, account->id)) {
         return failure(Status::UnknownId, QStringLiteral("头像文件不存在：%1").arg(path));
     }
     account->avatarPath = UploadStore::canonicalPath(path);

@@ -25,6 +25,7 @@ constexpr int kCodeTooSoon = 10020;
 constexpr int kCodeHourlyLimit = 10021;
 constexpr int kTooManyWrongCodes = 10022;
 constexpr int kTooManyWrongPasswords = 10023;
+constexpr int kBusy = 10503;
 constexpr auto kNewPhone = "13912345678";
 constexpr auto kOtherPhone = "13700000001";
 constexpr auto kOtherPassword = "other-pass";
@@ -64,6 +65,24 @@ protected:
     }
     QString wrongCode(const QString& phone) const {
         return service.smsCode(phone) == "000000" ? "111111" : "000000";
+    }
+    // The statuses of twenty logins of the demo user, sent at once on connections of their own.
+    std::vector<int> demoLoginsAtOnce(const QString& password) {
+        std::vector<std::unique_ptr<ServiceClient>> clients;
+        std::vector<QNetworkReply*> replies;
+        for (int c = 0; c < 4; ++c) {
+            clients.push_back(std::make_unique<ServiceClient>(service.origin()));
+            for (int r = 0; r < 5; ++r) {
+                replies.push_back(clients.back()->startPost("/custom/v1/user/login",
+                                                            {{"phone", kDemoPhone}, {"password", password}}));
+            }
+        }
+        waitForAll(replies);
+        std::vector<int> statuses;
+        for (QNetworkReply* reply : replies) {
+            statuses.push_back(ServiceClient::read(reply).status());
+        }
+        return statuses;
     }
     QString tokenOf(const QString& phone, const QString& password) {
         return login(phone, password).json().value("access_token").toString();
@@ -158,23 +177,68 @@ TEST_F(AccountSecurity, WrongPasswordsAreLimitedPerPhoneKnownOrNot) {
 }
 
 TEST_F(AccountSecurity, WrongPasswordsSentAtOnceCannotPassTheLimit) {
-    std::vector<std::unique_ptr<ServiceClient>> clients;
-    std::vector<QNetworkReply*> replies;
-    for (int c = 0; c < 4; ++c) {
-        clients.push_back(std::make_unique<ServiceClient>(service.origin()));
-        for (int r = 0; r < 5; ++r) {
-            replies.push_back(clients.back()->startPost("/custom/v1/user/login",
-                                                        {{"phone", kDemoPhone}, {"password", "wrong"}}));
-        }
-    }
-    waitForAll(replies);
     int checked = 0;
-    for (QNetworkReply* reply : replies) {
-        const int status = ServiceClient::read(reply).status();
-        EXPECT_TRUE(status == kWrongPassword || status == kTooManyWrongPasswords) << status;
+    for (const int status : demoLoginsAtOnce("wrong")) {
+        EXPECT_TRUE(status == kWrongPassword || status == kTooManyWrongPasswords || status == kBusy)
+            << status;
         checked += status == kWrongPassword ? 1 : 0;
     }
     EXPECT_EQ(checked, demo::ServiceState::kWrongPasswordsAllowed);
+}
+
+TEST_F(AccountSecurity, RightPasswordsSentAtOnceAreNeverAnsweredAsWrong) {
+    int signedIn = 0;
+    for (const int status : demoLoginsAtOnce(kDemoPassword)) {
+        EXPECT_TRUE(status == kSuccess || status == kBusy) << status;
+        signedIn += status == kSuccess ? 1 : 0;
+    }
+    EXPECT_GE(signedIn, 1);
+    EXPECT_EQ(login(kDemoPhone, kDemoPassword).status(), kSuccess);
+}
+
+// Other keys, as many as a client may send in a few seconds, flush no lock.
+TEST_F(AccountSecurity, LocksOutlastAFloodOfOtherKeys) {
+    constexpr int kOtherKeys = 52000;
+    for (int guess = 0; guess < SmsCenter::kWrongGuessesPerHour; ++guess) {
+        ASSERT_EQ(checkCode(kNewPhone, "000000").status(), 10007);
+    }
+    for (int attempt = 0; attempt < demo::ServiceState::kWrongPasswordsAllowed; ++attempt) {
+        ASSERT_EQ(login(kDemoPhone, "wrong").status(), kWrongPassword);
+    }
+    auto& state = service.service().state();
+    for (int i = 0; i < kOtherKeys; ++i) {
+        const QString phone = QStringLiteral("15%1").arg(i, 9, 10, QLatin1Char('0'));
+        QString proof;
+        ASSERT_FALSE(state.sms.validate(phone, QStringLiteral("000000"), &proof).refused()) << i;
+        state.wrongPasswords.start(phone);
+        state.wrongPasswords.finish(phone, false);
+    }
+    EXPECT_EQ(checkCode(kNewPhone, "000000").status(), kTooManyWrongCodes);
+    EXPECT_EQ(login(kDemoPhone, kDemoPassword).status(), kTooManyWrongPasswords);
+}
+
+TEST_F(AccountSecurity, NewPhonesAreRefusedAsBusyWhileEveryPlaceHoldsALock) {
+    auto& state = service.service().state();
+    const auto locked = [](int i) { return QStringLiteral("15%1").arg(i, 9, 10, QLatin1Char('0')); };
+    for (int i = 0; i < demo::AttemptWindow::kDefaultMaxKeys; ++i) {
+        for (int attempt = 0; attempt < demo::ServiceState::kWrongPasswordsAllowed; ++attempt) {
+            state.wrongPasswords.start(locked(i));
+            state.wrongPasswords.finish(locked(i), false);
+        }
+        for (int guess = 0; guess < SmsCenter::kWrongGuessesPerHour; ++guess) {
+            QString proof;
+            (void)state.sms.validate(locked(i), QStringLiteral("000000"), &proof);
+        }
+    }
+    for (const auto& busy : {login(kDemoPhone, kDemoPassword), checkCode(kNewPhone, "000000")}) {
+        EXPECT_EQ(busy.status(), kBusy);
+        EXPECT_EQ(busy.msg(), "服务繁忙，请稍后再试");
+    }
+    EXPECT_EQ(login(locked(0), kDemoPassword).status(), kTooManyWrongPasswords);
+    EXPECT_EQ(checkCode(locked(0), "000000").status(), kTooManyWrongCodes);
+    service.advanceClock(SmsCenter::kCodeLifetimeSeconds * 6);
+    EXPECT_EQ(login(kDemoPhone, kDemoPassword).status(), kSuccess);
+    EXPECT_EQ(checkCode(kNewPhone, "000000").status(), 10007);
 }
 
 TEST_F(AccountSecurity, AnUnknownPhoneTakesAsLongAsAKnownOne) {
@@ -247,10 +311,13 @@ TEST_F(AccountSecurity, PasswordResetEndsEverySession) {
 }
 
 TEST_F(AccountSecurity, APhoneThatIsNoPhoneNumberIsRefusedBeforeItIsCounted) {
-    const QString phones[] = {"12345", QString(60 * 1024, '1'), "23800138000", "1380013800a", "138001380001"};
+    const QString phones[] = {"12345",        QString(60 * 1024, '1'), "23800138000",
+                              "1380013800a",  "138001380001",          "13912345678\n",
+                              " 13912345678", "1391234567\uFF18",      "1391234567\u0668"};
     for (const QString& phone : phones) {
-        for (const auto& [path, secret] :
-             {std::pair{"/user/login", "password"}, {"/user/validMsgCode", "code"}}) {
+        for (const auto& [path, secret] : {std::pair{"/user/login", "password"},
+                                           {"/user/validMsgCode", "code"},
+                                           {"/user/getMsgCode", "code"}}) {
             const auto refused = api(client, path, {{"phone", phone}, {secret, "123456"}});
             EXPECT_EQ(refused.status(), 10009) << path << " " << phone.left(20).toStdString();
             EXPECT_EQ(refused.msg(), "手机号码格式不正确");
@@ -282,6 +349,21 @@ TEST_F(AccountSecurity, CodeRequestsAreLimitedPerClientAsWell) {
     service.advanceClock(60);
     EXPECT_EQ(askForAnotherPhone().status(), 10024) << "thirty an hour";
     EXPECT_EQ(recoveryCode(kDemoPhone).status(), 10024) << "the recovery road counts as well";
+}
+
+TEST_F(AccountSecurity, RegistrationLookupsAreLimitedPerClient) {
+    const auto lookUp = [this](int index) {
+        return api(client, "/user/isPhoneRegisted", {{"phone", unknownPhone(index)}});
+    };
+    for (int lookup = 0; lookup < demo::ClientRate::kPerMinute; ++lookup) {
+        ASSERT_EQ(lookUp(lookup).status(), kSuccess) << lookup;
+    }
+    const auto refused = lookUp(99);
+    EXPECT_EQ(refused.status(), 10024);
+    EXPECT_EQ(refused.msg(), "当前网络查询过于频繁，请1分钟后再试");
+    EXPECT_FALSE(refused.json().contains("isRegisted"));
+    service.advanceClock(60);
+    EXPECT_EQ(lookUp(99).status(), kSuccess);
 }
 
 TEST_F(AccountSecurity, PendingCodesExpireWithTheirValidity) {

@@ -26,7 +26,10 @@ protected:
                   kSuccess);
     }
     QJsonObject createOrder(const QString& productId = QLatin1String(kHotPotId)) {
-        return api(client, "/order/createTriggerOrder",
+        return createOrderOn(client, token, productId);
+    }
+    static QJsonObject createOrderOn(ServiceClient& on, const QString& token, const QString& productId) {
+        return api(on, "/order/createTriggerOrder",
                    {{"access_token", token},
                     {"product_id", productId},
                     {"count", "1"},
@@ -92,6 +95,30 @@ TEST_F(OrderEndpoints, OneOrderPerWonSnatch) {
     const QJsonObject again = createOrder().value("order_info").toObject();
     EXPECT_EQ(again.value("orderid"), first.value("orderid"));
     EXPECT_EQ(service.service().state().orders.ofUser(kDemoUserId).size(), 7);
+}
+
+TEST_F(OrderEndpoints, OrderIdsAreNotUsedAgainByTheNextRun) {
+    snatch(kHotPotId);
+    const QString firstRun = createOrder().value("order_info").toObject().value("orderid").toString();
+    demo::testing::RunningDemoService nextRun;
+    ASSERT_TRUE(nextRun.started());
+    ServiceClient next(nextRun.origin());
+    const QString nextToken =
+        api(next, "/user/login",
+            {{"phone", demo::testing::kDemoPhone}, {"password", demo::testing::kDemoPassword}})
+            .json()
+            .value("access_token")
+            .toString();
+    ASSERT_EQ(api(next, "/order/triggerShopping", {{"access_token", nextToken}, {"product_id", kHotPotId}})
+                  .status(),
+              kSuccess);
+    const QString nextId =
+        createOrderOn(next, nextToken, kHotPotId).value("order_info").toObject().value("orderid").toString();
+    EXPECT_FALSE(nextId.isEmpty());
+    EXPECT_NE(nextId, firstRun);
+    EXPECT_EQ(
+        api(next, "/order/getCaptchaDetail", {{"access_token", nextToken}, {"order_id", firstRun}}).status(),
+        10004);
 }
 
 TEST_F(OrderEndpoints, AWrongPaymentPasswordChangesNothingAndTheRightOnePays) {
@@ -174,6 +201,34 @@ TEST_F(OrderEndpoints, Refusals) {
     EXPECT_EQ(poor.msg(), "余额不足");
     EXPECT_FALSE(service.service().state().wallets.hasPaymentPassword(kDemoUserId));
     EXPECT_EQ(detail(orderId).value("order_info").toObject().value("status").toInt(), 50001);
+}
+
+TEST_F(OrderEndpoints, DeliveryFieldsAreBoundedAsTheAddressBooksAre) {
+    snatch(kHotPotId);
+    const QMap<QString, QString> longest{
+        {"name", QString(30, QChar(u'一'))},
+        {"phone", QString(20, QChar(u'1'))},
+        {"address", QString(120, QChar(u'一'))},
+        {"post", QString(10, QChar(u'1'))},
+    };
+    const auto order = [this](const QMap<QString, QString>& delivery) {
+        QMap<QString, QString> fields = delivery;
+        fields.insert("access_token", token);
+        fields.insert("product_id", kHotPotId);
+        return api(client, "/order/createTriggerOrder", fields);
+    };
+    for (auto field = longest.cbegin(); field != longest.cend(); ++field) {
+        QMap<QString, QString> delivery = longest;
+        delivery.insert(field.key(), field.value() + field.value().front());
+        const auto refused = order(delivery);
+        EXPECT_EQ(refused.status(), 10036) << field.key().toStdString();
+        EXPECT_FALSE(refused.msg().isEmpty()) << field.key().toStdString();
+    }
+    EXPECT_EQ(service.service().state().orders.ofUser(kDemoUserId).size(), 6) << "the fixture's only";
+    const QJsonObject made = order(longest).json().value("order_info").toObject();
+    for (auto field = longest.cbegin(); field != longest.cend(); ++field) {
+        EXPECT_EQ(made.value(field.key()).toString(), field.value()) << field.key().toStdString();
+    }
 }
 
 TEST_F(OrderEndpoints, TheOrderListShowsEveryOrderNewestFirstWithItsProducts) {

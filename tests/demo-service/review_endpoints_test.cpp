@@ -1,9 +1,5 @@
 #include "tests/demo-service/demo_service_test_fixture.h"
 
-#include "platform/foundation/settings.h"
-#include "tests/support/demo/upload_signing.h"
-
-#include <QDateTime>
 #include <QJsonArray>
 #include <QSet>
 
@@ -39,16 +35,7 @@ protected:
     }
     // Stores a photo through the signed form upload and answers its path.
     QString storePhoto(const QString& path) {
-        const QByteArray photo = "\xFF\xD8\xFF\xE0 review photo " + path.toUtf8();
-        const auto upload =
-            demo::testing::signUpload(photo, path, QDateTime::currentSecsSinceEpoch() + 60,
-                                      foundation::Settings::shared().string("storage/form_api_secret"));
-        EXPECT_EQ(client
-                      .postMultipart("/storage/quellary", {{"policy", upload.policy, {}},
-                                                           {"signature", upload.signature, {}},
-                                                           {"file", photo, "photo.png"}})
-                      .httpStatus,
-                  200);
+        EXPECT_EQ(uploadSigned("\xFF\xD8\xFF\xE0 review photo " + path.toUtf8(), path).httpStatus, 200);
         return path;
     }
     ServiceClient::Response createComment(const QString& commentId,

@@ -19,14 +19,55 @@ TEST(AttemptWindow, HoldsABoundedNumberOfKeysAndKeepsTheNewest) {
         window.record(QString::number(i));
     }
     EXPECT_LE(window.size(), 100);
-    for (int i = 0; i < 5; ++i) {
-        window.record(QStringLiteral("limited"));
+    for (int i = 0; i < 3; ++i) {
+        window.record(QStringLiteral("counting"));
     }
-    for (int i = 0; i < 50; ++i) {
-        window.record(QStringLiteral("later %1").arg(i));
+    window.record(QStringLiteral("newest"));
+    EXPECT_TRUE(window.hasRoomFor(QStringLiteral("one more")));
+    window.record(QStringLiteral("one more"));
+    window.record(QStringLiteral("counting"));
+    window.record(QStringLiteral("counting"));
+    EXPECT_EQ(window.waitSeconds(QStringLiteral("counting")), 900) << "the most recently used stay";
+}
+
+TEST(AttemptWindow, ALockedKeyStaysLockedWhateverElseArrives) {
+    Clock clock;
+    clock.freeze();
+    AttemptWindow window(clock, 5, 900, 100);
+    for (int i = 0; i < 5; ++i) {
+        window.record(QStringLiteral("locked"));
+    }
+    for (int i = 0; i < 52000; ++i) {
+        const QString key = QString::number(i);
+        ASSERT_TRUE(window.hasRoomFor(key)) << i;
+        window.record(key);
     }
     EXPECT_LE(window.size(), 100);
-    EXPECT_EQ(window.waitSeconds(QStringLiteral("limited")), 900);
+    EXPECT_EQ(window.waitSeconds(QStringLiteral("locked")), 900);
+    clock.advance(900);
+    EXPECT_EQ(window.waitSeconds(QStringLiteral("locked")), 0) << "until its time ends";
+}
+
+TEST(AttemptWindow, NewKeysAreRefusedWhileEveryPlaceHoldsALock) {
+    Clock clock;
+    clock.freeze();
+    AttemptWindow window(clock, 1, 60, 100);
+    for (int i = 0; i < 100; ++i) {
+        window.record(QString::number(i));
+        clock.advance(i == 49 ? 30 : 0);
+    }
+    EXPECT_FALSE(window.hasRoomFor(QStringLiteral("new")));
+    window.record(QStringLiteral("new"));
+    EXPECT_EQ(window.waitSeconds(QStringLiteral("new")), 0) << "nothing recorded without room";
+    EXPECT_TRUE(window.hasRoomFor(QStringLiteral("7"))) << "a key already held has its place";
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_GT(window.waitSeconds(QString::number(i)), 0) << i;
+    }
+    clock.advance(30);
+    EXPECT_TRUE(window.hasRoomFor(QStringLiteral("new"))) << "the first locks have ended";
+    window.record(QStringLiteral("new"));
+    EXPECT_EQ(window.waitSeconds(QStringLiteral("new")), 60);
+    EXPECT_EQ(window.waitSeconds(QStringLiteral("99")), 30);
 }
 
 TEST(TokenStore, ExpiredTokensAreDroppedAsNewOnesAreIssued) {

@@ -232,28 +232,59 @@ TEST_F(UserEndpoints, ChangeNicknameWithTheToken) {
               kSuccess);
     EXPECT_EQ(login(kDemoPhone, kDemoPassword).json().value("name").toString(), "鲸落");
 
+    // Twenty characters at most, however many UTF-16 units they take.
+    const QString longest = QString(19, QChar(u'鲸')) + QString::fromUcs4(U"\U0001F40B");
+    EXPECT_EQ(api(client, "/user/modifyUserName", {{"access_token", token}, {"name", longest}}).status(),
+              kSuccess);
+    const auto tooLong =
+        api(client, "/user/modifyUserName", {{"access_token", token}, {"name", longest + QLatin1Char('a')}});
+    EXPECT_EQ(tooLong.status(), 10013);
+    EXPECT_EQ(tooLong.msg(), "用户名不能超过20个字符");
+    EXPECT_EQ(login(kDemoPhone, kDemoPassword).json().value("name").toString(), longest);
+
     service.advanceClock(901);
     EXPECT_EQ(api(client, "/user/modifyUserName", {{"access_token", token}, {"name", "x"}}).status(), 10003);
 }
 
-TEST_F(UserEndpoints, ChangeAvatarToAStoredFile) {
+TEST_F(UserEndpoints, AnAvatarIsAFileTheUserUploaded) {
     const QString token = demoToken();
-    EXPECT_EQ(
-        api(client, "/user/modifyUserAvatar", {{"access_token", token}, {"avatar", "/uavatar/missing.png"}})
-            .status(),
-        10004);
+    const auto setAvatar = [this](const QString& token, const QString& path) {
+        return api(client, "/user/modifyUserAvatar", {{"access_token", token}, {"avatar", path}});
+    };
+    EXPECT_EQ(setAvatar(token, "/uavatar/missing.png").status(), 10004);
     EXPECT_EQ(api(client, "/user/modifyUserAvatar", {{"access_token", token}}).status(), 10001);
     EXPECT_EQ(api(client, "/user/modifyUserAvatar", {{"avatar", "/uavatar/default.png"}}).status(), 10002);
 
-    service.service().state().storedFiles.keep("/uavatar/new.png", QByteArray("\xFF\xD8\xFF jpeg"));
-    EXPECT_EQ(api(client, "/user/modifyUserAvatar", {{"access_token", token}, {"avatar", "/uavatar/new.png"}})
-                  .status(),
-              kSuccess);
+    const QByteArray photo("\xFF\xD8\xFF jpeg");
+    ASSERT_EQ(uploadSigned(photo, "/uavatar/new.png").httpStatus, 200);
+    EXPECT_EQ(setAvatar(token, "/uavatar/new.png").status(), kSuccess);
     const QString avatar = login(kDemoPhone, kDemoPassword).json().value("avatar").toString();
     EXPECT_EQ(avatar, service.origin() + "/storage/quellary/uavatar/new.png");
     const auto served = client.getUrl(avatar);
-    EXPECT_EQ(served.body, QByteArray("\xFF\xD8\xFF jpeg"));
+    EXPECT_EQ(served.body, photo);
     EXPECT_EQ(served.contentType, "image/jpeg");
+
+    auto& state = service.service().state();
+    state.accounts.create(kNewPhone, "另一位", demo::PasswordHash::make("other-pass"));
+    const QString other = login(kNewPhone, "other-pass").json().value("access_token").toString();
+    ASSERT_EQ(state.storedFiles.store("/uavatar/elsewhere.png", photo, state.clock.now(), "192.0.2.7"),
+              demo::UploadStore::Outcome::Stored);
+    const struct {
+        const char* path;
+        const char* why;
+    } notTheirs[] = {
+        {"/uavatar/new.png", "another user's avatar"},
+        {"/UAVATAR/new.png", "another user's avatar, in other letters"},
+        {"/uavatar/elsewhere.png", "uploaded by another client"},
+        {"/uavatar/default.png", "a picture of the service's own"},
+    };
+    for (const auto& [path, why] : notTheirs) {
+        const auto refused = setAvatar(other, path);
+        EXPECT_EQ(refused.status(), 10004) << why;
+        EXPECT_EQ(refused.msg(), QStringLiteral("头像文件不存在：%1").arg(path)) << why;
+    }
+    EXPECT_EQ(login(kNewPhone, "other-pass").json().value("avatar").toString(),
+              service.origin() + "/storage/quellary/uavatar/default.png");
 }
 
 TEST_F(UserEndpoints, RenewalEndsTheTokenItRenews) {
