@@ -314,10 +314,11 @@ private:
         settleWhenDone();
     }
 
-    // Only what is laid out already is laid out again: the slices still to come meet the pictures in.
+    // Only the paragraphs laid out already are laid out again: the slices still to come meet the
+    // pictures in.
     void picturesArrived(const QList<int>& positions) {
         for (const int position : positions) {
-            if (position < _laidOutTo) {
+            if (document()->findBlock(position).position() < _laidOutTo) {
                 document()->markContentsDirty(position, 1);
             }
         }

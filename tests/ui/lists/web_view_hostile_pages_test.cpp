@@ -8,13 +8,16 @@
 #include "tests/support/stub/stub_server.h"
 #include "tests/ui/lists/web_view_loads.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 #include <atomic>
@@ -265,19 +268,19 @@ const HostilePage kHostilePages[] = {
      .whileLoading =
          [](const Opened& opened) {
              ASSERT_TRUE(QTest::qWaitFor([&] { return opened.server->requests().size() > 1; }, 30'000));
-             QObject counting;
-             qint64 laidOutAgain = 0;
-             QObject::connect(opened.document(), &QTextDocument::contentsChange, &counting,
-                              [&laidOutAgain](int /*from*/, int removed, int added) {
-                                  laidOutAgain += std::max(removed, added);
-                              });
+             // The page's first line is marked where no layout puts a line: a layout of the whole
+             // page again would put it back.
+             QTextDocument* document = opened.document();
+             (void)document->documentLayout()->blockBoundingRect(document->firstBlock());
+             QTextLine firstLine = document->firstBlock().layout()->lineAt(0);
+             firstLine.setPosition({0, -1000});
              ASSERT_TRUE(QTest::qWaitFor(
                  [&] {
                      opened.server->releaseHeld();
                      return opened.loads->finished > 0;
                  },
                  60'000));
-             EXPECT_LT(laidOutAgain, opened.document()->characterCount());
+             EXPECT_EQ(document->firstBlock().layout()->lineAt(0).y(), -1000);
          },
      .check =
          [](const Opened& opened) {
