@@ -1,5 +1,6 @@
 #include "platform/ui/lists/page_pictures.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QTextBlock>
@@ -54,7 +55,18 @@ void PagePictures::showOn(QTextDocument* document) {
     _waitingAt.clear();
     _batchPositions.clear();
     _batch.stop();
+    _document = document;
     document->documentLayout()->registerHandler(QTextFormat::ImageObject, this);
+}
+
+// A picture is never drawn wider than the page: a wider one is kept at the page's width, so that a
+// page of many large pictures holds no more than it shows.
+void PagePictures::keep(const QUrl& url, const QImage& picture) {
+    const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1;
+    const int widest = _document != nullptr ? qCeil(_document->textWidth() * ratio) : 0;
+    _pictures.insert(url, widest > 0 && picture.width() > widest
+                              ? picture.scaledToWidth(widest, Qt::SmoothTransformation)
+                              : picture);
 }
 
 QUrl PagePictures::sourceOf(const QTextDocument* document, const QTextFormat& format) {
@@ -68,7 +80,7 @@ QSizeF PagePictures::intrinsicSize(QTextDocument* document, int position, const 
     }
     if (!_pictures.contains(url)) {
         if (const QImage cached = net::ImageLoader::shared().cachedImage(url); !cached.isNull()) {
-            _pictures.insert(url, cached);
+            keep(url, cached);
         } else {
             _waitingAt[url].insert(position);
             if (!_pending.contains(url)) {
@@ -127,7 +139,7 @@ void PagePictures::fetch(const QUrl& url) {
 
 void PagePictures::pictureArrived(const QUrl& url, const QImage& image) {
     _pending.remove(url);
-    _pictures.insert(url, image);
+    keep(url, image);
     const QSet<int> positions = _waitingAt.take(url);
     if (!image.isNull()) {
         for (const int position : positions) {

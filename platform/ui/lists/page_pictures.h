@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QTextObjectInterface>
 #include <QTimer>
@@ -46,12 +47,14 @@ public:
 
 private:
     [[nodiscard]] static QUrl sourceOf(const QTextDocument* document, const QTextFormat& format);
+    void keep(const QUrl& url, const QImage& picture);
     void fetch(const QUrl& url);
     void pictureArrived(const QUrl& url, const QImage& image);
     void handOnBatch();
     void cancelPending();
 
     std::function<void(const QList<int>&)> _arrived;
+    QPointer<QTextDocument> _document;
     QHash<QUrl, QImage> _pictures; // a null image failed
     QHash<QUrl, net::ImageLoader::Ticket> _pending;
     QHash<QUrl, QSet<int>> _waitingAt; // where the layout met a picture on its way

@@ -257,7 +257,7 @@ const HostilePage kHostilePages[] = {
      .serve =
          [](StubServer& server) {
              StubReply picture;
-             picture.body = png({300, 200}, Qt::darkCyan);
+             picture.body = png({600, 400}, Qt::darkCyan);
              picture.contentType = "image/png";
              picture.held = true;
              for (int i = 0; i < 300; ++i) {
@@ -285,7 +285,7 @@ const HostilePage kHostilePages[] = {
      .check =
          [](const Opened& opened) {
              EXPECT_EQ(opened.server->requests().size(), 301);
-             // Every picture is in, at its size: 200 points each.
+             // Every picture is in, at the page's width: some 200 points high each.
              EXPECT_GT(opened.web->contentHeight(), 300 * 200);
          }},
     {.name = "a_picture_of_100000_by_100000_points",
