@@ -2,11 +2,13 @@
 # action sheet, and the image views' URL loading.
 list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/lists/action_sheet.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/lists/bounded_page.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/collection_view.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/image_carousel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/image_loading.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/load_more_control.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/page_control.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/lists/page_pictures.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/quantity_stepper.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/refresh_control.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/scroll_gesture.cpp

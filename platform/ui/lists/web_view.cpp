@@ -4,23 +4,20 @@
 #include "platform/foundation/settings.h"
 #include "platform/kits/url_opener/url_opener.h"
 #include "platform/net/http/http_client.h"
-#include "platform/net/images/image_loader.h"
+#include "platform/ui/lists/bounded_page.h"
+#include "platform/ui/lists/page_pictures.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
-#include <QTextFrame>
 #include <QThreadPool>
 #include <QTimer>
-#include <QtMath>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -28,19 +25,6 @@
 namespace ui {
 
 namespace {
-
-// The script elements go before the page is laid out, so their source never shows as text.
-QString withoutScripts(QString html) {
-    static const QRegularExpression scripts(
-        QStringLiteral("<script\\b[^>]*>.*?</script\\s*>|<script\\b[^>]*/>"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    return html.remove(scripts);
-}
-
-bool isWebUrl(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
-}
 
 // A block's text within the page's raw text, which costs one copy for the whole page where
 // QTextBlock::text() and QTextFragment::text() copy each.
@@ -202,16 +186,14 @@ bool sameOrigin(const QUrl& a, const QUrl& b) {
            a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(80) == b.port(80);
 }
 
-// A page being built away from the browser asks for no resources: a stylesheet link is not
-// followed (the browser follows none) and pictures are asked for once the page is laid out.
+// A page loads no resources: stylesheets and backgrounds are not followed, and pictures come through
+// PagePictures. Qt's own loader would read any other URL as a local file.
 class PageDocument : public QTextDocument {
 public:
     using QTextDocument::QTextDocument;
 
 protected:
-    QVariant loadResource(int type, const QUrl& name) override {
-        return parent() != nullptr ? QTextDocument::loadResource(type, name) : QVariant();
-    }
+    QVariant loadResource(int /*type*/, const QUrl& /*name*/) override { return {}; }
 };
 
 // Decoding, parsing and adjusting a long page takes milliseconds: it is done off the main thread,
@@ -225,7 +207,7 @@ std::unique_ptr<QTextDocument> buildPage(const QByteArray& body, const QUrl& bas
     document->setPageSize({0, 0});
     document->setDefaultFont(font);
     document->setBaseUrl(base);
-    document->setHtml(withoutScripts(html));
+    document->setHtml(BoundedPage::from(html));
     // One copy of the raw text serves both: sparing shaping changes formats only, and lines are fitted
     // from the last block up.
     const QString text = document->toRawText();
@@ -249,12 +231,13 @@ QThreadPool& pageBuilder() {
 
 } // namespace
 
-// The browser that lays the page out; pictures are asked of the image loader and the page is laid
-// out again as each arrives.
+// The browser that lays the page out; its pictures come through PagePictures, and a batch of them
+// that arrives lays out again only the paragraphs they are in.
 class PageBrowser : public QTextBrowser {
 public:
     explicit PageBrowser(QWidget* parent)
-        : QTextBrowser(parent) {
+        : QTextBrowser(parent)
+        , _pictures([this](const QList<int>& positions) { picturesArrived(positions); }, this) {
         setOpenLinks(false);
         setOpenExternalLinks(false);
         setFrameShape(QFrame::NoFrame);
@@ -263,7 +246,6 @@ public:
         _slices.setInterval(0);
         connect(&_slices, &QTimer::timeout, this, [this] { layOutSlices(); });
     }
-    ~PageBrowser() override { cancelPictures(); }
 
     std::function<void()> settled;
 
@@ -300,11 +282,9 @@ public:
     // out a slice at a time between the events of the main thread, so that a long page neither holds
     // the next frame back nor leaves input waiting. Its pictures are asked for as the layout meets them.
     void showPage(std::unique_ptr<QTextDocument> page) {
-        cancelPictures();
-        _pictures.clear();
-        _base = page->baseUrl();
         page->setParent(this);
         page->documentLayout()->setPaintDevice(viewport());
+        _pictures.showOn(page.get());
         QTextDocument* shown = _page;
         _page = page.release();
         setDocument(_page);
@@ -312,25 +292,6 @@ public:
         _laidOutTo = 0;
         followWidth();
         _slices.start();
-    }
-
-protected:
-    QVariant loadResource(int type, const QUrl& name) override {
-        if (type != QTextDocument::ImageResource) {
-            return {};
-        }
-        const QUrl url = _base.resolved(name);
-        if (const auto picture = _pictures.constFind(url); picture != _pictures.constEnd()) {
-            return picture->isNull() ? QVariant() : QVariant(fitted(*picture));
-        }
-        if (const QImage cached = net::ImageLoader::shared().cachedImage(url); !cached.isNull()) {
-            _pictures.insert(url, cached);
-            return fitted(cached);
-        }
-        if (isWebUrl(url) && !_pending.contains(url)) {
-            fetch(url);
-        }
-        return {};
     }
 
 private:
@@ -350,65 +311,30 @@ private:
             }
         }
         finishLayout();
-        if (_pending.isEmpty() && settled) {
+        settleWhenDone();
+    }
+
+    // Only the paragraphs laid out already are laid out again: the slices still to come meet the
+    // pictures in.
+    void picturesArrived(const QList<int>& positions) {
+        for (const int position : positions) {
+            if (document()->findBlock(position).position() < _laidOutTo) {
+                document()->markContentsDirty(position, 1);
+            }
+        }
+        settleWhenDone();
+    }
+
+    void settleWhenDone() {
+        if (isLaidOut() && !_pictures.isLoading() && settled) {
             settled();
         }
-    }
-
-    // Pages are written for a phone's width; a wider picture is shrunk to the room its paragraph
-    // leaves (the page's and the body's margins taken off) instead of running off the right edge.
-    [[nodiscard]] QImage fitted(const QImage& picture) const {
-        const QTextFrameFormat page = document()->rootFrame()->frameFormat();
-        double blockMargins = 0;
-        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-            const QTextBlockFormat format = block.blockFormat();
-            blockMargins =
-                std::max(blockMargins, format.leftMargin() + format.rightMargin() + format.textIndent());
-        }
-        const int width = qFloor(viewport()->width() - page.leftMargin() - page.rightMargin() - blockMargins);
-        return width > 0 && picture.width() > width ? picture.scaledToWidth(width, Qt::SmoothTransformation)
-                                                    : picture;
-    }
-
-    void fetch(const QUrl& url) {
-        const QPointer<PageBrowser> self(this);
-        _pending.insert(url, 0);
-        const net::ImageLoader::Ticket ticket =
-            net::ImageLoader::shared().loadImage(url, [self, url](const QImage& image) {
-                if (self) {
-                    self->pictureArrived(url, image);
-                }
-            });
-        if (_pending.contains(url)) {
-            _pending[url] = ticket;
-        }
-    }
-
-    void pictureArrived(const QUrl& url, const QImage& image) {
-        _pending.remove(url);
-        _pictures.insert(url, image);
-        if (!image.isNull()) {
-            document()->markContentsDirty(0, document()->characterCount());
-            finishLayout();
-        }
-        if (_pending.isEmpty() && isLaidOut() && settled) {
-            settled();
-        }
-    }
-
-    void cancelPictures() {
-        for (const net::ImageLoader::Ticket ticket : std::as_const(_pending)) {
-            net::ImageLoader::shared().cancel(ticket);
-        }
-        _pending.clear();
     }
 
     QTimer _slices;
     int _laidOutTo = 0; // the position the layout has reached in slices
     QTextDocument* _page = nullptr;
-    QUrl _base;
-    QHash<QUrl, QImage> _pictures; // a null image failed
-    QHash<QUrl, net::ImageLoader::Ticket> _pending;
+    PagePictures _pictures;
 };
 
 WebView::WebView(const QRectF& frame)

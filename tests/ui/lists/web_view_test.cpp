@@ -4,6 +4,7 @@
 #include "platform/net/images/image_loader.h"
 #include "platform/ui/lists/web_view.h"
 #include "tests/support/stub/stub_server.h"
+#include "tests/ui/lists/web_view_loads.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -40,16 +41,6 @@ StubReply redPicture(QSize size = {40, 40}) {
     return reply;
 }
 
-class Loads : public WebViewDelegate {
-public:
-    void webViewDidFinishLoad(WebView* /*webView*/) override { ++finished; }
-    void webViewDidFailLoadWithError(WebView* /*webView*/, const foundation::Error& /*error*/) override {
-        ++failed;
-    }
-    int finished = 0;
-    int failed = 0;
-};
-
 struct WebViewTest : ::testing::Test {
     void SetUp() override {
         net::ImageLoader::shared().clearCache();
@@ -71,7 +62,7 @@ struct WebViewTest : ::testing::Test {
 
     StubServer server;
     WebView web{QRectF(0, 0, 320, 400)};
-    Loads loads;
+    WebViewLoads loads;
     QList<QUrl> opened;
 };
 
@@ -165,8 +156,7 @@ TEST_F(WebViewTest, TheContentHeightIsThePagesTextAndPicturesAsDrawn) {
     server.releaseHeld();
     ASSERT_TRUE(QTest::qWaitFor([&] { return loads.finished == 1; }));
     const double height = web.contentHeight();
-    ASSERT_FALSE(told.isEmpty());
-    EXPECT_EQ(told.last(), height);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty() && told.last() == height; }));
     web.setFrame({0, 0, 320, height});
     const int drawn = redRows(web.grab().toImage());
     // The small picture at its size, the wide one at the page's width (800 x 400 at about 300 wide).
@@ -254,8 +244,8 @@ TEST_F(WebViewTest, ALongPageIsLaidOutBetweenOtherEvents) {
     load("/long");
     EXPECT_EQ(loads.finished, 1);
     EXPECT_GT(turnsWhileLayingOut, 2);
-    ASSERT_FALSE(told.isEmpty());
-    EXPECT_EQ(told.last(), web.contentHeight());
+    // The layout tells the page's last size from a timer of its own, after the load may have finished.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty() && told.last() == web.contentHeight(); }));
     EXPECT_GT(web.contentHeight(), 3000 * 20);
 }
 

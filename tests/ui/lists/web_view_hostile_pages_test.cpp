@@ -1,0 +1,360 @@
+// Pages a service (or whoever stands between it and the app) may send to crash, freeze or make the web
+// view read the user's disk. Each opens with the main thread never away long, in bounded memory, and
+// without a local file being opened.
+
+#include "platform/foundation/settings.h"
+#include "platform/net/images/image_loader.h"
+#include "platform/ui/lists/web_view.h"
+#include "tests/support/stub/stub_server.h"
+#include "tests/ui/lists/web_view_loads.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include <atomic>
+#include <fcntl.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace ui;
+using teststub::StubReply;
+using teststub::StubServer;
+
+namespace {
+
+constexpr int kViewWidth = 320;
+
+QByteArray png(QSize size, QColor colour) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Local files a page may name: a red picture, a stylesheet that would colour the text red, and a FIFO
+// whose opening for reading a watcher notices (and lets go of, so that the reader does not block).
+class LocalFiles {
+public:
+    LocalFiles() {
+        QFile picture(redPicture());
+        picture.open(QIODevice::WriteOnly);
+        picture.write(png({60, 60}, Qt::red));
+        QFile style(styleSheet());
+        style.open(QIODevice::WriteOnly);
+        style.write("p, body, td { color: #ff0000; background-color: #ff0000 }");
+        ::mkfifo(fifo().toLocal8Bit().constData(), 0600);
+        _watcher = std::thread([this] {
+            const QByteArray path = fifo().toLocal8Bit();
+            while (!_stop) {
+                // Opening the write end without blocking succeeds only while a reader has it open.
+                const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    _fifoOpened = true;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    }
+    ~LocalFiles() {
+        _stop = true;
+        _watcher.join();
+    }
+
+    [[nodiscard]] QString redPicture() const { return _dir.filePath("red.png"); }
+    [[nodiscard]] QString styleSheet() const { return _dir.filePath("red.css"); }
+    [[nodiscard]] QString fifo() const { return _dir.filePath("fifo"); }
+    [[nodiscard]] bool fifoOpened() const { return _fifoOpened; }
+
+private:
+    QTemporaryDir _dir;
+    std::thread _watcher;
+    std::atomic<bool> _stop = false;
+    std::atomic<bool> _fifoOpened = false;
+};
+
+// The longest the main thread stays away from its event loop while it runs.
+class StallMeter {
+public:
+    StallMeter() {
+        _tick.setInterval(5);
+        _tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&_tick, &QTimer::timeout,
+                         [this] { _longest = std::max(_longest, _clock.restart()); });
+        _clock.start();
+        _tick.start();
+    }
+    [[nodiscard]] qint64 longestMilliseconds() const { return std::max(_longest, _clock.elapsed()); }
+
+private:
+    QTimer _tick;
+    QElapsedTimer _clock;
+    qint64 _longest = 0;
+};
+
+qint64 peakMegabytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+QByteArray repeated(const QByteArray& part, int times) {
+    QByteArray all;
+    all.reserve(part.size() * times);
+    for (int i = 0; i < times; ++i) {
+        all += part;
+    }
+    return all;
+}
+
+QByteArray nested(const QByteArray& open, const QByteArray& close, int levels, const QByteArray& inner) {
+    return repeated(open, levels) + inner + repeated(close, levels);
+}
+
+QByteArray paragraphs(int count) {
+    QByteArray all;
+    for (int i = 0; i < count; ++i) {
+        all += "<p>第" + QByteArray::number(i) + "段：凭商品领取码到店领取，过期作废。</p>";
+    }
+    return all;
+}
+
+struct Opened {
+    WebView* web;
+    StubServer* server;
+    const LocalFiles* files;
+    const WebViewLoads* loads;
+    [[nodiscard]] QTextDocument* document() const { return web->findChild<QTextBrowser*>()->document(); }
+    [[nodiscard]] int redPixels() const {
+        const QImage shot = web->grab().toImage();
+        int red = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                red += shot.pixelColor(x, y) == QColor(Qt::red) ? 1 : 0;
+            }
+        }
+        return red;
+    }
+};
+
+struct HostilePage {
+    const char* name;
+    // The page's body, given the local files it may name.
+    std::function<QByteArray(const LocalFiles&)> body;
+    // What else the page is shown with: pictures it loads, what the server does while the page
+    // loads, checks of what shows.
+    std::function<void(StubServer&)> serve;
+    std::function<void(const Opened&)> whileLoading;
+    std::function<void(const Opened&)> check;
+};
+
+void showsText(const Opened& opened, const QString& text) {
+    EXPECT_TRUE(opened.web->plainText().contains(text));
+}
+
+const HostilePage kHostilePages[] = {
+    {.name = "picture_of_dev_zero",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return QByteArray("<p>赠品</p><img src=\"file:///dev/zero\"><img src=\"/dev/zero\">");
+     },
+     .check = [](const Opened& opened) { showsText(opened, "赠品"); }},
+    {.name = "picture_of_a_fifo",
+     .body = [](const LocalFiles& files) -> QByteArray {
+         return "<p>赠品</p><img src=\"file://" + files.fifo().toUtf8() + "\"><img src=\"" +
+                files.fifo().toUtf8() + "\">";
+     }},
+    {.name = "picture_of_a_local_file",
+     .body = [](const LocalFiles& files) -> QByteArray {
+         return "<p>赠品</p><img src=\"file://" + files.redPicture().toUtf8() + "\"><img src=\"" +
+                files.redPicture().toUtf8() + "\"><img src=\"red.png\">";
+     },
+     .check =
+         [](const Opened& opened) {
+             EXPECT_EQ(opened.redPixels(), 0);
+             EXPECT_LT(opened.web->contentHeight(), 60);
+         }},
+    {.name = "stylesheets_and_backgrounds_from_local_files",
+     .body = [](const LocalFiles& files) -> QByteArray {
+         const QByteArray fifo = files.fifo().toUtf8();
+         const QByteArray style = files.styleSheet().toUtf8();
+         return "<link rel=\"stylesheet\" href=\"file://" + style + "\"><link rel=\"stylesheet\" href=\"" +
+                fifo + "\"><style>@import url(\"file://" + fifo + "\"); p { background-image: url(\"file://" +
+                fifo + "\") }</style><table background=\"file://" + fifo + "\"><tr><td background=\"" + fifo +
+                "\">赠品</td></tr></table><p>详情</p>";
+     },
+     .check =
+         [](const Opened& opened) {
+             showsText(opened, "详情");
+             EXPECT_EQ(opened.redPixels(), 0);
+         }},
+    {.name = "3000_nested_tables",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return nested("<table><tr><td>", "</td></tr></table>", 3000, "最里面");
+     },
+     .check = [](const Opened& opened) { showsText(opened, "最里面"); }},
+    {.name = "20_nested_tables",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return repeated(nested("<table><tr><td>甲</td><td>", "</td></tr></table>", 20, "最里面"), 3);
+     },
+     .check = [](const Opened& opened) { showsText(opened, "最里面"); }},
+    {.name = "100_nested_tables_of_a_row_each",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return nested("<table><tr><td>甲<td>乙<tr><td>", "</table>", 100, "最里面");
+     }},
+    {.name = "600_nested_tables_without_end_tags",
+     .body = [](const LocalFiles&) -> QByteArray { return repeated("<table><tr><td>甲", 600); }},
+    {.name = "3000_nested_lists",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return nested("<ul><li>项<ol><li>", "</li></ol></li></ul>", 1500, "最里面");
+     },
+     .check = [](const Opened& opened) { showsText(opened, "最里面"); }},
+    {.name = "3000_nested_blocks",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return nested("<div><blockquote><p><span><b>", "</b></span></p></blockquote></div>", 600, "最里面");
+     },
+     .check = [](const Opened& opened) { showsText(opened, "最里面"); }},
+    {.name = "a_word_of_a_mebibyte",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return "<p>开头</p><p>" + QByteArray(1024 * 1024, 'a') + "</p><p>结尾</p>";
+     },
+     .check = [](const Opened& opened) { showsText(opened, "开头"); }},
+    {.name = "a_word_of_a_mebibyte_in_a_table_cell",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return "<table><tr><td>" + QByteArray(1024 * 1024, 'a') + "</td><td>右</td></tr></table>";
+     }},
+    {.name = "a_preformatted_line_of_two_mebibytes",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return "<pre>" + repeated("ab ", 700 * 1024) + "</pre>";
+     }},
+    {.name = "ten_mebibytes_of_paragraphs",
+     .body = [](const LocalFiles&) -> QByteArray { return "<p>开头</p>" + repeated(paragraphs(1000), 10); },
+     .check = [](const Opened& opened) { showsText(opened, "开头"); }},
+    {.name = "300_pictures_in_a_long_page",
+     .body = [](const LocalFiles&) -> QByteArray {
+         QByteArray body = paragraphs(2000);
+         for (int i = 0; i < 300; ++i) {
+             body += "<p>图" + QByteArray::number(i) + "</p><img src=\"/pictures/" + QByteArray::number(i) +
+                     ".png\">";
+         }
+         return body;
+     },
+     .serve =
+         [](StubServer& server) {
+             StubReply picture;
+             picture.body = png({600, 400}, Qt::darkCyan);
+             picture.contentType = "image/png";
+             picture.held = true;
+             for (int i = 0; i < 300; ++i) {
+                 server.setReply("/pictures/" + QString::number(i) + ".png", picture);
+             }
+         },
+     // Pictures that come in lay out again the paragraphs they are in, not the page for each.
+     .whileLoading =
+         [](const Opened& opened) {
+             ASSERT_TRUE(QTest::qWaitFor([&] { return opened.server->requests().size() > 1; }, 30'000));
+             // The page's first line is marked where no layout puts a line: a layout of the whole
+             // page again would put it back.
+             QTextDocument* document = opened.document();
+             (void)document->documentLayout()->blockBoundingRect(document->firstBlock());
+             QTextLine firstLine = document->firstBlock().layout()->lineAt(0);
+             firstLine.setPosition({0, -1000});
+             ASSERT_TRUE(QTest::qWaitFor(
+                 [&] {
+                     opened.server->releaseHeld();
+                     return opened.loads->finished > 0;
+                 },
+                 60'000));
+             EXPECT_EQ(document->firstBlock().layout()->lineAt(0).y(), -1000);
+         },
+     .check =
+         [](const Opened& opened) {
+             EXPECT_EQ(opened.server->requests().size(), 301);
+             // Every picture is in, at the page's width: some 200 points high each.
+             EXPECT_GT(opened.web->contentHeight(), 300 * 200);
+         }},
+    {.name = "a_picture_of_100000_by_100000_points",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return QByteArray("<p>赠品</p><img width=100000 height=100000 src=\"/big.png\"><img width=\"10\" "
+                           "height=\"100000\" src=\"/big.png\"><p>详情</p>");
+     },
+     .serve =
+         [](StubServer& server) {
+             StubReply picture;
+             picture.body = png({40, 40}, Qt::red);
+             picture.contentType = "image/png";
+             server.setReply("/big.png", picture);
+         },
+     .check =
+         [](const Opened& opened) {
+             // Fitted to the view's width, square, and the tall one to a few screens.
+             EXPECT_LT(opened.document()->idealWidth(), kViewWidth + 1);
+             EXPECT_GT(opened.web->contentHeight(), kViewWidth - 40);
+             EXPECT_LT(opened.web->contentHeight(), 10 * kViewWidth);
+             EXPECT_GT(opened.redPixels(), 100 * 100);
+         }},
+};
+
+void PrintTo(const HostilePage& page, std::ostream* out) {
+    *out << page.name;
+}
+
+class HostilePageTest : public ::testing::TestWithParam<HostilePage> {};
+
+} // namespace
+
+TEST_P(HostilePageTest, OpensQuicklyInBoundedMemoryWithoutReadingLocalFiles) {
+    const HostilePage& hostile = GetParam();
+    net::ImageLoader::shared().clearCache();
+    StubServer server;
+    foundation::Settings::shared().setValue("service/api_host", server.origin());
+    LocalFiles files;
+    StubReply page;
+    page.body = "<html><body>" + hostile.body(files) + "</body></html>";
+    page.contentType = "text/html; charset=utf-8";
+    server.setReply("/detail", page);
+    if (hostile.serve) {
+        hostile.serve(server);
+    }
+    WebView web(QRectF(0, 0, kViewWidth, 480));
+    web.setShowsScrollIndicators(false);
+    WebViewLoads loads;
+    web.setDelegate(&loads);
+
+    StallMeter stalls;
+    web.loadRequest(QUrl(server.origin() + "/detail"));
+    const Opened opened{&web, &server, &files, &loads};
+    if (hostile.whileLoading) {
+        hostile.whileLoading(opened);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loads.finished + loads.failed > 0; }, 60'000));
+    const qint64 longestStall = stalls.longestMilliseconds();
+    RecordProperty("longest_stall_ms", int(longestStall));
+    std::printf("%s: longest stall %lld ms, peak %lld MB\n", hostile.name, longestStall, peakMegabytes());
+
+    EXPECT_EQ(loads.finished, 1);
+    EXPECT_LT(longestStall, 1000);
+    EXPECT_LT(peakMegabytes(), 300);
+    EXPECT_FALSE(files.fifoOpened());
+    if (hostile.check) {
+        hostile.check(opened);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WebView, HostilePageTest, ::testing::ValuesIn(kHostilePages),
+                         [](const ::testing::TestParamInfo<HostilePage>& info) { return info.param.name; });
