@@ -175,8 +175,12 @@ TEST_F(MeTab, TheHeaderShowsTheProfileAndFollowsUpdateMeView) {
 TEST_F(MeTab, TheNextUserSeesNoneOfTheLastUsersAvatar) {
     _server.setReply("/avatars/first.png", teststub::StubReply::png(Qt::green));
     open();
-    for (const char* avatar : {"", "/avatars/gone.png"}) {
-        SCOPED_TRACE(avatar);
+    const struct {
+        const char* name;
+        const char* avatar;
+    } nextUsers[] = {{"without-avatar", ""}, {"avatar-fails", "/avatars/gone.png"}};
+    for (const auto& user : nextUsers) {
+        SCOPED_TRACE(user.name);
         signIn({{"avatar", QString(_server.origin() + "/avatars/first.png")}});
         postUpdateMeView();
         ui::ImageView* photo = _me->meInfoView()->mePhotoImageView();
@@ -186,7 +190,7 @@ TEST_F(MeTab, TheNextUserSeesNoneOfTheLastUsersAvatar) {
         _store.saveUserInfoWithInfoDict({{"userIsLogin", false}, {"accessToken", ""}});
         postUpdateMeView();
         const qsizetype requested = _server.requests().size();
-        const QString next = *avatar ? QString(_server.origin() + avatar) : QString();
+        const QString next = *user.avatar ? QString(_server.origin() + user.avatar) : QString();
         signIn({{"userNickName", "小橘"}, {"avatar", next}});
         postUpdateMeView();
         EXPECT_EQ(_me->meInfoView()->meNameLabel()->text(), "小橘");
@@ -196,9 +200,7 @@ TEST_F(MeTab, TheNextUserSeesNoneOfTheLastUsersAvatar) {
         }
         ASSERT_TRUE(driver::waitFor([] { return net::ImageLoader::shared().loadsInFlight() == 0; }));
         EXPECT_TRUE(photo->image().isNull());
-        driver::saveScreenshot(
-            _window.get(),
-            QStringLiteral("me-tab-next-user%1").arg(QString::fromUtf8(avatar).replace('/', '-')));
+        driver::saveScreenshot(_window.get(), QStringLiteral("me-tab-next-user-%1").arg(user.name));
     }
 }
 
