@@ -93,7 +93,6 @@ ReviewPictureStrip::collectionViewCellForItemAtIndexPath(ui::CollectionView* col
     auto* cell = static_cast<ImageCollectionViewCell*>(
         collectionView->dequeueReusableCellWithReuseIdentifierForIndexPath(
             QLatin1String(ImageCollectionViewCell::kReuseIdentifier), indexPath));
-    cell->collectionImageView()->setImage({});
     ui::setImageWithURL(cell->collectionImageView(), _images.value(indexPath.item()));
     cell->setNeedsUpdateConstraints();
     cell->updateConstraintsIfNeeded();

@@ -12,8 +12,6 @@
 #include "tests/account/account_fixture.h"
 #include "widgets/orange_button_view.h"
 
-#include <QBuffer>
-
 namespace {
 
 class AccountPageTest : public AccountTest {
@@ -26,18 +24,8 @@ protected:
     std::shared_ptr<MyAccountViewController> _page;
 };
 
-QByteArray pngOf(const QColor& colour) {
-    QImage image(60, 60, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
-}
-
 TEST_F(AccountPageTest, ShowsTheStoredNicknameAndAvatarAndTheFixedRows) {
-    _server.setReply("/avatars/me.png", {200, pngOf(Qt::green), "image/png"});
+    _server.setReply("/avatars/me.png", teststub::StubReply::png(Qt::green));
     signIn({{"avatar", QString(_server.origin() + "/avatars/me.png")}});
     showPage();
 

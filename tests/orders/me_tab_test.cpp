@@ -12,6 +12,7 @@
 #include "platform/kits/screens/feedback_view_controller.h"
 #include "platform/kits/screens/share_sheet.h"
 #include "platform/kits/sharing/share_kit.h"
+#include "platform/net/images/image_loader.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/image_view.h"
 #include "platform/ui/controls/label.h"
@@ -167,6 +168,40 @@ TEST_F(MeTab, TheHeaderShowsTheProfileAndFollowsUpdateMeView) {
     ASSERT_NE(header->superview(), nullptr);
     EXPECT_EQ(header->meNameLabel()->text(), "小橘");
     EXPECT_EQ(_me->tableView()->frame().top(), header->frame().bottom());
+}
+
+// The user who signs in next sees nothing of the last user's avatar: neither without an avatar of
+// their own nor with one that does not load.
+TEST_F(MeTab, TheNextUserSeesNoneOfTheLastUsersAvatar) {
+    _server.setReply("/avatars/first.png", teststub::StubReply::png(Qt::green));
+    open();
+    const struct {
+        const char* name;
+        const char* avatar;
+    } nextUsers[] = {{"without-avatar", ""}, {"avatar-fails", "/avatars/gone.png"}};
+    for (const auto& user : nextUsers) {
+        SCOPED_TRACE(user.name);
+        signIn({{"avatar", QString(_server.origin() + "/avatars/first.png")}});
+        postUpdateMeView();
+        ui::ImageView* photo = _me->meInfoView()->mePhotoImageView();
+        ASSERT_TRUE(driver::waitFor(
+            [photo] { return photo->image().toImage().pixelColor(5, 5) == QColor(Qt::green); }));
+
+        _store.saveUserInfoWithInfoDict({{"userIsLogin", false}, {"accessToken", ""}});
+        postUpdateMeView();
+        const qsizetype requested = _server.requests().size();
+        const QString next = *user.avatar ? QString(_server.origin() + user.avatar) : QString();
+        signIn({{"userNickName", "小橘"}, {"avatar", next}});
+        postUpdateMeView();
+        EXPECT_EQ(_me->meInfoView()->meNameLabel()->text(), "小橘");
+        EXPECT_TRUE(photo->image().isNull());
+        if (!next.isEmpty()) {
+            ASSERT_TRUE(_server.waitForRequests(requested + 1));
+        }
+        ASSERT_TRUE(driver::waitFor([] { return net::ImageLoader::shared().loadsInFlight() == 0; }));
+        EXPECT_TRUE(photo->image().isNull());
+        driver::saveScreenshot(_window.get(), QStringLiteral("me-tab-next-user-%1").arg(user.name));
+    }
 }
 
 // The stored balance is yuan as text; it is shown with two decimals and no cent lost on the way.

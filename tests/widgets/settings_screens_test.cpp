@@ -13,7 +13,6 @@
 #include "widgets/setting_switch_cell_view.h"
 #include "widgets/setting_view_controller.h"
 
-#include <QBuffer>
 #include <QImage>
 
 namespace {
@@ -126,16 +125,7 @@ TEST_F(SettingsScreens, RowsTitlesAndLayout) {
 }
 
 TEST_F(SettingsScreens, ClearingTheCacheEmptiesALoadedImageCacheAndKeepsStoredData) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImage picture(8, 8, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    picture.save(&buffer, "PNG");
-    teststub::StubReply reply;
-    reply.body = png;
-    reply.contentType = "image/png";
-    _server.setReply("/picture.png", reply);
+    _server.setReply("/picture.png", teststub::StubReply::png(Qt::red));
     const QUrl url(_server.origin() + "/picture.png");
     net::ImageLoader& loader = net::ImageLoader::shared();
     bool loaded = false;

@@ -68,9 +68,8 @@ void setImageWithURLPlaceholderImage(ImageView* imageView, const QUrl& url, cons
         imageView->setDecodedImage(cached);
         return;
     }
-    if (!placeholder.isNull()) {
-        imageView->setImage(placeholder);
-    }
+    // No placeholder clears the view: a reused cell shows nothing of its last row.
+    imageView->setImage(placeholder);
     (new ImageLoadTask(imageView))->start(url);
 }
 

@@ -1,6 +1,8 @@
 #include "tests/support/stub/stub_server.h"
 
+#include <QBuffer>
 #include <QHostAddress>
+#include <QImage>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -81,6 +83,17 @@ StubReply StubReply::misbehaving(Behaviour behaviour, const QByteArray& body) {
     StubReply reply;
     reply.behaviour = behaviour;
     reply.body = body;
+    return reply;
+}
+
+StubReply StubReply::png(const QColor& colour, const QSize& size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    StubReply reply;
+    QBuffer buffer(&reply.body);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    reply.contentType = "image/png";
     return reply;
 }
 

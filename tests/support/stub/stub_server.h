@@ -18,10 +18,12 @@
 // in between, such as closing the screen that asked.
 
 #include <QByteArray>
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QMultiMap>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <functional>
 
@@ -52,6 +54,8 @@ struct StubReply {
 
     [[nodiscard]] static StubReply json(const QByteArray& body, int status = 200);
     [[nodiscard]] static StubReply misbehaving(Behaviour behaviour, const QByteArray& body = {});
+    // A picture of one colour, as a PNG.
+    [[nodiscard]] static StubReply png(const QColor& colour, const QSize& size = {8, 8});
 };
 
 struct RecordedRequest {

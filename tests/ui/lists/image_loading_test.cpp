@@ -3,7 +3,6 @@
 #include "platform/ui/lists/image_loading.h"
 #include "tests/support/stub/stub_server.h"
 
-#include <QBuffer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -14,13 +13,7 @@ using teststub::StubServer;
 namespace {
 
 StubReply imageReply(const QColor& color, int delayMilliseconds = 0) {
-    QImage image(4, 4, QImage::Format_ARGB32);
-    image.fill(color);
-    StubReply reply;
-    QBuffer buffer(&reply.body);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    reply.contentType = "image/png";
+    StubReply reply = StubReply::png(color);
     reply.delayMilliseconds = delayMilliseconds;
     return reply;
 }
@@ -31,8 +24,10 @@ QPixmap filled(const QColor& color) {
     return pixmap;
 }
 
+// No colour while the view shows nothing.
 QColor shown(const ImageView& view) {
-    return view.image().toImage().pixelColor(0, 0);
+    const QImage image = view.image().toImage();
+    return image.isNull() ? QColor() : image.pixelColor(0, 0);
 }
 
 struct ImageLoadingTest : ::testing::Test {
@@ -67,21 +62,37 @@ TEST_F(ImageLoadingTest, AReusedViewEndsWithItsLastUrlsImage) {
     EXPECT_TRUE(view.children().isEmpty());
 }
 
-TEST_F(ImageLoadingTest, AFailedOrNonImageReplyKeepsThePlaceholder) {
+// A reused view shows nothing of its last picture: neither while the next one loads nor for good when
+// the next URL fails, answers no image or is empty. It shows the placeholder given, or nothing.
+TEST_F(ImageLoadingTest, AReusedViewShowsNothingOfItsLastPicture) {
+    server.setReply("/last.png", imageReply(Qt::red));
     StubReply html;
     html.body = "<html><body>旧页面</body></html>";
     html.contentType = "text/html";
     const struct {
         const char* path;
         StubReply reply;
-    } cases[] = {{"/gone.png", StubReply::json("", 404)}, {"/page.png", html}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.path);
-        server.setReply(c.path, c.reply);
-        setImageWithURLPlaceholderImage(&view, url(c.path), filled(Qt::gray));
-        ASSERT_TRUE(server.waitForRequests(server.requests().size() + 1));
-        ASSERT_TRUE(settled());
-        EXPECT_EQ(shown(view), QColor(Qt::gray));
+    } cases[] = {{"/gone.png", StubReply::json("", 404)}, {"/page.png", html}, {nullptr, {}}};
+    for (const QPixmap& placeholder : {filled(Qt::gray), QPixmap()}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.path ? c.path : "no URL") +
+                         (placeholder.isNull() ? "" : ", placeholder"));
+            setImageWithURL(&view, url("/last.png"));
+            ASSERT_TRUE(QTest::qWaitFor([this] { return shown(view) == QColor(Qt::red); }));
+            const qsizetype requested = server.requests().size();
+            QUrl next;
+            if (c.path) {
+                server.setReply(c.path, c.reply);
+                next = url(c.path);
+            }
+            setImageWithURLPlaceholderImage(&view, next, placeholder);
+            EXPECT_EQ(view.image().cacheKey(), placeholder.cacheKey());
+            if (c.path) {
+                ASSERT_TRUE(server.waitForRequests(requested + 1));
+            }
+            ASSERT_TRUE(settled());
+            EXPECT_EQ(view.image().cacheKey(), placeholder.cacheKey());
+        }
     }
 }
 
