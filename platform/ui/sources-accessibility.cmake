@@ -12,6 +12,7 @@ list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/keyboard_navigation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/label_beside.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/list_accessibles.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/accessibility/reading_order.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/tap.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/text_input_accessible.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/view_accessible.cpp)
