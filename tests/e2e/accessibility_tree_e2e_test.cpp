@@ -371,6 +371,11 @@ const std::vector<Screen>& screens() {
         {"Me", [] { return make<MeViewController>(); }},
         {"MyAccount", [] { return make<MyAccountViewController>(); }},
         {"Login", [] { return make<NewLoginViewController>(); }},
+        {"LoginAlert", [] { return make<NewLoginViewController>(); },
+         [](ui::ViewController& login, ui::Window&) {
+             driver::tap(as<NewLoginViewController>(login).loginButton());
+             EXPECT_NE(driver::visibleAlert(), nullptr);
+         }},
         {"Registration", [] { return make<NewRegisterViewController>(); }},
         {"RegistrationDetail", [] { return make<NewRegisterDetailViewController>(); }},
         {"PasswordRecovery", [] { return make<NewFindPasswordViewController>(); }},
@@ -550,6 +555,8 @@ struct MeaningfulNode {
     QString name; // the start of the name
     QString description;
     std::optional<bool> selected = std::nullopt;
+    // Whether something (a menu, a card, an alert, a bar) covers it: then it is not showing.
+    bool covered = false;
 };
 
 const std::vector<MeaningfulNode>& meaningfulNodes() {
@@ -571,6 +578,15 @@ const std::vector<MeaningfulNode>& meaningfulNodes() {
         {"ReviewEditor", QAccessible::Button, QStringLiteral("店内环境 5星"), {}},
         {"ProductReviews", QAccessible::Graphic, QStringLiteral("5星"), {}},
         {"Registration", QAccessible::EditableText, QStringLiteral("请输入收到的验证码"), {}},
+        {"GoodsList", QAccessible::ListItem, QStringLiteral("冷萃咖啡一升装"), {}},
+        {"GoodsList", QAccessible::Button, QStringLiteral("下拉更新..."), {}, std::nullopt, true},
+        {"CategoryMenu", QAccessible::ListItem, QStringLiteral("冷萃咖啡一升装"), {}, std::nullopt, true},
+        {"ShakeCard", QAccessible::Button, QStringLiteral("抢购"), {}, std::nullopt, true},
+        {"ShakeCard", QAccessible::Button, QStringLiteral("取消"), {}},
+        {"LoginAlert", QAccessible::EditableText, QStringLiteral("请输入手机号码"), {}, std::nullopt, true},
+        {"CategoryMenu", QAccessible::ListItem, QStringLiteral("美食"), {}},
+        {"PaymentPad", QAccessible::EditableText, QStringLiteral("支付密码"), {}},
+        {"GoodsDetail", QAccessible::StaticText, QStringLiteral("蜀香阁火锅（新街口店）"), {}},
     };
     return table;
 }
@@ -606,6 +622,7 @@ TEST_P(MeaningfulNames, TellWhatTheScreenMeansByThem) {
     if (wanted.selected) {
         EXPECT_EQ(bool(node->state().selected), *wanted.selected);
     }
+    EXPECT_EQ(bool(node->state().invisible), wanted.covered) << "showing while covered, or the other way";
 }
 
 INSTANTIATE_TEST_SUITE_P(Nodes, MeaningfulNames, ::testing::Range<size_t>(0, meaningfulNodes().size()));

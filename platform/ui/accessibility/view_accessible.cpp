@@ -1,6 +1,7 @@
 #include "platform/ui/accessibility/view_accessible.h"
 
 #include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/accessibility/covered.h"
 #include "platform/ui/accessibility/focus_ring.h"
 #include "platform/ui/accessibility/reading_order.h"
 #include "platform/ui/accessibility/tap.h"
@@ -61,6 +62,14 @@ QAccessible::Role ViewAccessible::role() const {
     const bool showsOnly =
         own == QAccessible::Client || own == QAccessible::StaticText || own == QAccessible::Graphic;
     return showsOnly && isPressable() ? QAccessible::PushButton : own;
+}
+
+QAccessible::State ViewAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    if (!state.invisible && isCovered(widget())) {
+        state.invisible = true;
+    }
+    return state;
 }
 
 QString ViewAccessible::shownName() const {

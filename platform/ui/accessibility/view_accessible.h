@@ -18,6 +18,8 @@ public:
     ViewAccessible(QWidget* widget, QAccessible::Role role);
 
     [[nodiscard]] QAccessible::Role role() const override;
+    // What is covered (by a card, an alert, a menu, the album or a bar) is not showing.
+    [[nodiscard]] QAccessible::State state() const override;
     [[nodiscard]] QString text(QAccessible::Text type) const override;
     [[nodiscard]] QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
     relations(QAccessible::Relation match) const override;
