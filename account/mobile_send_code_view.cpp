@@ -2,6 +2,7 @@
 
 #include "account/account_screen.h"
 #include "account/account_style.h"
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/text_field.h"
 #include "platform/ui/core/constraint_maker.h"
 #include "widgets/orange_button_view.h"
@@ -10,6 +11,7 @@ namespace {
 constexpr QSizeF kEntrySize{100, 30};
 constexpr double kEntryBorderWidth = 0.5;
 constexpr double kMargin = 8;
+constexpr auto kCodeName = "验证码";
 } // namespace
 
 MobileSendCodeView::MobileSendCodeView(const QRectF& frame)
@@ -21,6 +23,8 @@ MobileSendCodeView::MobileSendCodeView(const QRectF& frame)
     _verifyCodeTextField->setBorderColor(AccountStyle::captionLightGray());
     _verifyCodeTextField->setBorderWidth(kEntryBorderWidth);
     _verifyCodeTextField->setTranslatesAutoresizingMaskIntoConstraints(false);
+    // No label or placeholder says what goes in; the button beside it must not name it.
+    ui::setAccessibilityLabel(_verifyCodeTextField, QString::fromUtf8(kCodeName));
     addSubview(_verifyCodeTextField);
     addSubview(_sendVerifyCodeButton);
 }

@@ -2,6 +2,7 @@
 
 #include "goods/block_label.h"
 #include "goods/goods_style.h"
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/core/constraint_maker.h"
 #include "widgets/app_delegate_services.h"
 
@@ -262,6 +263,8 @@ ui::Button* SnatchDetailBusinessBarView::locationButton() {
     if (!_locationButton) {
         _locationButton = new ui::Button(ui::ButtonType::Custom);
         _locationButton->setTranslatesAutoresizingMaskIntoConstraints(false);
+        // It holds its place in the bar but does nothing: nothing for a listener to hear.
+        ui::setAccessibilityElementsHidden(_locationButton, true);
     }
     return _locationButton;
 }

@@ -31,12 +31,19 @@ BusinessRecruitDetailContentView::BusinessRecruitDetailContentView() {
     setBackgroundColor(MerchantsStyle::white());
     addSubview(titleLabel());
     addSubview(contentLabel());
-    auto* tap = new ui::TapGestureRecognizer([this](ui::TapGestureRecognizer* recognizer) {
+    _contentTap = new ui::TapGestureRecognizer([this](ui::TapGestureRecognizer* recognizer) {
         if (recognizer->state() == ui::GestureRecognizerState::Ended && _handleContentTapGesture) {
             _handleContentTapGesture(contentLabel()->text());
         }
     });
-    tap->addToView(contentLabel());
+    _contentTap->addToView(contentLabel());
+    _contentTap->setEnabled(false);
+}
+
+// Without a block a tap on the content does nothing, and the content is not offered as a button.
+void BusinessRecruitDetailContentView::setHandleContentTapGesture(std::function<void(const QString&)> block) {
+    _handleContentTapGesture = std::move(block);
+    _contentTap->setEnabled(bool(_handleContentTapGesture));
 }
 
 ui::Label* BusinessRecruitDetailContentView::titleLabel() {

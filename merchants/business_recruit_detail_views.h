@@ -10,6 +10,7 @@ namespace ui {
 class Button;
 class ImageView;
 class Label;
+class TapGestureRecognizer;
 } // namespace ui
 
 // One labelled row of the job detail: a fixed title and the content beside it; the merchant row
@@ -30,9 +31,7 @@ public:
     // Run by the arrow and by "点击查看商家简介".
     void setHandleBusiness(std::function<void()> block) { _handleBusiness = std::move(block); }
     // Run by a tap on the content, with the text it shows.
-    void setHandleContentTapGesture(std::function<void(const QString&)> block) {
-        _handleContentTapGesture = std::move(block);
-    }
+    void setHandleContentTapGesture(std::function<void(const QString&)> block);
     void setContentLabelColor(const QColor& color);
     void showBusinessLicense();
     void showArrow();
@@ -49,6 +48,7 @@ private:
     ui::Button* _seekBusinessProfileButton = nullptr;
     std::function<void()> _handleBusiness;
     std::function<void(const QString&)> _handleContentTapGesture;
+    ui::TapGestureRecognizer* _contentTap = nullptr;
     bool _didSetupConstraints = false;
 };
 

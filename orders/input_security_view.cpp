@@ -51,6 +51,8 @@ void InputSecurityView::setupMaskviewWithFram(const QRectF& frame) {
     box->setBorderColor(OrdersStyle::padLineGray());
     box->setBackgroundColor(OrdersStyle::white());
     box->setClipsToBounds(true);
+    // The box shows what is typed into the field under it: a touch on it goes to the field.
+    box->setUserInteractionEnabled(false);
     addSubview(box);
     for (int i = 1; i < kPasswordLength; ++i) {
         auto* separator =

@@ -50,12 +50,15 @@ void AppraiseCategoryUnit::setTitleColor(const QColor& color) {
     nameButton()->setTitleColorForState(color, ui::ControlStateNormal);
 }
 
+// The highlighted tab's button is selected, so a listener hears which tab is chosen.
 void AppraiseCategoryUnit::showBar() {
     barLayer()->setHidden(false);
+    nameButton()->setSelected(true);
 }
 
 void AppraiseCategoryUnit::hideBar() {
     barLayer()->setHidden(true);
+    nameButton()->setSelected(false);
 }
 
 void AppraiseCategoryUnit::handleNameButton() {

@@ -1,5 +1,6 @@
 #include "reviews/appraise_detail_grade_view.h"
 
+#include "platform/ui/accessibility/accessibility.h"
 #include "reviews/grade_title.h"
 #include "reviews/reviews_style.h"
 
@@ -26,6 +27,8 @@ AppraiseDetailGradeView::AppraiseDetailGradeView() {
     for (ui::Button* star : starArray()) {
         star->addActionForControlEvents([this, star] { handleStarButton(star); },
                                         ui::ControlEventTouchUpInside);
+        // Three rows of stars sit one under the other: each star tells whose score it gives.
+        ui::setAccessibilityLabelledBy(star, titleLabel());
     }
 }
 
@@ -58,9 +61,13 @@ AppraiseDetailGradeSmallView::AppraiseDetailGradeSmallView(const QRectF& frame)
     for (ui::Button* star : starArray()) {
         star->setUserInteractionEnabled(false);
     }
+    // Only shows a score: one picture of it to a listener, not five stars to press.
+    ui::setAccessibilityTraits(this, ui::AccessibilityTraitImage);
+    ui::setAccessibilityLabel(this, starsName(score()));
 }
 
 void AppraiseDetailGradeSmallView::setScore(int score) {
     _score = score;
     enLightButtonWithMaxTag(score, starArray());
+    ui::setAccessibilityLabel(this, starsName(this->score()));
 }

@@ -39,12 +39,16 @@ void AppraiseStarRowView::generateStarArray(const StarGeometry& geometry) {
         star->setImageForState(unlit, ui::ControlStateNormal);
         star->setImageForState(lit, ui::ControlStateSelected);
         star->setTag(tag);
-        ui::setAccessibilityLabel(star, QString::fromUtf8(kStarName).arg(tag));
+        ui::setAccessibilityLabel(star, starsName(tag));
         _starArray.append(star);
     }
     for (ui::Button* star : std::as_const(_starArray)) {
         addSubview(star);
     }
+}
+
+QString AppraiseStarRowView::starsName(int count) {
+    return QString::fromUtf8(kStarName).arg(count);
 }
 
 void AppraiseStarRowView::enLightButtonWithMaxTag(int maxTag, const QList<ui::Button*>& buttons) {

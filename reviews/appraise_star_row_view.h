@@ -33,6 +33,8 @@ public:
 
 protected:
     explicit AppraiseStarRowView(const QRectF& frame = {});
+    // How a listener hears a number of stars.
+    [[nodiscard]] static QString starsName(int count);
     // Makes the five stars anew (the old ones go) and adds them.
     void generateStarArray(const StarGeometry& geometry);
 

@@ -19,9 +19,10 @@ MenuBarView::MenuBarView(const QRectF& frame)
     setBackgroundColor(WidgetStyle::white());
     addSubview(titleLabel());
     addSubview(detailLabel());
-    auto* tap = new ui::TapGestureRecognizer(
+    _detailLabelTap = new ui::TapGestureRecognizer(
         [this](ui::TapGestureRecognizer* recognizer) { handleDetailLabelTapGesture(recognizer); });
-    tap->addToView(detailLabel());
+    _detailLabelTap->addToView(detailLabel());
+    _detailLabelTap->setEnabled(false);
 }
 
 MenuBarView::~MenuBarView() {
@@ -90,6 +91,12 @@ void MenuBarView::hideArrowAndContentLabel() {
     _detailLabel->removeFromSuperview();
     _arrowImageView->removeFromSuperview();
     updateConstraintsNow();
+}
+
+// Without a block a tap on the text does nothing, and the text is not offered as a button.
+void MenuBarView::setDetailLabelTapped(std::function<void()> block) {
+    _detailLabelTapped = std::move(block);
+    _detailLabelTap->setEnabled(bool(_detailLabelTapped));
 }
 
 void MenuBarView::handleDetailLabelTapGesture(ui::TapGestureRecognizer* recognizer) {

@@ -31,7 +31,7 @@ public:
     void hideArrowAndContentLabel();
 
     [[nodiscard]] const std::function<void()>& detailLabelTapped() const { return _detailLabelTapped; }
-    void setDetailLabelTapped(std::function<void()> block) { _detailLabelTapped = std::move(block); }
+    void setDetailLabelTapped(std::function<void()> block);
 
     void updateConstraints() override;
 
@@ -44,6 +44,7 @@ private:
     ui::Label* _detailLabel = nullptr;
     ui::ImageView* _arrowImageView = nullptr;
     std::function<void()> _detailLabelTapped;
+    ui::TapGestureRecognizer* _detailLabelTap = nullptr;
     bool _didSetupConstraints = false;
     ui::Constraints _trailingConstraints; // follow what is shown
 };

@@ -1,6 +1,8 @@
 // Every screen of the app against the demo service, its accessibility tree walked as the bus gets it
-// (the same interfaces Qt's AT-SPI bridge reads): whatever a user can act on has a name, every toggle
-// tells its state, and every field has a name and tells what was typed (a secret field only how much).
+// (the same interfaces Qt's AT-SPI bridge reads): whatever a user can act on has a name and is
+// announced as a control, a button does something, every toggle tells its state, every field has a
+// name of its own, tells what was typed (a secret field nothing) and takes text set from outside, and
+// the bus reads a screen in its order, top to bottom.
 
 #include "account/change_login_password_view_controller.h"
 #include "account/change_mobile_password_view_controller.h"
@@ -113,6 +115,19 @@ bool actsOnIt(QAccessibleInterface* node) {
     });
 }
 
+bool offersPress(QAccessibleInterface* node) {
+    QAccessibleActionInterface* actions = node->actionInterface();
+    return actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction());
+}
+
+// The roles a listener knows can be pressed.
+bool isAnnouncedAsControl(QAccessible::Role role) {
+    static const QList<QAccessible::Role> controls{
+        QAccessible::PushButton, QAccessible::CheckBox, QAccessible::RadioButton, QAccessible::PageTab,
+        QAccessible::ListItem,   QAccessible::MenuItem, QAccessible::Link};
+    return controls.contains(role);
+}
+
 // On or off, for the views whose look says so; nullopt for the rest.
 std::optional<bool> toggleState(QObject* object) {
     if (auto* control = qobject_cast<ui::Switch*>(object)) {
@@ -133,13 +148,13 @@ std::optional<bool> toggleState(QObject* object) {
     return std::nullopt;
 }
 
-// What the field's text interface must read: what was typed, or a dot per character of a secret.
+// What the field's text interface must read: what was typed; nothing of a secret.
 std::optional<QString> typedText(QObject* object) {
     if (auto* comment = qobject_cast<AppraiseDetailCommentTextView*>(object)) {
         return comment->getText();
     }
     if (auto* field = qobject_cast<ui::TextField*>(object)) {
-        return field->isSecureTextEntry() ? QString(field->text().size(), QChar(0x2022)) : field->text();
+        return field->isSecureTextEntry() ? QString() : field->text();
     }
     if (auto* textView = qobject_cast<ui::TextView*>(object)) {
         return textView->text();
@@ -147,11 +162,40 @@ std::optional<QString> typedText(QObject* object) {
     return std::nullopt;
 }
 
+bool isSecureField(QObject* object) {
+    auto* field = qobject_cast<ui::TextField*>(object);
+    return field && field->isSecureTextEntry();
+}
+
+void checkField(QAccessibleInterface* node, const QString& path, QStringList& faults) {
+    const QString name = node->text(QAccessible::Name).trimmed();
+    QAccessibleTextInterface* text = node->textInterface();
+    const QString read = text ? text->text(0, text->characterCount()) : QString();
+    if (const std::optional<QString> typed = typedText(node->object()); typed && read != *typed) {
+        faults << path + QStringLiteral(": reads \"%1\" with \"%2\" typed").arg(read, *typed);
+    }
+    if (!read.isEmpty() && name == read) {
+        faults << path + QStringLiteral(": named by its own text");
+    }
+    if (node->state().editable && !node->editableTextInterface()) {
+        faults << path + QStringLiteral(": its text cannot be set");
+    }
+    if (isSecureField(node->object()) != bool(node->state().passwordEdit)) {
+        faults << path + QStringLiteral(": a secret field not told as one, or the other way round");
+    }
+}
+
 void check(QAccessibleInterface* node, const QString& path, QStringList& faults) {
     const QString name = node->text(QAccessible::Name).trimmed();
     const QAccessible::State state = node->state();
     if (actsOnIt(node) && name.isEmpty()) {
         faults << path + QStringLiteral(": no name");
+    }
+    if (node->role() == QAccessible::PushButton && !state.disabled && !actsOnIt(node)) {
+        faults << path + QStringLiteral(": a button that does nothing");
+    }
+    if (offersPress(node) && !isAnnouncedAsControl(node->role())) {
+        faults << path + QStringLiteral(": offers Press but is not announced as a control");
     }
     if (const std::optional<bool> on = toggleState(node->object())) {
         if (!state.checkable && !state.selectable) {
@@ -162,34 +206,77 @@ void check(QAccessibleInterface* node, const QString& path, QStringList& faults)
         }
     }
     if (node->role() == QAccessible::EditableText) {
-        QAccessibleTextInterface* text = node->textInterface();
-        const QString read = text ? text->text(0, text->characterCount()) : QString();
-        if (const std::optional<QString> typed = typedText(node->object()); typed && read != *typed) {
-            faults << path + QStringLiteral(": reads \"%1\" with \"%2\" typed").arg(read, *typed);
-        }
-        if (!read.isEmpty() && name == read) {
-            faults << path + QStringLiteral(": named by its own text");
-        }
+        checkField(node, path, faults);
     }
 }
 
-void walk(QAccessibleInterface* node, const QString& path, QStringList& faults, int depth = 0) {
-    if (!node || !node->isValid() || node->state().invisible || depth > 64) {
+bool isShown(QAccessibleInterface* node) {
+    return node && node->isValid() && !node->state().invisible;
+}
+
+// Read top to bottom, a line left to right: a child wholly above the one read before it, or on
+// its line and wholly left of it, is read out of order.
+bool readsBefore(const QRect& later, const QRect& earlier) {
+    if (later.bottom() < earlier.top()) {
+        return true;
+    }
+    const bool sameLine = later.top() <= earlier.center().y() && earlier.center().y() <= later.bottom() &&
+                          earlier.top() <= later.center().y() && later.center().y() <= earlier.bottom();
+    return sameLine && later.right() < earlier.left();
+}
+
+struct Walked {
+    QAccessibleInterface* node;
+    QString path;
+};
+
+void walk(QAccessibleInterface* node, const QString& path, QList<Walked>& walked, QStringList& faults,
+          int depth = 0) {
+    if (!isShown(node) || depth > 64) {
         return;
     }
+    walked.append({node, path});
     check(node, path, faults);
+    std::optional<QRect> previous;
     for (int index = 0; index < node->childCount(); ++index) {
         QAccessibleInterface* child = node->child(index);
-        if (child) {
-            walk(child, path + QStringLiteral(" > ") + step(child), faults, depth + 1);
+        if (!isShown(child)) {
+            continue;
+        }
+        const QString childPath = path + QStringLiteral(" > ") + step(child);
+        const QRect rect = child->rect();
+        if (!rect.isEmpty()) {
+            if (previous && readsBefore(rect, *previous)) {
+                faults << childPath + QStringLiteral(": read after what is below or right of it");
+            }
+            previous = rect;
+        }
+        walk(child, childPath, walked, faults, depth + 1);
+    }
+}
+
+// A field is named by its own label or placeholder, never by the button beside it.
+void checkFieldsAgainstButtons(const QList<Walked>& walked, QStringList& faults) {
+    QStringList buttonNames;
+    for (const Walked& each : walked) {
+        if (each.node->role() == QAccessible::PushButton) {
+            buttonNames << each.node->text(QAccessible::Name).trimmed();
+        }
+    }
+    for (const Walked& each : walked) {
+        const QString name = each.node->text(QAccessible::Name).trimmed();
+        if (each.node->role() == QAccessible::EditableText && buttonNames.contains(name)) {
+            faults << each.path + QStringLiteral(": named after a button");
         }
     }
 }
 
 QStringList faultsUnder(QWidget* window) {
     QStringList faults;
+    QList<Walked> walked;
     QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
-    walk(root, step(root), faults);
+    walk(root, step(root), walked, faults);
+    checkFieldsAgainstButtons(walked, faults);
     return faults;
 }
 
@@ -284,6 +371,11 @@ const std::vector<Screen>& screens() {
         {"Me", [] { return make<MeViewController>(); }},
         {"MyAccount", [] { return make<MyAccountViewController>(); }},
         {"Login", [] { return make<NewLoginViewController>(); }},
+        {"LoginAlert", [] { return make<NewLoginViewController>(); },
+         [](ui::ViewController& login, ui::Window&) {
+             driver::tap(as<NewLoginViewController>(login).loginButton());
+             EXPECT_NE(driver::visibleAlert(), nullptr);
+         }},
         {"Registration", [] { return make<NewRegisterViewController>(); }},
         {"RegistrationDetail", [] { return make<NewRegisterDetailViewController>(); }},
         {"PasswordRecovery", [] { return make<NewFindPasswordViewController>(); }},
@@ -462,6 +554,9 @@ struct MeaningfulNode {
     QAccessible::Role role;
     QString name; // the start of the name
     QString description;
+    std::optional<bool> selected = std::nullopt;
+    // Whether something (a menu, a card, an alert, a bar) covers it: then it is not showing.
+    bool covered = false;
 };
 
 const std::vector<MeaningfulNode>& meaningfulNodes() {
@@ -474,6 +569,24 @@ const std::vector<MeaningfulNode>& meaningfulNodes() {
         {"Home", QAccessible::Button, QStringLiteral("扫一扫"), {}},
         {"GoodsDetail", QAccessible::Button, QStringLiteral("分享"), {}},
         {"GoodsDetail", QAccessible::Button, QStringLiteral("关注"), {}},
+        {"GoodsList", QAccessible::PageTab, QStringLiteral("正在进行"), {}, true},
+        {"GoodsList", QAccessible::PageTab, QStringLiteral("即将开始"), {}, false},
+        {"MyReviews", QAccessible::Button, QStringLiteral("全部"), {}, true},
+        {"MyReviews", QAccessible::Button, QStringLiteral("待评价"), {}, false},
+        // Each star tells the row it scores; a written review's stars are one picture of its score.
+        {"ReviewEditor", QAccessible::Button, QStringLiteral("描述相符 1星"), {}},
+        {"ReviewEditor", QAccessible::Button, QStringLiteral("店内环境 5星"), {}},
+        {"ProductReviews", QAccessible::Graphic, QStringLiteral("5星"), {}},
+        {"Registration", QAccessible::EditableText, QStringLiteral("请输入收到的验证码"), {}},
+        {"GoodsList", QAccessible::ListItem, QStringLiteral("冷萃咖啡一升装"), {}},
+        {"GoodsList", QAccessible::Button, QStringLiteral("下拉更新..."), {}, std::nullopt, true},
+        {"CategoryMenu", QAccessible::ListItem, QStringLiteral("冷萃咖啡一升装"), {}, std::nullopt, true},
+        {"ShakeCard", QAccessible::Button, QStringLiteral("抢购"), {}, std::nullopt, true},
+        {"ShakeCard", QAccessible::Button, QStringLiteral("取消"), {}},
+        {"LoginAlert", QAccessible::EditableText, QStringLiteral("请输入手机号码"), {}, std::nullopt, true},
+        {"CategoryMenu", QAccessible::ListItem, QStringLiteral("美食"), {}},
+        {"PaymentPad", QAccessible::EditableText, QStringLiteral("支付密码"), {}},
+        {"GoodsDetail", QAccessible::StaticText, QStringLiteral("蜀香阁火锅（新街口店）"), {}},
     };
     return table;
 }
@@ -506,6 +619,10 @@ TEST_P(MeaningfulNames, TellWhatTheScreenMeansByThem) {
     QAccessibleInterface* node = findNode(QAccessible::queryAccessibleInterface(_window.get()), wanted);
     ASSERT_NE(node, nullptr) << wanted.screen << ": no node named \"" << wanted.name.toStdString() << "\"";
     EXPECT_EQ(node->text(QAccessible::Description), wanted.description);
+    if (wanted.selected) {
+        EXPECT_EQ(bool(node->state().selected), *wanted.selected);
+    }
+    EXPECT_EQ(bool(node->state().invisible), wanted.covered) << "showing while covered, or the other way";
 }
 
 INSTANTIATE_TEST_SUITE_P(Nodes, MeaningfulNames, ::testing::Range<size_t>(0, meaningfulNodes().size()));

@@ -4,6 +4,7 @@
 #include "platform/ui/core/view.h"
 
 #include <QAccessible>
+#include <QPointer>
 
 namespace ui {
 
@@ -11,6 +12,8 @@ namespace {
 
 constexpr auto kLabelProperty = "accessibilityLabel";
 constexpr auto kTraitsProperty = "accessibilityTraits";
+constexpr auto kHiddenProperty = "accessibilityElementsHidden";
+constexpr auto kLabelledByProperty = "accessibilityLabelledBy";
 
 // A view's custom actions live in a child object, so they go with the view.
 class CustomActions : public QObject {
@@ -61,6 +64,22 @@ void setAccessibilityTraits(View* view, unsigned traits) {
 
 unsigned accessibilityTraits(const QWidget* view) {
     return view->property(kTraitsProperty).toUInt();
+}
+
+void setAccessibilityElementsHidden(View* view, bool hidden) {
+    view->setProperty(kHiddenProperty, hidden);
+}
+
+bool accessibilityElementsHidden(const QWidget* view) {
+    return view->property(kHiddenProperty).toBool();
+}
+
+void setAccessibilityLabelledBy(View* view, QWidget* label) {
+    view->setProperty(kLabelledByProperty, QVariant::fromValue(QPointer<QWidget>(label)));
+}
+
+QWidget* accessibilityLabelledBy(const QWidget* view) {
+    return view->property(kLabelledByProperty).value<QPointer<QWidget>>().data();
 }
 
 void addAccessibilityCustomAction(View* view, const QString& name, std::function<void()> handler) {

@@ -30,14 +30,26 @@ void setAccessibilityLabel(View* view, const QString& label);
 void setAccessibilityHint(View* view, const QString& hint);
 
 // What a view is to a screen reader where its kind does not say: a button (a picture or panel that
-// reacts to a tap), or a toggle (a control whose selected state is its on/off state, read as checked).
+// reacts to a tap), a toggle (a control whose selected state is its on/off state, read as checked), or
+// an image (a view drawn of several parts that reads as one picture named by its label).
 enum AccessibilityTrait : unsigned {
     AccessibilityTraitNone = 0,
     AccessibilityTraitButton = 1u << 0,
     AccessibilityTraitToggle = 1u << 1,
+    AccessibilityTraitImage = 1u << 2,
 };
 void setAccessibilityTraits(View* view, unsigned traits);
 [[nodiscard]] unsigned accessibilityTraits(const QWidget* view);
+
+// Leaves the view and everything in it off the bus while it still shows (a decoration drawn as a
+// button).
+void setAccessibilityElementsHidden(View* view, bool hidden);
+[[nodiscard]] bool accessibilityElementsHidden(const QWidget* view);
+
+// The label that names the row the view belongs to (the title of a row of stars): its text is read
+// before the view's own name, and the bus tells the view as labelled by it.
+void setAccessibilityLabelledBy(View* view, QWidget* label);
+[[nodiscard]] QWidget* accessibilityLabelledBy(const QWidget* view);
 
 // An action a view offers on the bus under its own name, beside pressing it: the way to what a
 // gesture or a key does there. Listed in the order added; offered while the view is enabled.

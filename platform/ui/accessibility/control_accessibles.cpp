@@ -38,6 +38,14 @@ QString LabelAccessible::shownName() const {
 ButtonAccessible::ButtonAccessible(Button* button)
     : ViewAccessible(button, isToggle(button) ? QAccessible::CheckBox : QAccessible::PushButton) {}
 
+QAccessible::Role ButtonAccessible::role() const {
+    if (isToggle(widget()) || isPressable() || widget()->isWindow()) {
+        return ViewAccessible::role();
+    }
+    return static_cast<const Button*>(widget())->currentTitle().isEmpty() ? QAccessible::Graphic
+                                                                          : QAccessible::StaticText;
+}
+
 QString ButtonAccessible::shownName() const {
     const auto* button = static_cast<const Button*>(widget());
     return button->currentTitle().isEmpty() && isToggle(button) ? labelBeside(button)

@@ -20,11 +20,13 @@ protected:
 
 // A button is one pressable item named by its current title; its title label and image are part
 // of it, not items of their own. A toggle is a check box (checked while selected) named by the label
-// beside it when it has no title.
+// beside it when it has no title. A button that does nothing on a tap is what it shows: its title as
+// text, or a picture.
 class ButtonAccessible : public ViewAccessible {
 public:
     explicit ButtonAccessible(Button* button);
 
+    [[nodiscard]] QAccessible::Role role() const override;
     [[nodiscard]] QAccessible::State state() const override;
 
 protected:

@@ -1,5 +1,6 @@
 #include "platform/ui/accessibility/label_beside.h"
 
+#include "platform/ui/controls/control.h"
 #include "platform/ui/controls/label.h"
 
 #include <QWidget>
@@ -23,6 +24,17 @@ bool isShownIn(const QWidget* widget, const QWidget* ancestor) {
     return widget == ancestor;
 }
 
+// A button's title belongs to the button: it names what the button does, not what is beside it.
+bool isPartOfControl(const QWidget* label, const QWidget* area) {
+    for (const QWidget* parent = label->parentWidget(); parent && parent != area;
+         parent = parent->parentWidget()) {
+        if (qobject_cast<const Control*>(parent)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The label on the widget's line within `area`, left of it when `left`, else right of it: of those
 // beside it, the one whose middle is nearest the widget's (the upper one of two as near), then the
 // nearest.
@@ -31,7 +43,8 @@ QString nearestOnLine(const QWidget* widget, const QWidget* area, bool left) {
     QString best;
     std::pair<int, int> bestDistance{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
     for (const Label* label : area->findChildren<Label*>()) {
-        if (widget->isAncestorOf(label) || label->text().trimmed().isEmpty() || !isShownIn(label, area)) {
+        if (widget->isAncestorOf(label) || label->text().trimmed().isEmpty() || !isShownIn(label, area) ||
+            isPartOfControl(label, area)) {
             continue;
         }
         const QRect other(label->mapTo(area, QPoint(0, 0)), label->size());

@@ -54,6 +54,10 @@ QString TextInputAccessible::readableText() const {
     return _textView ? _textView->accessibleText() : QString();
 }
 
+int TextInputAccessible::textLength() const {
+    return _field ? int(_field->text().size()) : int(readableText().size());
+}
+
 bool TextInputAccessible::isReadOnlyText() const {
     return _textView && !_textView->isEditable();
 }
@@ -69,6 +73,9 @@ QAccessible::Role TextInputAccessible::role() const {
 void* TextInputAccessible::interface_cast(QAccessible::InterfaceType type) {
     if (type == QAccessible::TextInterface) {
         return static_cast<QAccessibleTextInterface*>(this);
+    }
+    if (type == QAccessible::EditableTextInterface && !isReadOnlyText()) {
+        return static_cast<QAccessibleEditableTextInterface*>(this);
     }
     return ViewAccessible::interface_cast(type);
 }
@@ -212,12 +219,13 @@ void TextInputAccessible::setCursorPosition(int position) {
     }
 }
 
+// As the platform's password fields: how long the text is, never what it is.
 QString TextInputAccessible::text(int startOffset, int endOffset) const {
-    return readableText().mid(startOffset, endOffset - startOffset);
+    return isSecure() ? QString() : readableText().mid(startOffset, endOffset - startOffset);
 }
 
 int TextInputAccessible::characterCount() const {
-    return int(readableText().size());
+    return textLength();
 }
 
 // Glyph positions are the editor's; the input's rectangle is as close as the layer tracks them.
@@ -235,6 +243,23 @@ QString TextInputAccessible::attributes(int offset, int* startOffset, int* endOf
     *startOffset = offset;
     *endOffset = offset;
     return {};
+}
+
+void TextInputAccessible::deleteText(int startOffset, int endOffset) {
+    replaceText(startOffset, endOffset, QString());
+}
+
+void TextInputAccessible::insertText(int offset, const QString& text) {
+    replaceText(offset, offset, text);
+}
+
+void TextInputAccessible::replaceText(int startOffset, int endOffset, const QString& text) {
+    const TextRange range{startOffset, endOffset - startOffset};
+    if (_field) {
+        static_cast<void>(_field->replaceCharactersInRange(range, text));
+    } else if (_textView) {
+        static_cast<void>(_textView->replaceCharactersInRange(range, text));
+    }
 }
 
 } // namespace ui

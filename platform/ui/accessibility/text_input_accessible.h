@@ -10,12 +10,15 @@ class TextField;
 class TextView;
 
 // A text field or text view as editable text. Its name is the accessibility label, else the label
-// beside it, else the placeholder (or the hint); what was typed is its value and its text. A secure
-// field never gives its text away: it reads as a dot per character. A text view that cannot be
-// edited is static text named by what it shows.
+// beside it, else the placeholder (or the hint); what was typed is its value and its text, and an
+// assistive tool may set it, as typing would. A secure field is a password field: its text interface
+// gives nothing away and its value is a dot per character; its text can still be set. A text view
+// that cannot be edited is static text named by what it shows.
 // The input and the editor inside it that takes the typing both answer as the input, so focus
 // moving into the editor reads the same; only the input is in the tree.
-class TextInputAccessible : public ViewAccessible, public QAccessibleTextInterface {
+class TextInputAccessible : public ViewAccessible,
+                            public QAccessibleTextInterface,
+                            public QAccessibleEditableTextInterface {
 public:
     TextInputAccessible(QWidget* widget, TextField* field);
     TextInputAccessible(QWidget* widget, TextView* textView);
@@ -44,6 +47,11 @@ public:
     void scrollToSubstring(int startIndex, int endIndex) override;
     [[nodiscard]] QString attributes(int offset, int* startOffset, int* endOffset) const override;
 
+    // QAccessibleEditableTextInterface
+    void deleteText(int startOffset, int endOffset) override;
+    void insertText(int offset, const QString& text) override;
+    void replaceText(int startOffset, int endOffset, const QString& text) override;
+
 protected:
     [[nodiscard]] bool exposesChildWidget(const QWidget* child) const override;
 
@@ -52,6 +60,7 @@ private:
     [[nodiscard]] QWidget* editor() const;
     [[nodiscard]] bool isSecure() const;
     [[nodiscard]] QString readableText() const;
+    [[nodiscard]] int textLength() const;
     [[nodiscard]] bool isReadOnlyText() const;
     [[nodiscard]] QString placeholder() const;
     // The selection in the editor, or nothing.

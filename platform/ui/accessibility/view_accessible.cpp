@@ -1,10 +1,14 @@
 #include "platform/ui/accessibility/view_accessible.h"
 
 #include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/accessibility/covered.h"
 #include "platform/ui/accessibility/focus_ring.h"
+#include "platform/ui/accessibility/reading_order.h"
 #include "platform/ui/accessibility/tap.h"
+#include "platform/ui/controls/control.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/tap_gesture_recognizer.h"
+#include "platform/ui/controls/text_view.h"
 #include "platform/ui/core/view.h"
 
 #include <QWidget>
@@ -15,13 +19,57 @@ namespace ui {
 ViewAccessible::ViewAccessible(QWidget* widget, QAccessible::Role role)
     : QAccessibleWidget(widget, role) {}
 
-// A view becomes a window when shown without a superview, and stops being one when added to one.
+namespace {
+
+bool hasOwnTapRecognizer(const View* view) {
+    const auto recognizers = view->findChildren<TapGestureRecognizer*>(Qt::FindDirectChildrenOnly);
+    return std::any_of(recognizers.begin(), recognizers.end(),
+                       [view](const TapGestureRecognizer* recognizer) {
+                           return recognizer->isEnabled() && recognizer->view() == view;
+                       });
+}
+
+// A view that holds controls (buttons, fields, views that take a tap) is the background behind them:
+// its own tap ends editing or closes something, and the controls are what a user acts on.
+bool holdsControls(const View* view) {
+    const QList<View*> inside = view->findChildren<View*>();
+    return std::any_of(inside.begin(), inside.end(), [view](const View* each) {
+        if (!each->isVisibleTo(view) || !each->isUserInteractionEnabled()) {
+            return false;
+        }
+        const auto* textView = qobject_cast<const TextView*>(each);
+        return qobject_cast<const Control*>(each) || (textView && textView->isEditable()) ||
+               hasOwnTapRecognizer(each);
+    });
+}
+
+} // namespace
+
+// A view becomes a window when shown without a superview, and stops being one when added to one. A
+// text, picture or panel that reacts to a tap is a button to a listener.
 QAccessible::Role ViewAccessible::role() const {
     if (widget()->isWindow()) {
         return QAccessible::Window;
     }
-    return (accessibilityTraits(widget()) & AccessibilityTraitButton) != 0 ? QAccessible::PushButton
-                                                                           : QAccessibleWidget::role();
+    const unsigned traits = accessibilityTraits(widget());
+    if ((traits & AccessibilityTraitButton) != 0) {
+        return QAccessible::PushButton;
+    }
+    if ((traits & AccessibilityTraitImage) != 0) {
+        return QAccessible::Graphic;
+    }
+    const QAccessible::Role own = QAccessibleWidget::role();
+    const bool showsOnly =
+        own == QAccessible::Client || own == QAccessible::StaticText || own == QAccessible::Graphic;
+    return showsOnly && isPressable() ? QAccessible::PushButton : own;
+}
+
+QAccessible::State ViewAccessible::state() const {
+    QAccessible::State state = QAccessibleWidget::state();
+    if (!state.invisible && isCovered(widget())) {
+        state.invisible = true;
+    }
+    return state;
 }
 
 QString ViewAccessible::shownName() const {
@@ -38,13 +86,21 @@ QString ViewAccessible::shownTexts() const {
     return texts.join(QStringLiteral(", "));
 }
 
+QString ViewAccessible::ownName() const {
+    if (const QString label = accessibilityLabel(widget()); !label.isEmpty()) {
+        return label;
+    }
+    return widget()->accessibleName().isEmpty() ? shownName() : widget()->accessibleName();
+}
+
 QString ViewAccessible::text(QAccessible::Text type) const {
     switch (type) {
     case QAccessible::Name:
-        if (const QString label = accessibilityLabel(widget()); !label.isEmpty()) {
-            return label;
+        if (QWidget* row = accessibilityLabelledBy(widget())) {
+            const QString rowName = QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name);
+            return QStringList{rowName, ownName()}.join(QLatin1Char(' ')).trimmed();
         }
-        return widget()->accessibleName().isEmpty() ? shownName() : widget()->accessibleName();
+        return ownName();
     case QAccessible::Value:
         return shownValue();
     default:
@@ -52,17 +108,20 @@ QString ViewAccessible::text(QAccessible::Text type) const {
     }
 }
 
+QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+ViewAccessible::relations(QAccessible::Relation match) const {
+    auto related = QAccessibleWidget::relations(match);
+    QWidget* row = accessibilityLabelledBy(widget());
+    if (row && (match & QAccessible::Label) != 0) {
+        related.append({QAccessible::queryAccessibleInterface(row), QAccessible::Label});
+    }
+    return related;
+}
+
 // A recogniser acts only on a view that takes touches.
 bool ViewAccessible::isPressable() const {
     const auto* view = qobject_cast<const View*>(widget());
-    if (!view || !view->isUserInteractionEnabled()) {
-        return false;
-    }
-    const auto recognizers = view->findChildren<TapGestureRecognizer*>(Qt::FindDirectChildrenOnly);
-    return std::any_of(recognizers.begin(), recognizers.end(),
-                       [view](const TapGestureRecognizer* recognizer) {
-                           return recognizer->isEnabled() && recognizer->view() == view;
-                       });
+    return view && view->isUserInteractionEnabled() && hasOwnTapRecognizer(view) && !holdsControls(view);
 }
 
 void ViewAccessible::press() {
@@ -117,18 +176,34 @@ bool ViewAccessible::exposesChildWidget(const QWidget* child) const {
     return !child->isWindow() && !qobject_cast<const FocusRing*>(child);
 }
 
+// Children are read as the screen shows them, not in the order they were added.
 QList<QAccessibleInterface*> ViewAccessible::children() const {
-    QList<QAccessibleInterface*> result;
+    if ((accessibilityTraits(widget()) & AccessibilityTraitImage) != 0) {
+        return {};
+    }
+    QList<QAccessibleInterface*> found;
     for (QObject* object : widget()->children()) {
         auto* child = qobject_cast<QWidget*>(object);
-        if (!child || !exposesChildWidget(child)) {
+        if (!child || !exposesChildWidget(child) || accessibilityElementsHidden(child)) {
             continue;
         }
         if (QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(child)) {
-            result << accessible;
+            found << accessible;
         }
     }
-    return result + drawnItems();
+    found += drawnItems();
+    QList<QRect> rects;
+    rects.reserve(found.size());
+    for (QAccessibleInterface* each : found) {
+        const auto* shown = qobject_cast<const QWidget*>(each->object());
+        rects << (!shown || shown->isVisible() ? each->rect() : QRect());
+    }
+    QList<QAccessibleInterface*> ordered;
+    ordered.reserve(found.size());
+    for (const qsizetype index : readingOrder(rects)) {
+        ordered << found[index];
+    }
+    return ordered;
 }
 
 int ViewAccessible::childCount() const {

@@ -8,15 +8,21 @@
 namespace ui {
 
 // The accessible side of a view: its role, its name (the accessibility label when one is set, else
-// what the view shows), a press action that taps it when a tap recogniser listens on it, the view's
-// custom actions, and its children on the bus. Subclasses say what their kind of view shows and how
-// it is pressed.
+// what the view shows, after the text of the label that names its row), a press action that taps it
+// when a tap recogniser listens on it, the view's custom actions, and its children on the bus in the
+// screen's reading order. A view that reacts to a tap is announced as a button, whatever it shows; a
+// view that holds controls is their background, not a button. Subclasses say what their kind of view
+// shows and how it is pressed.
 class ViewAccessible : public QAccessibleWidget {
 public:
     ViewAccessible(QWidget* widget, QAccessible::Role role);
 
     [[nodiscard]] QAccessible::Role role() const override;
+    // What is covered (by a card, an alert, a menu, the album or a bar) is not showing.
+    [[nodiscard]] QAccessible::State state() const override;
     [[nodiscard]] QString text(QAccessible::Text type) const override;
+    [[nodiscard]] QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override;
 
     [[nodiscard]] QStringList actionNames() const override;
     void doAction(const QString& actionName) override;
@@ -32,7 +38,8 @@ protected:
     // The texts of the labels shown inside the view, in tree order.
     [[nodiscard]] QString shownTexts() const;
     [[nodiscard]] virtual QString shownValue() const { return {}; }
-    // Whether a press does what a tap does here; by default, when an enabled tap recogniser listens.
+    // Whether a press does what a tap does here; by default, when an enabled tap recogniser listens
+    // and the view holds no controls of its own.
     [[nodiscard]] virtual bool isPressable() const;
     // The press: a tap at the view's centre.
     virtual void press();
@@ -45,6 +52,7 @@ protected:
     [[nodiscard]] static QString pressingFor(const QString& actionName);
 
 private:
+    [[nodiscard]] QString ownName() const;
     [[nodiscard]] QList<QAccessibleInterface*> children() const;
     [[nodiscard]] QList<AccessibilityCustomAction> customActions() const;
 };

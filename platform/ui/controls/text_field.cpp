@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -398,6 +399,25 @@ bool TextField::allowsEdit(const TextEdit& edit) {
     TextFieldDelegate* delegate = _delegate.get();
     return !delegate || delegate->textFieldShouldChangeCharactersInRangeReplacementString(this, edit.range,
                                                                                           edit.replacement);
+}
+
+bool TextField::replaceCharactersInRange(TextRange range, const QString& replacement) {
+    if (!isEnabled() || (!isEditing() && !becomeFirstResponder())) {
+        return false;
+    }
+    const int length = int(text().size());
+    range.location = std::clamp(range.location, 0, length);
+    range.length = std::clamp(range.length, 0, length - range.location);
+    if (!allowsEdit({range, replacement})) {
+        return false;
+    }
+    _editor->setCursorPosition(range.location);
+    if (range.length > 0) {
+        _editor->setSelection(range.location, range.length);
+    }
+    // As typed: the editor reports the edit, and the field passes it on.
+    _editor->insert(replacement);
+    return true;
 }
 
 void TextField::clearTapped() {

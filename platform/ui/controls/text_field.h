@@ -88,6 +88,9 @@ public:
     [[nodiscard]] TextFieldDelegate* delegate() const { return _delegate.get(); }
     void setDelegate(TextFieldDelegate* delegate) { _delegate = delegate; }
     [[nodiscard]] bool isEditing() const { return isFirstResponder(); }
+    // An edit from outside the keyboard (an assistive tool setting the text): it starts editing and
+    // is checked and reported as typing is. False when the field or its delegate refuses it.
+    bool replaceCharactersInRange(TextRange range, const QString& replacement);
 
     // Where the text lies when shown and while edited, where the placeholder, the clear button and
     // the left view go; in bounds coordinates.

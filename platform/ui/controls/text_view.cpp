@@ -281,6 +281,25 @@ void TextView::didEndEditing() {
     }
 }
 
+bool TextView::replaceCharactersInRange(TextRange range, const QString& replacement) {
+    if (!_editable || (!isFirstResponder() && !becomeFirstResponder())) {
+        return false;
+    }
+    const int length = int(text().size());
+    range.location = std::clamp(range.location, 0, length);
+    range.length = std::clamp(range.length, 0, length - range.location);
+    TextViewDelegate* delegate = _delegate.get();
+    if (delegate && !delegate->textViewShouldChangeTextInRangeReplacementText(this, range, replacement)) {
+        return false;
+    }
+    QTextCursor cursor = _editor->textCursor();
+    cursor.setPosition(range.location);
+    cursor.setPosition(range.location + range.length, QTextCursor::KeepAnchor);
+    cursor.insertText(replacement);
+    _editor->setTextCursor(cursor);
+    return true;
+}
+
 bool TextView::refusesKey(QKeyEvent* event) {
     TextViewDelegate* delegate = _delegate.get();
     if (!delegate) {

@@ -79,6 +79,9 @@ public:
     void setTextContainerInset(const EdgeInsets& insets);
     [[nodiscard]] TextViewDelegate* delegate() const { return _delegate.get(); }
     void setDelegate(TextViewDelegate* delegate) { _delegate = delegate; }
+    // An edit from outside the keyboard (an assistive tool setting the text): it starts editing and
+    // is checked and reported as typing is. False when the view or its delegate refuses it.
+    bool replaceCharactersInRange(TextRange range, const QString& replacement);
 
     void layoutSubviews() override;
     // The text edit that takes the typing.

@@ -102,7 +102,7 @@ TEST_F(AccessibilityTest, EachKindOfViewReportsItsRoleNameAndActions) {
              recogniseTaps(label, &log);
              return label;
          },
-         QAccessible::StaticText,
+         QAccessible::PushButton,
          QStringLiteral("更多"),
          {kPress}},
         {"button",
@@ -130,11 +130,37 @@ TEST_F(AccessibilityTest, EachKindOfViewReportsItsRoleNameAndActions) {
              auto* button = new ui::Button(ui::ButtonType::System, {10, 10, 100, 40});
              button->setTitleForState(QStringLiteral("提交"), ui::ControlStateNormal);
              button->setEnabled(false);
-             return button;
+             return withAction(button);
          },
          QAccessible::PushButton,
          QStringLiteral("提交"),
          {}},
+        {"button that does nothing on a tap",
+         [] {
+             auto* button = new ui::Button(ui::ButtonType::Custom, {10, 10, 100, 40});
+             button->setTitleForState(QStringLiteral("已经结束"), ui::ControlStateNormal);
+             return button;
+         },
+         QAccessible::StaticText,
+         QStringLiteral("已经结束"),
+         {}},
+        {"picture button that does nothing on a tap",
+         [] {
+             return new ui::Button(ui::ButtonType::Custom, {10, 10, 10, 16});
+         },
+         QAccessible::Graphic,
+         QString(),
+         {}},
+        {"image view with a tap recogniser",
+         [&log] {
+             auto* image = new ui::ImageView(QRectF(10, 10, 80, 80));
+             ui::setAccessibilityLabel(image, QStringLiteral("选择头像"));
+             recogniseTaps(image, &log);
+             return image;
+         },
+         QAccessible::PushButton,
+         QStringLiteral("选择头像"),
+         {kPress}},
         {"icon-only button with an accessibility label",
          [] {
              auto* button = new ui::Button(ui::ButtonType::Custom, {10, 10, 40, 40});
@@ -221,9 +247,23 @@ TEST_F(AccessibilityTest, EachKindOfViewReportsItsRoleNameAndActions) {
              recogniseTaps(view, &log);
              return view;
          },
-         QAccessible::Client,
+         QAccessible::PushButton,
          QString(),
          {kPress}},
+        {"panel with a tap recogniser behind the controls it holds",
+         [&log] {
+             auto* view = new ui::View({10, 10, 300, 200});
+             recogniseTaps(view, &log);
+             auto* field = new ui::TextField({10, 10, 200, 40});
+             view->addSubview(field);
+             auto* label = new ui::Label({10, 60, 200, 30});
+             label->setText(QStringLiteral("收货人姓名："));
+             view->addSubview(label);
+             return view;
+         },
+         QAccessible::Client,
+         QString(),
+         {}},
         {"plain view with custom actions",
          [&log] {
              auto* view = new ui::View({10, 10, 50, 50});
@@ -232,7 +272,7 @@ TEST_F(AccessibilityTest, EachKindOfViewReportsItsRoleNameAndActions) {
              ui::addAccessibilityCustomAction(view, QStringLiteral("收藏"), [] {});
              return view;
          },
-         QAccessible::Client,
+         QAccessible::PushButton,
          QString(),
          {kPress, QStringLiteral("摇一摇"), QStringLiteral("收藏")}},
     };
@@ -560,7 +600,9 @@ TEST_F(AccessibilityTest, SecureFieldNeverExposesItsText) {
         for (const QString& text : everythingReadable(interface)) {
             EXPECT_FALSE(text.contains(QStringLiteral("s3cret"))) << text.toStdString();
         }
-        EXPECT_EQ(interface->textInterface()->text(0, 100), QString(secret.size(), QChar(0x2022)))
+        EXPECT_EQ(interface->textInterface()->text(0, 100), QString()) << "a password field's text";
+        EXPECT_EQ(interface->textInterface()->characterCount(), secret.size());
+        EXPECT_EQ(interface->text(QAccessible::Value), QString(secret.size(), QChar(0x2022)))
             << "how much is in, never what";
         EXPECT_EQ(interface->textInterface()->selectionCount(), 0);
         EXPECT_TRUE(interface->state().passwordEdit);
@@ -650,6 +692,126 @@ TEST_F(AccessibilityTest, FocusActionOnATextViewStartsEditingAsATap) {
     auto* textView = add(new ui::TextView({10, 10, 200, 80}));
     accessible(textView)->actionInterface()->doAction(kFocus);
     EXPECT_TRUE(textView->isFirstResponder());
+}
+
+// The names of the view's children on the bus, in the order the bus gives them.
+QStringList childNames(QWidget* view) {
+    QAccessibleInterface* interface = accessible(view);
+    QStringList names;
+    for (int index = 0; index < interface->childCount(); ++index) {
+        names << interface->child(index)->text(QAccessible::Name);
+    }
+    return names;
+}
+
+// Each layout adds its labels in the order listed, which is not the order they show in.
+TEST_F(AccessibilityTest, ChildrenAreReadInTheOrderTheScreenShowsThem) {
+    const struct {
+        const char* layout;
+        std::vector<std::pair<QString, QRectF>> labels;
+        QStringList read;
+    } layouts[] = {
+        {"rows of a list, one made last",
+         {{"105", {0, 105, 320, 60}},
+          {"245", {0, 245, 320, 60}},
+          {"315", {0, 315, 320, 60}},
+          {"455", {0, 455, 320, 60}},
+          {"175", {0, 175, 320, 60}}},
+         {"105", "175", "245", "315", "455"}},
+        {"a line made right to left",
+         {{"右", {200, 10, 60, 20}}, {"中", {100, 12, 60, 16}}, {"左", {0, 10, 60, 20}}},
+         {"左", "中", "右"}},
+        {"a bar above the page, made after it",
+         {{"页面", {0, 0, 320, 568}}, {"导航栏", {0, 20, 320, 44}}, {"状态栏", {0, 0, 320, 20}}},
+         {"状态栏", "导航栏", "页面"}},
+        {"a title over its line beside a picture",
+         {{"标题", {10, 10, 90, 15}}, {"图片", {100, 10, 54, 54}}, {"副标题", {10, 33, 85, 24}}},
+         {"标题", "副标题", "图片"}},
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.layout);
+        auto* area = add(new ui::View({0, 0, 320, 568}));
+        for (const auto& [text, frame] : layout.labels) {
+            auto* label = new ui::Label(frame);
+            label->setText(text);
+            area->addSubview(label);
+        }
+        EXPECT_EQ(childNames(area), layout.read);
+        delete area;
+    }
+}
+
+// Three rows of stars for three scores, and a written review's score beside them.
+TEST_F(AccessibilityTest, AViewTellsTheRowItBelongsToAndWhatOnlyDecoratesIsLeftOff) {
+    auto* row = add(new ui::View({0, 0, 320, 40}));
+    auto* title = new ui::Label({8, 8, 60, 24});
+    title->setText(QStringLiteral("服务态度"));
+    row->addSubview(title);
+    auto* star = withAction(new ui::Button(ui::ButtonType::Custom, {80, 11, 18, 17}));
+    row->addSubview(star);
+    ui::setAccessibilityLabel(star, QStringLiteral("1星"));
+    ui::setAccessibilityLabelledBy(star, title);
+    EXPECT_EQ(accessible(star)->text(QAccessible::Name), QStringLiteral("服务态度 1星"));
+    const auto labels = accessible(star)->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front().first, accessible(title));
+
+    auto* decoration = withAction(new ui::Button(ui::ButtonType::Custom, {300, 11, 10, 16}));
+    row->addSubview(decoration);
+    ui::setAccessibilityElementsHidden(decoration, true);
+    EXPECT_EQ(childNames(row), QStringList({"服务态度", "服务态度 1星"}));
+
+    auto* score = add(new ui::View({68, 50, 65, 10}));
+    for (int index = 0; index < 5; ++index) {
+        score->addSubview(new ui::Button(ui::ButtonType::Custom, {index * 12.0, 0, 10, 9}));
+    }
+    ui::setAccessibilityTraits(score, ui::AccessibilityTraitImage);
+    ui::setAccessibilityLabel(score, QStringLiteral("4星"));
+    EXPECT_EQ(accessible(score)->role(), QAccessible::Graphic);
+    EXPECT_EQ(accessible(score)->text(QAccessible::Name), QStringLiteral("4星"));
+    EXPECT_EQ(accessible(score)->childCount(), 0);
+}
+
+// The code field beside its button: the button's title, counting down or not, is the button's.
+TEST_F(AccessibilityTest, AFieldIsNeverNamedByTheButtonBesideIt) {
+    auto* field = add(new ui::TextField({22, 332, 144, 40}));
+    field->setPlaceholder(QStringLiteral("请输入收到的验证码"));
+    auto* button = add(withAction(new ui::Button(ui::ButtonType::Custom, {182, 332, 120, 40})));
+    for (const QString& title : {QStringLiteral("获取验证码"), QStringLiteral("请等待177秒")}) {
+        button->setTitleForState(title, ui::ControlStateNormal);
+        EXPECT_EQ(accessible(field)->text(QAccessible::Name), QStringLiteral("请输入收到的验证码"));
+    }
+}
+
+// What an assistive tool writes goes through the same checks as typing and is told the same way.
+TEST_F(AccessibilityTest, AssistiveToolsSetTheTextOfFieldsAsTypingWould) {
+    QStringList log;
+    auto* phone = add(new ui::TextField({10, 10, 200, 40}));
+    phone->setKeyboardType(ui::KeyboardType::NumberPad);
+    phone->addActionForControlEvents([&log, phone] { log << phone->text(); }, ui::ControlEventEditingChanged);
+    QAccessibleEditableTextInterface* editable = accessible(phone)->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+    editable->insertText(0, QStringLiteral("13800"));
+    editable->replaceText(3, 5, QStringLiteral("9"));
+    editable->insertText(1, QStringLiteral("abc"));
+    editable->deleteText(0, 1);
+    EXPECT_EQ(log, QStringList({"13800", "1389", "389"})) << "letters are not on a number pad";
+    EXPECT_TRUE(phone->isFirstResponder());
+
+    auto* secret = add(new ui::TextField({10, 60, 200, 40}));
+    secret->setSecureTextEntry(true);
+    secret->setText(QStringLiteral("111111"));
+    QAccessibleInterface* password = accessible(secret);
+    password->editableTextInterface()->replaceText(0, password->textInterface()->characterCount(),
+                                                   QStringLiteral("654321"));
+    EXPECT_EQ(secret->text(), QStringLiteral("654321"));
+
+    auto* textView = add(new ui::TextView({10, 110, 200, 80}));
+    textView->setText(QStringLiteral("服务"));
+    accessible(textView)->editableTextInterface()->insertText(2, QStringLiteral("很好"));
+    EXPECT_EQ(textView->text(), QStringLiteral("服务很好"));
+    textView->setEditable(false);
+    EXPECT_EQ(accessible(textView)->editableTextInterface(), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,98 @@
+#include "platform/ui/accessibility/covered.h"
+
+#include "platform/ui/accessibility/modal_layer.h"
+#include "platform/ui/controls/control.h"
+#include "platform/ui/core/view.h"
+#include "platform/ui/lists/scroll_view.h"
+
+#include <QWidget>
+
+namespace ui {
+
+namespace {
+
+// The part of the view its superviews let show, in the window's coordinates.
+QRect shownRect(const QWidget* view, const QWidget* window) {
+    QRect shown(view->mapTo(window, QPoint()), view->size());
+    for (const QWidget* parent = view->parentWidget(); parent && parent != window;
+         parent = parent->parentWidget()) {
+        shown &= QRect(parent->mapTo(window, QPoint()), parent->size());
+    }
+    return shown;
+}
+
+// Whether scrolling can bring the view, which lies in `scrollView`'s content, under its bounds.
+bool liesInScrollRange(const QWidget* view, const ScrollView* scrollView) {
+    const QRectF inContent =
+        QRectF(view->mapTo(scrollView, QPoint()), view->size()).translated(scrollView->contentOffset());
+    const QPointF least = scrollView->minimumContentOffset();
+    const QPointF most = scrollView->maximumContentOffset();
+    const QRectF range(least, QSizeF(most.x() - least.x() + scrollView->width(),
+                                     most.y() - least.y() + scrollView->height()));
+    return inContent.intersects(range);
+}
+
+// Whether `upper` is drawn over `lower`: at the view that holds both, the branch holding `upper`
+// comes later among its subviews. Neither holds the other.
+bool liesOver(const QWidget* upper, const QWidget* lower) {
+    for (const QWidget* branch = upper; branch->parentWidget(); branch = branch->parentWidget()) {
+        const QWidget* common = branch->parentWidget();
+        if (!common->isAncestorOf(lower)) {
+            continue;
+        }
+        const QWidget* other = lower;
+        while (other->parentWidget() != common) {
+            other = other->parentWidget();
+        }
+        const QObjectList& stack = common->children();
+        return stack.indexOf(branch) > stack.indexOf(other);
+    }
+    return false;
+}
+
+// A control laid over texts and pictures beside it, in the view that holds them all, is the zone that
+// opens what they tell, not a cover.
+bool isTapZoneOver(const View* hit, const QWidget* view) {
+    const auto* shown = qobject_cast<const View*>(view);
+    return qobject_cast<const Control*>(hit) && shown && !shown->isUserInteractionEnabled() &&
+           hit->parentWidget() && hit->parentWidget()->isAncestorOf(view);
+}
+
+// Whether a touch at `point` (in the view's coordinates) lands on a view drawn over it. A view that
+// takes no touches (a picture, a text) lets them through to what lies under it: that is no cover.
+bool liesUnderAnother(const QWidget* view, const QPointF& point) {
+    auto* root = qobject_cast<View*>(view->window());
+    if (!root) {
+        return false;
+    }
+    const View* hit = root->hitTest(view->mapTo(root, point) + root->bounds().topLeft());
+    return hit && hit != view && !view->isAncestorOf(hit) && !hit->isAncestorOf(view) &&
+           !isTapZoneOver(hit, view) && liesOver(hit, view);
+}
+
+bool isOutsideModalLayer(const QWidget* view, const QWidget* window) {
+    const View* layer = topmostModalLayer(window);
+    return layer && layer != view && !layer->isAncestorOf(view);
+}
+
+} // namespace
+
+bool isCovered(const QWidget* view) {
+    const QWidget* window = view->window();
+    if (isOutsideModalLayer(view, window)) {
+        return true;
+    }
+    for (const QWidget* judged = view; judged && judged != window; judged = judged->parentWidget()) {
+        const QRect shown = shownRect(judged, window);
+        if (!shown.isEmpty()) {
+            return liesUnderAnother(judged, QPointF(judged->mapFrom(window, shown.center())));
+        }
+        if (const auto* scrollView = qobject_cast<const ScrollView*>(judged->parentWidget());
+            scrollView && !liesInScrollRange(judged, scrollView)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace ui
