@@ -20,6 +20,10 @@ struct ConnectionLimits {
     // After the grace, a request on its way must have come at this rate at least.
     int slowRequestGraceMs = 5000;
     qint64 slowestBytesPerSecond = 4096;
+    // What one connection's client may leave unanswered or unread before it is closed: requests
+    // whose replies wait for an earlier one, and reply bytes not yet taken by the client.
+    int maxQueuedRequests = 32;
+    qint64 maxUnreadReplyBytes = 4 * 1024 * 1024;
 };
 
 // Accepts the connections for Qt HttpServer and watches each one's bytes before the server

@@ -7,6 +7,7 @@
 #include <QHttpServerResponder>
 #include <QPointer>
 #include <QTcpSocket>
+#include <sys/socket.h>
 
 namespace demo {
 
@@ -55,13 +56,24 @@ Request translate(const QHttpServerRequest& request) {
     return result;
 }
 
+// Closes with a reset: the replies the kernel still holds for the client are dropped as well, and
+// the client learns of the close at once, though it reads nothing.
+void reset(QTcpSocket* socket) {
+    const linger immediately{.l_onoff = 1, .l_linger = 0};
+    ::setsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &immediately,
+                 sizeof immediately);
+    socket->abort();
+}
+
 } // namespace
 
 HttpFrontend::HttpFrontend(const Router& router, ConnectionLimits limits, QObject* parent)
     : QAbstractHttpServer(parent)
     , _router(router)
     , _guard(new ConnectionGuard(
-          limits, [&router](const QString& path) { return router.bodyLimit(path); }, this)) {
+          limits, [&router](const QString& path) { return router.bodyLimit(path); }, this))
+    , _maxQueuedRequests(limits.maxQueuedRequests)
+    , _maxUnreadReplyBytes(limits.maxUnreadReplyBytes) {
     _guard->setServer(this);
 }
 
@@ -74,6 +86,9 @@ quint16 HttpFrontend::listenGuarded(const QHostAddress& address, quint16 port) {
 }
 
 bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+    if (closeWhenBackedUp(socket)) {
+        return true;
+    }
     QElapsedTimer timer;
     timer.start();
     Request translated = translate(request);
@@ -96,6 +111,31 @@ bool HttpFrontend::handleRequest(const QHttpServerRequest& request, QTcpSocket* 
             writeReplies(client);
         }
     });
+    return true;
+}
+
+bool HttpFrontend::closeWhenBackedUp(QTcpSocket* socket) {
+    const auto it = _answers.constFind(socket);
+    if (it == _answers.cend()) {
+        return false;
+    }
+    // The replies that wait for an earlier one are unread as well.
+    qint64 unreadBytes = socket->bytesToWrite();
+    for (const auto& answer : *it) {
+        if (answer->reply.has_value()) {
+            unreadBytes += answer->reply->body.size();
+        }
+    }
+    const auto queued = static_cast<qint64>(it->size());
+    if (queued < _maxQueuedRequests && unreadBytes <= _maxUnreadReplyBytes) {
+        return false;
+    }
+    foundation::log(
+        QStringLiteral("closed a connection with %1 requests unanswered and %2 reply bytes unread")
+            .arg(queued)
+            .arg(unreadBytes));
+    _answers.erase(it);
+    reset(socket);
     return true;
 }
 

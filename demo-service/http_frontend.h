@@ -18,7 +18,8 @@ namespace demo {
 // (method, path, HTTP status, envelope status, time) without fields, so no secret reaches the log.
 // Its connections come through a ConnectionGuard, which holds the limits on them. A connection's
 // replies go out in the order its requests came, so a client that sends the next request before
-// the last reply has come pairs each reply with its request.
+// the last reply has come pairs each reply with its request. A client that sends requests
+// without reading the replies is closed once they pile up past ConnectionLimits.
 class HttpFrontend : public QAbstractHttpServer {
     Q_OBJECT
 public:
@@ -41,12 +42,17 @@ private:
     };
 
     [[nodiscard]] quint64 connectionOf(QTcpSocket* socket);
+    // Closes the connection when its client has left more requests unanswered, or more reply
+    // bytes unread, than a connection may hold; true when it did.
+    bool closeWhenBackedUp(QTcpSocket* socket);
     // Writes the connection's replies that have come, up to the first one still due.
     void writeReplies(QTcpSocket* socket);
     void write(QTcpSocket* socket, Answer& answer);
 
     const Router& _router;
     ConnectionGuard* _guard;
+    int _maxQueuedRequests;
+    qint64 _maxUnreadReplyBytes;
     quint64 _lastConnection = 0;
     // Each connection's requests whose replies are still to be written, in the order they came.
     QHash<QTcpSocket*, std::deque<std::shared_ptr<Answer>>> _answers;

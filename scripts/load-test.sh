@@ -18,7 +18,13 @@
 #      UPLOAD_ROUNDS times over, with the slowest health check meanwhile;
 #   8. the health checks a new client gets answered while all the connections the service takes
 #      are held, in equal shares by 2 and by 4 addresses, by heads sent a byte every half
-#      second, for TRICKLE_SECONDS.
+#      second, for TRICKLE_SECONDS;
+#   9. the service's resident memory before, while one connection sends UNREAD_REQUESTS requests for
+#      a 20 KB picture back to back and reads none of the replies, and after it has gone, and
+#      whether the service closed that connection;
+#  10. a phone's code checks locked by wrong guesses, then LOCKOUT_OTHERS wrong code checks of other
+#      phones without a token: the locked phone's status afterwards (10022 while it stays locked),
+#      the seconds the flood took and how many of it were refused as busy (10503).
 # With a second binary (an older build) it measures that one too, in the same run, and prints
 # the new figures against it.
 #
@@ -35,6 +41,8 @@
 #   UNFINISHED_UPLOADS   connections of phase 7 (default: 40)
 #   UPLOAD_ROUNDS        rounds of phase 7 (default: 3)
 #   TRICKLE_SECONDS      length of phase 8 (default: 15)
+#   UNREAD_REQUESTS      requests of phase 9 (default: 20000)
+#   LOCKOUT_OTHERS       other phones of phase 10 (default: 52000)
 #   PORT                 loopback port (default: 18090)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -51,6 +59,8 @@ flood="${FLOOD_CONNECTIONS:-4200}"
 unfinished="${UNFINISHED_UPLOADS:-40}"
 upload_rounds="${UPLOAD_ROUNDS:-3}"
 trickle_seconds="${TRICKLE_SECONDS:-15}"
+unread_requests="${UNREAD_REQUESTS:-20000}"
+lockout_others="${LOCKOUT_OTHERS:-52000}"
 # What the service takes at most, as it holds below its open-file limit, which it raises as far as allowed.
 capacity=$(($(ulimit -Hn) - 64 < 4096 ? $(ulimit -Hn) - 64 : 4096))
 threads=4
@@ -206,6 +216,20 @@ measure_address_trickle() {
     done | tr '\n' ' '
 }
 
+# Prints "rss_before rss_held rss_after closed" for phase 9.
+measure_unread_replies() {
+    start_service "$1"
+    /usr/bin/python3 "$root/scripts/load/unread_replies.py" "$port" "$pid" "$unread_requests"
+    stop_service
+}
+
+# Prints "locked_status seconds busy" for phase 10.
+measure_lockout_flush() {
+    start_service "$1"
+    /usr/bin/python3 "$root/scripts/load/lockout_flush.py" "$port" "$lockout_others"
+    stop_service
+}
+
 requests_per_second() {
     sed -n 's/^Requests\/sec: *\([0-9.]*\)/\1/p' "$1"
 }
@@ -259,7 +283,8 @@ PYTHON
     stop_service
     echo "$version_rps $health $logins_rps $idle_health $(measure_empty_parts_upload "$1")" \
         "$(measure_oversized_phones "$1") $(measure_login_flood "$1")" \
-        "$(measure_unfinished_uploads "$1") $(measure_address_trickle "$1")"
+        "$(measure_unfinished_uploads "$1") $(measure_address_trickle "$1")" \
+        "$(measure_unread_replies "$1") $(measure_lockout_flush "$1")"
 }
 
 report() {
@@ -280,6 +305,10 @@ report() {
          "${figures[21]} refused a round at most)"
     echo "  new client while 2 / 4 addresses trickle heads on all $capacity connections:" \
          "${figures[22]}/${figures[23]} and ${figures[24]}/${figures[25]} health checks served"
+    echo "  memory with $unread_requests replies left unread on one connection: ${figures[26]} MB before," \
+         "${figures[27]} MB held, ${figures[28]} MB after (closed by the service: ${figures[29]})"
+    echo "  locked phone after $lockout_others other phones' code checks: status ${figures[30]}" \
+         "(10022: still locked; ${figures[31]} s, ${figures[32]} refused as busy)"
 }
 
 new=$(measure "$service")
@@ -299,4 +328,7 @@ if [ -n "$baseline" ]; then
     awk -v n="${n[18]}" -v o="${o[18]}" -v nb="${n[17]}" -v ob="${o[17]}" \
         'BEGIN { printf "  growth with unfinished uploads: %d MB against %d MB (%.2f x)\n", n - nb, o - ob, (n - nb) / (o - ob) }'
     awk -v n="${n[19]}" -v o="${o[19]}" 'BEGIN { printf "  memory after unfinished uploads: %d MB against %d MB\n", n, o }'
+    awk -v n="${n[27]}" -v o="${o[27]}" -v nb="${n[26]}" -v ob="${o[26]}" \
+        'BEGIN { printf "  growth with unread replies:     %d MB against %d MB\n", n - nb, o - ob }'
+    echo "  locked phone after the flood:    status ${n[30]} against ${o[30]}"
 fi

@@ -13,19 +13,13 @@ import threading
 import time
 import urllib.request
 
+from service_memory import resident_megabytes
+
 PORT, PID, COUNT, ROUNDS = (int(argument) for argument in sys.argv[1:5])
 BODY_BYTES = 8 * 1024 * 1024
 HEAD = ("POST /storage/quellary HTTP/1.1\r\nHost: 127.0.0.1\r\n"
         "Content-Type: multipart/form-data; boundary=B\r\nContent-Length: %d\r\n\r\n" % BODY_BYTES).encode()
 BODY = b"x" * (BODY_BYTES - 1)
-
-
-def resident_megabytes():
-    with open("/proc/%d/status" % PID) as status:
-        for line in status:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1]) // 1024
-    return 0
 
 
 def health_ms():
@@ -61,7 +55,7 @@ def one_round():
         sender.start()
     for sender in senders:
         sender.join()
-    loaded = resident_megabytes()
+    loaded = resident_megabytes(PID)
     health = health_ms()
     for connection in held:
         connection.close()
@@ -69,7 +63,7 @@ def one_round():
     return loaded, health, sum(refused)
 
 
-before = resident_megabytes()
+before = resident_megabytes(PID)
 rounds = [one_round() for _ in range(ROUNDS)]
-print("%d %d %d %.1f %d" % (before, max(r[0] for r in rounds), resident_megabytes(), max(r[1] for r in rounds),
+print("%d %d %d %.1f %d" % (before, max(r[0] for r in rounds), resident_megabytes(PID), max(r[1] for r in rounds),
                             max(r[2] for r in rounds)))

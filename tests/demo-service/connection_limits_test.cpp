@@ -6,9 +6,16 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
 #include <future>
 #include <gtest/gtest.h>
 #include <memory>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 using demo::ConnectionLimits;
@@ -58,6 +65,49 @@ private:
     QTcpSocket _socket;
     QByteArray _received;
     QTimer _trickle;
+};
+
+// A client that sends and never reads, with a small receive buffer, so that the replies pile up
+// in the service rather than in the kernel.
+class UnreadConnection {
+public:
+    explicit UnreadConnection(quint16 port)
+        : _socket(::socket(AF_INET, SOCK_STREAM, 0)) {
+        const int receiveBuffer = 4096;
+        ::setsockopt(_socket, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::connect(_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::fcntl(_socket, F_SETFL, ::fcntl(_socket, F_GETFL) | O_NONBLOCK);
+    }
+    ~UnreadConnection() { ::close(_socket); }
+    UnreadConnection(const UnreadConnection&) = delete;
+    UnreadConnection& operator=(const UnreadConnection&) = delete;
+
+    // Sends all the bytes while the service reads them; false once it has closed the connection.
+    bool send(const QByteArray& bytes) {
+        for (qsizetype sent = 0; sent < bytes.size();) {
+            const ssize_t written =
+                ::send(_socket, bytes.constData() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (written >= 0) {
+                sent += written;
+            } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                QTest::qWait(5);
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+    [[nodiscard]] bool closedByService() const {
+        pollfd state{.fd = _socket, .events = 0, .revents = 0};
+        return ::poll(&state, 1, 0) > 0 && (state.revents & (POLLHUP | POLLERR)) != 0;
+    }
+
+private:
+    int _socket;
 };
 
 // Holds every worker of the service busy until it goes, so that logins wait for theirs.
@@ -123,6 +173,11 @@ QByteArray healthRequest() {
     return "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
 }
 
+// A request whose reply is a picture of about 20 KB.
+QByteArray pictureRequest() {
+    return "GET /images/activity/4001.png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+}
+
 class ConnectionLimitsTest : public ::testing::Test {
 protected:
     explicit ConnectionLimitsTest(ConnectionLimits limits = {})
@@ -157,6 +212,21 @@ protected:
     ShortRequestDeadlines()
         : ConnectionLimitsTest(
               {.headTimeoutMs = 500, .slowRequestGraceMs = 300, .slowestBytesPerSecond = 2000}) {}
+};
+
+class ShortRequestQueue : public ConnectionLimitsTest {
+protected:
+    static constexpr int kQueuedRequests = 4;
+
+    ShortRequestQueue()
+        : ConnectionLimitsTest({.maxQueuedRequests = kQueuedRequests}) {}
+};
+
+class SmallUnreadReplies : public ConnectionLimitsTest {
+protected:
+    // Less than one picture's reply.
+    SmallUnreadReplies()
+        : ConnectionLimitsTest({.maxUnreadReplyBytes = 1024}) {}
 };
 
 } // namespace
@@ -472,4 +542,67 @@ TEST_F(ConnectionLimitsTest, RequestsSentBeforeTheirRepliesAreAnsweredInTheirOrd
     EXPECT_TRUE(replies[1].endsWith(healthBody)) << replies[1].toStdString();
     EXPECT_TRUE(replies[2].contains(R"("status":10000)") && !replies[2].endsWith(healthBody))
         << replies[2].toStdString();
+}
+
+TEST_F(ShortRequestQueue, AConnectionIsClosedWhenMoreRequestsWaitForAnEarlierReplyThanItMayQueue) {
+    auto& workers = service.service().state().workers;
+    const QByteArray login =
+        QByteArray("phone=") + demo::testing::kDemoPhone + "&password=" + demo::testing::kDemoPassword;
+    const struct {
+        const char* what;
+        int requestsAfterTheLogin;
+        int repliesExpected;
+    } cases[] = {
+        {"as many as it may queue", kQueuedRequests - 1, kQueuedRequests},
+        {"one more", kQueuedRequests, 0},
+    };
+    for (const auto& c : cases) {
+        HeldWorkers held(workers);
+        RawConnection connection(service.service().port());
+        connection.send(postHead("/custom/v1/user/login", login.size()) + login +
+                        healthRequest().repeated(c.requestsAfterTheLogin));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&workers] { return workers.jobCount() == demo::WorkerPool::defaultThreadCount() + 1; }, kWaitMs))
+            << c.what;
+        // The requests after the login are read once the server has handed it on.
+        if (c.repliesExpected == 0) {
+            EXPECT_TRUE(connection.waitUntilClosed()) << c.what;
+        }
+        held.release();
+        if (c.repliesExpected > 0) {
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return repliesIn(connection.received()).size() == c.repliesExpected; }, kWaitMs))
+                << c.what << ": " << connection.received().toStdString();
+            EXPECT_FALSE(connection.closed()) << c.what;
+        }
+        EXPECT_TRUE(connection.received().isEmpty() == (c.repliesExpected == 0)) << c.what;
+        EXPECT_TRUE(QTest::qWaitFor([&workers] { return workers.jobCount() == 0; }, kWaitMs));
+    }
+}
+
+TEST_F(SmallUnreadReplies, AClientThatReadsNoRepliesIsClosedAndOneThatReadsThemIsServed) {
+    // Each reply read before the next request: however large, it never piles up.
+    RawConnection reading(service.service().port());
+    for (int request = 1; request <= 10; ++request) {
+        reading.send(pictureRequest());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return repliesIn(reading.received()).size() == request; }, kWaitMs))
+            << request;
+    }
+    EXPECT_TRUE(repliesIn(reading.received()).last().startsWith("HTTP/1.1 200 "));
+
+    // Sent back to back and never read, the replies fill what the kernel takes, then pile up in
+    // the service: far more of them than would fill the kernel's buffers.
+    constexpr int kBatch = 50;
+    constexpr int kMostRequests = 2000;
+    UnreadConnection unread(service.service().port());
+    int sent = 0;
+    while (sent < kMostRequests && !unread.closedByService() &&
+           unread.send(pictureRequest().repeated(kBatch))) {
+        sent += kBatch;
+        QTest::qWait(1);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&unread] { return unread.closedByService(); }, kQueuedChecksWaitMs))
+        << sent << " requests sent";
+    ServiceClient client(service.origin());
+    EXPECT_EQ(client.get("/health").status(), 10000);
 }
