@@ -85,6 +85,45 @@ TEST_F(AppTest, SwipingPastTheFourthWelcomePageFadesTheTabBarIn) {
     EXPECT_EQ(driver::navigationStack(tab(tabBar, 0)).size(), 1u);
 }
 
+// A drag that carries the pages to the position past the last one, where the edge holds them, is let
+// go where they already rest: nothing is left to decelerate, and the tab bar fades in all the same.
+// With a mouse that is a swipe whose momentum the next drag cuts short, or one long drag.
+TEST_F(AppTest, ADragLetGoAtThePositionPastTheLastPageFadesTheTabBarIn) {
+    for (const bool cutShort : {false, true}) {
+        SCOPED_TRACE(cutShort ? "a swipe cut short by the next drag" : "one long drag");
+        launch();
+        auto welcome = std::dynamic_pointer_cast<WelcomeViewController>(window()->rootViewController());
+        ASSERT_TRUE(welcome);
+        ui::ScrollView* scrollView = welcome->scrollView();
+        const double width = scrollView->frame().width();
+        for (int page = 1; page <= 3; ++page) {
+            swipe(scrollView, 1);
+        }
+        ASSERT_EQ(welcome->pageControl()->currentPage(), 3);
+        if (cutShort) {
+            ui::setAnimationsFinishImmediately(false);
+            scrollView->beginDragging({width * 0.9, 300});
+            scrollView->dragTo({width * 0.5, 300});
+            scrollView->dragTo({width * 0.2, 300});
+            scrollView->endDragging();
+            ASSERT_LT(scrollView->contentOffset().x(), 4 * width);
+            scrollView->beginDragging({width * 0.9, 300});
+            scrollView->dragTo({width * 0.1, 300});
+            scrollView->endDragging();
+            driver::settle();
+            ui::finishRunningAnimations();
+            ui::setAnimationsFinishImmediately(true);
+        } else {
+            swipe(scrollView, 2);
+        }
+        EXPECT_EQ(scrollView->contentOffset().x(), 4 * width);
+        EXPECT_NE(tabBarRoot(window()), nullptr);
+        quit();
+        foundation::UserDefaults::standardUserDefaults().removeObjectForKey(
+            QLatin1String(AppDelegate::kFirstTimeLoginKey));
+    }
+}
+
 // A keyboard or screen-reader user leaves the pages too: each page is named by what it shows and
 // offers its next (last: finish) action; Right arrow and Enter do the same.
 TEST_F(AppTest, WelcomePagesAreNamedAndLeftByTheirActionsOrTheKeys) {
