@@ -41,6 +41,15 @@ void swipe(ui::ScrollView* scrollView, double pages) {
     driver::settle();
 }
 
+// The welcome pages of a first launch, swiped on to the fourth page; null where the window shows none.
+std::shared_ptr<WelcomeViewController> welcomeOnTheFourthPage(ui::Window* window) {
+    auto welcome = std::dynamic_pointer_cast<WelcomeViewController>(window->rootViewController());
+    for (int page = 1; welcome && page <= 3; ++page) {
+        swipe(welcome->scrollView(), 1);
+    }
+    return welcome;
+}
+
 MainTabBarController* tabBarRoot(ui::Window* window) {
     const ui::ViewControllerPtr root = window->rootViewController();
     return root && typeid(*root) == typeid(MainTabBarController)
@@ -92,14 +101,11 @@ TEST_F(AppTest, ADragLetGoAtThePositionPastTheLastPageFadesTheTabBarIn) {
     for (const bool cutShort : {false, true}) {
         SCOPED_TRACE(cutShort ? "a swipe cut short by the next drag" : "one long drag");
         launch();
-        auto welcome = std::dynamic_pointer_cast<WelcomeViewController>(window()->rootViewController());
+        const auto welcome = welcomeOnTheFourthPage(window());
         ASSERT_TRUE(welcome);
+        ASSERT_EQ(welcome->pageControl()->currentPage(), 3);
         ui::ScrollView* scrollView = welcome->scrollView();
         const double width = scrollView->frame().width();
-        for (int page = 1; page <= 3; ++page) {
-            swipe(scrollView, 1);
-        }
-        ASSERT_EQ(welcome->pageControl()->currentPage(), 3);
         if (cutShort) {
             ui::setAnimationsFinishImmediately(false);
             scrollView->beginDragging({width * 0.9, 300});
@@ -177,14 +183,11 @@ TEST_F(AppTest, WelcomePagesAreNamedAndLeftByTheirActionsOrTheKeys) {
 // Past the fourth page the dots go and a picture shows under the tab bar fading in, never a blank page.
 TEST_F(AppTest, LeavingTheWelcomePagesFadesOverAPictureWithoutTheDots) {
     launch();
-    auto welcome = std::dynamic_pointer_cast<WelcomeViewController>(window()->rootViewController());
+    const auto welcome = welcomeOnTheFourthPage(window());
     ASSERT_TRUE(welcome);
+    ASSERT_EQ(welcome->pageControl()->currentPage(), 3);
     ui::ScrollView* scrollView = welcome->scrollView();
     const double width = scrollView->frame().width();
-    for (int page = 1; page <= 3; ++page) {
-        swipe(scrollView, 1);
-    }
-    ASSERT_EQ(welcome->pageControl()->currentPage(), 3);
     EXPECT_FALSE(welcome->pageControl()->isHidden());
     scrollView->setContentOffset({3.5 * width, 0});
     EXPECT_TRUE(welcome->pageControl()->isHidden()) << "while the fifth position comes in";
