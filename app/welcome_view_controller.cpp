@@ -90,6 +90,15 @@ void WelcomeViewController::scrollViewDidScroll(ui::ScrollView* scrollView) {
     pageControl()->setHidden(scrollView->contentOffset().x() > lastPage);
 }
 
+// A drag let go where the pages already rest has nothing left to decelerate: it comes to rest there.
+// That is how a drag that the edge held at the position past the last page ends.
+void WelcomeViewController::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView* scrollView,
+                                                                   bool decelerate) {
+    if (!decelerate) {
+        scrollViewDidEndDecelerating(scrollView);
+    }
+}
+
 void WelcomeViewController::scrollViewDidEndDecelerating(ui::ScrollView* scrollView) {
     const int index = int(std::trunc(scrollView->contentOffset().x() / scrollView->frame().width()));
     pageControl()->setCurrentPage(index);

@@ -23,6 +23,7 @@ public:
     [[nodiscard]] ui::PageControl* pageControl();
 
     void scrollViewDidScroll(ui::ScrollView* scrollView) override;
+    void scrollViewDidEndDraggingWillDecelerate(ui::ScrollView* scrollView, bool decelerate) override;
     void scrollViewDidEndDecelerating(ui::ScrollView* scrollView) override;
 
     // Goes to the page as a swipe coming to rest there does; past the last page the tab bar fades in.

@@ -41,6 +41,15 @@ void swipe(ui::ScrollView* scrollView, double pages) {
     driver::settle();
 }
 
+// The welcome pages of a first launch, swiped on to the fourth page; null where the window shows none.
+std::shared_ptr<WelcomeViewController> welcomeOnTheFourthPage(ui::Window* window) {
+    auto welcome = std::dynamic_pointer_cast<WelcomeViewController>(window->rootViewController());
+    for (int page = 1; welcome && page <= 3; ++page) {
+        swipe(welcome->scrollView(), 1);
+    }
+    return welcome;
+}
+
 MainTabBarController* tabBarRoot(ui::Window* window) {
     const ui::ViewControllerPtr root = window->rootViewController();
     return root && typeid(*root) == typeid(MainTabBarController)
@@ -83,6 +92,42 @@ TEST_F(AppTest, SwipingPastTheFourthWelcomePageFadesTheTabBarIn) {
     EXPECT_EQ(tabBar->view()->superview(), window());
     // The message that came while the welcome pages showed is gone.
     EXPECT_EQ(driver::navigationStack(tab(tabBar, 0)).size(), 1u);
+}
+
+// A drag that carries the pages to the position past the last one, where the edge holds them, is let
+// go where they already rest: nothing is left to decelerate, and the tab bar fades in all the same.
+// With a mouse that is a swipe whose momentum the next drag cuts short, or one long drag.
+TEST_F(AppTest, ADragLetGoAtThePositionPastTheLastPageFadesTheTabBarIn) {
+    for (const bool cutShort : {false, true}) {
+        SCOPED_TRACE(cutShort ? "a swipe cut short by the next drag" : "one long drag");
+        launch();
+        const auto welcome = welcomeOnTheFourthPage(window());
+        ASSERT_TRUE(welcome);
+        ASSERT_EQ(welcome->pageControl()->currentPage(), 3);
+        ui::ScrollView* scrollView = welcome->scrollView();
+        const double width = scrollView->frame().width();
+        if (cutShort) {
+            ui::setAnimationsFinishImmediately(false);
+            scrollView->beginDragging({width * 0.9, 300});
+            scrollView->dragTo({width * 0.5, 300});
+            scrollView->dragTo({width * 0.2, 300});
+            scrollView->endDragging();
+            ASSERT_LT(scrollView->contentOffset().x(), 4 * width);
+            scrollView->beginDragging({width * 0.9, 300});
+            scrollView->dragTo({width * 0.1, 300});
+            scrollView->endDragging();
+            driver::settle();
+            ui::finishRunningAnimations();
+            ui::setAnimationsFinishImmediately(true);
+        } else {
+            swipe(scrollView, 2);
+        }
+        EXPECT_EQ(scrollView->contentOffset().x(), 4 * width);
+        EXPECT_NE(tabBarRoot(window()), nullptr);
+        quit();
+        foundation::UserDefaults::standardUserDefaults().removeObjectForKey(
+            QLatin1String(AppDelegate::kFirstTimeLoginKey));
+    }
 }
 
 // A keyboard or screen-reader user leaves the pages too: each page is named by what it shows and
@@ -138,14 +183,11 @@ TEST_F(AppTest, WelcomePagesAreNamedAndLeftByTheirActionsOrTheKeys) {
 // Past the fourth page the dots go and a picture shows under the tab bar fading in, never a blank page.
 TEST_F(AppTest, LeavingTheWelcomePagesFadesOverAPictureWithoutTheDots) {
     launch();
-    auto welcome = std::dynamic_pointer_cast<WelcomeViewController>(window()->rootViewController());
+    const auto welcome = welcomeOnTheFourthPage(window());
     ASSERT_TRUE(welcome);
+    ASSERT_EQ(welcome->pageControl()->currentPage(), 3);
     ui::ScrollView* scrollView = welcome->scrollView();
     const double width = scrollView->frame().width();
-    for (int page = 1; page <= 3; ++page) {
-        swipe(scrollView, 1);
-    }
-    ASSERT_EQ(welcome->pageControl()->currentPage(), 3);
     EXPECT_FALSE(welcome->pageControl()->isHidden());
     scrollView->setContentOffset({3.5 * width, 0});
     EXPECT_TRUE(welcome->pageControl()->isHidden()) << "while the fifth position comes in";

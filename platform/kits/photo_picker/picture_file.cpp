@@ -1,6 +1,7 @@
 #include "platform/kits/photo_picker/picture_file.h"
 
 #include "platform/foundation/dispatch.h"
+#include "platform/foundation/picture_shrinking.h"
 #include "platform/foundation/regular_file.h"
 #include "platform/ui/controls/alert_view.h"
 
@@ -32,35 +33,6 @@ QString refusalOf(Failure failure, const QString& name) {
     return {};
 }
 
-// Qt shrinks a picture past half its size in the picture's own pixel format, which goes wrong for
-// 1-bit pictures (noise), palettes (their transparency is lost) and 16-bit colour with alpha (the
-// alpha counts twice). Decoders shrink only the formats that come out right; the rest is decoded
-// whole and shrunk from 8-bit colour.
-bool shrinksRightInItsFormat(QImage::Format format) {
-    switch (format) {
-    case QImage::Format_RGB32:
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-    case QImage::Format_Grayscale8:
-    case QImage::Format_Grayscale16:
-    case QImage::Format_RGBX64:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// `image` shrunk to cover `fitIn`, by way of 8-bit colour.
-QImage shrunkInColour(const QImage& image, const QSize& fitIn) {
-    if (image.isNull()) {
-        return image;
-    }
-    const QImage colour = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                        : QImage::Format_RGB32);
-    return colour.scaled(image.size().scaled(fitIn, Qt::KeepAspectRatioByExpanding), Qt::IgnoreAspectRatio,
-                         Qt::SmoothTransformation);
-}
-
 } // namespace
 
 PictureFile::Read PictureFile::readNow(const QString& path, const QSize& fitIn) {
@@ -79,11 +51,13 @@ PictureFile::Read PictureFile::readNow(const QString& path, const QSize& fitIn) 
         size.height() <= fitIn.height()) {
         return {reader.read(), {}};
     }
-    if (shrinksRightInItsFormat(reader.imageFormat())) {
+    // Decoders shrink only the formats that come out right; the rest is decoded whole and shrunk after.
+    if (foundation::shrinksRightInItsFormat(reader.imageFormat())) {
         reader.setScaledSize(size.scaled(fitIn, Qt::KeepAspectRatioByExpanding));
         return {reader.read(), {}};
     }
-    return {shrunkInColour(reader.read(), fitIn), {}};
+    const QImage whole = reader.read();
+    return {foundation::shrunkPicture(whole, whole.size().scaled(fitIn, Qt::KeepAspectRatioByExpanding)), {}};
 }
 
 void PictureFile::read(const QString& path, QObject* context, Completion completion, const QSize& fitIn) {

@@ -1,5 +1,7 @@
 #include "platform/ui/lists/page_pictures.h"
 
+#include "platform/foundation/picture_shrinking.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPointer>
@@ -64,9 +66,12 @@ void PagePictures::showOn(QTextDocument* document) {
 void PagePictures::keep(const QUrl& url, const QImage& picture) {
     const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1;
     const int widest = _document != nullptr ? qCeil(_document->textWidth() * ratio) : 0;
-    _pictures.insert(url, widest > 0 && picture.width() > widest
-                              ? picture.scaledToWidth(widest, Qt::SmoothTransformation)
-                              : picture);
+    if (widest <= 0 || picture.width() <= widest) {
+        _pictures.insert(url, picture);
+        return;
+    }
+    const int height = std::max(1, qRound(double(picture.height()) * widest / picture.width()));
+    _pictures.insert(url, foundation::shrunkPicture(picture, {widest, height}));
 }
 
 QUrl PagePictures::sourceOf(const QTextDocument* document, const QTextFormat& format) {

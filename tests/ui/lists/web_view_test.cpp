@@ -30,17 +30,6 @@ StubReply page(const QByteArray& html) {
     return reply;
 }
 
-StubReply redPicture(QSize size = {40, 40}) {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(Qt::red);
-    StubReply reply;
-    QBuffer buffer(&reply.body);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    reply.contentType = "image/png";
-    return reply;
-}
-
 struct WebViewTest : ::testing::Test {
     void SetUp() override {
         net::ImageLoader::shared().clearCache();
@@ -72,7 +61,7 @@ TEST_F(WebViewTest, ShowsThePageWithItsPictureAndRunsNoScript) {
     server.setReply("/product/getProductDetail/7",
                     page("<html><body><p>赠品详情</p><img src=\"/pic.png\" width=\"40\" height=\"40\">"
                          "<script>document.write('脚本运行了');</script></body></html>"));
-    server.setReply("/pic.png", redPicture());
+    server.setReply("/pic.png", StubReply::png(Qt::red, {40, 40}));
     load("/product/getProductDetail/7");
     EXPECT_EQ(loads.finished, 1);
     EXPECT_EQ(server.requestsTo("/pic.png").size(), 1);
@@ -97,7 +86,7 @@ TEST_F(WebViewTest, APictureWiderThanTheViewIsShrunkToItsWidth) {
     server.setReply("/product/getProductDetail/8",
                     page("<html><head><style>body{margin:8px}img{width:100%}</style></head>"
                          "<body><p>详情</p><img src=\"/wide.png\"></body></html>"));
-    server.setReply("/wide.png", redPicture({800, 400}));
+    server.setReply("/wide.png", StubReply::png(Qt::red, {800, 400}));
     load("/product/getProductDetail/8");
     ASSERT_EQ(loads.finished, 1);
     const QTextBrowser* browser = web.findChild<QTextBrowser*>();
@@ -105,6 +94,42 @@ TEST_F(WebViewTest, APictureWiderThanTheViewIsShrunkToItsWidth) {
     EXPECT_EQ(browser->horizontalScrollBar()->maximum(), 0);
     EXPECT_LT(web.contentHeight(), 400);
     EXPECT_GT(web.contentHeight(), 100);
+}
+
+// A 1-bit photo shrunk to less than half its width keeps its colours: left half red, right half blue.
+TEST_F(WebViewTest, AOneBitPictureShrunkPastHalfItsWidthKeepsItsColours) {
+    QImage picture(800, 400, QImage::Format_Mono);
+    picture.setColorTable({QColor(Qt::red).rgb(), QColor(Qt::blue).rgb()});
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.setPixel(x, y, x < picture.width() / 2 ? 0 : 1);
+        }
+    }
+    StubReply file;
+    QBuffer buffer(&file.body);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    file.contentType = "image/png";
+    server.setReply("/one-bit.png", file);
+    server.setReply("/one-bit",
+                    page("<html><body style=\"margin:0\"><img src=\"/one-bit.png\"></body></html>"));
+    load("/one-bit");
+    ASSERT_EQ(loads.finished, 1);
+    web.setShowsScrollIndicators(false);
+    web.setFrame({0, 0, 320, web.contentHeight()});
+    const QImage shot = web.grab().toImage();
+    QStringList wrong;
+    for (int row = 1; row < 4; ++row) {
+        for (int column = 1; column < 8; column += 2) {
+            const QPoint at(column * 300 / 8, row * 120 / 4);
+            const QColor expected = column < 4 ? QColor(Qt::red) : QColor(Qt::blue);
+            const QColor shown = shot.pixelColor(at);
+            if (shown != expected) {
+                wrong += QStringLiteral("(%1,%2) %3").arg(at.x()).arg(at.y()).arg(shown.name());
+            }
+        }
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(", ").toStdString();
 }
 
 // A detail page as the service writes it: paragraphs with a line height of 1.5, then pictures.
@@ -137,8 +162,8 @@ TEST_F(WebViewTest, TheContentHeightIsThePagesTextAndPicturesAsDrawn) {
     load("/text");
     const double textHeight = web.contentHeight();
 
-    StubReply small = redPicture({200, 100});
-    StubReply wide = redPicture({800, 400});
+    StubReply small = StubReply::png(Qt::red, {200, 100});
+    StubReply wide = StubReply::png(Qt::red, {800, 400});
     small.held = wide.held = true;
     server.setReply("/small.png", small);
     server.setReply("/wide.png", wide);
