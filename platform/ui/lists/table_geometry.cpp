@@ -117,6 +117,20 @@ double TableGeometry::sectionHeight(int section) const {
     return footerTop(section) + footerHeight(section) - sectionTop(section);
 }
 
+int TableGeometry::sectionReachingBelow(double y) const {
+    int first = 0;
+    int last = numberOfSections();
+    while (first < last) {
+        const int middle = (first + last) / 2;
+        if (footerTop(middle) + footerHeight(middle) > y) {
+            last = middle;
+        } else {
+            first = middle + 1;
+        }
+    }
+    return first;
+}
+
 std::optional<IndexPath> TableGeometry::rowAtOrAfter(double y) const {
     // The last section that starts at or above y, then the row inside it.
     int first = 0;

@@ -43,6 +43,8 @@ public:
     [[nodiscard]] double footerHeight(int section) const { return _sections[size_t(section)].footerHeight; }
     [[nodiscard]] double sectionHeight(int section) const;
 
+    // The first section whose band reaches below `y`, or numberOfSections() when none does.
+    [[nodiscard]] int sectionReachingBelow(double y) const;
     // The first row whose band reaches below `y` (rows of zero height are skipped), or none.
     [[nodiscard]] std::optional<IndexPath> rowAtOrAfter(double y) const;
     // The row after `path` in table order, or none.
