@@ -54,6 +54,8 @@ public:
 
 private:
     [[nodiscard]] int globalIndex(const IndexPath& path) const;
+    // The section and row of the row at that index in table order.
+    [[nodiscard]] IndexPath pathOfRow(int global) const;
     [[nodiscard]] double prefix(int count) const;      // the heights of the first `count` rows
     [[nodiscard]] int rowsWithin(double height) const; // how many first rows fit in `height`
     void add(int index, double delta);
