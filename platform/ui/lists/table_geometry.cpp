@@ -4,18 +4,18 @@
 
 namespace ui {
 
-void TableGeometry::reset(const std::vector<Section>& sections, double estimatedRowHeight) {
-    _sections = sections;
-    _firstRow.assign(sections.size(), 0);
-    _headersBefore.assign(sections.size(), 0);
+void TableGeometry::reset(std::vector<Section> sections, double estimatedRowHeight) {
+    _sections = std::move(sections);
+    _firstRow.assign(_sections.size(), 0);
+    _headersBefore.assign(_sections.size(), 0);
     int rows = 0;
     double bands = 0;
-    for (size_t s = 0; s < sections.size(); ++s) {
+    for (size_t s = 0; s < _sections.size(); ++s) {
         _firstRow[s] = rows;
-        bands += sections[s].headerHeight;
+        bands += _sections[s].headerHeight;
         _headersBefore[s] = bands;
-        bands += sections[s].footerHeight;
-        rows += std::max(0, sections[s].rows);
+        bands += _sections[s].footerHeight;
+        rows += std::max(0, _sections[s].rows);
     }
     _heights.assign(size_t(rows), estimatedRowHeight);
     _measured.assign(size_t(rows), false);

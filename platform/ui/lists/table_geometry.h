@@ -21,7 +21,7 @@ public:
     };
 
     // Every row starts at `estimatedRowHeight` and unmeasured.
-    void reset(const std::vector<Section>& sections, double estimatedRowHeight);
+    void reset(std::vector<Section> sections, double estimatedRowHeight);
     void setTableHeaderHeight(double height) { _tableHeaderHeight = height; }
     void setTableFooterHeight(double height) { _tableFooterHeight = height; }
 

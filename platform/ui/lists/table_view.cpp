@@ -202,12 +202,12 @@ void TableView::reloadNow() {
     }
     const bool lazy = _estimatedRowHeight != 0;
     const double estimate = _estimatedRowHeight > 0 ? _estimatedRowHeight : std::max(0.0, _rowHeight);
-    _geometry.reset(layout, estimate);
+    _geometry.reset(std::move(layout), estimate);
     _geometry.setTableHeaderHeight(_tableHeaderView ? _tableHeaderView->frame().height() : 0);
     _geometry.setTableFooterHeight(_tableFooterView ? _tableFooterView->frame().height() : 0);
     if (!lazy) {
         for (int s = 0; s < sections; ++s) {
-            for (int row = 0; row < layout[size_t(s)].rows; ++row) {
+            for (int row = 0; row < _geometry.numberOfRowsInSection(s); ++row) {
                 measureRow({s, row});
             }
         }
