@@ -85,6 +85,8 @@ SnatchDetailAttentionTableCell::SnatchDetailAttentionTableCell(ui::TableViewCell
     : ui::TableViewCell(style, reuseIdentifier)
     , _cellView(new SnatchDetailAttentionCellView()) {
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    // A note is text to read, not a row to choose: the keyboard passes it by, as it passes labels.
+    setUserInteractionEnabled(false);
     _cellView->setTranslatesAutoresizingMaskIntoConstraints(false);
     contentView()->addSubview(_cellView);
 }

@@ -5,6 +5,8 @@
 #include "platform/kits/core/call_recorder.h"
 #include "platform/kits/screens/share_sheet.h"
 #include "platform/kits/sharing/share_kit.h"
+#include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/accessibility/focus_chain.h"
 #include "tests/goods/goods_detail_fixture.h"
 
 #include <QElapsedTimer>
@@ -284,6 +286,7 @@ QJsonArray notes(int count) {
 } // namespace
 
 TEST_F(GoodsDetailTest, OneNoteIsInsetTwoKeepAGapAndMoreTouch) {
+    ui::installAccessibility();
     const struct {
         int notes;
         double gap;
@@ -299,6 +302,9 @@ TEST_F(GoodsDetailTest, OneNoteIsInsetTwoKeepAGapAndMoreTouch) {
             EXPECT_EQ(rows.at(index)->contentLabel()->text(), QStringLiteral("须知%1").arg(index));
         }
         EXPECT_EQ(page->attentionView()->frame().height(), inNotes(rows.last()).bottom() + 4);
+        for (const ui::View* stop : ui::keyboardFocusChain(window.get())) {
+            EXPECT_EQ(qobject_cast<const SnatchDetailAttentionTableCell*>(stop), nullptr);
+        }
         navigation->popViewController(false);
         driver::settle();
     }
