@@ -2,6 +2,7 @@
 
 #include "goods/block_label.h"
 #include "goods/goods_style.h"
+#include "goods/page_layout.h"
 #include "platform/foundation/values.h"
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/layout_constraint.h"
@@ -123,14 +124,7 @@ SnatchDetailAttentionView::SnatchDetailAttentionView()
     _tableView->setTableFooterView(new ui::View({0, 0, 0, kListInset}));
     _tableView->registerClassForCellReuseIdentifier<SnatchDetailAttentionTableCell>(
         QLatin1String(SnatchDetailAttentionTableCell::kReuseIdentifier));
-    _tableView->setDataSource(this);
-    _tableView->setDelegate(this);
-    _tableView->setTranslatesAutoresizingMaskIntoConstraints(false);
-    addSubview(_tableView);
-    connect(_tableView, &ui::ScrollView::contentSizeChanged, this, [this](const QSizeF& size) {
-        _tableHeight = size.height();
-        invalidateIntrinsicContentSize();
-    });
+    addTableSizedToItsRows(this, _tableView, this, this, &_tableHeight);
 }
 
 SnatchDetailAttentionView::~SnatchDetailAttentionView() = default;
