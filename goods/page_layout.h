@@ -4,6 +4,9 @@
 
 namespace ui {
 class ScrollView;
+class TableView;
+class TableViewDataSource;
+class TableViewDelegate;
 } // namespace ui
 
 // What the goods pages share in building their views.
@@ -25,3 +28,8 @@ template <class T> T* touchable(T* view) {
 void pinContentViewInScrollView(ui::View* contentView, ui::ScrollView* scrollView);
 // Pins a view to the top of the content, across it, at a fixed height (the pages' carousels).
 void pinAtTopOfContent(ui::View* view, ui::View* contentView, double height);
+// Adds a table of the block's own rows to the block, which serves its rows and keeps `*height` at the
+// height of all of them: a block as high as its table shows every row, and the table makes views only
+// for those its page scrolls into view.
+void addTableSizedToItsRows(ui::View* block, ui::TableView* table, ui::TableViewDataSource* dataSource,
+                            ui::TableViewDelegate* delegate, double* height);

@@ -1,6 +1,7 @@
 #include "goods/snatch_detail_appraise_view.h"
 
 #include "goods/goods_style.h"
+#include "goods/page_layout.h"
 #include "goods/snatch_detail_appraise_cell.h"
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/while_view_loaded.h"
@@ -24,14 +25,7 @@ SnatchDetailAppraiseView::SnatchDetailAppraiseView()
     _tableView->registerClassForCellReuseIdentifier<SnatchDetailAppraiseCell>(
         QLatin1String(SnatchDetailAppraiseCell::kReuseIdentifier));
     _tableView->registerClassForCellReuseIdentifier<MoreCell>(QLatin1String(MoreCell::kReuseIdentifier));
-    _tableView->setDataSource(this);
-    _tableView->setDelegate(this);
-    _tableView->setTranslatesAutoresizingMaskIntoConstraints(false);
-    addSubview(_tableView);
-    connect(_tableView, &ui::ScrollView::contentSizeChanged, this, [this](const QSizeF& size) {
-        _tableHeight = size.height();
-        invalidateIntrinsicContentSize();
-    });
+    addTableSizedToItsRows(this, _tableView, this, this, &_tableHeight);
 }
 
 SnatchDetailAppraiseModel* SnatchDetailAppraiseView::appraiseModel() {

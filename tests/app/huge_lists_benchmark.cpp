@@ -1,10 +1,11 @@
-// The three pages that carry lists inside them, opened with the largest lists a reply under the
-// client's 8 MB cap can hold, served by a local stub server: the merchant page with 48,543 gifts, the
-// home page with 100,000 banner pictures and 56,987 gifts, the goods detail with 85,476 carousel
-// pictures and 49,773 reviews. Each page is pushed over a plain root, its replies are waited for,
-// the page is scrolled towards its end with the wheel, and then the user goes back. Figures: the peak
-// resident memory of the process while the page was open, the time from the push until the page had
-// taken its replies and drawn, and the time from going back until the root showed again.
+// The pages that carry lists inside them and the order list, opened with the largest lists a reply
+// under the client's 8 MB cap can hold, served by a local stub server: the merchant page with 48,543 gifts,
+// the home page with 100,000 banner pictures and 56,987 gifts, the goods detail with 85,476 carousel pictures
+// and 49,773 reviews, the goods detail with 100,000 purchase notes, the order list with 2,500,000 empty
+// orders. Each page is pushed over a plain root, its replies are waited for, the page is scrolled towards its
+// end with the wheel, and then the user goes back. Figures: the peak resident memory of the process while the
+// page was open, the time from the push until the page had taken its replies and drawn, and the time from
+// going back until the root showed again.
 //
 // Run one page per process so that the peak belongs to that page:
 //     huge_lists_benchmark --benchmark_filter=Merchant
@@ -16,11 +17,13 @@
 #include "goods/snatch_detail_appraise_view.h"
 #include "goods/snatch_goods_detail_view_controller.h"
 #include "merchants/business_detail_view_controller.h"
+#include "orders/whole_bill_view_controller.h"
 #include "platform/foundation/settings.h"
 #include "platform/net/http/http_client.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/lists/image_carousel.h"
 #include "platform/ui/lists/scroll_view.h"
+#include "service/api_model.h"
 #include "tests/support/driver/driver.h"
 #include "tests/support/stub/stub_server.h"
 
@@ -42,6 +45,9 @@ constexpr int kHomeBannerPictures = 100000;
 constexpr int kHomeGifts = 56987;
 constexpr int kCarouselPictures = 85476;
 constexpr int kReviews = 49773;
+constexpr int kNotes = 100000;
+// 7.5 MB of the smallest orders a reply can hold: empty objects.
+constexpr int kOrders = 2500000;
 
 double residentMegabytes() {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -184,6 +190,29 @@ void serveGoodsDetail(teststub::StubServer& server) {
                     {200, "<html><body><p>双人火锅套餐</p></body></html>", "text/html; charset=utf-8"});
 }
 
+void serveNotes(teststub::StubServer& server) {
+    server.setJsonReply(
+        kApi + "/product/getProductInfo",
+        checkedReply(R"({"status":10000,"msg":"ok","product_info":{"name":"双人火锅套餐","price":99,)"
+                     R"("business":{"buid":12,"shop_name":"蜀香阁火锅"},"attention":)" +
+                     jsonArray(kNotes,
+                               [](int index) -> QByteArray {
+                                   return R"({"title":"须知)" + QByteArray::number(index) +
+                                          R"(","content":"抢购成功后14天内到店使用"})";
+                               }) +
+                     "}}"));
+    server.setJsonReply(kApi + "/comment/getBriefCommentByPid",
+                        R"({"status":10000,"msg":"ok","comment_list":[]})");
+    server.setReply(kApi + "/product/getProductDetail/1001",
+                    {200, "<html><body><p>双人火锅套餐</p></body></html>", "text/html; charset=utf-8"});
+}
+
+void serveOrders(teststub::StubServer& server) {
+    server.setJsonReply(kApi + "/order/getAllOrder",
+                        checkedReply(R"({"status":10000,"msg":"ok","all_order":)" +
+                                     jsonArray(kOrders, [](int) -> QByteArray { return "{}"; }) + "}"));
+}
+
 // Scrolls the page towards its end with the wheel over its middle, at most 200 turns of 10 notches
 // (a page of tens of thousands of rows is far longer); returns the turns made.
 int wheelToTheEnd(ui::ScrollView* page) {
@@ -306,5 +335,40 @@ void BM_GoodsDetailWith85476PicturesAnd49773Reviews(benchmark::State& state) {
         });
 }
 BENCHMARK(BM_GoodsDetailWith85476PicturesAnd49773Reviews)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_GoodsDetailWith100000Notes(benchmark::State& state) {
+    teststub::StubServer server;
+    foundation::Settings::shared().setValue(QStringLiteral("service/api_host"), server.origin());
+    openAndGoBack(
+        state, "goods detail notes", [&] { serveNotes(server); },
+        [] {
+            auto page = ui::ViewController::create<SnatchGoodsDetailViewController>();
+            page->setProductId(QStringLiteral("1001"));
+            return page;
+        },
+        [](ui::ViewController& page) {
+            return static_cast<SnatchGoodsDetailViewController&>(page).attentionView()->hasData();
+        },
+        [](ui::ViewController& page) {
+            return static_cast<SnatchGoodsDetailViewController&>(page).scrollView();
+        });
+}
+BENCHMARK(BM_GoodsDetailWith100000Notes)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_OrderListWith2500000EmptyOrders(benchmark::State& state) {
+    teststub::StubServer server;
+    foundation::Settings::shared().setValue(QStringLiteral("service/api_host"), server.origin());
+    APIModel model;
+    model.generateUserInfo();
+    model.saveUserInfoWithInfoDict({{"accessToken", "token-1"}, {"userIsLogin", true}});
+    openAndGoBack(
+        state, "order list", [&] { serveOrders(server); },
+        [] { return ui::ViewController::create<WholeBillViewController>(); },
+        [](ui::ViewController& page) {
+            return static_cast<WholeBillViewController&>(page).wholeBillList().has_value();
+        },
+        [](ui::ViewController& page) { return static_cast<WholeBillViewController&>(page).tableView(); });
+}
+BENCHMARK(BM_OrderListWith2500000EmptyOrders)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

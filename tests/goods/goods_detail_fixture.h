@@ -105,6 +105,16 @@ protected:
     }
 
     [[nodiscard]] ui::ViewController* topScreen() const { return navigation->topViewController(); }
+    // The rows of the purchase notes, once the page has scrolled them into view.
+    [[nodiscard]] QList<SnatchDetailAttentionCellView*> shownNotes() const {
+        page->scrollView()->scrollRectToVisibleAnimated(page->attentionView()->frame(), false);
+        driver::settle();
+        return page->attentionView()->visibleCellViews();
+    }
+    // Where a note's row lies in the notes' block.
+    [[nodiscard]] QRectF inNotes(const SnatchDetailAttentionCellView* note) const {
+        return note->convertRectToView(note->bounds(), page->attentionView());
+    }
     template <class Screen> [[nodiscard]] Screen* waitForScreen() {
         if (!driver::waitFor([this] { return dynamic_cast<Screen*>(topScreen()) != nullptr; })) {
             return nullptr;

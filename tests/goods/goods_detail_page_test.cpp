@@ -5,8 +5,11 @@
 #include "platform/kits/core/call_recorder.h"
 #include "platform/kits/screens/share_sheet.h"
 #include "platform/kits/sharing/share_kit.h"
+#include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/accessibility/focus_chain.h"
 #include "tests/goods/goods_detail_fixture.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QScopeGuard>
 #include <QTest>
@@ -44,14 +47,13 @@ TEST_F(GoodsDetailTest, PageShowsEveryBlockWithTheReplysValues) {
     }
 
     // Notes: one title column as wide as the widest title, right-aligned, followed by ": ".
-    const auto& notes = page->attentionView()->cellViewArray();
+    const QList<SnatchDetailAttentionCellView*> notes = shownNotes();
     ASSERT_EQ(notes.size(), 3);
     for (SnatchDetailAttentionCellView* note : notes) {
         EXPECT_EQ(note->titleLabel()->frame().width(), notes.at(0)->titleLabel()->frame().width());
         EXPECT_EQ(note->semicolonLabel()->text(), ": ");
     }
     EXPECT_GT(notes.at(2)->frame().height(), 0);
-    EXPECT_EQ(notes.at(1)->frame().top(), notes.at(0)->frame().bottom());
 
     // The stack: 1-point gaps, the notes bar below the job bar, the HTML page fitted to its content.
     EXPECT_EQ(page->carouselView()->frame().height(), 185);
@@ -99,7 +101,7 @@ TEST_F(GoodsDetailTest, AFailedProductReplyShowsItsMessageAndKeepsTheBlocks) {
     page->startFetchingProductInfoFromServer();
     EXPECT_EQ(takeAlertMessage(), "商品不存在");
     EXPECT_EQ(page->profileView()->nameLabel()->text(), "双人麻辣火锅套餐");
-    EXPECT_EQ(page->attentionView()->cellViewArray().size(), 3);
+    EXPECT_EQ(page->attentionView()->numberOfNotes(), 3);
 }
 
 TEST_F(GoodsDetailTest, StarFollowsAndUnfollowsBehindTheLoginGate) {
@@ -255,8 +257,9 @@ TEST_F(GoodsDetailTest, ReviewsAndNotesThatArriveAfterTheHtmlDetailAreLaidOut) {
     EXPECT_EQ(takeAlertMessage(), "关注成功");
     ASSERT_TRUE(driver::waitFor([this] { return page->attentionView()->hasData(); }));
     driver::settle();
-    const auto& notes = page->attentionView()->cellViewArray();
-    EXPECT_EQ(page->attentionView()->frame().height(), notes.last()->frame().bottom() + 4);
+    const QList<SnatchDetailAttentionCellView*> notes = shownNotes();
+    ASSERT_EQ(notes.size(), 3);
+    EXPECT_EQ(page->attentionView()->frame().height(), inNotes(notes.last()).bottom() + 4);
     EXPECT_GT(notes.first()->frame().height(), 0);
     const size_t installed = page->attentionView()->constraints().size();
     for (int pass = 0; pass < 3; ++pass) {
@@ -266,6 +269,79 @@ TEST_F(GoodsDetailTest, ReviewsAndNotesThatArriveAfterTheHtmlDetailAreLaidOut) {
     }
     EXPECT_EQ(page->attentionView()->constraints().size(), installed);
     EXPECT_EQ(page->attentionBarView()->frame().bottom() + 1, page->attentionView()->frame().top());
+}
+
+namespace {
+
+QJsonArray notes(int count) {
+    QJsonArray list;
+    for (int index = 0; index < count; ++index) {
+        list.append(QJsonObject{
+            {"title", index % 3 == 0 ? QStringLiteral("第%1条").arg(index) : QStringLiteral("注")},
+            {"content", QStringLiteral("须知%1").arg(index)}});
+    }
+    return list;
+}
+
+} // namespace
+
+TEST_F(GoodsDetailTest, OneNoteIsInsetTwoKeepAGapAndMoreTouch) {
+    ui::installAccessibility();
+    const struct {
+        int notes;
+        double gap;
+    } cases[] = {{1, 0}, {2, 4}, {3, 0}, {5, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notes);
+        open(productReply(-60, {{"attention", notes(c.notes)}}));
+        const QList<SnatchDetailAttentionCellView*> rows = shownNotes();
+        ASSERT_EQ(rows.size(), c.notes);
+        EXPECT_EQ(inNotes(rows.first()).top(), 4);
+        for (int index = 1; index < rows.size(); ++index) {
+            EXPECT_EQ(inNotes(rows.at(index)).top(), inNotes(rows.at(index - 1)).bottom() + c.gap);
+            EXPECT_EQ(rows.at(index)->contentLabel()->text(), QStringLiteral("须知%1").arg(index));
+        }
+        EXPECT_EQ(page->attentionView()->frame().height(), inNotes(rows.last()).bottom() + 4);
+        for (const ui::View* stop : ui::keyboardFocusChain(window.get())) {
+            EXPECT_EQ(qobject_cast<const SnatchDetailAttentionTableCell*>(stop), nullptr);
+        }
+        navigation->popViewController(false);
+        driver::settle();
+    }
+}
+
+// However many notes the product has, only those the page scrolls into view have views, and going
+// back does not wait for the rest.
+TEST_F(GoodsDetailTest, TensOfThousandsOfNotesMakeViewsOnlyForWhatShowsAndGoBackAtOnce) {
+    constexpr int kNotes = 20000;
+    constexpr qsizetype kMostViews = 700;
+    constexpr qint64 kBackMilliseconds = 1000;
+    show(productReply(-60, {{"attention", notes(kNotes)}}));
+    ASSERT_TRUE(driver::waitFor([this] { return page->attentionView()->numberOfNotes() == kNotes; }, 30000));
+    driver::settle();
+    EXPECT_LE(page->view()->findChildren<QWidget*>().size(), kMostViews);
+
+    // In the middle of the notes, with the wheel: the notes there are shown, one title column for all.
+    ui::ScrollView* scrollView = page->scrollView();
+    const QRectF block = page->attentionView()->frame();
+    EXPECT_GT(block.height(), kNotes * 10);
+    scrollView->setContentOffset({0, block.center().y()});
+    driver::wheel(scrollView, 3);
+    const QList<SnatchDetailAttentionCellView*> rows = page->attentionView()->visibleCellViews();
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_LE(rows.size(), 100);
+    const QList<ui::IndexPath> shown = page->attentionView()->tableView()->indexPathsForVisibleRows();
+    for (int index = 0; index < rows.size(); ++index) {
+        EXPECT_EQ(rows.at(index)->contentLabel()->text(), QStringLiteral("须知%1").arg(shown.at(index).row));
+        EXPECT_EQ(rows.at(index)->titleLabel()->frame().width(), rows.first()->titleLabel()->frame().width());
+    }
+    EXPECT_LE(page->view()->findChildren<QWidget*>().size(), kMostViews);
+
+    QElapsedTimer clock;
+    clock.start();
+    driver::goBack(navigation.get());
+    ASSERT_TRUE(driver::waitFor([this] { return topScreen() == root.get(); }));
+    EXPECT_LE(clock.elapsed(), kBackMilliseconds);
 }
 
 // Each reply the page waits for is held back until the page's window and navigation have gone, with

@@ -82,6 +82,8 @@ TEST_F(ShoppingCarRoad, SignedInTheCartShowsTheDemoUsersGoodsByShop) {
                  {"洁家家政", {"羽绒服精洗一件", "日常保洁3小时"}}};
     for (int section = 0; section < 4; ++section) {
         SCOPED_TRACE(shops[section].shop);
+        // A header has its view while it is on screen.
+        table->scrollRectToVisibleAnimated(table->rectForHeaderInSection(section), false);
         auto* header = static_cast<ShoppingCarTableHeaderCell*>(table->headerViewForSection(section));
         ASSERT_NE(header, nullptr);
         EXPECT_EQ(header->titleLabel()->text(), shops[section].shop);

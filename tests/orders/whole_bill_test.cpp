@@ -5,6 +5,8 @@
 #include "tests/orders/orders_fixture.h"
 #include "widgets/delete_line_label.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 constexpr auto kTwoOrders = R"({"status":10000,"msg":"ok","all_order":[
@@ -51,7 +53,9 @@ TEST_F(WholeBill, OneSectionPerOrderHeadedByShopAndStatusWithARowPerProduct) {
         const char* shop;
         const char* status;
     } headers[] = {{"蜀香阁火锅", "已付款"}, {"甜心烘焙坊", "等待自取"}, {"空订单", ""}};
+    // Headers and footers have views while they are on screen.
     for (int section = 0; section < 3; ++section) {
+        table->scrollRectToVisibleAnimated(table->rectForSection(section), false);
         ASSERT_NE(header(list.get(), section), nullptr);
         EXPECT_EQ(header(list.get(), section)->nameLabel()->text(), headers[section].shop);
         EXPECT_EQ(header(list.get(), section)->stateLabel()->text(), headers[section].status);
@@ -60,6 +64,7 @@ TEST_F(WholeBill, OneSectionPerOrderHeadedByShopAndStatusWithARowPerProduct) {
         EXPECT_EQ(footer->totalMoneyFixLabel()->text(), "合计：");
         EXPECT_EQ(footer->totalMoneyLabel()->text(), "0.00元");
     }
+    table->setContentOffset({0, -table->contentInset().top});
     WholeBillTableContentView* first = row(list.get(), 0, 0);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->billContentLabel()->text(), "双人套餐");
@@ -107,6 +112,58 @@ TEST_F(WholeBill, APostedUpdateFetchesAgainAndAFailureKeepsTheList) {
     ASSERT_TRUE(driver::waitFor([&] { return list->tableView()->numberOfSections() == 1; }));
     EXPECT_EQ(header(list.get(), 0)->stateLabel()->text(), "等待付款");
     EXPECT_EQ(row(list.get(), 0, 0)->moneyLabel()->text(), "");
+}
+
+// Views the screen may hold, whatever the number of orders: a screen of rows, headers and footers.
+constexpr qsizetype kMostViews = 400;
+constexpr qint64 kBackMilliseconds = 1000;
+
+QByteArray manyOrders(int count) {
+    QByteArray orders = R"({"status":10000,"msg":"ok","all_order":[)";
+    for (int index = 0; index < count; ++index) {
+        const QByteArray n = QByteArray::number(index);
+        orders +=
+            QByteArray(index > 0 ? "," : "") + R"({"orderid":"QL)" + n +
+            R"(","status":50002,"shop_name":"店)" + n + R"(","detail":)" +
+            (index % 2 == 0 ? QByteArray("[]")
+                            : R"([{"pname":"套餐)" + n + R"(","product":{"price":9.9,"old_price":20}}])") +
+            "}";
+    }
+    return orders + "]}";
+}
+
+TEST_F(WholeBill, ThousandsOfOrdersMakeViewsOnlyForWhatShowsAndGoBackAtOnce) {
+    constexpr int kOrders = 4000;
+    reply("/order/getAllOrder", manyOrders(kOrders));
+    auto list = show(ui::ViewController::create<WholeBillViewController>());
+    ASSERT_TRUE(driver::waitFor([&] { return list->wholeBillList().has_value(); }, 20000));
+    driver::settle();
+    ui::TableView* table = list->tableView();
+    ASSERT_EQ(table->numberOfSections(), kOrders);
+    EXPECT_LE(list->view()->findChildren<QWidget*>().size(), kMostViews);
+
+    // Far down, with the wheel: the orders shown there have their headers, and no more views.
+    table->setContentOffset({0, table->maximumContentOffset().y() / 2});
+    driver::wheel(table, 10);
+    const QList<ui::IndexPath> rows = table->indexPathsForVisibleRows();
+    ASSERT_FALSE(rows.isEmpty());
+    int headersShown = 0;
+    for (int section = rows.first().section; section <= rows.last().section; ++section) {
+        if (table->rectForHeaderInSection(section).intersects(table->bounds())) {
+            ASSERT_NE(header(list.get(), section), nullptr) << section;
+            EXPECT_EQ(header(list.get(), section)->nameLabel()->text(), QStringLiteral("店%1").arg(section));
+            ++headersShown;
+        }
+    }
+    EXPECT_GT(headersShown, 0);
+    EXPECT_EQ(header(list.get(), 0), nullptr);
+    EXPECT_LE(list->view()->findChildren<QWidget*>().size(), kMostViews);
+
+    QElapsedTimer clock;
+    clock.start();
+    driver::goBack(_navigation.get());
+    ASSERT_TRUE(driver::waitFor([&] { return _navigation->topViewController() == _root.get(); }));
+    EXPECT_LE(clock.elapsed(), kBackMilliseconds);
 }
 
 TEST(WholeBillList, AnswersNothingOutsideItsRangeAndNeverHoldsAMissingValue) {

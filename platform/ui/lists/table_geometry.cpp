@@ -4,18 +4,18 @@
 
 namespace ui {
 
-void TableGeometry::reset(const std::vector<Section>& sections, double estimatedRowHeight) {
-    _sections = sections;
-    _firstRow.assign(sections.size(), 0);
-    _headersBefore.assign(sections.size(), 0);
+void TableGeometry::reset(std::vector<Section> sections, double estimatedRowHeight) {
+    _sections = std::move(sections);
+    _firstRow.assign(_sections.size(), 0);
+    _headersBefore.assign(_sections.size(), 0);
     int rows = 0;
     double bands = 0;
-    for (size_t s = 0; s < sections.size(); ++s) {
+    for (size_t s = 0; s < _sections.size(); ++s) {
         _firstRow[s] = rows;
-        bands += sections[s].headerHeight;
+        bands += _sections[s].headerHeight;
         _headersBefore[s] = bands;
-        bands += sections[s].footerHeight;
-        rows += std::max(0, sections[s].rows);
+        bands += _sections[s].footerHeight;
+        rows += std::max(0, _sections[s].rows);
     }
     _heights.assign(size_t(rows), estimatedRowHeight);
     _measured.assign(size_t(rows), false);
@@ -117,46 +117,55 @@ double TableGeometry::sectionHeight(int section) const {
     return footerTop(section) + footerHeight(section) - sectionTop(section);
 }
 
-std::optional<IndexPath> TableGeometry::rowAtOrAfter(double y) const {
-    // The last section that starts at or above y, then the row inside it.
+int TableGeometry::sectionReachingBelow(double y) const {
     int first = 0;
-    int last = numberOfSections() - 1;
-    int section = 0;
-    while (first <= last) {
+    int last = numberOfSections();
+    while (first < last) {
         const int middle = (first + last) / 2;
-        if (sectionTop(middle) <= y) {
-            section = middle;
-            first = middle + 1;
+        if (footerTop(middle) + footerHeight(middle) > y) {
+            last = middle;
         } else {
-            last = middle - 1;
+            first = middle + 1;
         }
     }
-    for (; section < numberOfSections(); ++section) {
-        const int rows = numberOfRowsInSection(section);
-        if (rows == 0) {
-            continue;
-        }
-        const double rowsTop = _tableHeaderHeight + _headersBefore[size_t(section)];
-        // Rows that end at or above y are passed over.
-        const int before = rowsWithin(y - rowsTop);
-        const int row = std::max(0, before - _firstRow[size_t(section)]);
-        if (row < rows) {
-            return IndexPath{section, row};
+    return first;
+}
+
+// Sections without rows share their first row's index with the next section, so the last section
+// starting at or before the row is the one holding it.
+IndexPath TableGeometry::pathOfRow(int global) const {
+    const auto after = std::upper_bound(_firstRow.begin(), _firstRow.end(), global);
+    const int section = int(after - _firstRow.begin()) - 1;
+    return {section, global - _firstRow[size_t(section)]};
+}
+
+// Row bottoms grow with the row's index, across sections too: a search over all rows, however many
+// sections without rows lie between them.
+std::optional<IndexPath> TableGeometry::rowAtOrAfter(double y) const {
+    const int rows = int(_heights.size());
+    int first = 0;
+    int last = rows;
+    while (first < last) {
+        const int middle = (first + last) / 2;
+        const IndexPath path = pathOfRow(middle);
+        if (rowTop(path) + _heights[size_t(middle)] > y) {
+            last = middle;
+        } else {
+            first = middle + 1;
         }
     }
-    return std::nullopt;
+    if (first == rows) {
+        return std::nullopt;
+    }
+    return pathOfRow(first);
 }
 
 std::optional<IndexPath> TableGeometry::rowAfter(const IndexPath& path) const {
-    if (path.row + 1 < numberOfRowsInSection(path.section)) {
-        return IndexPath{path.section, path.row + 1};
+    const int next = globalIndex(path) + 1;
+    if (next >= int(_heights.size())) {
+        return std::nullopt;
     }
-    for (int section = path.section + 1; section < numberOfSections(); ++section) {
-        if (numberOfRowsInSection(section) > 0) {
-            return IndexPath{section, 0};
-        }
-    }
-    return std::nullopt;
+    return pathOfRow(next);
 }
 
 std::optional<IndexPath> TableGeometry::rowAt(double y) const {

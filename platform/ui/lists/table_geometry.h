@@ -21,7 +21,7 @@ public:
     };
 
     // Every row starts at `estimatedRowHeight` and unmeasured.
-    void reset(const std::vector<Section>& sections, double estimatedRowHeight);
+    void reset(std::vector<Section> sections, double estimatedRowHeight);
     void setTableHeaderHeight(double height) { _tableHeaderHeight = height; }
     void setTableFooterHeight(double height) { _tableFooterHeight = height; }
 
@@ -43,6 +43,8 @@ public:
     [[nodiscard]] double footerHeight(int section) const { return _sections[size_t(section)].footerHeight; }
     [[nodiscard]] double sectionHeight(int section) const;
 
+    // The first section whose band reaches below `y`, or numberOfSections() when none does.
+    [[nodiscard]] int sectionReachingBelow(double y) const;
     // The first row whose band reaches below `y` (rows of zero height are skipped), or none.
     [[nodiscard]] std::optional<IndexPath> rowAtOrAfter(double y) const;
     // The row after `path` in table order, or none.
@@ -52,6 +54,8 @@ public:
 
 private:
     [[nodiscard]] int globalIndex(const IndexPath& path) const;
+    // The section and row of the row at that index in table order.
+    [[nodiscard]] IndexPath pathOfRow(int global) const;
     [[nodiscard]] double prefix(int count) const;      // the heights of the first `count` rows
     [[nodiscard]] int rowsWithin(double height) const; // how many first rows fit in `height`
     void add(int index, double delta);

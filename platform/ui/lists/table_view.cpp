@@ -194,26 +194,20 @@ void TableView::reloadNow() {
     TableViewDataSource* source = _dataSource.get();
     const int sections = source ? std::max(0, source->numberOfSectionsInTableView(this)) : 0;
     std::vector<TableGeometry::Section> layout(static_cast<size_t>(sections));
-    std::vector<QString> headerTitles(static_cast<size_t>(sections));
-    std::vector<QString> footerTitles(static_cast<size_t>(sections));
+    retireSectionViews();
     for (int s = 0; s < sections; ++s) {
         layout[size_t(s)].rows = std::max(0, source->tableViewNumberOfRowsInSection(this, s));
-        headerTitles[size_t(s)] = source->tableViewTitleForHeaderInSection(this, s);
-        footerTitles[size_t(s)] = source->tableViewTitleForFooterInSection(this, s);
-    }
-    reloadSectionViews(headerTitles, footerTitles);
-    for (int s = 0; s < sections; ++s) {
-        layout[size_t(s)].headerHeight = bandHeightFor(s, headerTitles[size_t(s)], Band::Header);
-        layout[size_t(s)].footerHeight = bandHeightFor(s, footerTitles[size_t(s)], Band::Footer);
+        layout[size_t(s)].headerHeight = bandHeightFor(s, Band::Header);
+        layout[size_t(s)].footerHeight = bandHeightFor(s, Band::Footer);
     }
     const bool lazy = _estimatedRowHeight != 0;
     const double estimate = _estimatedRowHeight > 0 ? _estimatedRowHeight : std::max(0.0, _rowHeight);
-    _geometry.reset(layout, estimate);
+    _geometry.reset(std::move(layout), estimate);
     _geometry.setTableHeaderHeight(_tableHeaderView ? _tableHeaderView->frame().height() : 0);
     _geometry.setTableFooterHeight(_tableFooterView ? _tableFooterView->frame().height() : 0);
     if (!lazy) {
         for (int s = 0; s < sections; ++s) {
-            for (int row = 0; row < layout[size_t(s)].rows; ++row) {
+            for (int row = 0; row < _geometry.numberOfRowsInSection(s); ++row) {
                 measureRow({s, row});
             }
         }
@@ -230,8 +224,9 @@ void TableView::reloadNow() {
     tileRows();
 }
 
-// A section header's or footer's height: the delegate's, else the table's, else the style's.
-double TableView::bandHeightFor(int section, const QString& title, Band band) {
+// A section header's or footer's height: the delegate's, else the table's, else the style's. Only an
+// automatic height asks for the band's title and view here; the view is kept for the tiling pass.
+double TableView::bandHeightFor(int section, Band band) {
     const bool header = band == Band::Header;
     TableViewDelegate* delegate = _tableDelegate.get();
     double height = header ? _sectionHeaderHeight : _sectionFooterHeight;
@@ -242,10 +237,15 @@ double TableView::bandHeightFor(int section, const QString& title, Band band) {
     if (height >= 0) {
         return height;
     }
-    const SectionViews& views = _sectionViews[size_t(section)];
-    const View* view = header ? views.header : views.footer;
-    if (view && title.isEmpty()) {
-        return view->frame().height();
+    const QString title = bandTitle(section, band);
+    View* view = delegate ? (header ? delegate->tableViewViewForHeaderInSection(this, section)
+                                    : delegate->tableViewViewForFooterInSection(this, section))
+                          : nullptr;
+    if (view) {
+        keepSectionView(section, band, view);
+        if (title.isEmpty()) {
+            return view->frame().height();
+        }
     }
     if (_style == TableViewStyle::Plain) {
         return title.isEmpty() ? 0 : ListsStyle::kPlainTitledHeaderHeight;
@@ -256,35 +256,55 @@ double TableView::bandHeightFor(int section, const QString& title, Band band) {
     return title.isEmpty() ? ListsStyle::kGroupedFooterHeight : ListsStyle::kGroupedTitledFooterHeight;
 }
 
-// The views the delegate gives replace the last ones; a view given again is kept.
-void TableView::reloadSectionViews(const std::vector<QString>& headerTitles,
-                                   const std::vector<QString>& footerTitles) {
-    std::vector<SectionViews> old = std::move(_sectionViews);
-    _sectionViews.assign(headerTitles.size(), {});
-    TableViewDelegate* delegate = _tableDelegate.get();
-    for (size_t s = 0; s < headerTitles.size(); ++s) {
-        View* header = delegate ? delegate->tableViewViewForHeaderInSection(this, int(s)) : nullptr;
-        View* footer = delegate ? delegate->tableViewViewForFooterInSection(this, int(s)) : nullptr;
-        _sectionViews[s].header = header ? header : makeTitleView(headerTitles[s], true);
-        _sectionViews[s].footer = footer ? footer : makeTitleView(footerTitles[s], false);
-        for (View* view : {_sectionViews[s].header.data(), _sectionViews[s].footer.data()}) {
-            if (view && view->superview() != this) {
-                addSubview(view);
+QString TableView::bandTitle(int section, Band band) {
+    TableViewDataSource* source = _dataSource.get();
+    if (!source) {
+        return {};
+    }
+    return band == Band::Header ? source->tableViewTitleForHeaderInSection(this, section)
+                                : source->tableViewTitleForFooterInSection(this, section);
+}
+
+// The views shown before a reload wait until its tiling pass: one the delegate gives again is kept.
+void TableView::retireSectionViews() {
+    for (const auto& [section, views] : _sectionViews) {
+        for (View* view : {views.header.data(), views.footer.data()}) {
+            if (view) {
+                _retiredSectionViews.append(view);
             }
         }
     }
-    const auto stillShown = [this](const View* view) {
-        return std::any_of(_sectionViews.begin(), _sectionViews.end(), [view](const SectionViews& views) {
-            return views.header == view || views.footer == view;
-        });
-    };
-    for (const SectionViews& views : old) {
-        for (View* view : {views.header.data(), views.footer.data()}) {
-            if (view && !stillShown(view)) {
-                view->deleteLater();
-                view->setHidden(true);
-            }
-        }
+    _sectionViews.clear();
+}
+
+void TableView::keepSectionView(int section, Band band, View* view) {
+    _retiredSectionViews.removeAll(view);
+    SectionViews& views = _sectionViews[section];
+    (band == Band::Header ? views.header : views.footer) = view;
+    if (view->superview() != this) {
+        addSubview(view);
+    }
+}
+
+View* TableView::makeSectionView(int section, Band band) {
+    TableViewDelegate* delegate = _tableDelegate.get();
+    const bool header = band == Band::Header;
+    View* view = delegate ? (header ? delegate->tableViewViewForHeaderInSection(this, section)
+                                    : delegate->tableViewViewForFooterInSection(this, section))
+                          : nullptr;
+    if (!view) {
+        view = makeTitleView(bandTitle(section, band), header);
+    }
+    if (view) {
+        keepSectionView(section, band, view);
+    }
+    return view;
+}
+
+void TableView::releaseSectionView(View* view) {
+    if (view) {
+        view->deleteLater();
+        view->setHidden(true);
     }
 }
 
@@ -379,7 +399,7 @@ void TableView::tileRows() {
         }
     }
     hideWaitingCells(_reuseQueues);
-    placeSupplementaryViews();
+    placeSupplementaryViews(visible);
     updateContentSize();
     _tiling = false;
 }
@@ -420,30 +440,9 @@ void TableView::applySeparator(TableViewCell* cell, const IndexPath& indexPath) 
     cell->setSeparator(_separatorStyle == TableViewCellSeparatorStyle::SingleLine, _separatorColor, insets);
 }
 
-void TableView::placeSupplementaryViews() {
+void TableView::placeSupplementaryViews(const QRectF& visible) {
     const double width = bounds().width();
-    const QRectF visible = bounds();
-    for (int s = 0; s < int(_sectionViews.size()); ++s) {
-        const SectionViews& views = _sectionViews[size_t(s)];
-        const std::pair<View*, QRectF> placed[] = {{views.header, rectForHeaderInSection(s)},
-                                                   {views.footer, rectForFooterInSection(s)}};
-        for (const auto& [view, rect] : placed) {
-            if (!view) {
-                continue;
-            }
-            const bool shown = rect.height() > 0 && rect.intersects(visible);
-            if (shown && view->frame() != rect) {
-                view->setFrame(rect);
-                if (auto* title = dynamic_cast<SectionTitleView*>(view)) {
-                    title->layoutTitle();
-                }
-            }
-            view->setHidden(!shown);
-            if (shown) {
-                view->raise();
-            }
-        }
-    }
+    tileSectionViews(visible);
     if (_tableHeaderView) {
         _tableHeaderView->setFrame({0, 0, width, _tableHeaderView->frame().height()});
     }
@@ -451,6 +450,59 @@ void TableView::placeSupplementaryViews() {
         const double top = _geometry.contentHeight() - _tableFooterView->frame().height();
         _tableFooterView->setFrame({0, top, width, _tableFooterView->frame().height()});
     }
+}
+
+// Headers and footers have views only while the window shows them, like rows: a view that leaves
+// is let go, and the delegate is asked for a new one when its band comes back.
+void TableView::tileSectionViews(const QRectF& visible) {
+    std::map<int, SectionViews> old = std::move(_sectionViews);
+    _sectionViews.clear();
+    if (visible.height() > 0) {
+        for (int s = _geometry.sectionReachingBelow(visible.top());
+             s < numberOfSections() && _geometry.sectionTop(s) < visible.bottom(); ++s) {
+            const auto kept = old.find(s);
+            for (const Band band : {Band::Header, Band::Footer}) {
+                const QRectF rect =
+                    band == Band::Header ? rectForHeaderInSection(s) : rectForFooterInSection(s);
+                if (rect.height() <= 0 || !rect.intersects(visible)) {
+                    continue;
+                }
+                QPointer<View>* keptView = nullptr;
+                if (kept != old.end()) {
+                    keptView = band == Band::Header ? &kept->second.header : &kept->second.footer;
+                }
+                View* view = keptView && *keptView ? keptView->data() : nullptr;
+                if (view) {
+                    keepSectionView(s, band, view);
+                    *keptView = nullptr;
+                } else {
+                    view = makeSectionView(s, band);
+                }
+                if (view) {
+                    placeSectionView(view, rect);
+                }
+            }
+        }
+    }
+    for (const auto& [section, views] : old) {
+        releaseSectionView(views.header);
+        releaseSectionView(views.footer);
+    }
+    for (const QPointer<View>& view : std::as_const(_retiredSectionViews)) {
+        releaseSectionView(view);
+    }
+    _retiredSectionViews.clear();
+}
+
+void TableView::placeSectionView(View* view, const QRectF& rect) {
+    if (view->frame() != rect) {
+        view->setFrame(rect);
+        if (auto* title = dynamic_cast<SectionTitleView*>(view)) {
+            title->layoutTitle();
+        }
+    }
+    view->setHidden(false);
+    view->raise();
 }
 
 void TableView::didScroll() {
@@ -505,13 +557,13 @@ QList<IndexPath> TableView::indexPathsForVisibleRows() const {
 }
 
 View* TableView::headerViewForSection(int section) const {
-    return section >= 0 && section < int(_sectionViews.size()) ? _sectionViews[size_t(section)].header
-                                                               : nullptr;
+    const auto views = _sectionViews.find(section);
+    return views != _sectionViews.end() ? views->second.header : nullptr;
 }
 
 View* TableView::footerViewForSection(int section) const {
-    return section >= 0 && section < int(_sectionViews.size()) ? _sectionViews[size_t(section)].footer
-                                                               : nullptr;
+    const auto views = _sectionViews.find(section);
+    return views != _sectionViews.end() ? views->second.footer : nullptr;
 }
 
 QRectF TableView::rectForSection(int section) const {

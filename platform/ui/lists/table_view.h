@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -73,7 +74,8 @@ public:
 // comes back through dequeueReusableCellWithIdentifier.
 // Row heights are asked of the delegate for every row at reloadData, or, with an estimated row
 // height, only as rows come within the table's bounds (the others count with the estimate), so a
-// table sized to all its rows measures every row and should hold a bounded number of them.
+// table sized to all its rows measures every row and should hold a bounded number of them. Section
+// headers and footers are asked for their views as they come on screen, and let go when they leave.
 class TableView : public ScrollView {
     Q_OBJECT
 
@@ -146,6 +148,7 @@ public:
     [[nodiscard]] std::optional<IndexPath> indexPathForRowAtPoint(const QPointF& point) const;
     [[nodiscard]] QList<TableViewCell*> visibleCells() const;
     [[nodiscard]] QList<IndexPath> indexPathsForVisibleRows() const;
+    // The view of a header or footer the window shows, or nullptr.
     [[nodiscard]] View* headerViewForSection(int section) const;
     [[nodiscard]] View* footerViewForSection(int section) const;
 
@@ -182,11 +185,14 @@ private:
     };
 
     enum class Band { Header, Footer };
-    [[nodiscard]] double bandHeightFor(int section, const QString& title, Band band);
+    [[nodiscard]] double bandHeightFor(int section, Band band);
+    [[nodiscard]] QString bandTitle(int section, Band band);
     [[nodiscard]] View* makeTitleView(const QString& title, bool header) const;
     void reloadNow();
-    void reloadSectionViews(const std::vector<QString>& headerTitles,
-                            const std::vector<QString>& footerTitles);
+    void retireSectionViews();
+    void keepSectionView(int section, Band band, View* view);
+    [[nodiscard]] View* makeSectionView(int section, Band band);
+    static void releaseSectionView(View* view);
     void measureRow(const IndexPath& indexPath);
     void updateContentSize();
     // Puts cells on the rows in view and sends the others to the reuse queues.
@@ -194,7 +200,9 @@ private:
     void placeCell(TableViewCell* cell, const IndexPath& indexPath);
     // Queued cells stay shown until the tiling pass ends.
     void enqueueCell(TableViewCell* cell);
-    void placeSupplementaryViews();
+    void placeSupplementaryViews(const QRectF& visible);
+    void tileSectionViews(const QRectF& visible);
+    static void placeSectionView(View* view, const QRectF& rect);
     void applySeparator(TableViewCell* cell, const IndexPath& indexPath) const;
     void cellPressed(TableViewCell* cell);
     void cellReleased(TableViewCell* cell, bool inside);
@@ -206,7 +214,9 @@ private:
     QHash<QString, QList<TableViewCell*>> _reuseQueues;
     QHash<QString, QPointer<TableViewCell>> _templateCells;
     QHash<IndexPath, TableViewCell*> _visibleCells;
-    std::vector<SectionViews> _sectionViews;
+    // Views of the headers and footers the window shows, by section.
+    std::map<int, SectionViews> _sectionViews;
+    QList<QPointer<View>> _retiredSectionViews;
     TableGeometry _geometry;
     double _rowHeight = ListsStyle::kDefaultRowHeight;
     double _estimatedRowHeight = 0;

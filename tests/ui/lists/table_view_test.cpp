@@ -279,6 +279,69 @@ TEST(TableViewGrouped, HeadersRowsAndFootersFollowEachOther) {
     EXPECT_EQ(table.contentSize().height(), 513);
 }
 
+// Thousands of sections, long runs of them without rows: wherever the table stands, the rows and the
+// header and footer bands it shows have views, and nothing else has.
+TEST(TableViewGrouped, OnlyTheRowsHeadersAndFootersInViewHaveViews) {
+    constexpr int kSections = 3000;
+    class Sparse : public TableViewDataSource, public TableViewDelegate {
+    public:
+        int numberOfSectionsInTableView(TableView* /*table*/) override { return 3000; }
+        int tableViewNumberOfRowsInSection(TableView* /*table*/, int section) override {
+            return section % 7 == 0 && (section < 1000 || section > 2500) ? 2 : 0;
+        }
+        TableViewCell* tableViewCellForRowAtIndexPath(TableView* /*table*/,
+                                                      const IndexPath& /*path*/) override {
+            return new TableViewCell;
+        }
+        double tableViewHeightForHeaderInSection(TableView* /*table*/, int /*section*/) override {
+            return 40;
+        }
+        double tableViewHeightForFooterInSection(TableView* /*table*/, int section) override {
+            return section % 2 == 0 ? 20 : 0;
+        }
+        View* tableViewViewForHeaderInSection(TableView* /*table*/, int /*section*/) override {
+            return new View;
+        }
+        View* tableViewViewForFooterInSection(TableView* /*table*/, int /*section*/) override {
+            return new View;
+        }
+    } sparse;
+    TableView table(TableViewStyle::Grouped, {0, 0, kTableWidth, kTableHeight});
+    table.setDataSource(&sparse);
+    table.setDelegate(&sparse);
+    table.reloadData();
+    const double end = table.maximumContentOffset().y();
+    for (const double y : {0.0, 12345.0, 50000.0, 40 * 1500.0, end / 2, end - 7, end}) {
+        SCOPED_TRACE(y);
+        table.setContentOffset({0, y});
+        const QRectF visible = table.bounds();
+        QList<IndexPath> rows;
+        int bands = 0;
+        for (int section = 0; section < kSections; ++section) {
+            for (int row = 0; row < table.numberOfRowsInSection(section); ++row) {
+                if (table.rectForRowAtIndexPath({section, row}).intersects(visible)) {
+                    rows.append({section, row});
+                }
+            }
+            const bool header = table.rectForHeaderInSection(section).intersects(visible);
+            const bool footer = table.rectForFooterInSection(section).height() > 0 &&
+                                table.rectForFooterInSection(section).intersects(visible);
+            EXPECT_EQ(table.headerViewForSection(section) != nullptr, header) << section;
+            EXPECT_EQ(table.footerViewForSection(section) != nullptr, footer) << section;
+            bands += (header ? 1 : 0) + (footer ? 1 : 0);
+        }
+        EXPECT_EQ(table.indexPathsForVisibleRows(), rows);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int shownViews = 0;
+        for (const View* child : table.findChildren<View*>(Qt::FindDirectChildrenOnly)) {
+            shownViews += child->isHidden() ? 0 : 1;
+        }
+        EXPECT_LE(shownViews, rows.size() + bands + 2);
+        EXPECT_LE(table.findChildren<View*>(Qt::FindDirectChildrenOnly).size(),
+                  2 * (rows.size() + bands) + 20);
+    }
+}
+
 TEST(TableViewGrouped, TitlesGetTheStyleHeightsWithoutDelegateHeights) {
     class Titled : public TableViewDataSource {
     public:
