@@ -1,10 +1,11 @@
 #include "platform/ui/accessibility/focus_chain.h"
 
-#include "platform/ui/accessibility/tap.h"
+#include "platform/ui/accessibility/covered.h"
+#include "platform/ui/accessibility/drawn_item_keys.h"
 #include "platform/ui/controls/control.h"
 #include "platform/ui/controls/responder.h"
 #include "platform/ui/core/view.h"
-#include "platform/ui/lists/segmented_control.h"
+#include "platform/ui/lists/scroll_view.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -28,9 +29,8 @@ bool isInsideTextInput(const View* view) {
     return false;
 }
 
-// A segmented control draws its segments: the keyboard cannot press one of them as a whole.
 bool actsOnTap(const View* view) {
-    if (qobject_cast<const Control*>(view) && !qobject_cast<const SegmentedControl*>(view)) {
+    if (qobject_cast<const Control*>(view) || drawsKeyboardItems(view)) {
         return true;
     }
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<View*>(view));
@@ -57,29 +57,7 @@ bool takesTouches(const View* view) {
     return true;
 }
 
-// The part of the view its superviews let show, in the window's coordinates.
-QRect shownRect(const QWidget* view, const QWidget* window) {
-    QRect shown(view->mapTo(window, QPoint()), view->size());
-    for (const QWidget* parent = view->parentWidget(); parent && parent != window;
-         parent = parent->parentWidget()) {
-        shown &= QRect(parent->mapTo(window, QPoint()), parent->size());
-    }
-    return shown;
-}
-
-// Covered views (under an alert, a sheet or an overlay) are left out. A view scrolled out of sight
-// is judged by the nearest superview that shows.
-bool isCovered(const View* view, const QWidget* window) {
-    for (const QWidget* judged = view; judged && judged != window; judged = judged->parentWidget()) {
-        const QRect shown = shownRect(judged, window);
-        if (!shown.isEmpty()) {
-            return !tapReaches(judged, QPointF(judged->mapFrom(window, shown.center())));
-        }
-    }
-    return false;
-}
-
-bool isCandidate(const View* view, const QWidget* window) {
+bool isCandidate(const View* view) {
     if (!view->isVisible() || !view->isEnabled() || view->size().isEmpty() || !takesTouches(view) ||
         isInsideTextInput(view)) {
         return false;
@@ -87,22 +65,24 @@ bool isCandidate(const View* view, const QWidget* window) {
     if (!isTextInput(view) && !isKeyboardPressable(view)) {
         return false;
     }
-    return !isCovered(view, window);
+    return !isCovered(view);
 }
 
+// A stop, or the stops of a scroll view inside the one being ordered, with its rectangle there.
 struct Placed {
     View* view;
-    QRect rect;
+    QRectF rect;
+    QList<Placed> inside;
 };
 
-// Views whose vertical spans overlap the first one's share its line.
-QList<View*> inReadingOrder(QList<Placed> placed) {
+// Views whose vertical spans overlap the first one's share its line; a scroll view's stops come
+// where it lies, in the order of its content.
+void appendInReadingOrder(QList<Placed> placed, QList<View*>& order) {
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
         return a.rect.center().y() < b.rect.center().y();
     });
-    QList<View*> order;
     for (qsizetype first = 0; first < placed.size();) {
-        const QRect lead = placed[first].rect;
+        const QRectF lead = placed[first].rect;
         qsizetype end = first + 1;
         while (end < placed.size() && placed[end].rect.top() < lead.bottom()) {
             ++end;
@@ -110,11 +90,44 @@ QList<View*> inReadingOrder(QList<Placed> placed) {
         std::stable_sort(placed.begin() + first, placed.begin() + end,
                          [](const Placed& a, const Placed& b) { return a.rect.left() < b.rect.left(); });
         for (qsizetype at = first; at < end; ++at) {
-            order.append(placed[at].view);
+            if (placed[at].inside.isEmpty()) {
+                order.append(placed[at].view);
+            } else {
+                appendInReadingOrder(placed[at].inside, order);
+            }
         }
         first = end;
     }
-    return order;
+}
+
+// The scroll views between `view` and `window`, outermost first.
+QList<ScrollView*> scrollViewsAround(View* view, const QWidget* window) {
+    QList<ScrollView*> around;
+    for (QWidget* parent = view->parentWidget(); parent && parent != window;
+         parent = parent->parentWidget()) {
+        if (auto* scrollView = qobject_cast<ScrollView*>(parent)) {
+            around.prepend(scrollView);
+        }
+    }
+    return around;
+}
+
+// Files `view` under the scroll views around it, making their groups as needed.
+void place(QList<Placed>& level, View* view, const QList<ScrollView*>& around, qsizetype depth,
+           const QWidget* levelOrigin) {
+    if (depth == around.size()) {
+        level.append({view, QRectF(view->mapTo(levelOrigin, QPoint()), view->size()), {}});
+        return;
+    }
+    ScrollView* group = around[depth];
+    auto found = std::find_if(level.begin(), level.end(), [group](const Placed& each) {
+        return each.view == group && !each.inside.isEmpty();
+    });
+    if (found == level.end()) {
+        level.append({group, QRectF(group->mapTo(levelOrigin, QPoint()), group->size()), {}});
+        found = level.end() - 1;
+    }
+    place(found->inside, view, around, depth + 1, group);
 }
 
 } // namespace
@@ -126,11 +139,13 @@ bool isKeyboardPressable(const View* view) {
 QList<View*> keyboardFocusChain(QWidget* window) {
     QList<Placed> placed;
     for (View* view : window->findChildren<View*>()) {
-        if (isCandidate(view, window)) {
-            placed.append({view, QRect(view->mapTo(window, QPoint()), view->size())});
+        if (isCandidate(view)) {
+            place(placed, view, scrollViewsAround(view, window), 0, window);
         }
     }
-    return inReadingOrder(placed);
+    QList<View*> order;
+    appendInReadingOrder(placed, order);
+    return order;
 }
 
 } // namespace ui

@@ -19,11 +19,11 @@ QPointer<FocusRing>& FocusRing::shared() {
     return ring;
 }
 
-void FocusRing::showOn(View* view) {
+void FocusRing::showOn(View* view, const QRectF& area) {
     QPointer<FocusRing>& ring = shared();
     if (!view) {
         if (ring) {
-            ring->follow(nullptr);
+            ring->follow(nullptr, {});
         }
         return;
     }
@@ -31,7 +31,7 @@ void FocusRing::showOn(View* view) {
     if (!ring) {
         ring = new FocusRing();
     }
-    ring->follow(view);
+    ring->follow(view, area);
 }
 
 View* FocusRing::shownOn() {
@@ -39,17 +39,22 @@ View* FocusRing::shownOn() {
     return ring && ring->isVisible() ? ring->_view.data() : nullptr;
 }
 
-void FocusRing::follow(View* view) {
+QRect FocusRing::ringedRect() const {
+    return _area.isEmpty() ? _view->rect() : _area.toAlignedRect();
+}
+
+void FocusRing::follow(View* view, const QRectF& area) {
     if (_view) {
         _view->removeEventFilter(this);
     }
     _view = view;
+    _area = area;
     if (!view) {
         hide();
         return;
     }
     setParent(view);
-    setGeometry(view->rect());
+    setGeometry(ringedRect());
     view->installEventFilter(this);
     raise();
     show();
@@ -58,7 +63,7 @@ void FocusRing::follow(View* view) {
 bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
     if (watched == _view) {
         if (event->type() == QEvent::Resize) {
-            setGeometry(_view->rect());
+            setGeometry(ringedRect());
         } else if (event->type() == QEvent::ChildAdded) {
             raise();
         }

@@ -15,8 +15,9 @@ class FocusRing : public QWidget {
 public:
     FocusRing();
 
-    // Puts the ring on `view`; nullptr takes it away.
-    static void showOn(View* view);
+    // Puts the ring on `view`, around `area` of it (in its own coordinates; empty: all of it);
+    // nullptr takes it away.
+    static void showOn(View* view, const QRectF& area = {});
     [[nodiscard]] static View* shownOn();
 
 protected:
@@ -25,9 +26,11 @@ protected:
 
 private:
     static QPointer<FocusRing>& shared();
-    void follow(View* view);
+    void follow(View* view, const QRectF& area);
+    [[nodiscard]] QRect ringedRect() const;
 
     QPointer<View> _view;
+    QRectF _area;
 };
 
 } // namespace ui

@@ -1,70 +1,23 @@
 #include "platform/ui/accessibility/keyboard_navigation.h"
 
 #include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/accessibility/drawn_item_keys.h"
 #include "platform/ui/accessibility/focus_chain.h"
+#include "platform/ui/accessibility/focus_moves.h"
 #include "platform/ui/accessibility/focus_ring.h"
+#include "platform/ui/accessibility/modal_layer.h"
+#include "platform/ui/accessibility/page_keys.h"
 #include "platform/ui/accessibility/tap.h"
-#include "platform/ui/controls/responder.h"
 #include "platform/ui/core/view.h"
-#include "platform/ui/lists/scroll_view.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 
 namespace ui {
 
 namespace {
-
-// The view of the chain that holds `widget` (a text input's editor belongs to its input).
-View* chainMemberHolding(QWidget* widget, const QList<View*>& chain) {
-    for (; widget; widget = widget->parentWidget()) {
-        if (auto* view = qobject_cast<View*>(widget); view && chain.contains(view)) {
-            return view;
-        }
-    }
-    return nullptr;
-}
-
-void scrollIntoView(View* view) {
-    for (View* parent = view->superview(); parent; parent = parent->superview()) {
-        if (auto* scrollView = qobject_cast<ScrollView*>(parent)) {
-            scrollView->scrollRectToVisibleAnimated(view->convertRectToView(view->bounds(), scrollView),
-                                                    true);
-        }
-    }
-}
-
-// A text input takes the focus by beginning to edit, which its delegate may refuse.
-bool takeFocus(View* view, Qt::FocusReason reason) {
-    if (auto* input = dynamic_cast<Responder*>(view)) {
-        if (!input->becomeFirstResponder()) {
-            return false;
-        }
-    } else {
-        view->setFocus(reason);
-    }
-    scrollIntoView(view);
-    FocusRing::showOn(view);
-    return true;
-}
-
-void moveFocus(QWidget* window, bool forward) {
-    const QList<View*> chain = keyboardFocusChain(window);
-    if (chain.isEmpty()) {
-        return;
-    }
-    const qsizetype count = chain.size();
-    const qsizetype current = chain.indexOf(chainMemberHolding(QApplication::focusWidget(), chain));
-    const qsizetype step = forward ? 1 : count - 1;
-    qsizetype next = current < 0 ? (forward ? 0 : count - 1) : (current + step) % count;
-    const Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
-    for (qsizetype tried = 0; tried < count; ++tried, next = (next + step) % count) {
-        if (takeFocus(chain.at(next), reason)) {
-            return;
-        }
-    }
-}
 
 bool isTab(const QKeyEvent* key) {
     return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
@@ -75,10 +28,13 @@ bool isBacktab(const QKeyEvent* key) {
     return key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
 }
 
+bool isPlain(const QKeyEvent* key) {
+    return !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+}
+
 bool isPressKey(const QKeyEvent* key) {
     const int code = key->key();
-    return (code == Qt::Key_Return || code == Qt::Key_Enter || code == Qt::Key_Space) &&
-           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+    return (code == Qt::Key_Return || code == Qt::Key_Enter || code == Qt::Key_Space) && isPlain(key);
 }
 
 // The focused view the keyboard can press, when a key is aimed at it.
@@ -87,38 +43,143 @@ View* pressableReceiver(QObject* receiver) {
     return view && view == QApplication::focusWidget() && isKeyboardPressable(view) ? view : nullptr;
 }
 
+// What the keyboard had before a modal layer took it, given back when the layer goes.
+class FocusBeforeLayer : public QObject {
+public:
+    FocusBeforeLayer(View* layer, QWidget* focus)
+        : QObject(layer)
+        , focus(focus) {}
+
+    static FocusBeforeLayer* of(const View* layer) {
+        for (QObject* child : layer->children()) {
+            if (auto* before = dynamic_cast<FocusBeforeLayer*>(child)) {
+                return before;
+            }
+        }
+        return nullptr;
+    }
+
+    QPointer<QWidget> focus;
+};
+
 class KeyboardNavigation : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            _keyboardInUse = false;
             FocusRing::showOn(nullptr);
-        }
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) {
-            return QObject::eventFilter(watched, event);
-        }
-        auto* widget = static_cast<QWidget*>(watched);
-        // Only the layer's windows; Qt's own dialogs keep their keyboard.
-        if (!qobject_cast<View*>(widget->window())) {
-            return QObject::eventFilter(watched, event);
-        }
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (isTab(key)) {
-            moveFocus(widget->window(), !isBacktab(key));
-            return true;
-        }
-        if (isPressKey(key)) {
-            if (View* view = pressableReceiver(watched)) {
-                if (!key->isAutoRepeat()) {
-                    deliverTap(view);
-                }
+            break;
+        case QEvent::Show:
+            if (auto* layer = qobject_cast<View*>(watched); layer && isModalLayer(layer)) {
+                layerShown(layer);
+            }
+            break;
+        case QEvent::Hide:
+            if (auto* layer = qobject_cast<View*>(watched); layer && isModalLayer(layer)) {
+                layerHidden(layer);
+            }
+            break;
+        case QEvent::KeyPress:
+            if (watched->isWidgetType() &&
+                keyPressed(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event))) {
                 return true;
             }
+            break;
+        default:
+            break;
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool keyPressed(QWidget* widget, const QKeyEvent* key) {
+        // Only the layer's windows; Qt's own dialogs keep their keyboard.
+        QWidget* window = widget->window();
+        if (!qobject_cast<View*>(window)) {
+            return false;
+        }
+        _keyboardInUse = true;
+        if (isTab(key)) {
+            moveKeyboardFocus(window, !isBacktab(key));
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape && isPlain(key)) {
+            const View* layer = topmostModalLayer(window);
+            if (layer && !key->isAutoRepeat()) {
+                cancelModalLayer(layer);
+            }
+            return layer != nullptr;
+        }
+        if ((key->key() == Qt::Key_PageDown || key->key() == Qt::Key_PageUp) && isPlain(key)) {
+            return scrollPageUnderFocus(window, key->key() == Qt::Key_PageDown);
+        }
+        View* pressable = pressableReceiver(widget);
+        if (!pressable) {
+            return false;
+        }
+        if ((key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) && isPlain(key) &&
+            drawsKeyboardItems(pressable)) {
+            moveKeyboardItem(pressable, key->key() == Qt::Key_Right ? 1 : -1);
+            return true;
+        }
+        if (isPressKey(key)) {
+            if (!key->isAutoRepeat()) {
+                if (drawsKeyboardItems(pressable)) {
+                    pressKeyboardItem(pressable);
+                } else {
+                    deliverTap(pressable);
+                }
+            }
+            return true;
+        }
+        return false;
+    }
+
+    // Once the layer is laid out: its default view, or its first stop, takes the focus.
+    void layerShown(View* layer) {
+        if (!FocusBeforeLayer::of(layer)) {
+            new FocusBeforeLayer(layer, QApplication::focusWidget());
+        }
+        const bool ring = _keyboardInUse;
+        QTimer::singleShot(0, layer, [layer, ring] {
+            if (topmostModalLayer(layer->window()) != layer) {
+                return;
+            }
+            View* target = modalLayerDefaultView(layer);
+            if (!target || !focusOn(target, Qt::PopupFocusReason, ring)) {
+                const QList<View*> chain = keyboardFocusChain(layer->window());
+                if (!chain.isEmpty()) {
+                    focusOn(chain.first(), Qt::PopupFocusReason, ring);
+                }
+            }
+        });
+    }
+
+    // The focus goes back where it was before the layer came, when that is a stop again.
+    void layerHidden(View* layer) {
+        FocusBeforeLayer* before = FocusBeforeLayer::of(layer);
+        if (!before) {
+            return;
+        }
+        QPointer<QWidget> focus = before->focus;
+        delete before;
+        QWidget* window = layer->window();
+        QTimer::singleShot(0, window, [focus, window, ring = _keyboardInUse] {
+            const QList<View*> chain = keyboardFocusChain(window);
+            auto* view = qobject_cast<View*>(focus.data());
+            QWidget* now = QApplication::focusWidget();
+            const bool lost = !now || now->window() != window || now->isHidden();
+            if (view && chain.contains(view) && (lost || !chain.contains(qobject_cast<View*>(now)))) {
+                focusOn(view, Qt::PopupFocusReason, ring);
+            }
+        });
+    }
+
+    bool _keyboardInUse = false;
 };
 
 void forgetRingOnFocusChange(QWidget* /*old*/, QWidget* now) {

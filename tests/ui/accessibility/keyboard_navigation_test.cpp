@@ -2,9 +2,11 @@
 // a focused view into sight, the keys a focused view gets, and the focus ring.
 
 #include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/accessibility/covered.h"
 #include "platform/ui/accessibility/focus_chain.h"
 #include "platform/ui/accessibility/focus_ring.h"
 #include "platform/ui/accessibility/keyboard_navigation.h"
+#include "platform/ui/accessibility/modal_layer.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/tap_gesture_recognizer.h"
@@ -70,7 +72,7 @@ TEST_F(KeyboardNavigationTest, ChainHoldsShownFieldsAndButtonsInReadingOrder) {
     tappableLabel->setUserInteractionEnabled(true);
     (new ui::TapGestureRecognizer([](ui::TapGestureRecognizer*) {}))->addToView(tappableLabel);
 
-    // Left out: hidden, disabled, untouchable, a field's own clear button, drawn segments.
+    // Left out: hidden, disabled, untouchable, a field's own clear button.
     button({20, 300, 50, 30})->setHidden(true);
     button({80, 300, 50, 30})->setEnabled(false);
     auto* untouchable = add(new ui::View(), {140, 300, 100, 40});
@@ -78,7 +80,9 @@ TEST_F(KeyboardNavigationTest, ChainHoldsShownFieldsAndButtonsInReadingOrder) {
     button({0, 0, 50, 30}, untouchable);
     field->setText(QStringLiteral("有字"));
     field->setClearButtonMode(ui::TextFieldViewMode::Always);
-    add(new ui::SegmentedControl({QStringLiteral("一"), QStringLiteral("二")}), {20, 360, 200, 29});
+    // A control that draws its segments is one stop.
+    auto* segments =
+        add(new ui::SegmentedControl({QStringLiteral("一"), QStringLiteral("二")}), {20, 360, 200, 29});
 
     // A background whose tap ends editing is not a button; the field in it is in the chain.
     auto* background = add(new ui::View(), {0, 400, 320, 100});
@@ -86,7 +90,7 @@ TEST_F(KeyboardNavigationTest, ChainHoldsShownFieldsAndButtonsInReadingOrder) {
     auto* inner = add(new ui::TextField(), {20, 30, 200, 40}, background);
     driver::settle();
 
-    EXPECT_EQ(chain(), (QList<ui::View*>{field, right, secondLine, tappableLabel, inner}));
+    EXPECT_EQ(chain(), (QList<ui::View*>{field, right, secondLine, tappableLabel, segments, inner}));
 
     // A view laid over the screen leaves only its own buttons to the keyboard.
     auto* cover = add(new ui::View(), {0, 0, 320, 568});
@@ -94,6 +98,35 @@ TEST_F(KeyboardNavigationTest, ChainHoldsShownFieldsAndButtonsInReadingOrder) {
     ui::Button* onCover = button({100, 250, 120, 40}, cover);
     driver::settle();
     EXPECT_EQ(chain(), QList<ui::View*>{onCover});
+}
+
+TEST_F(KeyboardNavigationTest, CoveredViewsAreNeitherShownToTheUserNorStops) {
+    ui::Button* inTheOpen = button({20, 30, 100, 30});
+    auto* scrollView = add(new ui::ScrollView(), {0, 100, 320, 200});
+    scrollView->setContentSize({320, 400});
+    ui::Button* scrolledAway = button({20, 350, 100, 30}, scrollView);
+    ui::Button* aboveTheContent = button({20, -60, 100, 30}, scrollView);
+    auto* bar = add(new ui::View(), {0, 90, 320, 60});
+    bar->setBackgroundColor(Qt::white);
+    ui::Button* underTheBar = button({20, 0, 100, 30}, scrollView);
+    driver::settle();
+    EXPECT_FALSE(ui::isCovered(inTheOpen));
+    EXPECT_FALSE(ui::isCovered(scrolledAway)) << "scrolling brings it into sight";
+    EXPECT_TRUE(ui::isCovered(aboveTheContent)) << "no scroll reaches a pull control above the content";
+    EXPECT_TRUE(ui::isCovered(underTheBar)) << "a bar over it takes its touches";
+    EXPECT_EQ(chain(), (QList<ui::View*>{inTheOpen, scrolledAway}));
+
+    // A modal layer leaves everything outside it covered, even where it does not lie over it.
+    auto* card = add(new ui::View(), {20, 300, 280, 150});
+    ui::setModalLayer(card);
+    ui::Button* onCard = button({20, 100, 100, 30}, card);
+    driver::settle();
+    EXPECT_TRUE(ui::isCovered(inTheOpen));
+    EXPECT_FALSE(ui::isCovered(onCard));
+    EXPECT_EQ(chain(), QList<ui::View*>{onCard});
+    card->setHidden(true);
+    driver::settle();
+    EXPECT_FALSE(ui::isCovered(inTheOpen)) << "a hidden layer covers nothing";
 }
 
 TEST_F(KeyboardNavigationTest, FocusedViewIsScrolledIntoSight) {

@@ -1,0 +1,147 @@
+#include "platform/ui/accessibility/focus_moves.h"
+
+#include "platform/ui/accessibility/drawn_item_keys.h"
+#include "platform/ui/accessibility/focus_chain.h"
+#include "platform/ui/accessibility/focus_ring.h"
+#include "platform/ui/accessibility/page_keys.h"
+#include "platform/ui/controls/responder.h"
+#include "platform/ui/core/view.h"
+#include "platform/ui/lists/scroll_view.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <optional>
+
+namespace ui {
+
+namespace {
+
+// The view of the chain that holds `widget` (a text input's editor belongs to its input).
+View* chainMemberHolding(QWidget* widget, const QList<View*>& chain) {
+    for (; widget; widget = widget->parentWidget()) {
+        if (auto* view = qobject_cast<View*>(widget); view && chain.contains(view)) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+void scrollIntoView(View* view) {
+    for (View* parent = view->superview(); parent; parent = parent->superview()) {
+        if (auto* scrollView = qobject_cast<ScrollView*>(parent)) {
+            scrollView->scrollRectToVisibleAnimated(view->convertRectToView(view->bounds(), scrollView),
+                                                    true);
+        }
+    }
+}
+
+// Whether `rect` comes after (`forward`) or before `from` in reading order.
+bool liesBeyond(const QRectF& rect, const QRectF& from, bool forward) {
+    const bool sameLine = rect.top() < from.bottom() && from.top() < rect.bottom();
+    if (sameLine) {
+        return forward ? rect.left() > from.left() : rect.left() < from.left();
+    }
+    return forward ? rect.top() >= from.bottom() : rect.bottom() <= from.top();
+}
+
+// The stop of `chain` inside `scrollView` nearest beyond `from` (in its content), if any.
+View* stopBeyond(const QList<View*>& chain, ScrollView* scrollView, const QRectF& from, bool forward) {
+    View* found = nullptr;
+    for (View* each : chain) {
+        if (scrollView->isAncestorOf(each) && liesBeyond(rectInContent(each, scrollView), from, forward)) {
+            found = each;
+            if (forward) {
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// Scrolls `scrollView` on a page at a time until a stop beyond `from` shows up; leaves it where it
+// ends when none does.
+View* scrollOnToStopBeyond(QWidget* window, ScrollView* scrollView, const QRectF& from, bool forward) {
+    while (scrollPage(scrollView, forward)) {
+        if (View* found = stopBeyond(keyboardFocusChain(window), scrollView, from, forward)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+std::optional<qsizetype> indexAfterTheFocus(const QList<View*>& chain, View* focused, bool forward) {
+    if (chain.isEmpty()) {
+        return std::nullopt;
+    }
+    const qsizetype count = chain.size();
+    const qsizetype current = chain.indexOf(focused);
+    if (current < 0) {
+        return forward ? 0 : count - 1;
+    }
+    return (current + (forward ? 1 : count - 1)) % count;
+}
+
+} // namespace
+
+bool focusOn(View* view, Qt::FocusReason reason, bool ring) {
+    if (auto* input = dynamic_cast<Responder*>(view)) {
+        if (!input->becomeFirstResponder()) {
+            return false;
+        }
+    } else {
+        view->setFocus(reason);
+    }
+    scrollIntoView(view);
+    if (drawsKeyboardItems(view)) {
+        enterKeyboardItems(view);
+        if (!ring) {
+            FocusRing::showOn(nullptr);
+        }
+    } else {
+        FocusRing::showOn(ring ? view : nullptr);
+    }
+    return true;
+}
+
+void moveKeyboardFocus(QWidget* window, bool forward) {
+    QList<View*> chain = keyboardFocusChain(window);
+    View* focused = chainMemberHolding(QApplication::focusWidget(), chain);
+    std::optional<qsizetype> next = indexAfterTheFocus(chain, focused, forward);
+    if (!next) {
+        return;
+    }
+    const Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
+    // Where the focused view lies in each scroll view around it, taken before any scrolls: a list
+    // may give its view to another row as it scrolls.
+    QList<std::pair<QPointer<ScrollView>, QRectF>> around;
+    for (View* parent = focused ? focused->superview() : nullptr; parent; parent = parent->superview()) {
+        if (auto* scrollView = qobject_cast<ScrollView*>(parent)) {
+            around.append({scrollView, rectInContent(focused, scrollView)});
+        }
+    }
+    for (const auto& [scrollView, from] : around) {
+        View* candidate = chain.at(*next);
+        if (!scrollView || (scrollView->isAncestorOf(candidate) &&
+                            liesBeyond(rectInContent(candidate, scrollView), from, forward))) {
+            break;
+        }
+        View* found = scrollOnToStopBeyond(window, scrollView, from, forward);
+        if (found && focusOn(found, reason)) {
+            return;
+        }
+        chain = keyboardFocusChain(window);
+        next = indexAfterTheFocus(chain, chainMemberHolding(QApplication::focusWidget(), chain), forward);
+        if (!next) {
+            return;
+        }
+    }
+    const qsizetype count = chain.size();
+    const qsizetype step = forward ? 1 : count - 1;
+    for (qsizetype tried = 0, at = *next; tried < count; ++tried, at = (at + step) % count) {
+        if (focusOn(chain.at(at), reason)) {
+            return;
+        }
+    }
+}
+
+} // namespace ui

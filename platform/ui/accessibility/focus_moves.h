@@ -1,0 +1,22 @@
+#pragma once
+
+#include <Qt>
+
+class QWidget;
+
+namespace ui {
+
+class View;
+
+// Gives `view` the keyboard focus and scrolls it into sight; a text input begins editing (its
+// delegate may refuse: false), a view that draws items puts the keyboard on its selected one.
+// `ring` marks the view with the focus ring.
+bool focusOn(View* view, Qt::FocusReason reason, bool ring = true);
+
+// Tab (`forward`) or Shift+Tab: the next or the previous stop of the window's focus chain, wrapping
+// around. Leaving a scroll view that can scroll on that way first scrolls it on, a page at a time,
+// until a stop beyond the focused one shows up, so lists that make views only for the rows in sight
+// (and what lies below a long page) are reached row by row.
+void moveKeyboardFocus(QWidget* window, bool forward);
+
+} // namespace ui

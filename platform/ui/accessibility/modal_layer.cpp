@@ -1,0 +1,91 @@
+#include "platform/ui/accessibility/modal_layer.h"
+
+#include "platform/ui/core/view.h"
+
+namespace ui {
+
+namespace {
+
+// The marks live in a child object, so they go with the view.
+class ModalMarks : public QObject {
+public:
+    ModalMarks(View* view, std::function<View*()> defaultView, std::function<void()> escape)
+        : QObject(view)
+        , defaultView(std::move(defaultView))
+        , escape(std::move(escape)) {}
+
+    static ModalMarks* of(const View* view) {
+        for (QObject* child : view->children()) {
+            if (auto* marks = dynamic_cast<ModalMarks*>(child)) {
+                return marks;
+            }
+        }
+        return nullptr;
+    }
+
+    std::function<View*()> defaultView;
+    std::function<void()> escape;
+};
+
+// Whether `upper` is drawn over `lower`: inside it, or after it among the children of the view
+// that holds both.
+bool liesOver(const QWidget* upper, const QWidget* lower) {
+    if (lower->isAncestorOf(upper)) {
+        return true;
+    }
+    if (upper->isAncestorOf(lower)) {
+        return false;
+    }
+    const QWidget* upperBranch = upper;
+    for (const QWidget* parent = upper->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (parent->isAncestorOf(lower)) {
+            const QWidget* lowerBranch = lower;
+            while (lowerBranch->parentWidget() != parent) {
+                lowerBranch = lowerBranch->parentWidget();
+            }
+            const QObjectList& order = parent->children();
+            return order.indexOf(upperBranch) > order.indexOf(lowerBranch);
+        }
+        upperBranch = parent;
+    }
+    return false;
+}
+
+} // namespace
+
+void setModalLayer(View* view, std::function<View*()> defaultView, std::function<void()> escape) {
+    delete ModalMarks::of(view);
+    new ModalMarks(view, std::move(defaultView), std::move(escape));
+}
+
+bool isModalLayer(const View* view) {
+    return ModalMarks::of(view) != nullptr;
+}
+
+View* topmostModalLayer(const QWidget* window) {
+    View* topmost = nullptr;
+    for (View* layer : window->findChildren<View*>()) {
+        if (layer->isVisible() && ModalMarks::of(layer) && (!topmost || liesOver(layer, topmost))) {
+            topmost = layer;
+        }
+    }
+    return topmost;
+}
+
+View* modalLayerDefaultView(const View* layer) {
+    const ModalMarks* marks = ModalMarks::of(layer);
+    return marks && marks->defaultView ? marks->defaultView() : nullptr;
+}
+
+bool cancelModalLayer(const View* layer) {
+    const ModalMarks* marks = ModalMarks::of(layer);
+    if (!marks || !marks->escape) {
+        return false;
+    }
+    // The cancel may take the layer and its marks away.
+    const std::function<void()> escape = marks->escape;
+    escape();
+    return true;
+}
+
+} // namespace ui

@@ -1,0 +1,97 @@
+#include "platform/ui/accessibility/page_keys.h"
+
+#include "platform/ui/accessibility/covered.h"
+#include "platform/ui/accessibility/focus_chain.h"
+#include "platform/ui/accessibility/focus_moves.h"
+#include "platform/ui/core/view.h"
+#include "platform/ui/lists/scroll_view.h"
+
+#include <QApplication>
+#include <QTextEdit>
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+bool hasVerticalRoom(const ScrollView* scrollView) {
+    return scrollView->isVisible() && scrollView->hasRoomAlong(Qt::Vertical);
+}
+
+ScrollView* pageAround(QWidget* widget) {
+    for (; widget; widget = widget->parentWidget()) {
+        if (auto* scrollView = qobject_cast<ScrollView*>(widget); scrollView && hasVerticalRoom(scrollView)) {
+            return scrollView;
+        }
+    }
+    return nullptr;
+}
+
+ScrollView* largestPageInSight(QWidget* window) {
+    ScrollView* largest = nullptr;
+    for (ScrollView* each : window->findChildren<ScrollView*>()) {
+        if (hasVerticalRoom(each) && !isCovered(each) &&
+            (!largest || each->width() * each->height() > largest->width() * largest->height())) {
+            largest = each;
+        }
+    }
+    return largest;
+}
+
+// The view of the window's focus chain that holds the focus.
+View* focusedStop(const QList<View*>& chain) {
+    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        if (auto* view = qobject_cast<View*>(widget); view && chain.contains(view)) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QRectF rectInContent(const View* view, const ScrollView* scrollView) {
+    return QRectF(view->mapTo(scrollView, QPoint()), view->size()).translated(scrollView->contentOffset());
+}
+
+bool scrollPage(ScrollView* scrollView, bool forward) {
+    const QPointF offset = scrollView->contentOffset();
+    const QRectF visible = scrollView->visibleContentRect();
+    const double page = visible.height() > 0 ? visible.height() : scrollView->bounds().height();
+    const double target = forward ? std::min(scrollView->maximumContentOffset().y(), offset.y() + page)
+                                  : std::max(scrollView->minimumContentOffset().y(), offset.y() - page);
+    if ((forward && target <= offset.y()) || (!forward && target >= offset.y())) {
+        return false;
+    }
+    scrollView->setContentOffsetAnimated({offset.x(), target}, false);
+    return true;
+}
+
+bool scrollPageUnderFocus(QWidget* window, bool down) {
+    QWidget* focus = QApplication::focusWidget();
+    // A text editor of several lines pages through its own text.
+    if (qobject_cast<QTextEdit*>(focus)) {
+        return false;
+    }
+    ScrollView* page = focus && focus->window() == window ? pageAround(focus) : largestPageInSight(window);
+    if (!page || !scrollPage(page, down)) {
+        return page != nullptr;
+    }
+    const QList<View*> chain = keyboardFocusChain(window);
+    View* focused = focusedStop(chain);
+    const QRectF visible = page->visibleContentRect();
+    if (focused && page->isAncestorOf(focused) && visible.intersects(rectInContent(focused, page))) {
+        return true;
+    }
+    const auto inSight = std::find_if(chain.begin(), chain.end(), [page, &visible](const View* each) {
+        return page->isAncestorOf(each) && visible.contains(rectInContent(each, page));
+    });
+    if (inSight != chain.end() && focused) {
+        focusOn(*inSight, Qt::OtherFocusReason);
+    } else if (focused && page->isAncestorOf(focused)) {
+        focused->clearFocus();
+    }
+    return true;
+}
+
+} // namespace ui

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QRectF>
+
+class QWidget;
+
+namespace ui {
+
+class ScrollView;
+class View;
+
+// Where `view` lies in the content of `scrollView`, a scroll view around it.
+[[nodiscard]] QRectF rectInContent(const View* view, const ScrollView* scrollView);
+
+// Scrolls `scrollView` down (`forward`) or up by what it shows, within its range, at once; false
+// when it was already at that end.
+bool scrollPage(ScrollView* scrollView, bool forward);
+
+// Page Down (`down`) or Page Up: scrolls the page under the focus (the innermost scroll view around
+// it that has room; without a focus, the largest such page in sight) by a page. A focus left out
+// of sight moves to the first stop in sight there. False when no page scrolls.
+bool scrollPageUnderFocus(QWidget* window, bool down);
+
+} // namespace ui
