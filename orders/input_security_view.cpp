@@ -51,6 +51,8 @@ void InputSecurityView::setupMaskviewWithFram(const QRectF& frame) {
     box->setBorderColor(OrdersStyle::padLineGray());
     box->setBackgroundColor(OrdersStyle::white());
     box->setClipsToBounds(true);
+    // Touches and the keyboard reach the field through the box: it is the pad's way to type.
+    box->setUserInteractionEnabled(false);
     addSubview(box);
     for (int i = 1; i < kPasswordLength; ++i) {
         auto* separator =

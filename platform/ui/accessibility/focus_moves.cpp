@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <algorithm>
 #include <optional>
 
 namespace ui {
@@ -58,10 +59,31 @@ View* stopBeyond(const QList<View*>& chain, ScrollView* scrollView, const QRectF
     return found;
 }
 
-// Scrolls `scrollView` on a page at a time until a stop beyond `from` shows up; leaves it where it
-// ends when none does.
-View* scrollOnToStopBeyond(QWidget* window, ScrollView* scrollView, const QRectF& from, bool forward) {
-    while (scrollPage(scrollView, forward)) {
+// Whether the end of `scrollView`'s content that way is in sight.
+bool showsEndOfContent(const ScrollView* scrollView, bool forward) {
+    const QRectF visible = scrollView->visibleContentRect();
+    if (visible.isEmpty()) {
+        return false;
+    }
+    return forward ? visible.bottom() >= scrollView->maximumContentOffset().y() + scrollView->height() - 0.5
+                   : visible.top() <= scrollView->minimumContentOffset().y() + 0.5;
+}
+
+// Scrolls a page at a time, until a stop of `outwards.first()` beyond `from` (in its content)
+// shows up or the end of its content is in sight. Each time the innermost of `outwards` (that
+// scroll view and those around it) that can still move that way moves: a list sized to all its
+// rows inside a page makes its rows as the page brings them into sight.
+View* revealStopBeyond(QWidget* window, const QList<QPointer<ScrollView>>& outwards, const QRectF& from,
+                       bool forward) {
+    ScrollView* scrollView = outwards.first();
+    while (!showsEndOfContent(scrollView, forward)) {
+        const bool moved =
+            std::any_of(outwards.begin(), outwards.end(), [forward](const QPointer<ScrollView>& each) {
+                return each && scrollPage(each, forward);
+            });
+        if (!moved) {
+            return nullptr;
+        }
         if (View* found = stopBeyond(keyboardFocusChain(window), scrollView, from, forward)) {
             return found;
         }
@@ -111,21 +133,25 @@ void moveKeyboardFocus(QWidget* window, bool forward) {
         return;
     }
     const Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
-    // Where the focused view lies in each scroll view around it, taken before any scrolls: a list
-    // may give its view to another row as it scrolls.
-    QList<std::pair<QPointer<ScrollView>, QRectF>> around;
+    // The scroll views around the focused view, innermost first, and where it lies in each, taken
+    // before any scrolls: a list may give its view to another row as it scrolls.
+    QList<QPointer<ScrollView>> around;
+    QList<QRectF> from;
     for (View* parent = focused ? focused->superview() : nullptr; parent; parent = parent->superview()) {
         if (auto* scrollView = qobject_cast<ScrollView*>(parent)) {
-            around.append({scrollView, rectInContent(focused, scrollView)});
+            around.append(scrollView);
+            from.append(rectInContent(focused, scrollView));
         }
     }
-    for (const auto& [scrollView, from] : around) {
+    for (qsizetype level = 0; level < around.size(); ++level) {
+        ScrollView* scrollView = around.at(level);
         View* candidate = chain.at(*next);
         if (!scrollView || (scrollView->isAncestorOf(candidate) &&
-                            liesBeyond(rectInContent(candidate, scrollView), from, forward))) {
+                            liesBeyond(rectInContent(candidate, scrollView), from.at(level), forward))) {
             break;
         }
-        View* found = scrollOnToStopBeyond(window, scrollView, from, forward);
+        // The move would leave this scroll view: first what it has not shown yet that way.
+        View* found = revealStopBeyond(window, around.mid(level), from.at(level), forward);
         if (found && focusOn(found, reason)) {
             return;
         }

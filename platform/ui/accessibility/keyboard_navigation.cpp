@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace ui {
@@ -70,8 +71,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            _keyboardInUse = false;
-            FocusRing::showOn(nullptr);
+            if (!_pressing) {
+                _keyboardInUse = false;
+                FocusRing::showOn(nullptr);
+            }
             break;
         case QEvent::Show:
             if (auto* layer = qobject_cast<View*>(watched); layer && isModalLayer(layer)) {
@@ -128,6 +131,8 @@ private:
         }
         if (isPressKey(key)) {
             if (!key->isAutoRepeat()) {
+                // The press is a tap, which must not count as the mouse's.
+                const QScopedValueRollback pressing(_pressing, true);
                 if (drawsKeyboardItems(pressable)) {
                     pressKeyboardItem(pressable);
                 } else {
@@ -180,6 +185,7 @@ private:
     }
 
     bool _keyboardInUse = false;
+    bool _pressing = false;
 };
 
 void forgetRingOnFocusChange(QWidget* /*old*/, QWidget* now) {

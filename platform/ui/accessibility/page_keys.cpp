@@ -73,7 +73,10 @@ bool scrollPageUnderFocus(QWidget* window, bool down) {
     if (qobject_cast<QTextEdit*>(focus)) {
         return false;
     }
-    ScrollView* page = focus && focus->window() == window ? pageAround(focus) : largestPageInSight(window);
+    ScrollView* page = focus && focus->window() == window ? pageAround(focus) : nullptr;
+    if (!page) {
+        page = largestPageInSight(window);
+    }
     if (!page || !scrollPage(page, down)) {
         return page != nullptr;
     }
@@ -88,8 +91,6 @@ bool scrollPageUnderFocus(QWidget* window, bool down) {
     });
     if (inSight != chain.end() && focused) {
         focusOn(*inSight, Qt::OtherFocusReason);
-    } else if (focused && page->isAncestorOf(focused)) {
-        focused->clearFocus();
     }
     return true;
 }
