@@ -17,16 +17,6 @@ namespace ui {
 
 namespace {
 
-// The view of the chain that holds `widget` (a text input's editor belongs to its input).
-View* chainMemberHolding(QWidget* widget, const QList<View*>& chain) {
-    for (; widget; widget = widget->parentWidget()) {
-        if (auto* view = qobject_cast<View*>(widget); view && chain.contains(view)) {
-            return view;
-        }
-    }
-    return nullptr;
-}
-
 void scrollIntoView(View* view) {
     for (View* parent = view->superview(); parent; parent = parent->superview()) {
         if (auto* scrollView = qobject_cast<ScrollView*>(parent)) {
@@ -105,6 +95,15 @@ std::optional<qsizetype> indexAfterTheFocus(const QList<View*>& chain, View* foc
 
 } // namespace
 
+View* stopHolding(QWidget* widget, const QList<View*>& chain) {
+    for (; widget; widget = widget->parentWidget()) {
+        if (auto* view = qobject_cast<View*>(widget); view && chain.contains(view)) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
 bool focusOn(View* view, Qt::FocusReason reason, bool ring) {
     if (auto* input = dynamic_cast<Responder*>(view)) {
         if (!input->becomeFirstResponder()) {
@@ -127,7 +126,7 @@ bool focusOn(View* view, Qt::FocusReason reason, bool ring) {
 
 void moveKeyboardFocus(QWidget* window, bool forward) {
     QList<View*> chain = keyboardFocusChain(window);
-    View* focused = chainMemberHolding(QApplication::focusWidget(), chain);
+    View* focused = stopHolding(QApplication::focusWidget(), chain);
     std::optional<qsizetype> next = indexAfterTheFocus(chain, focused, forward);
     if (!next) {
         return;
@@ -156,7 +155,7 @@ void moveKeyboardFocus(QWidget* window, bool forward) {
             return;
         }
         chain = keyboardFocusChain(window);
-        next = indexAfterTheFocus(chain, chainMemberHolding(QApplication::focusWidget(), chain), forward);
+        next = indexAfterTheFocus(chain, stopHolding(QApplication::focusWidget(), chain), forward);
         if (!next) {
             return;
         }

@@ -164,7 +164,8 @@ private:
         });
     }
 
-    // The focus goes back where it was before the layer came, when that is a stop again.
+    // The focus goes back where it was before the layer came, when that is a stop again (not
+    // covered by another layer, not gone with its screen).
     void layerHidden(View* layer) {
         FocusBeforeLayer* before = FocusBeforeLayer::of(layer);
         if (!before) {
@@ -173,13 +174,10 @@ private:
         QPointer<QWidget> focus = before->focus;
         delete before;
         QWidget* window = layer->window();
+        // Qt has put the focus on whatever came next in its own order by then.
         QTimer::singleShot(0, window, [focus, window, ring = _keyboardInUse] {
-            const QList<View*> chain = keyboardFocusChain(window);
-            auto* view = qobject_cast<View*>(focus.data());
-            QWidget* now = QApplication::focusWidget();
-            const bool lost = !now || now->window() != window || now->isHidden();
-            if (view && chain.contains(view) && (lost || !chain.contains(qobject_cast<View*>(now)))) {
-                focusOn(view, Qt::PopupFocusReason, ring);
+            if (View* earlier = stopHolding(focus, keyboardFocusChain(window))) {
+                focusOn(earlier, Qt::PopupFocusReason, ring);
             }
         });
     }

@@ -38,16 +38,6 @@ ScrollView* largestPageInSight(QWidget* window) {
     return largest;
 }
 
-// The view of the window's focus chain that holds the focus.
-View* focusedStop(const QList<View*>& chain) {
-    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
-        if (auto* view = qobject_cast<View*>(widget); view && chain.contains(view)) {
-            return view;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 QRectF rectInContent(const View* view, const ScrollView* scrollView) {
@@ -81,7 +71,7 @@ bool scrollPageUnderFocus(QWidget* window, bool down) {
         return page != nullptr;
     }
     const QList<View*> chain = keyboardFocusChain(window);
-    View* focused = focusedStop(chain);
+    View* focused = stopHolding(QApplication::focusWidget(), chain);
     const QRectF visible = page->visibleContentRect();
     if (focused && page->isAncestorOf(focused) && visible.intersects(rectInContent(focused, page))) {
         return true;

@@ -435,6 +435,21 @@ TEST_F(KeyboardNavigationTest, AlertsAndSheetsTakeTheKeyboard) {
     EXPECT_EQ(focused(), sheet->buttonAtIndex(0));
     driver::pressKey(Qt::Key_Escape);
     EXPECT_EQ(chooser.chosen, QList<int>{sheet->cancelButtonIndex()});
+
+    // A field that was being edited takes the typing back.
+    auto* field = add(new ui::TextField(), {20, 100, 200, 40});
+    driver::settle();
+    driver::pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(field->isFirstResponder());
+    (new ui::AlertView(QStringLiteral("提示"), QStringLiteral("请输入密码"), nullptr, QStringLiteral("确定")))
+        ->show();
+    driver::settle();
+    ASSERT_NE(driver::visibleAlert(), nullptr);
+    EXPECT_EQ(focused(), driver::visibleAlert()->buttonAtIndex(0));
+    driver::pressKey(Qt::Key_Escape);
+    driver::settle();
+    driver::typeOnKeyboard(QStringLiteral("ab"));
+    EXPECT_EQ(field->text(), QStringLiteral("ab"));
 }
 
 // A control that draws its items is one stop: the keyboard starts on the selected item, Left and
