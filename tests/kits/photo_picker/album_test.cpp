@@ -2,7 +2,6 @@
 #include "platform/kits/photo_picker/album_view.h"
 #include "platform/kits/photo_picker/image_picker.h"
 #include "platform/kits/photo_picker/picture_file.h"
-#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/accessibility/keyboard_navigation.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"

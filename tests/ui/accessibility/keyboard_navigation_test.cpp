@@ -400,6 +400,12 @@ TEST_F(KeyboardNavigationTest, ModalLayersHoldTheKeyboard) {
     driver::pressKey(Qt::Key_Escape);
     EXPECT_EQ(focused(), next);
     EXPECT_TRUE(win->isVisible());
+
+    // A layer taken out of the window (a menu) gives the focus back as well.
+    std::unique_ptr<ui::View> taken(win);
+    win->removeFromSuperview();
+    driver::settle();
+    EXPECT_EQ(focused(), behind);
 }
 
 // The platform's own layers: an alert focuses its bold button and Escape is its cancel; a sheet
