@@ -217,6 +217,14 @@ TEST_F(KeyboardRoad, FromTheWelcomePagesToAProductsReviews) {
     }));
     driver::settle();
 
+    // Page Down and Page Up move the page by what it shows.
+    ui::ScrollView* page = detail->scrollView();
+    const double shown = page->visibleContentRect().height();
+    driver::pressKey(Qt::Key_PageDown);
+    EXPECT_EQ(page->contentOffset().y(), shown);
+    driver::pressKey(Qt::Key_PageUp);
+    EXPECT_EQ(page->contentOffset().y(), 0);
+
     // Down the page to its reviews, which the page scrolls into sight, and on to "查看更多评价".
     ui::TableView* reviews = detail->appraiseView()->tableView();
     ASSERT_TRUE(tabUntil([reviews](ui::View* view) { return reviews->isAncestorOf(view); }));

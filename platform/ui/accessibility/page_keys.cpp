@@ -59,8 +59,8 @@ bool scrollPage(ScrollView* scrollView, bool forward) {
 
 bool scrollPageUnderFocus(QWidget* window, bool down) {
     QWidget* focus = QApplication::focusWidget();
-    // A text editor of several lines pages through its own text.
-    if (qobject_cast<QTextEdit*>(focus)) {
+    // A text editor of several lines pages through its own text; a page shown read-only is the page's.
+    if (const auto* editor = qobject_cast<QTextEdit*>(focus); editor && !editor->isReadOnly()) {
         return false;
     }
     ScrollView* page = focus && focus->window() == window ? pageAround(focus) : nullptr;
