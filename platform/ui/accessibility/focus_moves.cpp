@@ -81,16 +81,46 @@ View* revealStopBeyond(QWidget* window, const QList<QPointer<ScrollView>>& outwa
     return nullptr;
 }
 
-std::optional<qsizetype> indexAfterTheFocus(const QList<View*>& chain, View* focused, bool forward) {
+QRectF rectInWindow(const View* view) {
+    return QRectF(view->mapTo(view->window(), QPoint()), view->size());
+}
+
+// The view the keyboard moves on from: the stop holding the focus, or else the shown view that
+// holds it (a page's text the focus was left in).
+View* focusAnchor(const QList<View*>& chain) {
+    QWidget* focus = QApplication::focusWidget();
+    if (View* stop = stopHolding(focus, chain)) {
+        return stop;
+    }
+    for (; focus; focus = focus->parentWidget()) {
+        if (auto* view = qobject_cast<View*>(focus)) {
+            return view->isVisible() ? view : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// The index of the stop after (`forward`) or before `anchor`; without an anchor, the first or last.
+std::optional<qsizetype> indexAfter(const QList<View*>& chain, View* anchor, bool forward) {
     if (chain.isEmpty()) {
         return std::nullopt;
     }
     const qsizetype count = chain.size();
-    const qsizetype current = chain.indexOf(focused);
-    if (current < 0) {
+    if (!anchor) {
         return forward ? 0 : count - 1;
     }
-    return (current + (forward ? 1 : count - 1)) % count;
+    if (const qsizetype current = chain.indexOf(anchor); current >= 0) {
+        return (current + (forward ? 1 : count - 1)) % count;
+    }
+    // Not a stop: the nearest stop beyond it where it lies, in the chain's order.
+    const QRectF from = rectInWindow(anchor);
+    for (qsizetype step = 0; step < count; ++step) {
+        const qsizetype at = forward ? step : count - 1 - step;
+        if (liesBeyond(rectInWindow(chain.at(at)), from, forward)) {
+            return at;
+        }
+    }
+    return forward ? 0 : count - 1;
 }
 
 } // namespace
@@ -126,20 +156,20 @@ bool focusOn(View* view, Qt::FocusReason reason, bool ring) {
 
 void moveKeyboardFocus(QWidget* window, bool forward) {
     QList<View*> chain = keyboardFocusChain(window);
-    View* focused = stopHolding(QApplication::focusWidget(), chain);
-    std::optional<qsizetype> next = indexAfterTheFocus(chain, focused, forward);
+    View* anchor = focusAnchor(chain);
+    std::optional<qsizetype> next = indexAfter(chain, anchor, forward);
     if (!next) {
         return;
     }
     const Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
-    // The scroll views around the focused view, innermost first, and where it lies in each, taken
+    // The scroll views around the anchor, innermost first, and where it lies in each, taken
     // before any scrolls: a list may give its view to another row as it scrolls.
     QList<QPointer<ScrollView>> around;
     QList<QRectF> from;
-    for (View* parent = focused ? focused->superview() : nullptr; parent; parent = parent->superview()) {
+    for (View* parent = anchor ? anchor->superview() : nullptr; parent; parent = parent->superview()) {
         if (auto* scrollView = qobject_cast<ScrollView*>(parent)) {
             around.append(scrollView);
-            from.append(rectInContent(focused, scrollView));
+            from.append(rectInContent(anchor, scrollView));
         }
     }
     for (qsizetype level = 0; level < around.size(); ++level) {
@@ -155,7 +185,7 @@ void moveKeyboardFocus(QWidget* window, bool forward) {
             return;
         }
         chain = keyboardFocusChain(window);
-        next = indexAfterTheFocus(chain, stopHolding(QApplication::focusWidget(), chain), forward);
+        next = indexAfter(chain, focusAnchor(chain), forward);
         if (!next) {
             return;
         }

@@ -192,6 +192,26 @@ TEST_F(KeyboardNavigationTest, FocusedViewIsScrolledIntoSight) {
     EXPECT_EQ(scrollView->contentOffset(), QPointF(0, 10));
 }
 
+// A focus left in a view that is no stop (a page's text) moves on from where that view lies.
+TEST_F(KeyboardNavigationTest, TabMovesOnFromAFocusLeftOutsideTheStops) {
+    ui::Button* top = button({20, 30, 100, 30});
+    auto* page = add(new ui::ScrollView(), {0, 100, 320, 300});
+    page->setContentSize({320, 1000});
+    ui::Button* above = button({20, 10, 100, 30}, page);
+    auto* text = add(new ui::View(), {0, 100, 320, 500}, page);
+    text->setFocusPolicy(Qt::StrongFocus);
+    ui::Button* below = button({20, 700, 100, 30}, page);
+    driver::settle();
+    ASSERT_EQ(chain(), (QList<ui::View*>{top, above, below}));
+
+    text->setFocus();
+    driver::pressKey(Qt::Key_Tab);
+    EXPECT_EQ(focused(), below);
+    text->setFocus();
+    driver::pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), above);
+}
+
 TEST_F(KeyboardNavigationTest, ScrollRectToVisibleMovesTheLeastWithinTheRange) {
     auto* scrollView = add(new ui::ScrollView(), {0, 100, 320, 200});
     scrollView->setContentSize({320, 1000});
