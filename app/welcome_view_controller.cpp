@@ -45,7 +45,7 @@ void WelcomeViewController::viewDidLoad() {
         make.bottom.equalTo(view()).offset(kPageControlBottom);
     });
     setUpPageAccessibility();
-    for (const auto key : {Qt::Key_Right, Qt::Key_Return, Qt::Key_Enter}) {
+    for (const auto key : {Qt::Key_Right, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
         new QShortcut(QKeySequence(key), view(), [this] { goToPage(pageControl()->currentPage() + 1); });
     }
 }

@@ -3,6 +3,8 @@
 #include "goods/block_label.h"
 #include "goods/goods_style.h"
 #include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/accessibility/modal_layer.h"
+#include "platform/ui/accessibility/tap.h"
 #include "platform/ui/controls/image.h"
 #include "platform/ui/controls/shake.h"
 #include "platform/ui/core/constraint_maker.h"
@@ -78,6 +80,9 @@ SnatchDetailHandshakeView::SnatchDetailHandshakeView(const QRectF& frame)
     mainView()->addSubview(handShakeButton());
     ui::addAccessibilityCustomAction(mainView(), QString::fromUtf8(kShakeActionName),
                                      [] { ui::Shake::shake(); });
+    // "取消" has the keyboard, so that Return does not snatch by surprise; Escape cancels.
+    ui::setModalLayer(
+        this, [this] { return handShakeButton(); }, [this] { ui::deliverTap(handShakeButton()); });
 }
 
 ui::View* SnatchDetailHandshakeView::backgroundView() {
@@ -173,6 +178,8 @@ SnatchDetailHandshakeSuccessView::SnatchDetailHandshakeSuccessView() {
     mainView()->addSubview(imageView());
     mainView()->addSubview(descLabel());
     mainView()->addSubview(nextStepButton());
+    // The win has no cancel: Escape leaves the card up.
+    ui::setModalLayer(this, [this] { return nextStepButton(); });
 }
 
 ui::View* SnatchDetailHandshakeSuccessView::backgroundView() {

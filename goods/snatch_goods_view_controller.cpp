@@ -5,6 +5,7 @@
 #include "goods/snatch_goods_detail_view_controller.h"
 #include "goods/tab_root.h"
 #include "platform/foundation/values.h"
+#include "platform/ui/accessibility/modal_layer.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/progress_overlay.h"
 #include "platform/ui/core/constraint_maker.h"
@@ -290,6 +291,7 @@ void SnatchGoodsViewController::handleFilterViewLeft() {
     menu->setCategoryMenuDelegate(this);
     _wholeCategoryMenuViewController = menu;
     addChildViewController(menu);
+    ui::setModalLayer(menu->view(), {}, [this] { removeFilterViewLeft(); });
     view()->addSubview(menu->view());
     menu->didMoveToParentViewController(this);
 }
@@ -313,6 +315,7 @@ void SnatchGoodsViewController::handleFilterViewMiddle() {
     _cityMenuViewController->setCityMenuViewControllerDelegate(this);
     addChildViewController(_cityMenuViewController);
     ui::View* menuView = _cityMenuViewController->view();
+    ui::setModalLayer(menuView, {}, [this] { removeFilterViewMiddle(); });
     menuView->setTranslatesAutoresizingMaskIntoConstraints(false);
     view()->addSubview(menuView);
     _cityMenuViewController->didMoveToParentViewController(this);

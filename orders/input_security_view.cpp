@@ -51,7 +51,7 @@ void InputSecurityView::setupMaskviewWithFram(const QRectF& frame) {
     box->setBorderColor(OrdersStyle::padLineGray());
     box->setBackgroundColor(OrdersStyle::white());
     box->setClipsToBounds(true);
-    // The box shows what is typed into the field under it: a touch on it goes to the field.
+    // Touches and the keyboard reach the field through the box: it is the pad's way to type.
     box->setUserInteractionEnabled(false);
     addSubview(box);
     for (int i = 1; i < kPasswordLength; ++i) {

@@ -1,6 +1,8 @@
 #include "orders/pay_password_view.h"
 
 #include "orders/orders_style.h"
+#include "platform/ui/accessibility/modal_layer.h"
+#include "platform/ui/accessibility/tap.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/screen.h"
@@ -33,6 +35,10 @@ PayPasswordView::PayPasswordView()
     mainView()->addSubview(detailLabel());
     mainView()->addSubview(cancelButton());
     mainView()->addSubview(okButton());
+    // The digits have the keyboard; Escape is "取消".
+    ui::setModalLayer(
+        this, [this] { return inputSecurityView()->inputTextField(); },
+        [this] { ui::deliverTap(cancelButton()); });
 }
 
 double PayPasswordView::panelWidth() const {

@@ -12,15 +12,18 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/kits/push/push_kit.h"
 #include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/accessibility/keyboard_navigation.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/animation.h"
 #include "platform/ui/core/navigation_controller.h"
+#include "platform/ui/lists/page_control.h"
 #include "tests/app/app_test_fixture.h"
 #include "tests/support/driver/driver.h"
 #include "widgets/app_delegate_services.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -131,9 +134,10 @@ TEST_F(AppTest, ADragLetGoAtThePositionPastTheLastPageFadesTheTabBarIn) {
 }
 
 // A keyboard or screen-reader user leaves the pages too: each page is named by what it shows and
-// offers its next (last: finish) action; Right arrow and Enter do the same.
+// offers its next (last: finish) action; Right arrow, Return and Space (also on the dots) do the
+// same, page and dots together.
 TEST_F(AppTest, WelcomePagesAreNamedAndLeftByTheirActionsOrTheKeys) {
-    ui::installAccessibility();
+    ui::installKeyboardNavigation();
     const struct {
         const char* way;
         std::function<void(ui::ScrollView*, int page)> next;
@@ -154,7 +158,18 @@ TEST_F(AppTest, WelcomePagesAreNamedAndLeftByTheirActionsOrTheKeys) {
          }},
         {"keys",
          [](ui::ScrollView* scrollView, int page) {
-             QTest::keyClick(scrollView->window(), page % 2 == 0 ? Qt::Key_Right : Qt::Key_Return);
+             const Qt::Key keys[] = {Qt::Key_Right, Qt::Key_Return, Qt::Key_Space, Qt::Key_Enter};
+             QTest::keyClick(scrollView->window(), keys[page]);
+         }},
+        {"Space on the dots",
+         [](ui::ScrollView* scrollView, int /*page*/) {
+             auto* dots = scrollView->window()->findChild<ui::PageControl*>();
+             ASSERT_NE(dots, nullptr);
+             for (int tabs = 0; tabs < 10 && QApplication::focusWidget() != dots; ++tabs) {
+                 driver::pressKey(Qt::Key_Tab);
+             }
+             ASSERT_EQ(QApplication::focusWidget(), dots);
+             driver::pressKey(Qt::Key_Space);
          }},
     };
     for (const auto& way : ways) {
@@ -170,6 +185,8 @@ TEST_F(AppTest, WelcomePagesAreNamedAndLeftByTheirActionsOrTheKeys) {
         EXPECT_TRUE(names.contains("发现身边好店：商家活动与招聘信息，一手掌握"));
         for (int page = 0; page < 4; ++page) {
             EXPECT_EQ(welcome->pageControl()->currentPage(), page);
+            EXPECT_EQ(welcome->scrollView()->contentOffset().x(),
+                      page * welcome->scrollView()->frame().width());
             way.next(welcome->scrollView(), page);
             driver::settle();
         }

@@ -1,8 +1,11 @@
 #include "goods/snatch_goods_detail_view_controller.h"
+#include "platform/ui/accessibility/focus_chain.h"
+#include "platform/ui/accessibility/keyboard_navigation.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/image_view.h"
 #include "tests/goods/goods_list_fixture.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QTest>
 #include <functional>
@@ -424,4 +427,41 @@ TEST_F(GoodsListTest, MenuRepliesAfterTheListHasGoneAreDropped) {
     screen.reset();
     QTest::qWait(400);
     EXPECT_EQ(driver::visibleAlert(), nullptr);
+}
+
+// A menu holds the keyboard: its first row has the focus once it shows rows, Tab goes round the
+// menu only, and Escape closes it as the filter's button does.
+TEST_F(GoodsListTest, MenusHoldTheKeyboardAndEscapeClosesThem) {
+    ui::installKeyboardNavigation();
+    open();
+    SnatchGoodsFilterViews* filters = screen->snatchGoodsFilterViews();
+    const struct {
+        const char* name;
+        ui::View* filter;
+        std::function<ui::ViewController*()> menu;
+    } menus[] = {
+        {"categories", filters->snatchGoodsFilterViewLeft(),
+         [this] { return screen->wholeCategoryMenuViewController().get(); }},
+        {"areas", filters->snatchGoodsFilterViewMiddle(),
+         [this] { return screen->cityMenuViewController().get(); }},
+    };
+    for (const auto& each : menus) {
+        SCOPED_TRACE(each.name);
+        ASSERT_TRUE(driver::tap(each.filter));
+        ui::ViewController* menu = each.menu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(
+            driver::waitFor([menu] { return !menu->view()->findChildren<ui::TableViewCell*>().isEmpty(); }));
+        driver::settle();
+        const QList<ui::View*> stops = ui::keyboardFocusChain(window.get());
+        ASSERT_FALSE(stops.isEmpty());
+        for (ui::View* stop : stops) {
+            EXPECT_TRUE(menu->view()->isAncestorOf(stop));
+        }
+        driver::pressKey(Qt::Key_Tab);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && menu->view()->isAncestorOf(focus));
+        driver::pressKey(Qt::Key_Escape);
+        EXPECT_EQ(each.menu(), nullptr);
+    }
 }

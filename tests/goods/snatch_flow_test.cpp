@@ -1,10 +1,13 @@
 #include "account/new_login_view_controller.h"
 #include "orders/confirm_bill_view_controller.h"
 #include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/accessibility/focus_chain.h"
+#include "platform/ui/accessibility/keyboard_navigation.h"
 #include "platform/ui/controls/shake.h"
 #include "tests/goods/goods_detail_fixture.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QTest>
 #include <functional>
 
@@ -185,6 +188,49 @@ TEST_F(SnatchFlowTest, SuccessShowsTheCardThatOnlyNextStepLeavesAndHandsTheWhole
     EXPECT_EQ(handedOver.value("extra"), "carried along");
     EXPECT_EQ(handedOver.value("count").toInt(), 1);
     EXPECT_NE(driver::findLabel(confirm->view(), "双人麻辣火锅套餐"), nullptr);
+}
+
+// Both cards hold the keyboard: their button has the focus as they come, Tab never reaches the
+// navigation bar behind them, and Escape cancels the shake card but leaves the win's card up.
+TEST_F(SnatchFlowTest, TheCardsHoldTheKeyboard) {
+    ui::installKeyboardNavigation();
+    signIn();
+    open(productReply(-5));
+    reply("/order/triggerShopping", kWonReply);
+    const auto tabsStayIn = [this](ui::View* card) {
+        for (int tabs = 0; tabs < 4; ++tabs) {
+            driver::pressKey(tabs % 2 == 0 ? Qt::Key_Tab : Qt::Key_Backtab);
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_TRUE(focus && card->isAncestorOf(focus)) << "Tab " << tabs << " left the card";
+        }
+        for (ui::View* stop : ui::keyboardFocusChain(window.get())) {
+            EXPECT_TRUE(card->isAncestorOf(stop));
+        }
+    };
+
+    driver::tap(snatchButton());
+    ASSERT_TRUE(page->isHandShakeViewShown());
+    driver::settle();
+    EXPECT_EQ(QApplication::focusWidget(), page->handShakeView()->handShakeButton());
+    tabsStayIn(page->handShakeView());
+    driver::pressKey(Qt::Key_Escape);
+    EXPECT_FALSE(page->isHandShakeViewShown());
+
+    driver::tap(snatchButton());
+    driver::shake();
+    waitForSnatchReply();
+    ASSERT_TRUE(page->isHandShakeSuccessViewShown());
+    driver::settle();
+    ui::Button* nextStep = page->handShakeSuccessView()->nextStepButton();
+    EXPECT_EQ(QApplication::focusWidget(), nextStep);
+    tabsStayIn(page->handShakeSuccessView());
+    driver::pressKey(Qt::Key_Escape);
+    EXPECT_TRUE(page->isHandShakeSuccessViewShown()) << "the win has no cancel";
+    for (int tabs = 0; tabs < 4 && QApplication::focusWidget() != nextStep; ++tabs) {
+        driver::pressKey(Qt::Key_Tab);
+    }
+    driver::pressKey(Qt::Key_Return);
+    EXPECT_NE(waitForScreen<ConfirmBillViewController>(), nullptr);
 }
 
 TEST_F(SnatchFlowTest, AReplyAfterThePageIsGoneShowsNothingAndChangesNothing) {

@@ -1,6 +1,10 @@
 #include "orders/pay_password_host.h"
+#include "platform/ui/accessibility/focus_chain.h"
+#include "platform/ui/accessibility/keyboard_navigation.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
+#include "platform/ui/core/bar_items.h"
+#include "platform/ui/core/navigation_controller.h"
 #include "service/api_model.h"
 #include "service/user_info_store.h"
 #include "tests/support/driver/driver.h"
@@ -161,6 +165,34 @@ TEST_F(PayPasswordPad, CancelTakesThePadAndTheDigitsAway) {
     EXPECT_EQ(pad()->detailLabel()->text(), "您输入的支付密码将做为默认支付密码");
     EXPECT_EQ(dots(), 0);
     EXPECT_TRUE(field()->isFirstResponder());
+}
+
+// The pad holds the keyboard: the digits have it as it comes, Tab goes round its field and buttons,
+// never to the navigation bar behind it, and Escape is "取消".
+TEST_F(PayPasswordPad, HoldsTheKeyboard) {
+    ui::installKeyboardNavigation();
+    _window.reset();
+    _screen = ui::ViewController::create<PadScreen>();
+    int barTaps = 0;
+    _screen->navigationItem()->setRightBarButtonItem(
+        ui::BarButtonItem::withTitle(QStringLiteral("分享"), [&barTaps] { ++barTaps; }));
+    const auto navigation = ui::ViewController::create<ui::NavigationController>(_screen);
+    _window = driver::showWindow(navigation);
+    show();
+    EXPECT_TRUE(field()->isFirstResponder());
+
+    const QList<ui::View*> stops = ui::keyboardFocusChain(_window.get());
+    EXPECT_EQ(stops, (QList<ui::View*>{field(), pad()->cancelButton(), pad()->okButton()}));
+    for (int tabs = 0; tabs < 3; ++tabs) {
+        driver::pressKey(Qt::Key_Tab);
+    }
+    EXPECT_TRUE(field()->isFirstResponder()) << "round the pad and back to its digits";
+    driver::typeOnKeyboard(QStringLiteral("12"));
+    EXPECT_EQ(dots(), 2);
+    driver::pressKey(Qt::Key_Escape);
+    EXPECT_EQ(pad(), nullptr);
+    EXPECT_EQ(barTaps, 0);
+    _window.reset();
 }
 
 TEST_F(PayPasswordPad, WithoutASignedInUserOkSaysToLogIn) {

@@ -4,6 +4,7 @@
 #include "platform/kits/photo_picker/album_cells.h"
 #include "platform/kits/photo_picker/album_thumbnails.h"
 #include "platform/kits/screens/kit_style.h"
+#include "platform/ui/accessibility/modal_layer.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/application.h"
@@ -13,7 +14,6 @@
 
 #include <QDir>
 #include <QFontMetricsF>
-#include <QKeyEvent>
 #include <QPointer>
 
 namespace kits {
@@ -61,7 +61,7 @@ AlbumView::AlbumView(const QString& folder)
     , _gridView(new ui::CollectionView())
     , _noticeLabel(new ui::Label()) {
     setBackgroundColor(style::kPanelBackground);
-    setFocusPolicy(Qt::StrongFocus);
+    ui::setModalLayer(this, {}, [this] { Q_EMIT cancelled(); });
 
     _bar->setBackgroundColor(ui::bar_style::kDefaultBarTint);
     _titleLabel->setText(QStringLiteral("相册"));
@@ -194,15 +194,6 @@ void AlbumView::layoutSubviews() {
     _noticeLabel->setFrame(
         {kNoticeInset, gridTop + kNoticeInset, area.width() - 2 * kNoticeInset, kNoticeHeight});
     ui::View::layoutSubviews();
-}
-
-void AlbumView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        Q_EMIT cancelled();
-        return;
-    }
-    ui::View::keyPressEvent(event);
 }
 
 int AlbumView::numberOfSectionsInCollectionView(ui::CollectionView*) {

@@ -54,9 +54,6 @@ Q_SIGNALS:
     void picturePicked(const QString& path);
     void cancelled();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     int numberOfSectionsInCollectionView(ui::CollectionView* collectionView) override;
     int collectionViewNumberOfItemsInSection(ui::CollectionView* collectionView, int section) override;

@@ -10,21 +10,12 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <algorithm>
 #include <optional>
 
 namespace ui {
 
 namespace {
-
-// The view of the chain that holds `widget` (a text input's editor belongs to its input).
-View* chainMemberHolding(QWidget* widget, const QList<View*>& chain) {
-    for (; widget; widget = widget->parentWidget()) {
-        if (auto* view = qobject_cast<View*>(widget); view && chain.contains(view)) {
-            return view;
-        }
-    }
-    return nullptr;
-}
 
 void scrollIntoView(View* view) {
     for (View* parent = view->superview(); parent; parent = parent->superview()) {
@@ -58,10 +49,31 @@ View* stopBeyond(const QList<View*>& chain, ScrollView* scrollView, const QRectF
     return found;
 }
 
-// Scrolls `scrollView` on a page at a time until a stop beyond `from` shows up; leaves it where it
-// ends when none does.
-View* scrollOnToStopBeyond(QWidget* window, ScrollView* scrollView, const QRectF& from, bool forward) {
-    while (scrollPage(scrollView, forward)) {
+// Whether the end of `scrollView`'s content that way is in sight.
+bool showsEndOfContent(const ScrollView* scrollView, bool forward) {
+    const QRectF visible = scrollView->visibleContentRect();
+    if (visible.isEmpty()) {
+        return false;
+    }
+    return forward ? visible.bottom() >= scrollView->maximumContentOffset().y() + scrollView->height() - 0.5
+                   : visible.top() <= scrollView->minimumContentOffset().y() + 0.5;
+}
+
+// Scrolls a page at a time, until a stop of `outwards.first()` beyond `from` (in its content)
+// shows up or the end of its content is in sight. Each time the innermost of `outwards` (that
+// scroll view and those around it) that can still move that way moves: a list sized to all its
+// rows inside a page makes its rows as the page brings them into sight.
+View* revealStopBeyond(QWidget* window, const QList<QPointer<ScrollView>>& outwards, const QRectF& from,
+                       bool forward) {
+    ScrollView* scrollView = outwards.first();
+    while (!showsEndOfContent(scrollView, forward)) {
+        const bool moved =
+            std::any_of(outwards.begin(), outwards.end(), [forward](const QPointer<ScrollView>& each) {
+                return each && scrollPage(each, forward);
+            });
+        if (!moved) {
+            return nullptr;
+        }
         if (View* found = stopBeyond(keyboardFocusChain(window), scrollView, from, forward)) {
             return found;
         }
@@ -69,19 +81,58 @@ View* scrollOnToStopBeyond(QWidget* window, ScrollView* scrollView, const QRectF
     return nullptr;
 }
 
-std::optional<qsizetype> indexAfterTheFocus(const QList<View*>& chain, View* focused, bool forward) {
+QRectF rectInWindow(const View* view) {
+    return QRectF(view->mapTo(view->window(), QPoint()), view->size());
+}
+
+// The view the keyboard moves on from: the stop holding the focus, or else the shown view that
+// holds it (a page's text the focus was left in).
+View* focusAnchor(const QList<View*>& chain) {
+    QWidget* focus = QApplication::focusWidget();
+    if (View* stop = stopHolding(focus, chain)) {
+        return stop;
+    }
+    for (; focus; focus = focus->parentWidget()) {
+        if (auto* view = qobject_cast<View*>(focus)) {
+            return view->isVisible() ? view : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// The index of the stop after (`forward`) or before `anchor`; without an anchor, the first or last.
+std::optional<qsizetype> indexAfter(const QList<View*>& chain, View* anchor, bool forward) {
     if (chain.isEmpty()) {
         return std::nullopt;
     }
     const qsizetype count = chain.size();
-    const qsizetype current = chain.indexOf(focused);
-    if (current < 0) {
+    if (!anchor) {
         return forward ? 0 : count - 1;
     }
-    return (current + (forward ? 1 : count - 1)) % count;
+    if (const qsizetype current = chain.indexOf(anchor); current >= 0) {
+        return (current + (forward ? 1 : count - 1)) % count;
+    }
+    // Not a stop: the nearest stop beyond it where it lies, in the chain's order.
+    const QRectF from = rectInWindow(anchor);
+    for (qsizetype step = 0; step < count; ++step) {
+        const qsizetype at = forward ? step : count - 1 - step;
+        if (liesBeyond(rectInWindow(chain.at(at)), from, forward)) {
+            return at;
+        }
+    }
+    return forward ? 0 : count - 1;
 }
 
 } // namespace
+
+View* stopHolding(QWidget* widget, const QList<View*>& chain) {
+    for (; widget; widget = widget->parentWidget()) {
+        if (auto* view = qobject_cast<View*>(widget); view && chain.contains(view)) {
+            return view;
+        }
+    }
+    return nullptr;
+}
 
 bool focusOn(View* view, Qt::FocusReason reason, bool ring) {
     if (auto* input = dynamic_cast<Responder*>(view)) {
@@ -105,32 +156,36 @@ bool focusOn(View* view, Qt::FocusReason reason, bool ring) {
 
 void moveKeyboardFocus(QWidget* window, bool forward) {
     QList<View*> chain = keyboardFocusChain(window);
-    View* focused = chainMemberHolding(QApplication::focusWidget(), chain);
-    std::optional<qsizetype> next = indexAfterTheFocus(chain, focused, forward);
+    View* anchor = focusAnchor(chain);
+    std::optional<qsizetype> next = indexAfter(chain, anchor, forward);
     if (!next) {
         return;
     }
     const Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
-    // Where the focused view lies in each scroll view around it, taken before any scrolls: a list
-    // may give its view to another row as it scrolls.
-    QList<std::pair<QPointer<ScrollView>, QRectF>> around;
-    for (View* parent = focused ? focused->superview() : nullptr; parent; parent = parent->superview()) {
+    // The scroll views around the anchor, innermost first, and where it lies in each, taken
+    // before any scrolls: a list may give its view to another row as it scrolls.
+    QList<QPointer<ScrollView>> around;
+    QList<QRectF> from;
+    for (View* parent = anchor ? anchor->superview() : nullptr; parent; parent = parent->superview()) {
         if (auto* scrollView = qobject_cast<ScrollView*>(parent)) {
-            around.append({scrollView, rectInContent(focused, scrollView)});
+            around.append(scrollView);
+            from.append(rectInContent(anchor, scrollView));
         }
     }
-    for (const auto& [scrollView, from] : around) {
+    for (qsizetype level = 0; level < around.size(); ++level) {
+        ScrollView* scrollView = around.at(level);
         View* candidate = chain.at(*next);
         if (!scrollView || (scrollView->isAncestorOf(candidate) &&
-                            liesBeyond(rectInContent(candidate, scrollView), from, forward))) {
+                            liesBeyond(rectInContent(candidate, scrollView), from.at(level), forward))) {
             break;
         }
-        View* found = scrollOnToStopBeyond(window, scrollView, from, forward);
+        // The move would leave this scroll view: first what it has not shown yet that way.
+        View* found = revealStopBeyond(window, around.mid(level), from.at(level), forward);
         if (found && focusOn(found, reason)) {
             return;
         }
         chain = keyboardFocusChain(window);
-        next = indexAfterTheFocus(chain, chainMemberHolding(QApplication::focusWidget(), chain), forward);
+        next = indexAfter(chain, focusAnchor(chain), forward);
         if (!next) {
             return;
         }

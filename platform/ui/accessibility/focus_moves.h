@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <Qt>
 
 class QWidget;
@@ -7,6 +8,9 @@ class QWidget;
 namespace ui {
 
 class View;
+
+// The stop of `chain` that holds `widget` (a text input's editor belongs to its input), or nullptr.
+[[nodiscard]] View* stopHolding(QWidget* widget, const QList<View*>& chain);
 
 // Gives `view` the keyboard focus and scrolls it into sight; a text input begins editing (its
 // delegate may refuse: false), a view that draws items puts the keyboard on its selected one.

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace ui {
@@ -70,8 +71,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            _keyboardInUse = false;
-            FocusRing::showOn(nullptr);
+            if (!_pressing) {
+                _keyboardInUse = false;
+                FocusRing::showOn(nullptr);
+            }
             break;
         case QEvent::Show:
             if (auto* layer = qobject_cast<View*>(watched); layer && isModalLayer(layer)) {
@@ -128,6 +131,8 @@ private:
         }
         if (isPressKey(key)) {
             if (!key->isAutoRepeat()) {
+                // The press is a tap, which must not count as the mouse's.
+                const QScopedValueRollback pressing(_pressing, true);
                 if (drawsKeyboardItems(pressable)) {
                     pressKeyboardItem(pressable);
                 } else {
@@ -159,7 +164,8 @@ private:
         });
     }
 
-    // The focus goes back where it was before the layer came, when that is a stop again.
+    // The focus goes back where it was before the layer came, when that is a stop again (not
+    // covered by another layer, not gone with its screen).
     void layerHidden(View* layer) {
         FocusBeforeLayer* before = FocusBeforeLayer::of(layer);
         if (!before) {
@@ -168,18 +174,16 @@ private:
         QPointer<QWidget> focus = before->focus;
         delete before;
         QWidget* window = layer->window();
+        // Qt has put the focus on whatever came next in its own order by then.
         QTimer::singleShot(0, window, [focus, window, ring = _keyboardInUse] {
-            const QList<View*> chain = keyboardFocusChain(window);
-            auto* view = qobject_cast<View*>(focus.data());
-            QWidget* now = QApplication::focusWidget();
-            const bool lost = !now || now->window() != window || now->isHidden();
-            if (view && chain.contains(view) && (lost || !chain.contains(qobject_cast<View*>(now)))) {
-                focusOn(view, Qt::PopupFocusReason, ring);
+            if (View* earlier = stopHolding(focus, keyboardFocusChain(window))) {
+                focusOn(earlier, Qt::PopupFocusReason, ring);
             }
         });
     }
 
     bool _keyboardInUse = false;
+    bool _pressing = false;
 };
 
 void forgetRingOnFocusChange(QWidget* /*old*/, QWidget* now) {

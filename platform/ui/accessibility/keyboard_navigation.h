@@ -4,11 +4,14 @@ namespace ui {
 
 // The desktop keyboard's way through the screens, as the phone's external keyboard gives it: Tab moves
 // the keyboard focus to the next view of the focus chain (keyboardFocusChain), Shift+Tab to the one
-// before, both wrapping around; a text input that takes the focus begins editing, and a view taken
-// there from out of sight is scrolled into view. Return, Enter or Space on a focused button-like view
-// presses it, as a tap does. The view the keyboard moved to shows a focus ring until a touch or
-// another focus change. Installs the accessibility layer it reads the chain from. Safe to call more
-// than once.
+// before, both wrapping around and scrolling on through what lists have not made yet
+// (moveKeyboardFocus); a text input that takes the focus begins editing, and a view taken there from
+// out of sight is scrolled into view. Return, Enter or Space on a focused button-like view presses
+// it, as a tap does; on a view that draws items (the tab bar, a segmented control) Left and Right
+// move along them first. Page Up and Page Down scroll the page under the focus. A modal layer that
+// shows gives its default view the focus and takes it back where it was as it goes; Escape does its
+// cancel. The view the keyboard moved to shows a focus ring until a touch or another focus change.
+// Installs the accessibility layer it reads the chain from. Safe to call more than once.
 void installKeyboardNavigation();
 
 } // namespace ui

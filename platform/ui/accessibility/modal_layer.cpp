@@ -6,13 +6,22 @@ namespace ui {
 
 namespace {
 
-// The marks live in a child object, so they go with the view.
+// The marks live in a child object, so they go with the view. The marked views are listed, so that
+// the questions asked for every view on screen do not search the window.
 class ModalMarks : public QObject {
 public:
     ModalMarks(View* view, std::function<View*()> defaultView, std::function<void()> escape)
         : QObject(view)
         , defaultView(std::move(defaultView))
-        , escape(std::move(escape)) {}
+        , escape(std::move(escape)) {
+        marked().append(this);
+    }
+    ~ModalMarks() override { marked().removeOne(this); }
+
+    static QList<ModalMarks*>& marked() {
+        static QList<ModalMarks*> all;
+        return all;
+    }
 
     static ModalMarks* of(const View* view) {
         for (QObject* child : view->children()) {
@@ -64,8 +73,10 @@ bool isModalLayer(const View* view) {
 
 View* topmostModalLayer(const QWidget* window) {
     View* topmost = nullptr;
-    for (View* layer : window->findChildren<View*>()) {
-        if (layer->isVisible() && ModalMarks::of(layer) && (!topmost || liesOver(layer, topmost))) {
+    for (const ModalMarks* marks : std::as_const(ModalMarks::marked())) {
+        auto* layer = static_cast<View*>(marks->parent());
+        if (layer->window() == window && layer != window && layer->isVisible() &&
+            (!topmost || liesOver(layer, topmost))) {
             topmost = layer;
         }
     }

@@ -38,16 +38,6 @@ ScrollView* largestPageInSight(QWidget* window) {
     return largest;
 }
 
-// The view of the window's focus chain that holds the focus.
-View* focusedStop(const QList<View*>& chain) {
-    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
-        if (auto* view = qobject_cast<View*>(widget); view && chain.contains(view)) {
-            return view;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 QRectF rectInContent(const View* view, const ScrollView* scrollView) {
@@ -69,16 +59,19 @@ bool scrollPage(ScrollView* scrollView, bool forward) {
 
 bool scrollPageUnderFocus(QWidget* window, bool down) {
     QWidget* focus = QApplication::focusWidget();
-    // A text editor of several lines pages through its own text.
-    if (qobject_cast<QTextEdit*>(focus)) {
+    // A text editor of several lines pages through its own text; a page shown read-only is the page's.
+    if (const auto* editor = qobject_cast<QTextEdit*>(focus); editor && !editor->isReadOnly()) {
         return false;
     }
-    ScrollView* page = focus && focus->window() == window ? pageAround(focus) : largestPageInSight(window);
+    ScrollView* page = focus && focus->window() == window ? pageAround(focus) : nullptr;
+    if (!page) {
+        page = largestPageInSight(window);
+    }
     if (!page || !scrollPage(page, down)) {
         return page != nullptr;
     }
     const QList<View*> chain = keyboardFocusChain(window);
-    View* focused = focusedStop(chain);
+    View* focused = stopHolding(QApplication::focusWidget(), chain);
     const QRectF visible = page->visibleContentRect();
     if (focused && page->isAncestorOf(focused) && visible.intersects(rectInContent(focused, page))) {
         return true;
@@ -88,8 +81,6 @@ bool scrollPageUnderFocus(QWidget* window, bool down) {
     });
     if (inSight != chain.end() && focused) {
         focusOn(*inSight, Qt::OtherFocusReason);
-    } else if (focused && page->isAncestorOf(focused)) {
-        focused->clearFocus();
     }
     return true;
 }

@@ -17,8 +17,8 @@ class View;
 bool scrollPage(ScrollView* scrollView, bool forward);
 
 // Page Down (`down`) or Page Up: scrolls the page under the focus (the innermost scroll view around
-// it that has room; without a focus, the largest such page in sight) by a page. A focus left out
-// of sight moves to the first stop in sight there. False when no page scrolls.
+// it that has room; else the largest such page in sight) by a page. A focus left out
+// of sight moves to the first stop in sight there, if any. False when no page scrolls.
 bool scrollPageUnderFocus(QWidget* window, bool down);
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #include "platform/ui/controls/alert_view.h"
 
+#include "platform/ui/accessibility/modal_layer.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/color.h"
 #include "platform/ui/controls/font.h"
@@ -93,6 +94,14 @@ AlertView::AlertView(const QString& title, const QString& message, AlertViewDele
         addButtonWithTitle(other);
     }
     setBackgroundColor(dimColor());
+    // The bold button has the keyboard; Escape is the cancel button, when there is one.
+    setModalLayer(
+        this, [this] { return buttonAtIndex(std::max(_cancelButtonIndex, 0)); },
+        [this] {
+            if (_cancelButtonIndex >= 0) {
+                buttonTapped(_cancelButtonIndex);
+            }
+        });
 }
 
 AlertView::~AlertView() {

@@ -79,6 +79,11 @@ bool Responder::endEditingIn(const QWidget* view) {
 
 bool Responder::becomeFirstResponder() {
     if (gCurrent == this) {
+        // Still editing while a popup (an alert, a card) had the keys: they come back.
+        QWidget* editor = editorWidget();
+        if (editor->isVisible() && !editor->hasFocus()) {
+            editor->setFocus(Qt::OtherFocusReason);
+        }
         return true;
     }
     if (!responderWidget()->isEnabled() || !canBeginEditing()) {

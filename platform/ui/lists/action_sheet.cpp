@@ -1,5 +1,6 @@
 #include "platform/ui/lists/action_sheet.h"
 
+#include "platform/ui/accessibility/modal_layer.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/lists/lists_style.h"
@@ -30,6 +31,14 @@ ActionSheet::ActionSheet(const QString& title, ActionSheetDelegate* delegate,
         _cancelIndex = int(_titles.size());
         _titles.append(cancelButtonTitle);
     }
+    // The keyboard starts on the first choice; Escape is the cancel button, when there is one.
+    setModalLayer(
+        this, [this] { return buttonAtIndex(0); },
+        [this] {
+            if (_cancelIndex != kNoButton) {
+                dismissWithClickedButtonIndexAnimated(_cancelIndex, true);
+            }
+        });
 }
 
 int ActionSheet::addButtonWithTitle(const QString& title) {

@@ -2,7 +2,7 @@
 #include "platform/kits/photo_picker/album_view.h"
 #include "platform/kits/photo_picker/image_picker.h"
 #include "platform/kits/photo_picker/picture_file.h"
-#include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/accessibility/keyboard_navigation.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
 #include "tests/support/driver/driver.h"
@@ -39,7 +39,7 @@ struct Screen : ImagePickerDelegate {
 // past the picture bound.
 class AlbumTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() { ui::installAccessibility(); }
+    static void SetUpTestSuite() { ui::installKeyboardNavigation(); }
     void SetUp() override {
         _oldHome = qgetenv("HOME");
         qputenv("HOME", _home.path().toUtf8());

@@ -7,20 +7,66 @@
 #include "platform/ui/accessibility/focus_ring.h"
 #include "platform/ui/accessibility/keyboard_navigation.h"
 #include "platform/ui/accessibility/modal_layer.h"
+#include "platform/ui/controls/alert_view.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/tap_gesture_recognizer.h"
 #include "platform/ui/controls/text_field.h"
+#include "platform/ui/core/tab_bar.h"
+#include "platform/ui/lists/action_sheet.h"
 #include "platform/ui/lists/scroll_view.h"
 #include "platform/ui/lists/segmented_control.h"
+#include "platform/ui/lists/table_view.h"
+#include "platform/ui/lists/table_view_cell.h"
 #include "tests/support/driver/driver.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <memory>
+#include <numeric>
 
 namespace {
+
+// A list of numbered rows that tells which were selected.
+class NumberedRows : public ui::TableViewDataSource, public ui::TableViewDelegate {
+public:
+    explicit NumberedRows(int count)
+        : _count(count) {}
+
+    int tableViewNumberOfRowsInSection(ui::TableView* /*tableView*/, int /*section*/) override {
+        return _count;
+    }
+    ui::TableViewCell* tableViewCellForRowAtIndexPath(ui::TableView* tableView,
+                                                      const ui::IndexPath& indexPath) override {
+        ui::TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(QStringLiteral("row"));
+        if (!cell) {
+            cell = new ui::TableViewCell(ui::TableViewCellStyle::Default, QStringLiteral("row"));
+        }
+        cell->textLabel()->setText(QString::number(indexPath.row));
+        return cell;
+    }
+    void tableViewDidSelectRowAtIndexPath(ui::TableView* /*tableView*/,
+                                          const ui::IndexPath& indexPath) override {
+        selected.append(indexPath.row);
+    }
+
+    QList<int> selected;
+
+private:
+    int _count;
+};
+
+// The row a list cell shows.
+int rowOf(const ui::View* view) {
+    const auto* cell = qobject_cast<const ui::TableViewCell*>(view);
+    return cell ? const_cast<ui::TableViewCell*>(cell)->textLabel()->text().toInt() : -1;
+}
+
+// Where `view` lies in the content of `table`.
+QRectF rectInTable(const ui::View* view, const ui::TableView* table) {
+    return view->convertRectToView(view->bounds(), table);
+}
 
 class KeyboardNavigationTest : public ::testing::Test {
 protected:
@@ -146,6 +192,26 @@ TEST_F(KeyboardNavigationTest, FocusedViewIsScrolledIntoSight) {
     EXPECT_EQ(scrollView->contentOffset(), QPointF(0, 10));
 }
 
+// A focus left in a view that is no stop (a page's text) moves on from where that view lies.
+TEST_F(KeyboardNavigationTest, TabMovesOnFromAFocusLeftOutsideTheStops) {
+    ui::Button* top = button({20, 30, 100, 30});
+    auto* page = add(new ui::ScrollView(), {0, 100, 320, 300});
+    page->setContentSize({320, 1000});
+    ui::Button* above = button({20, 10, 100, 30}, page);
+    auto* text = add(new ui::View(), {0, 100, 320, 500}, page);
+    text->setFocusPolicy(Qt::StrongFocus);
+    ui::Button* below = button({20, 700, 100, 30}, page);
+    driver::settle();
+    ASSERT_EQ(chain(), (QList<ui::View*>{top, above, below}));
+
+    text->setFocus();
+    driver::pressKey(Qt::Key_Tab);
+    EXPECT_EQ(focused(), below);
+    text->setFocus();
+    driver::pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), above);
+}
+
 TEST_F(KeyboardNavigationTest, ScrollRectToVisibleMovesTheLeastWithinTheRange) {
     auto* scrollView = add(new ui::ScrollView(), {0, 100, 320, 200});
     scrollView->setContentSize({320, 1000});
@@ -221,6 +287,237 @@ TEST_F(KeyboardNavigationTest, RingMarksTheViewTheKeyboardMovedToUntilATouch) {
 
     driver::tapBackground(_screen->view());
     EXPECT_EQ(ui::FocusRing::shownOn(), nullptr);
+}
+
+// A list that makes cells only for the rows in sight is gone through row by row, alone and as a
+// table sized to all its rows inside a scrolling page; Shift+Tab comes back the same way.
+TEST_F(KeyboardNavigationTest, TabReachesEveryRowOfAListThatMakesCellsOnlyInSight) {
+    enum class Layout { Scrolling, InsidePage, InsidePageBeforeAButton };
+    const struct {
+        const char* name;
+        Layout layout;
+    } layouts[] = {{"a scrolling list", Layout::Scrolling},
+                   {"a list inside a scrolling page", Layout::InsidePage},
+                   {"a list inside a scrolling page, a button below it", Layout::InsidePageBeforeAButton}};
+    for (const auto& each : layouts) {
+        SCOPED_TRACE(each.name);
+        SetUp();
+        constexpr int kRows = 30;
+        NumberedRows rows(kRows);
+        ui::Button* before = button({20, 30, 100, 30});
+        auto* table = new ui::TableView();
+        table->setRowHeight(44);
+        table->setDataSource(&rows);
+        table->setDelegate(&rows);
+        ui::Button* after = nullptr;
+        if (each.layout == Layout::Scrolling) {
+            add(table, {0, 80, 320, 300});
+            after = button({20, 400, 100, 30});
+        } else {
+            auto* page = add(new ui::ScrollView(), {0, 80, 320, 300});
+            page->setContentSize({320, 200 + kRows * 44 + 100});
+            add(table, {0, 200, 320, kRows * 44.0}, page);
+            after = each.layout == Layout::InsidePage ? button({20, 400, 100, 30})
+                                                      : button({20, 200 + kRows * 44 + 20, 100, 30}, page);
+        }
+        table->reloadData();
+        driver::settle();
+        ASSERT_LT(table->visibleCells().size(), kRows) << "the list makes cells only for the rows in sight";
+
+        driver::pressKey(Qt::Key_Tab);
+        ASSERT_EQ(focused(), before);
+        QList<int> reached;
+        for (int row = 0; row < kRows; ++row) {
+            driver::pressKey(Qt::Key_Tab);
+            reached.append(rowOf(focused()));
+            EXPECT_TRUE(driver::waitFor([this, table] {
+                return focused() && table->visibleContentRect().contains(rectInTable(focused(), table));
+            })) << "row "
+                << row << " scrolls into sight";
+        }
+        QList<int> everyRow(kRows);
+        std::iota(everyRow.begin(), everyRow.end(), 0);
+        EXPECT_EQ(reached, everyRow);
+        driver::pressKey(Qt::Key_Return);
+        EXPECT_EQ(rows.selected, QList<int>{kRows - 1}) << "Return opens the focused row";
+        driver::pressKey(Qt::Key_Tab);
+        EXPECT_EQ(focused(), after);
+
+        driver::pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(rowOf(focused()), kRows - 1);
+        driver::pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+        reached.clear();
+        for (int row = kRows - 2; row >= 0; --row) {
+            reached.prepend(rowOf(focused()));
+            driver::pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+        }
+        EXPECT_EQ(reached, everyRow.mid(0, kRows - 1));
+        EXPECT_EQ(focused(), before);
+    }
+}
+
+// Page Down and Page Up scroll the page under the focus; a focus left out of sight moves into it.
+TEST_F(KeyboardNavigationTest, PageKeysScrollThePageUnderTheFocus) {
+    auto* page = add(new ui::ScrollView(), {0, 100, 320, 200});
+    page->setContentSize({320, 1000});
+    ui::Button* top = button({20, 10, 100, 30}, page);
+    ui::Button* middle = button({20, 420, 100, 30}, page);
+    driver::settle();
+
+    driver::pressKey(Qt::Key_PageDown);
+    EXPECT_EQ(page->contentOffset(), QPointF(0, 200)) << "without a focus, the page in sight";
+    page->setContentOffset({0, 0});
+    driver::pressKey(Qt::Key_Tab);
+    ASSERT_EQ(focused(), top);
+    driver::pressKey(Qt::Key_PageDown);
+    driver::pressKey(Qt::Key_PageDown);
+    EXPECT_EQ(page->contentOffset(), QPointF(0, 400));
+    EXPECT_EQ(focused(), middle);
+    for (int more = 0; more < 5; ++more) {
+        driver::pressKey(Qt::Key_PageDown);
+    }
+    EXPECT_EQ(page->contentOffset(), QPointF(0, 800)) << "no further than the end";
+    driver::pressKey(Qt::Key_PageUp);
+    EXPECT_EQ(page->contentOffset(), QPointF(0, 600));
+}
+
+// While a modal layer is up, Tab stays in it, its default view has the focus as it appears,
+// Escape does its cancel (nothing without one), and the focus goes back where it was as it goes.
+TEST_F(KeyboardNavigationTest, ModalLayersHoldTheKeyboard) {
+    ui::Button* behind = button({20, 30, 100, 30});
+    driver::settle();
+    driver::pressKey(Qt::Key_Tab);
+    ASSERT_EQ(focused(), behind);
+
+    auto* card = add(new ui::View(), {20, 200, 280, 150});
+    card->setHidden(true);
+    ui::Button* first = button({20, 20, 100, 30}, card);
+    ui::Button* preferred = button({20, 80, 100, 30}, card);
+    int escapes = 0;
+    ui::setModalLayer(
+        card, [preferred] { return preferred; }, [&escapes] { ++escapes; });
+    card->setHidden(false);
+    driver::settle();
+    EXPECT_EQ(focused(), preferred) << "the default view has the focus as the layer appears";
+    driver::pressKey(Qt::Key_Tab);
+    EXPECT_EQ(focused(), first);
+    driver::pressKey(Qt::Key_Tab);
+    driver::pressKey(Qt::Key_Tab);
+    EXPECT_EQ(focused(), first) << "Tab stays inside the layer";
+    driver::pressKey(Qt::Key_Escape);
+    EXPECT_EQ(escapes, 1);
+    card->setHidden(true);
+    driver::settle();
+    EXPECT_EQ(focused(), behind) << "the focus goes back as the layer goes";
+
+    // A win has no cancel: Escape leaves it up and its button focused.
+    auto* win = add(new ui::View(), {20, 200, 280, 150});
+    win->setHidden(true);
+    ui::Button* next = button({20, 20, 100, 30}, win);
+    ui::setModalLayer(win, [next] { return next; });
+    win->setHidden(false);
+    driver::settle();
+    driver::pressKey(Qt::Key_Escape);
+    EXPECT_EQ(focused(), next);
+    EXPECT_TRUE(win->isVisible());
+
+    // A layer taken out of the window (a menu) gives the focus back as well.
+    std::unique_ptr<ui::View> taken(win);
+    win->removeFromSuperview();
+    driver::settle();
+    EXPECT_EQ(focused(), behind);
+}
+
+// The platform's own layers: an alert focuses its bold button and Escape is its cancel; a sheet
+// starts on its first choice and Escape is its cancel button.
+TEST_F(KeyboardNavigationTest, AlertsAndSheetsTakeTheKeyboard) {
+    ui::Button* behind = button({20, 30, 100, 30});
+    driver::settle();
+    driver::pressKey(Qt::Key_Tab);
+
+    auto* alert = new ui::AlertView(QStringLiteral("提示"), QStringLiteral("请输入手机号码"), nullptr,
+                                    QStringLiteral("确定"));
+    alert->show();
+    driver::settle();
+    EXPECT_EQ(focused(), alert->buttonAtIndex(0));
+    EXPECT_EQ(ui::FocusRing::shownOn(), alert->buttonAtIndex(0)) << "marked, as the keyboard is in use";
+    driver::pressKey(Qt::Key_Tab);
+    EXPECT_EQ(focused(), alert->buttonAtIndex(0)) << "Tab stays on the alert";
+    driver::pressKey(Qt::Key_Escape);
+    driver::settle();
+    EXPECT_TRUE(ui::AlertView::visibleAlerts().isEmpty());
+    EXPECT_EQ(focused(), behind);
+
+    struct Chooser : ui::ActionSheetDelegate {
+        void actionSheetClickedButtonAtIndex(ui::ActionSheet* /*sheet*/, int index) override {
+            chosen.append(index);
+        }
+        QList<int> chosen;
+    } chooser;
+    auto* sheet = new ui::ActionSheet(QString(), &chooser, QStringLiteral("取消"), QString(),
+                                      {QStringLiteral("拍照"), QStringLiteral("从相册选择")});
+    sheet->showInView(_screen->view());
+    driver::settle();
+    EXPECT_EQ(focused(), sheet->buttonAtIndex(0));
+    driver::pressKey(Qt::Key_Escape);
+    EXPECT_EQ(chooser.chosen, QList<int>{sheet->cancelButtonIndex()});
+
+    // A field that was being edited takes the typing back.
+    auto* field = add(new ui::TextField(), {20, 100, 200, 40});
+    driver::settle();
+    driver::pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(field->isFirstResponder());
+    (new ui::AlertView(QStringLiteral("提示"), QStringLiteral("请输入密码"), nullptr, QStringLiteral("确定")))
+        ->show();
+    driver::settle();
+    ASSERT_NE(driver::visibleAlert(), nullptr);
+    EXPECT_EQ(focused(), driver::visibleAlert()->buttonAtIndex(0));
+    driver::pressKey(Qt::Key_Escape);
+    driver::settle();
+    driver::typeOnKeyboard(QStringLiteral("ab"));
+    EXPECT_EQ(field->text(), QStringLiteral("ab"));
+}
+
+// A control that draws its items is one stop: the keyboard starts on the selected item, Left and
+// Right move along them, Return or Space presses one as a tap does.
+TEST_F(KeyboardNavigationTest, DrawnItemsArePressedOneAtATime) {
+    auto* segments = add(new ui::SegmentedControl({QStringLiteral("正在进行"), QStringLiteral("即将开始")}),
+                         {20, 100, 200, 29});
+    segments->setSelectedSegmentIndex(0);
+    int changes = 0;
+    segments->addActionForControlEvents([&changes] { ++changes; }, ui::ControlEventValueChanged);
+    ui::Button* after = button({20, 200, 100, 30});
+    driver::settle();
+
+    driver::pressKey(Qt::Key_Tab);
+    ASSERT_EQ(focused(), segments);
+    EXPECT_EQ(ui::FocusRing::shownOn(), segments);
+    driver::pressKey(Qt::Key_Right);
+    EXPECT_EQ(segments->selectedSegmentIndex(), 0) << "moving along does not press";
+    driver::pressKey(Qt::Key_Space);
+    EXPECT_EQ(segments->selectedSegmentIndex(), 1);
+    EXPECT_EQ(changes, 1);
+    driver::pressKey(Qt::Key_Right);
+    driver::pressKey(Qt::Key_Left);
+    driver::pressKey(Qt::Key_Left);
+    driver::pressKey(Qt::Key_Return);
+    EXPECT_EQ(segments->selectedSegmentIndex(), 0) << "the keyboard stays within the items";
+    driver::pressKey(Qt::Key_Tab);
+    EXPECT_EQ(focused(), after);
+
+    auto* tabBar = add(new ui::TabBar(), {0, 519, 320, 49});
+    const ui::TabBarItem home(QStringLiteral("首页"), QPixmap(), 0);
+    const ui::TabBarItem me(QStringLiteral("我的"), QPixmap(), 4);
+    tabBar->setItems({&home, &me});
+    tabBar->setSelectedIndex(0);
+    QList<int> tapped;
+    tabBar->setOnTap([&tapped](int index) { tapped.append(index); });
+    driver::settle();
+    driver::pressKey(Qt::Key_Tab);
+    ASSERT_EQ(focused(), tabBar);
+    driver::pressKey(Qt::Key_Right);
+    driver::pressKey(Qt::Key_Return);
+    EXPECT_EQ(tapped, QList<int>{1});
 }
 
 } // namespace

@@ -1,0 +1,242 @@
+// A person with the keyboard alone, against the demo service: from the welcome pages to the Me tab,
+// signing in (an empty login's alert keeps the focus and closes with Escape), to the goods tab, a
+// product opened with Return and down to its reviews.
+
+#include "account/new_login_view_controller.h"
+#include "app/app_delegate.h"
+#include "app/launcher.h"
+#include "app/main_tab_bar_controller.h"
+#include "app/welcome_view_controller.h"
+#include "goods/snatch_detail_appraise_view.h"
+#include "goods/snatch_detail_appraise_view_controller.h"
+#include "goods/snatch_goods_detail_view_controller.h"
+#include "goods/snatch_goods_view_controller.h"
+#include "orders/me_view_controller.h"
+#include "platform/foundation/settings.h"
+#include "platform/foundation/user_defaults.h"
+#include "platform/kits/secret/secret_store.h"
+#include "platform/net/images/image_loader.h"
+#include "platform/ui/accessibility/focus_chain.h"
+#include "platform/ui/accessibility/keyboard_navigation.h"
+#include "platform/ui/controls/alert_view.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/core/animation.h"
+#include "platform/ui/core/navigation_controller.h"
+#include "platform/ui/core/tab_bar.h"
+#include "platform/ui/lists/refresh_control.h"
+#include "platform/ui/lists/table_view.h"
+#include "platform/ui/lists/table_view_cell.h"
+#include "platform/ui/lists/web_view.h"
+#include "service/user_info_store.h"
+#include "tests/support/demo/running_demo_service.h"
+#include "tests/support/driver/driver.h"
+#include "widgets/input_text_field.h"
+#include "widgets/round_corner_button.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using demo::testing::kDemoPassword;
+using demo::testing::kDemoPhone;
+
+namespace {
+
+constexpr int kMostTabs = 80;
+
+class KeyboardRoad : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ui::installKeyboardNavigation(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(_service.started()) << _service.error().toStdString();
+        _service.pointSettingsHere();
+        foundation::Settings::shared().setValue(QStringLiteral("launch/hold_seconds"), 0);
+        foundation::UserDefaults::standardUserDefaults().removeObjectForKey(
+            QLatin1String(AppDelegate::kFirstTimeLoginKey));
+        removeStores();
+        _animationsWereImmediate = ui::animationsFinishImmediately();
+        ui::setAnimationsFinishImmediately(true);
+        _delegate = AppDelegate::create();
+        _launcher = std::make_unique<Launcher>(_delegate, QVariantMap{}, QList<QUrl>{});
+        _launcher->start();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return _launcher->hasLaunched(); }));
+        driver::settle();
+    }
+    void TearDown() override {
+        _delegate->applicationWillTerminate();
+        _launcher.reset();
+        _delegate.reset();
+        ui::setAnimationsFinishImmediately(_animationsWereImmediate);
+        removeStores();
+    }
+    static void removeStores() {
+        QFile::remove(UserInfoStore::path());
+        kits::SecretStore::shared().removeSecret(QStringLiteral("password"));
+    }
+
+    [[nodiscard]] ui::Window* window() const { return _delegate->window(); }
+    [[nodiscard]] MainTabBarController* tabs() const {
+        return dynamic_cast<MainTabBarController*>(window()->rootViewController().get());
+    }
+    [[nodiscard]] ui::NavigationController* tab(int index) const {
+        return dynamic_cast<ui::NavigationController*>(tabs()->viewControllers().at(size_t(index)).get());
+    }
+
+    // The stop of the focus chain that holds the keyboard focus.
+    [[nodiscard]] ui::View* focused() const {
+        const QList<ui::View*> chain = ui::keyboardFocusChain(window());
+        for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+            if (auto* view = qobject_cast<ui::View*>(widget); view && chain.contains(view)) {
+                return view;
+            }
+        }
+        return nullptr;
+    }
+    [[nodiscard]] QString focusedName() const {
+        ui::View* view = focused();
+        return view ? QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name) : QString();
+    }
+    // Presses Tab until the focus reaches what `reached` looks for; every stop passed is kept.
+    bool tabUntil(const std::function<bool(ui::View*)>& reached) {
+        for (int tabs = 0; tabs < kMostTabs; ++tabs) {
+            driver::pressKey(Qt::Key_Tab);
+            ui::View* now = focused();
+            _passed.append(now);
+            if (now && reached(now)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    bool tabToTheTabBar() {
+        return tabUntil([](ui::View* view) { return qobject_cast<ui::TabBar*>(view) != nullptr; });
+    }
+
+    demo::testing::RunningDemoService _service;
+    std::shared_ptr<AppDelegate> _delegate;
+    std::unique_ptr<Launcher> _launcher;
+    bool _animationsWereImmediate = false;
+    QList<ui::View*> _passed;
+};
+
+} // namespace
+
+TEST_F(KeyboardRoad, FromTheWelcomePagesToAProductsReviews) {
+    // The welcome pages: Return and Space turn page and dots together, the last leads on.
+    auto welcome = std::dynamic_pointer_cast<WelcomeViewController>(window()->rootViewController());
+    ASSERT_TRUE(welcome);
+    for (int page = 0; page < WelcomeViewController::kNumberOfPages; ++page) {
+        EXPECT_EQ(welcome->pageControl()->currentPage(), page);
+        EXPECT_EQ(welcome->scrollView()->contentOffset().x(), page * welcome->scrollView()->frame().width());
+        driver::pressKey(page % 2 == 0 ? Qt::Key_Space : Qt::Key_Return);
+    }
+    ASSERT_TRUE(driver::waitFor([this] { return tabs() != nullptr; }));
+    welcome.reset();
+    driver::settle();
+
+    // The tab bar is a stop; Right moves along its tabs and Return opens "我的".
+    ASSERT_TRUE(tabToTheTabBar());
+    for (int step = 0; step < 3; ++step) {
+        driver::pressKey(Qt::Key_Right);
+    }
+    driver::pressKey(Qt::Key_Return);
+    ASSERT_EQ(tabs()->selectedIndex(), 3);
+    driver::saveScreenshot(window(), "keyboard-me-tab");
+
+    ASSERT_TRUE(tabUntil([this](ui::View*) { return focusedName() == QStringLiteral("点击登录"); }));
+    driver::pressKey(Qt::Key_Return);
+    ASSERT_TRUE(driver::waitFor(
+        [this] { return dynamic_cast<NewLoginViewController*>(tab(3)->topViewController()) != nullptr; }));
+    driver::settle();
+    auto* login = dynamic_cast<NewLoginViewController*>(tab(3)->topViewController());
+    const auto onLoginButton = [login](ui::View* view) { return login->loginButton()->isAncestorOf(view); };
+
+    // An empty login: the alert takes the focus, keeps it and closes with Escape.
+    ASSERT_TRUE(tabUntil(onLoginButton));
+    driver::pressKey(Qt::Key_Return);
+    ASSERT_TRUE(driver::waitFor([] { return driver::visibleAlert() != nullptr; }));
+    driver::settle();
+    ui::AlertView* alert = driver::visibleAlert();
+    EXPECT_EQ(focused(), alert->buttonAtIndex(0));
+    driver::saveScreenshot(window(), "keyboard-login-alert");
+    driver::pressKey(Qt::Key_Tab);
+    driver::pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), alert->buttonAtIndex(0)) << "the focus stays on the alert";
+    driver::pressKey(Qt::Key_Escape);
+    ASSERT_TRUE(driver::waitFor([] { return driver::visibleAlert() == nullptr; }));
+    driver::settle();
+    EXPECT_TRUE(focused() && onLoginButton(focused())) << "the focus is back where it was";
+
+    // Signing in.
+    ASSERT_TRUE(tabUntil([login](ui::View* view) { return view == login->mobileTextField(); }));
+    driver::typeOnKeyboard(QLatin1String(kDemoPhone));
+    driver::pressKey(Qt::Key_Tab);
+    ASSERT_EQ(focused(), login->passwordTextField());
+    driver::typeOnKeyboard(QLatin1String(kDemoPassword));
+    ASSERT_TRUE(tabUntil(onLoginButton));
+    driver::pressKey(Qt::Key_Return);
+    ASSERT_TRUE(driver::waitFor(
+        [this] { return dynamic_cast<MeViewController*>(tab(3)->topViewController()) != nullptr; }));
+    driver::settle();
+
+    // The goods tab: the tab bar remembers no keyboard place but the selected tab.
+    ASSERT_TRUE(tabToTheTabBar());
+    driver::pressKey(Qt::Key_Left);
+    driver::pressKey(Qt::Key_Left);
+    driver::pressKey(Qt::Key_Space);
+    ASSERT_EQ(tabs()->selectedIndex(), 1);
+    auto* goods = dynamic_cast<SnatchGoodsViewController*>(tab(1)->topViewController());
+    ASSERT_NE(goods, nullptr);
+    ASSERT_TRUE(driver::waitFor([goods] {
+        return !goods->isFetchingProductList() && goods->tableView()->numberOfRowsInSection(0) > 0;
+    }));
+    driver::settle();
+
+    // The first row is reached without a stop on the pull control under the navigation bar.
+    _passed.clear();
+    ASSERT_TRUE(tabUntil([goods](ui::View* view) {
+        return qobject_cast<ui::TableViewCell*>(view) && goods->tableView()->isAncestorOf(view);
+    }));
+    for (ui::View* passed : std::as_const(_passed)) {
+        EXPECT_EQ(qobject_cast<ui::RefreshControl*>(passed), nullptr);
+    }
+    driver::saveScreenshot(window(), "keyboard-goods-row");
+    driver::pressKey(Qt::Key_Return);
+    ASSERT_TRUE(driver::waitFor([this] {
+        auto* detail = dynamic_cast<SnatchGoodsDetailViewController*>(tab(1)->topViewController());
+        return detail && !detail->productInfo().isEmpty() &&
+               detail->appraiseView()->tableView()->numberOfRowsInSection(0) > 0;
+    }));
+    auto* detail = dynamic_cast<SnatchGoodsDetailViewController*>(tab(1)->topViewController());
+    // The page settles first: its description and pictures change its height as they arrive.
+    ASSERT_TRUE(driver::waitFor([detail] {
+        return !detail->webView()->isLoading() && net::ImageLoader::shared().loadsInFlight() == 0;
+    }));
+    driver::settle();
+
+    // Page Down and Page Up move the page by what it shows.
+    ui::ScrollView* page = detail->scrollView();
+    const double shown = page->visibleContentRect().height();
+    driver::pressKey(Qt::Key_PageDown);
+    EXPECT_EQ(page->contentOffset().y(), shown);
+    driver::pressKey(Qt::Key_PageUp);
+    EXPECT_EQ(page->contentOffset().y(), 0);
+
+    // Down the page to its reviews, which the page scrolls into sight, and on to "查看更多评价".
+    ui::TableView* reviews = detail->appraiseView()->tableView();
+    ASSERT_TRUE(tabUntil([reviews](ui::View* view) { return reviews->isAncestorOf(view); }));
+    ui::View* firstReview = focused();
+    ASSERT_TRUE(driver::waitFor([detail, firstReview] {
+        const QRectF page = detail->scrollView()->visibleContentRect();
+        return page.contains(firstReview->convertRectToView(firstReview->bounds(), detail->scrollView()));
+    })) << "the review is scrolled into sight";
+    driver::saveScreenshot(window(), "keyboard-goods-review");
+    ASSERT_TRUE(tabUntil([this](ui::View*) { return focusedName() == QStringLiteral("查看更多评价"); }));
+    driver::pressKey(Qt::Key_Return);
+    EXPECT_TRUE(driver::waitFor([this] {
+        return dynamic_cast<SnatchDetailAppraiseViewController*>(tab(1)->topViewController()) != nullptr;
+    }));
+}
