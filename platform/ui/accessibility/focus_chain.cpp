@@ -2,13 +2,11 @@
 
 #include "platform/ui/accessibility/covered.h"
 #include "platform/ui/accessibility/drawn_item_keys.h"
-#include "platform/ui/controls/control.h"
+#include "platform/ui/accessibility/view_accessible.h"
 #include "platform/ui/controls/responder.h"
 #include "platform/ui/core/view.h"
 #include "platform/ui/lists/scroll_view.h"
 
-#include <QAccessible>
-#include <QAccessibleActionInterface>
 #include <QWidget>
 #include <algorithm>
 
@@ -29,18 +27,9 @@ bool isInsideTextInput(const View* view) {
     return false;
 }
 
+// The keyboard presses what the bus offers to press, and the drawn items of a view one at a time.
 bool actsOnTap(const View* view) {
-    if (qobject_cast<const Control*>(view) || drawsKeyboardItems(view)) {
-        return true;
-    }
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<View*>(view));
-    QAccessibleActionInterface* actions = accessible ? accessible->actionInterface() : nullptr;
-    if (!actions) {
-        return false;
-    }
-    const QStringList names = actions->actionNames();
-    return names.contains(QAccessibleActionInterface::pressAction()) ||
-           names.contains(QAccessibleActionInterface::toggleAction());
+    return drawsKeyboardItems(view) ? !isHiddenFromBus(view) : isPressableOnBus(view);
 }
 
 bool holdsTextInput(const View* view) {
@@ -59,7 +48,7 @@ bool takesTouches(const View* view) {
 
 bool isCandidate(const View* view) {
     if (!view->isVisible() || !view->isEnabled() || view->size().isEmpty() || !takesTouches(view) ||
-        isInsideTextInput(view)) {
+        isInsideTextInput(view) || isHiddenFromBus(view)) {
         return false;
     }
     if (!isTextInput(view) && !isKeyboardPressable(view)) {
