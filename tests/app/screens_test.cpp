@@ -12,6 +12,7 @@
 #include "platform/foundation/user_defaults.h"
 #include "platform/kits/push/push_kit.h"
 #include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/accessibility/focus_chain.h"
 #include "platform/ui/accessibility/keyboard_navigation.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
@@ -23,7 +24,6 @@
 #include "widgets/app_delegate_services.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -134,8 +134,8 @@ TEST_F(AppTest, ADragLetGoAtThePositionPastTheLastPageFadesTheTabBarIn) {
 }
 
 // A keyboard or screen-reader user leaves the pages too: each page is named by what it shows and
-// offers its next (last: finish) action; Right arrow, Return and Space (also on the dots) do the
-// same, page and dots together.
+// offers its next (last: finish) action; Right arrow, Return and Space do the same, page and dots
+// together, also after a Tab that finds no stop.
 TEST_F(AppTest, WelcomePagesAreNamedAndLeftByTheirActionsOrTheKeys) {
     ui::installKeyboardNavigation();
     const struct {
@@ -161,14 +161,11 @@ TEST_F(AppTest, WelcomePagesAreNamedAndLeftByTheirActionsOrTheKeys) {
              const Qt::Key keys[] = {Qt::Key_Right, Qt::Key_Return, Qt::Key_Space, Qt::Key_Enter};
              QTest::keyClick(scrollView->window(), keys[page]);
          }},
-        {"Space on the dots",
+        {"Space after Tab",
          [](ui::ScrollView* scrollView, int /*page*/) {
-             auto* dots = scrollView->window()->findChild<ui::PageControl*>();
-             ASSERT_NE(dots, nullptr);
-             for (int tabs = 0; tabs < 10 && QApplication::focusWidget() != dots; ++tabs) {
-                 driver::pressKey(Qt::Key_Tab);
-             }
-             ASSERT_EQ(QApplication::focusWidget(), dots);
+             driver::pressKey(Qt::Key_Tab);
+             EXPECT_TRUE(ui::keyboardFocusChain(scrollView->window()).isEmpty())
+                 << "the dots do nothing on a press, so they are no stop";
              driver::pressKey(Qt::Key_Space);
          }},
     };

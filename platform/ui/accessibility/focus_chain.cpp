@@ -2,13 +2,12 @@
 
 #include "platform/ui/accessibility/covered.h"
 #include "platform/ui/accessibility/drawn_item_keys.h"
-#include "platform/ui/controls/control.h"
+#include "platform/ui/accessibility/reading_order.h"
+#include "platform/ui/accessibility/view_accessible.h"
 #include "platform/ui/controls/responder.h"
 #include "platform/ui/core/view.h"
 #include "platform/ui/lists/scroll_view.h"
 
-#include <QAccessible>
-#include <QAccessibleActionInterface>
 #include <QWidget>
 #include <algorithm>
 
@@ -29,18 +28,9 @@ bool isInsideTextInput(const View* view) {
     return false;
 }
 
+// The keyboard presses what the bus offers to press, and the drawn items of a view one at a time.
 bool actsOnTap(const View* view) {
-    if (qobject_cast<const Control*>(view) || drawsKeyboardItems(view)) {
-        return true;
-    }
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<View*>(view));
-    QAccessibleActionInterface* actions = accessible ? accessible->actionInterface() : nullptr;
-    if (!actions) {
-        return false;
-    }
-    const QStringList names = actions->actionNames();
-    return names.contains(QAccessibleActionInterface::pressAction()) ||
-           names.contains(QAccessibleActionInterface::toggleAction());
+    return drawsKeyboardItems(view) ? !isHiddenFromBus(view) : isPressableOnBus(view);
 }
 
 bool holdsTextInput(const View* view) {
@@ -59,7 +49,7 @@ bool takesTouches(const View* view) {
 
 bool isCandidate(const View* view) {
     if (!view->isVisible() || !view->isEnabled() || view->size().isEmpty() || !takesTouches(view) ||
-        isInsideTextInput(view)) {
+        isInsideTextInput(view) || isHiddenFromBus(view)) {
         return false;
     }
     if (!isTextInput(view) && !isKeyboardPressable(view)) {
@@ -71,32 +61,23 @@ bool isCandidate(const View* view) {
 // A stop, or the stops of a scroll view inside the one being ordered, with its rectangle there.
 struct Placed {
     View* view;
-    QRectF rect;
+    QRect rect;
     QList<Placed> inside;
 };
 
-// Views whose vertical spans overlap the first one's share its line; a scroll view's stops come
-// where it lies, in the order of its content.
-void appendInReadingOrder(QList<Placed> placed, QList<View*>& order) {
-    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
-        return a.rect.center().y() < b.rect.center().y();
-    });
-    for (qsizetype first = 0; first < placed.size();) {
-        const QRectF lead = placed[first].rect;
-        qsizetype end = first + 1;
-        while (end < placed.size() && placed[end].rect.top() < lead.bottom()) {
-            ++end;
+// A scroll view's stops come where it lies, in the order of its content.
+void appendInReadingOrder(const QList<Placed>& placed, QList<View*>& order) {
+    QList<QRect> rects;
+    rects.reserve(placed.size());
+    for (const Placed& each : placed) {
+        rects.append(each.rect);
+    }
+    for (const qsizetype index : lineOrder(rects)) {
+        if (placed[index].inside.isEmpty()) {
+            order.append(placed[index].view);
+        } else {
+            appendInReadingOrder(placed[index].inside, order);
         }
-        std::stable_sort(placed.begin() + first, placed.begin() + end,
-                         [](const Placed& a, const Placed& b) { return a.rect.left() < b.rect.left(); });
-        for (qsizetype at = first; at < end; ++at) {
-            if (placed[at].inside.isEmpty()) {
-                order.append(placed[at].view);
-            } else {
-                appendInReadingOrder(placed[at].inside, order);
-            }
-        }
-        first = end;
     }
 }
 
@@ -116,7 +97,7 @@ QList<ScrollView*> scrollViewsAround(View* view, const QWidget* window) {
 void place(QList<Placed>& level, View* view, const QList<ScrollView*>& around, qsizetype depth,
            const QWidget* levelOrigin) {
     if (depth == around.size()) {
-        level.append({view, QRectF(view->mapTo(levelOrigin, QPoint()), view->size()), {}});
+        level.append({view, QRect(view->mapTo(levelOrigin, QPoint()), view->size()), {}});
         return;
     }
     ScrollView* group = around[depth];
@@ -124,7 +105,7 @@ void place(QList<Placed>& level, View* view, const QList<ScrollView*>& around, q
         return each.view == group && !each.inside.isEmpty();
     });
     if (found == level.end()) {
-        level.append({group, QRectF(group->mapTo(levelOrigin, QPoint()), group->size()), {}});
+        level.append({group, QRect(group->mapTo(levelOrigin, QPoint()), group->size()), {}});
         found = level.end() - 1;
     }
     place(found->inside, view, around, depth + 1, group);

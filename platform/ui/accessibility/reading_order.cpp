@@ -1,6 +1,7 @@
 #include "platform/ui/accessibility/reading_order.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace ui {
 
@@ -31,6 +32,12 @@ QList<qsizetype> byLines(const QList<QRect>& rects, QList<qsizetype> placed) {
 }
 
 } // namespace
+
+QList<qsizetype> lineOrder(const QList<QRect>& rects) {
+    QList<qsizetype> all(rects.size());
+    std::iota(all.begin(), all.end(), 0);
+    return byLines(rects, all);
+}
 
 // Takes, each time, the first by lines that nothing left must come before; a ring of such demands
 // (a staircase of views) is broken by taking the first by lines.

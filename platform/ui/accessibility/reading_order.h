@@ -13,4 +13,9 @@ namespace ui {
 // the order given.
 [[nodiscard]] QList<qsizetype> readingOrder(const QList<QRect>& rects);
 
+// Things placed at `rects` by lines: lines go by their middles, each led by the highest middle and
+// holding what starts above the leader's bottom, and run from left to right. Returns indexes into
+// `rects`.
+[[nodiscard]] QList<qsizetype> lineOrder(const QList<QRect>& rects);
+
 } // namespace ui

@@ -206,6 +206,29 @@ QList<QAccessibleInterface*> ViewAccessible::children() const {
     return ordered;
 }
 
+bool isHiddenFromBus(const QWidget* view) {
+    for (; view; view = view->parentWidget()) {
+        if (accessibilityElementsHidden(view)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool isPressableOnBus(const QWidget* view) {
+    if (isHiddenFromBus(view)) {
+        return false;
+    }
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(view));
+    QAccessibleActionInterface* actions = accessible ? accessible->actionInterface() : nullptr;
+    if (!actions) {
+        return false;
+    }
+    const QStringList names = actions->actionNames();
+    return names.contains(QAccessibleActionInterface::pressAction()) ||
+           names.contains(QAccessibleActionInterface::toggleAction());
+}
+
 int ViewAccessible::childCount() const {
     return int(children().size());
 }

@@ -57,4 +57,13 @@ private:
     [[nodiscard]] QList<AccessibilityCustomAction> customActions() const;
 };
 
+// Whether the bus leaves `view` out: it, or a view around it, is hidden from the bus
+// (setAccessibilityElementsHidden).
+[[nodiscard]] bool isHiddenFromBus(const QWidget* view);
+
+// Whether the bus offers `view` as something to act on: it is not hidden from the bus and offers
+// Press or Toggle (a control with an action, a view a tap acts on). A control that does nothing is
+// announced as what it shows and offers neither.
+[[nodiscard]] bool isPressableOnBus(const QWidget* view);
+
 } // namespace ui

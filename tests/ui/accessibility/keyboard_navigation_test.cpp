@@ -146,6 +146,46 @@ TEST_F(KeyboardNavigationTest, ChainHoldsShownFieldsAndButtonsInReadingOrder) {
     EXPECT_EQ(chain(), QList<ui::View*>{onCover});
 }
 
+// The keyboard stops where the accessibility bus offers a press: what does nothing on a tap, or is
+// left off the bus, is no stop, as it is no button to a listener.
+TEST_F(KeyboardNavigationTest, ViewsTheBusOffersNoPressAreNoStops) {
+    ui::Button* doing = button({20, 20, 100, 30});
+    auto* titled = add(new ui::Button(), {20, 60, 100, 30});
+    titled->setTitleForState(QStringLiteral("已经结束"), ui::ControlStateNormal);
+    QPixmap picture(20, 20);
+    picture.fill(Qt::red);
+    auto* pictured = add(new ui::Button(), {20, 100, 30, 30});
+    pictured->setImageForState(picture, ui::ControlStateNormal);
+    auto* bare = add(new ui::Control(), {20, 140, 100, 30});
+    ui::Button* hidden = button({20, 180, 100, 30});
+    ui::setAccessibilityElementsHidden(hidden, true);
+    auto* hiddenBar = add(new ui::View(), {0, 220, 320, 60});
+    ui::setAccessibilityElementsHidden(hiddenBar, true);
+    ui::Button* inHiddenBar = button({20, 10, 100, 30}, hiddenBar);
+    auto* fieldInHiddenBar = add(new ui::TextField(), {150, 10, 150, 40}, hiddenBar);
+    driver::settle();
+
+    const struct {
+        const char* what;
+        ui::View* view;
+    } noStops[] = {
+        {"a titled button with no action", titled},
+        {"a picture button with no action", pictured},
+        {"a control with no action", bare},
+        {"a button hidden from the bus", hidden},
+        {"a button in a view hidden from the bus", inHiddenBar},
+        {"a field in a view hidden from the bus", fieldInHiddenBar},
+    };
+    const QList<ui::View*> stops = chain();
+    for (const auto& each : noStops) {
+        EXPECT_FALSE(stops.contains(each.view)) << each.what;
+    }
+    EXPECT_EQ(stops, QList<ui::View*>{doing});
+
+    titled->addActionForControlEvents([] {}, ui::ControlEventTouchUpInside);
+    EXPECT_EQ(chain(), (QList<ui::View*>{doing, titled})) << "an action makes it a stop";
+}
+
 TEST_F(KeyboardNavigationTest, CoveredViewsAreNeitherShownToTheUserNorStops) {
     ui::Button* inTheOpen = button({20, 30, 100, 30});
     auto* scrollView = add(new ui::ScrollView(), {0, 100, 320, 200});

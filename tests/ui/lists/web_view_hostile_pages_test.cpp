@@ -9,7 +9,6 @@
 #include "tests/ui/lists/web_view_loads.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -37,16 +36,6 @@ namespace {
 
 constexpr int kViewWidth = 320;
 
-QByteArray png(QSize size, QColor colour) {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // Local files a page may name: a red picture, a stylesheet that would colour the text red, and a FIFO
 // whose opening for reading a watcher notices (and lets go of, so that the reader does not block).
 class LocalFiles {
@@ -54,7 +43,7 @@ public:
     LocalFiles() {
         QFile picture(redPicture());
         picture.open(QIODevice::WriteOnly);
-        picture.write(png({60, 60}, Qt::red));
+        picture.write(StubReply::png(Qt::red, {60, 60}).body);
         QFile style(styleSheet());
         style.open(QIODevice::WriteOnly);
         style.write("p, body, td { color: #ff0000; background-color: #ff0000 }");
@@ -256,9 +245,7 @@ const HostilePage kHostilePages[] = {
      },
      .serve =
          [](StubServer& server) {
-             StubReply picture;
-             picture.body = png({600, 400}, Qt::darkCyan);
-             picture.contentType = "image/png";
+             StubReply picture = StubReply::png(Qt::darkCyan, {600, 400});
              picture.held = true;
              for (int i = 0; i < 300; ++i) {
                  server.setReply("/pictures/" + QString::number(i) + ".png", picture);
@@ -295,10 +282,7 @@ const HostilePage kHostilePages[] = {
      },
      .serve =
          [](StubServer& server) {
-             StubReply picture;
-             picture.body = png({40, 40}, Qt::red);
-             picture.contentType = "image/png";
-             server.setReply("/big.png", picture);
+             server.setReply("/big.png", StubReply::png(Qt::red, {40, 40}));
          },
      .check =
          [](const Opened& opened) {
