@@ -80,6 +80,8 @@ ui::PageControl* WelcomeViewController::pageControl() {
         _pageControl->setPageIndicatorTintColor(AppStyle::pageIndicator());
         _pageControl->setCurrentPageIndicatorTintColor(AppStyle::orange());
         _pageControl->setTranslatesAutoresizingMaskIntoConstraints(false);
+        // The dots follow the pages; a click of their own would move them away from the page shown.
+        _pageControl->setUserInteractionEnabled(false);
     }
     return _pageControl;
 }

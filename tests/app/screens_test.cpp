@@ -194,6 +194,23 @@ TEST_F(AppTest, WelcomePagesAreNamedAndLeftByTheirActionsOrTheKeys) {
     }
 }
 
+// The dots only tell the page: a click on them moves neither the dots nor the page away from the other.
+TEST_F(AppTest, AClickOnTheWelcomeDotsLeavesThemWithThePage) {
+    launch();
+    auto welcome = std::dynamic_pointer_cast<WelcomeViewController>(window()->rootViewController());
+    ASSERT_TRUE(welcome);
+    driver::settle();
+    ui::PageControl* dots = welcome->pageControl();
+    const QRectF bounds = dots->bounds();
+    for (const QPointF& point : {QPointF(bounds.right() - 2, bounds.center().y()),
+                                 QPointF(bounds.left() + 2, bounds.center().y())}) {
+        driver::tapAt(dots, point);
+        driver::settle();
+        const double width = welcome->scrollView()->frame().width();
+        EXPECT_EQ(dots->currentPage(), int(welcome->scrollView()->contentOffset().x() / width)) << point.x();
+    }
+}
+
 // Past the fourth page the dots go and a picture shows under the tab bar fading in, never a blank page.
 TEST_F(AppTest, LeavingTheWelcomePagesFadesOverAPictureWithoutTheDots) {
     launch();

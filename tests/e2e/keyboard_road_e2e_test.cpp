@@ -217,6 +217,12 @@ TEST_F(KeyboardRoad, FromTheWelcomePagesToAProductsReviews) {
     }));
     driver::settle();
 
+    // The page opens with the keyboard at its start, not inside its description.
+    driver::pressKey(Qt::Key_Tab);
+    ASSERT_FALSE(ui::keyboardFocusChain(window()).isEmpty());
+    EXPECT_EQ(focused(), ui::keyboardFocusChain(window()).first());
+    EXPECT_EQ(detail->scrollView()->contentOffset(), detail->scrollView()->minimumContentOffset());
+
     // Page Down and Page Up move the page by what it shows.
     ui::ScrollView* page = detail->scrollView();
     const double shown = page->visibleContentRect().height();

@@ -77,6 +77,20 @@ bool isOutsideModalLayer(const QWidget* view, const QWidget* window) {
 
 } // namespace
 
+QMarginsF coveredEdges(const QWidget* view) {
+    const double middle = view->width() / 2.0;
+    const int height = view->height();
+    int top = 0;
+    while (top < height / 2 && liesUnderAnother(view, QPointF(middle, top + 0.5))) {
+        ++top;
+    }
+    int bottom = 0;
+    while (bottom < height / 2 && liesUnderAnother(view, QPointF(middle, height - bottom - 0.5))) {
+        ++bottom;
+    }
+    return {0, double(top), 0, double(bottom)};
+}
+
 bool isCovered(const QWidget* view) {
     const QWidget* window = view->window();
     if (isOutsideModalLayer(view, window)) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMarginsF>
+
 class QWidget;
 
 namespace ui {
@@ -11,5 +13,9 @@ namespace ui {
 // that would bring it into sight. What is covered is neither showing on the accessibility bus nor a
 // keyboard stop.
 [[nodiscard]] bool isCovered(const QWidget* view);
+
+// How far what takes the touches over `view` (a navigation bar, a tab bar) reaches in from its top
+// and its bottom edge, along its middle: what lies there cannot be seen or reached.
+[[nodiscard]] QMarginsF coveredEdges(const QWidget* view);
 
 } // namespace ui

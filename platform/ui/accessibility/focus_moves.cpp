@@ -1,5 +1,6 @@
 #include "platform/ui/accessibility/focus_moves.h"
 
+#include "platform/ui/accessibility/covered.h"
 #include "platform/ui/accessibility/drawn_item_keys.h"
 #include "platform/ui/accessibility/focus_chain.h"
 #include "platform/ui/accessibility/focus_ring.h"
@@ -17,11 +18,12 @@ namespace ui {
 
 namespace {
 
+// Scrolls every scroll view around `view` so that it comes to rest clear of the bars over them.
 void scrollIntoView(View* view) {
     for (View* parent = view->superview(); parent; parent = parent->superview()) {
         if (auto* scrollView = qobject_cast<ScrollView*>(parent)) {
-            scrollView->scrollRectToVisibleAnimated(view->convertRectToView(view->bounds(), scrollView),
-                                                    true);
+            const QRectF rect = view->convertRectToView(view->bounds(), scrollView);
+            scrollView->scrollRectToVisibleAnimated(rect + coveredEdges(scrollView), true);
         }
     }
 }

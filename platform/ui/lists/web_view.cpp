@@ -242,6 +242,8 @@ public:
         setOpenExternalLinks(false);
         setFrameShape(QFrame::NoFrame);
         setReadOnly(true);
+        // A page to read, not a stop: the keyboard's place stays with the screen's controls.
+        setFocusPolicy(Qt::ClickFocus);
         _slices.setSingleShot(true);
         _slices.setInterval(0);
         connect(&_slices, &QTimer::timeout, this, [this] { layOutSlices(); });

@@ -22,6 +22,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <numeric>
@@ -419,6 +420,32 @@ TEST_F(KeyboardNavigationTest, PageKeysScrollThePageUnderTheFocus) {
     EXPECT_EQ(page->contentOffset(), QPointF(0, 800)) << "no further than the end";
     driver::pressKey(Qt::Key_PageUp);
     EXPECT_EQ(page->contentOffset(), QPointF(0, 600));
+}
+
+// A bar drawn over the top of a page and one over its bottom hide what lies under them: a stop the
+// focus scrolls into sight comes to rest between them, going down the page and back up.
+TEST_F(KeyboardNavigationTest, AStopScrolledIntoSightClearsTheBarsOverThePage) {
+    auto* page = add(new ui::ScrollView(), {0, 0, 320, 500});
+    page->setContentSize({320, 2000});
+    ui::Button* first = button({20, 100, 100, 30}, page);
+    ui::Button* low = button({20, 1200, 100, 30}, page);
+    add(new ui::View(), {0, 0, 320, 64});
+    add(new ui::View(), {0, 451, 320, 49});
+    driver::settle();
+    const auto clearsTheBars = [](ui::View* view) {
+        const QRect inWindow(view->mapTo(view->window(), QPoint()), view->size());
+        return inWindow.top() >= 64 && inWindow.bottom() < 451;
+    };
+
+    ASSERT_EQ(chain(), (QList<ui::View*>{first, low}));
+    driver::pressKey(Qt::Key_Tab);
+    ASSERT_EQ(focused(), first);
+    driver::pressKey(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), low);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clearsTheBars(low); }, 5000)) << page->contentOffset().y();
+    driver::pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), first);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clearsTheBars(first); }, 5000)) << page->contentOffset().y();
 }
 
 // While a modal layer is up, Tab stays in it, its default view has the focus as it appears,
