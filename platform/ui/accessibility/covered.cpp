@@ -78,15 +78,19 @@ bool isOutsideModalLayer(const QWidget* view, const QWidget* window) {
 } // namespace
 
 QMarginsF coveredEdges(const QWidget* view) {
+    // A bar may leave a strip at the edge that takes no touches (where the status bar is drawn), so
+    // the cover reaches to its furthest row in each half, not only as far as it runs unbroken.
     const double middle = view->width() / 2.0;
     const int height = view->height();
     int top = 0;
-    while (top < height / 2 && liesUnderAnother(view, QPointF(middle, top + 0.5))) {
-        ++top;
-    }
     int bottom = 0;
-    while (bottom < height / 2 && liesUnderAnother(view, QPointF(middle, height - bottom - 0.5))) {
-        ++bottom;
+    for (int row = 0; row < height / 2; ++row) {
+        if (liesUnderAnother(view, QPointF(middle, row + 0.5))) {
+            top = row + 1;
+        }
+        if (liesUnderAnother(view, QPointF(middle, height - row - 0.5))) {
+            bottom = row + 1;
+        }
     }
     return {0, double(top), 0, double(bottom)};
 }

@@ -422,14 +422,15 @@ TEST_F(KeyboardNavigationTest, PageKeysScrollThePageUnderTheFocus) {
     EXPECT_EQ(page->contentOffset(), QPointF(0, 600));
 }
 
-// A bar drawn over the top of a page and one over its bottom hide what lies under them: a stop the
-// focus scrolls into sight comes to rest between them, going down the page and back up.
+// A bar drawn over the top of a page and one over its bottom hide what lies under them, and so does the
+// strip above the top one: a stop the focus scrolls into sight comes to rest between them, going down
+// the page and back up.
 TEST_F(KeyboardNavigationTest, AStopScrolledIntoSightClearsTheBarsOverThePage) {
     auto* page = add(new ui::ScrollView(), {0, 0, 320, 500});
     page->setContentSize({320, 2000});
     ui::Button* first = button({20, 100, 100, 30}, page);
     ui::Button* low = button({20, 1200, 100, 30}, page);
-    add(new ui::View(), {0, 0, 320, 64});
+    add(new ui::View(), {0, 20, 320, 44}); // under a strip that takes no touches, as a status bar
     add(new ui::View(), {0, 451, 320, 49});
     driver::settle();
     const auto clearsTheBars = [](ui::View* view) {
