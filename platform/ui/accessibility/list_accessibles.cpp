@@ -70,6 +70,11 @@ QString CellAccessible::shownName() const {
     return shownTexts();
 }
 
+bool CellAccessible::isPressable() const {
+    const auto* cell = qobject_cast<const View*>(widget());
+    return cell && cell->isUserInteractionEnabled();
+}
+
 QAccessible::State CellAccessible::state() const {
     QAccessible::State state = ViewAccessible::state();
     state.selectable = true;

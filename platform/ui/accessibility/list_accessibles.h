@@ -52,7 +52,8 @@ public:
 
 protected:
     [[nodiscard]] QString shownName() const override;
-    [[nodiscard]] bool isPressable() const override { return true; }
+    // A row is pressed as it is tapped; one that takes no touches is only read.
+    [[nodiscard]] bool isPressable() const override;
 };
 
 } // namespace ui

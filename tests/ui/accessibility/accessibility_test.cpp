@@ -499,6 +499,11 @@ TEST_F(AccessibilityTest, TableRowsReadTheirTextsAndPressingOneSelectsItAsATap) 
     EXPECT_EQ(tapped, QStringList{"selected 1"});
     EXPECT_EQ(fruit.log, tapped);
     EXPECT_TRUE(accessible(row(1))->state().selected);
+
+    // A row that takes no touches is only read: it offers nothing to press.
+    row(2)->setUserInteractionEnabled(false);
+    EXPECT_TRUE(actionsOf(accessible(row(2))).isEmpty());
+    EXPECT_EQ(accessible(row(2))->text(QAccessible::Name), QStringLiteral("橙子, ¥4"));
 }
 
 TEST_F(AccessibilityTest, ACustomActionRunsItsOwnHandlerAndADisabledViewOffersNone) {
