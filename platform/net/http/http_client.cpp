@@ -13,6 +13,11 @@
 
 namespace net {
 
+bool isWebUrl(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
+}
+
 namespace {
 
 struct Request {
@@ -72,8 +77,7 @@ void start(std::shared_ptr<Request> request) {
                 QString::fromLatin1(request->fields);
     }
     const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https")) {
+    if (!isWebUrl(url)) {
         foundation::dispatchMain([request] {
             request->failure(makeError(HttpClient::kBadUrl, QStringLiteral("unsupported URL")));
         });

@@ -7,7 +7,12 @@
 #include <QVariantMap>
 #include <functional>
 
+class QUrl;
+
 namespace net {
+
+// An http or https URL with a host: the only kind the client and the image loader fetch.
+[[nodiscard]] bool isWebUrl(const QUrl& url);
 
 // An HTTP client without a base URL: form-encoded POST bodies and query-string GETs, replies
 // handed over as raw bytes. Only HTTP statuses 200 to 299 count as replies; any other status,

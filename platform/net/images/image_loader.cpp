@@ -2,6 +2,7 @@
 
 #include "platform/foundation/data_folder.h"
 #include "platform/foundation/dispatch.h"
+#include "platform/net/http/http_client.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -43,8 +44,7 @@ ImageLoader::ImageLoader()
 }
 
 ImageLoader::Ticket ImageLoader::loadImage(const QUrl& url, Completion completion) {
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https")) {
+    if (!isWebUrl(url)) {
         return 0;
     }
     if (const QImage* image = _memory.object(url)) {

@@ -32,24 +32,6 @@ bool liesInScrollRange(const QWidget* view, const ScrollView* scrollView) {
     return inContent.intersects(range);
 }
 
-// Whether `upper` is drawn over `lower`: at the view that holds both, the branch holding `upper`
-// comes later among its subviews. Neither holds the other.
-bool liesOver(const QWidget* upper, const QWidget* lower) {
-    for (const QWidget* branch = upper; branch->parentWidget(); branch = branch->parentWidget()) {
-        const QWidget* common = branch->parentWidget();
-        if (!common->isAncestorOf(lower)) {
-            continue;
-        }
-        const QWidget* other = lower;
-        while (other->parentWidget() != common) {
-            other = other->parentWidget();
-        }
-        const QObjectList& stack = common->children();
-        return stack.indexOf(branch) > stack.indexOf(other);
-    }
-    return false;
-}
-
 // A control laid over texts and pictures beside it, in the view that holds them all, is the zone that
 // opens what they tell, not a cover.
 bool isTapZoneOver(const View* hit, const QWidget* view) {
@@ -67,7 +49,7 @@ bool liesUnderAnother(const QWidget* view, const QPointF& point) {
     }
     const View* hit = root->hitTest(view->mapTo(root, point) + root->bounds().topLeft());
     return hit && hit != view && !view->isAncestorOf(hit) && !hit->isAncestorOf(view) &&
-           !isTapZoneOver(hit, view) && liesOver(hit, view);
+           !isTapZoneOver(hit, view) && isDrawnOver(hit, view);
 }
 
 bool isOutsideModalLayer(const QWidget* view, const QWidget* window) {

@@ -36,9 +36,9 @@ public:
     std::function<void()> escape;
 };
 
-// Whether `upper` is drawn over `lower`: inside it, or after it among the children of the view
-// that holds both.
-bool liesOver(const QWidget* upper, const QWidget* lower) {
+} // namespace
+
+bool isDrawnOver(const QWidget* upper, const QWidget* lower) {
     if (lower->isAncestorOf(upper)) {
         return true;
     }
@@ -60,8 +60,6 @@ bool liesOver(const QWidget* upper, const QWidget* lower) {
     return false;
 }
 
-} // namespace
-
 void setModalLayer(View* view, std::function<View*()> defaultView, std::function<void()> escape) {
     delete ModalMarks::of(view);
     new ModalMarks(view, std::move(defaultView), std::move(escape));
@@ -76,7 +74,7 @@ View* topmostModalLayer(const QWidget* window) {
     for (const ModalMarks* marks : std::as_const(ModalMarks::marked())) {
         auto* layer = static_cast<View*>(marks->parent());
         if (layer->window() == window && layer != window && layer->isVisible() &&
-            (!topmost || liesOver(layer, topmost))) {
+            (!topmost || isDrawnOver(layer, topmost))) {
             topmost = layer;
         }
     }

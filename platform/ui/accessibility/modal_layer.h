@@ -16,6 +16,10 @@ class View;
 void setModalLayer(View* view, std::function<View*()> defaultView = {}, std::function<void()> escape = {});
 [[nodiscard]] bool isModalLayer(const View* view);
 
+// Whether `upper` is drawn over `lower`: inside it, or after it among the children of the view that
+// holds both.
+[[nodiscard]] bool isDrawnOver(const QWidget* upper, const QWidget* lower);
+
 // The shown modal layer of `window` that lies over the others, or nullptr.
 [[nodiscard]] View* topmostModalLayer(const QWidget* window);
 // What the layer's default view answers, or nullptr.

@@ -1,6 +1,7 @@
 #include "platform/ui/lists/page_pictures.h"
 
 #include "platform/foundation/picture_shrinking.h"
+#include "platform/net/http/http_client.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -12,11 +13,6 @@
 #include <algorithm>
 
 namespace ui {
-
-bool isWebUrl(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
-}
 
 namespace {
 
@@ -80,7 +76,7 @@ QUrl PagePictures::sourceOf(const QTextDocument* document, const QTextFormat& fo
 
 QSizeF PagePictures::intrinsicSize(QTextDocument* document, int position, const QTextFormat& format) {
     const QUrl url = sourceOf(document, format);
-    if (!isWebUrl(url)) {
+    if (!net::isWebUrl(url)) {
         return {};
     }
     if (!_pictures.contains(url)) {

@@ -16,9 +16,6 @@ class QTextDocument;
 
 namespace ui {
 
-// An http or https URL with a host: what a page may load.
-[[nodiscard]] bool isWebUrl(const QUrl& url);
-
 // The pictures of a page shown by the web view, in place of Qt's own image handler, which reads a
 // picture it was not given from the local disk. Only http and https pictures are asked of the image
 // loader; any other source draws nothing and takes no room. A picture takes the size the page gives it
@@ -58,7 +55,6 @@ private:
     QHash<QUrl, QImage> _pictures; // a null image failed
     QHash<QUrl, net::ImageLoader::Ticket> _pending;
     QHash<QUrl, QSet<int>> _waitingAt; // where the layout met a picture on its way
-    QHash<QUrl, QImage> _drawn;        // each picture at the size it was last drawn
     QList<int> _batchPositions;
     QTimer _batch;
 };

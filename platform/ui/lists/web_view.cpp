@@ -436,7 +436,7 @@ bool WebView::isServiceUrl(const QUrl& url) {
     const foundation::Settings& settings = foundation::Settings::shared();
     for (const char* key : {"service/api_host", "service/web_host"}) {
         const QUrl host(settings.string(QString::fromLatin1(key)));
-        if (isWebUrl(host) && sameOrigin(url, host)) {
+        if (net::isWebUrl(host) && sameOrigin(url, host)) {
             return true;
         }
     }
@@ -453,7 +453,7 @@ void WebView::linkTapped(const QUrl& link) {
         delegate && !delegate->webViewShouldStartLoadWithRequest(this, url)) {
         return;
     }
-    if (isWebUrl(url) && isServiceUrl(url)) {
+    if (net::isWebUrl(url) && isServiceUrl(url)) {
         loadRequest(url);
         return;
     }
