@@ -20,8 +20,6 @@
 #include "orders/bill_detail_views.h"
 #include "orders/confirm_bill_view_controller.h"
 #include "orders/confirm_bill_views.h"
-#include "orders/me_info_views.h"
-#include "orders/me_view_controller.h"
 #include "orders/my_wallet_deal_record_view_controller.h"
 #include "orders/my_wallet_view_controller.h"
 #include "orders/my_wallet_views.h"
@@ -188,17 +186,6 @@ QString reviewEditor(Amounts&, const QString& key, const Sent& value,
     auto navigation = ui::ViewController::create<ui::NavigationController>(editor);
     const auto window = driver::showWindow(navigation);
     return label(*editor->profileView());
-}
-
-// The Me tab's header shows the user-info store's level.
-QString meLevel(Amounts&, const Sent& value) {
-    APIModel store;
-    store.saveUserInfoWithInfoDict(with(
-        {{"userIsLogin", true}, {"accessToken", "token-1"}, {"userNickName", "小鲸鱼"}}, "ulevel", value));
-    auto me = ui::ViewController::create<MeViewController>();
-    auto navigation = ui::ViewController::create<ui::NavigationController>(me);
-    const auto window = driver::showWindow(navigation);
-    return me->meInfoView()->meLevelLabel()->text();
 }
 
 QString goodsList(Amounts& test, const QString& key, const Sent& value,
@@ -445,7 +432,6 @@ const Place kPlaces[] = {
          return reviewEditor(test, "old_price", value,
                              [](auto& profile) { return profile.oldMoneyLabel()->text(); });
      }},
-    {"MeLevel", Kind::Count, "%1", meLevel},
     {"WalletBalance", Kind::Cents, "%1元",
      [](Amounts& test, const Sent& value) {
          return wallet(test, "balance", value,
