@@ -74,7 +74,9 @@ void ConfirmBillViewController::updateTriggerInfo() {
     snatchInfoCellView()->snatchPriceLabel()->setText(
         MoneyText::yuanWithUnit(_triggerInfoDict.value(QStringLiteral("price"))));
     snatchInfoCellView()->payWayLabel()->setText(QStringLiteral("到店领取"));
-    snatchPayInfoCellView()->needPayLabel()->setText(snatchInfoCellView()->snatchPriceLabel()->text());
+    // No amount to pay shows that "余额支付" would refuse.
+    snatchPayInfoCellView()->needPayLabel()->setText(
+        MoneyText::amountToPayWithUnit(_triggerInfoDict.value(QStringLiteral("price"))));
 }
 
 bool ConfirmBillViewController::validatePayInfoWithNameAddressPhonePostWithErrorString(const QString& name,
@@ -129,11 +131,12 @@ void ConfirmBillViewController::handlePayButton() {
     startRequest(&ConfirmBillViewController::handleReceivedInfoFromServerWithInfoDict);
 }
 
-// The count goes back to the service as handed over; one that is not a whole number of pieces
-// would order a fraction or a negative number of goods. A missing count is left to the service.
+// The count goes back to the service as handed over, in its own form; one whose value is not a
+// whole number of pieces would order a fraction or a negative number of goods. A null or missing
+// count is left to the service.
 bool ConfirmBillViewController::refusesCount() const {
-    const auto count = _triggerInfoDict.constFind(QStringLiteral("count"));
-    if (count == _triggerInfoDict.constEnd() || MoneyText::isPositiveCount(*count)) {
+    const QVariant count = _triggerInfoDict.value(QStringLiteral("count"));
+    if (foundation::isNull(count) || MoneyText::isPositiveCount(count)) {
         return false;
     }
     showPromptAlert(QString::fromUtf8(kWrongCountMessage));
