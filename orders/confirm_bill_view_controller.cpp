@@ -4,6 +4,7 @@
 #include "orders/confirm_bill_views.h"
 #include "orders/order_page.h"
 #include "orders/orders_style.h"
+#include "orders/stored_balance.h"
 #include "platform/foundation/values.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/image.h"
@@ -180,6 +181,7 @@ void ConfirmBillViewController::handlePayOrderWithInfoDict(const QVariant& reply
         showPromptAlert(ServiceReply::message(info));
         return;
     }
+    StoredBalance::deductPayment(_apiModel, _payInfoDict.value(QStringLiteral("price")));
     showPromptAlert(QStringLiteral("支付成功！"));
     if (ui::NavigationController* navigation = navigationController()) {
         navigation->popViewController(true);

@@ -11,6 +11,7 @@ namespace MoneyText {
 namespace {
 
 constexpr int kDecimals = 2;
+constexpr double kCentsPerYuan = 100;
 
 // A text in plain decimal notation, without sign, spaces or exponent.
 bool isPlainDecimal(const QString& text, bool allowFraction) {
@@ -101,7 +102,7 @@ QString twoDecimals(const QVariant& yuan) {
 }
 
 QString centsAsYuan(const QVariant& cents) {
-    return twoDecimalsOf(cents, 100);
+    return twoDecimalsOf(cents, kCentsPerYuan);
 }
 
 QString count(const QVariant& count) {
@@ -120,6 +121,14 @@ QString inFormat(const char* format, const QString& text) {
 bool isPayable(const QVariant& price) {
     const QString digits = yuanDigits(price);
     return !digits.isEmpty() && digits != QLatin1String("0");
+}
+
+std::optional<qlonglong> yuanAsCents(const QVariant& yuan) {
+    const std::optional<double> number = saneNumber(yuan, kLargestYuan);
+    if (!number) {
+        return std::nullopt;
+    }
+    return qRound64(*number * kCentsPerYuan);
 }
 
 bool isPositiveCount(const QVariant& count) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 // Prices, amounts and counts from the service as the screens show them. Money shows at most two
 // decimals and never a sign of its own. A value that cannot be a price or a count (negative, past
@@ -35,6 +36,9 @@ inline constexpr double kLargestCount = 100'000'000;
 [[nodiscard]] QString inFormat(const char* format, const QString& text);
 // True for an amount that can be paid: one that shows as at least 0.01 and is at most kLargestYuan.
 [[nodiscard]] bool isPayable(const QVariant& price);
+// An amount in yuan as whole cents (12.5 -> 1250, "9.90" -> 990); nothing for what yuanDigits()
+// shows as empty.
+[[nodiscard]] std::optional<qlonglong> yuanAsCents(const QVariant& yuan);
 // True for a count whose value is a whole number from 1 to kLargestCount, whatever its form: a
 // number (2, 2.0) or a text that reads as one, spaces around it allowed (" 2 ", "2.00", "2e0").
 [[nodiscard]] bool isPositiveCount(const QVariant& count);
