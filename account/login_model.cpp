@@ -3,10 +3,10 @@
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/values.h"
 #include "service/service_reply.h"
+#include "service/user_info_store.h"
 
 namespace {
 
-constexpr double kCentsPerYuan = 100;
 // Shown when the signed-in state could not be stored: the user is not signed in.
 constexpr auto kNotStoredMessage = "登录信息保存失败，请稍后重试";
 
@@ -50,13 +50,12 @@ void LoginModel::handleLoginWithInfoDict(const QVariant& reply) {
 // the login, so every null is stored as empty text instead.
 QVariantMap LoginModel::storedUserInfo(const QVariantMap& reply) const {
     const auto valueOf = [&reply](const char* key) { return ServiceReply::storableValue(reply, key); };
-    const double balance = foundation::doubleValue(reply.value(QStringLiteral("balance"))) / kCentsPerYuan;
     return {
         {QStringLiteral("userId"), foundation::textOf(reply.value(QStringLiteral("userid")))},
         {QStringLiteral("userNickName"), valueOf("name")},
         {QStringLiteral("avatar"), valueOf("avatar")},
         {QStringLiteral("ulevel"), valueOf("ulevel")},
-        {QStringLiteral("balance"), foundation::textOf(balance)},
+        {QStringLiteral("balance"), UserInfoStore::balanceOfCents(reply.value(QStringLiteral("balance")))},
         {QStringLiteral("accessToken"), valueOf("access_token")},
         {QStringLiteral("userLastLoginIP"), valueOf("lastloginip")},
         {QStringLiteral("userLastLoginTime"), valueOf("lastlogintime")},

@@ -4,6 +4,7 @@
 #include "orders/order_page.h"
 #include "orders/orders_format.h"
 #include "orders/orders_style.h"
+#include "orders/stored_balance.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/values.h"
 #include "platform/ui/controls/button.h"
@@ -170,6 +171,7 @@ void BillDetailViewController::handlePayOrderWithInfoDict(const QVariant& reply)
         showPromptAlert(ServiceReply::message(info));
         return;
     }
+    StoredBalance::deductPayment(_apiModel, _orderInfo.value(QStringLiteral("price")));
     showPromptAlert(QStringLiteral("支付成功！"));
     foundation::NotificationCenter::defaultCenter().postNotificationName(
         QLatin1String(kUpdateWholeBillListNotification));

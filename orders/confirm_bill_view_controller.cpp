@@ -4,6 +4,7 @@
 #include "orders/confirm_bill_views.h"
 #include "orders/order_page.h"
 #include "orders/orders_style.h"
+#include "orders/stored_balance.h"
 #include "platform/foundation/values.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/image.h"
@@ -74,7 +75,9 @@ void ConfirmBillViewController::updateTriggerInfo() {
     snatchInfoCellView()->snatchPriceLabel()->setText(
         MoneyText::yuanWithUnit(_triggerInfoDict.value(QStringLiteral("price"))));
     snatchInfoCellView()->payWayLabel()->setText(QStringLiteral("到店领取"));
-    snatchPayInfoCellView()->needPayLabel()->setText(snatchInfoCellView()->snatchPriceLabel()->text());
+    // No amount to pay shows that "余额支付" would refuse.
+    snatchPayInfoCellView()->needPayLabel()->setText(
+        MoneyText::amountToPayWithUnit(_triggerInfoDict.value(QStringLiteral("price"))));
 }
 
 bool ConfirmBillViewController::validatePayInfoWithNameAddressPhonePostWithErrorString(const QString& name,
@@ -129,11 +132,12 @@ void ConfirmBillViewController::handlePayButton() {
     startRequest(&ConfirmBillViewController::handleReceivedInfoFromServerWithInfoDict);
 }
 
-// The count goes back to the service as handed over; one that is not a whole number of pieces
-// would order a fraction or a negative number of goods. A missing count is left to the service.
+// The count goes back to the service as handed over, in its own form; one whose value is not a
+// whole number of pieces would order a fraction or a negative number of goods. A null or missing
+// count is left to the service.
 bool ConfirmBillViewController::refusesCount() const {
-    const auto count = _triggerInfoDict.constFind(QStringLiteral("count"));
-    if (count == _triggerInfoDict.constEnd() || MoneyText::isPositiveCount(*count)) {
+    const QVariant count = _triggerInfoDict.value(QStringLiteral("count"));
+    if (foundation::isNull(count) || MoneyText::isPositiveCount(count)) {
         return false;
     }
     showPromptAlert(QString::fromUtf8(kWrongCountMessage));
@@ -177,6 +181,7 @@ void ConfirmBillViewController::handlePayOrderWithInfoDict(const QVariant& reply
         showPromptAlert(ServiceReply::message(info));
         return;
     }
+    StoredBalance::deductPayment(_apiModel, _payInfoDict.value(QStringLiteral("price")));
     showPromptAlert(QStringLiteral("支付成功！"));
     if (ui::NavigationController* navigation = navigationController()) {
         navigation->popViewController(true);

@@ -63,6 +63,12 @@ ui::Button* makeBarButton(const char* image, const char* name, const QRectF& fra
     return button;
 }
 
+// The level as stored: a text as it is, a number as its decimal text; anything else is no level.
+QString levelText(const QVariant& level) {
+    return level.typeId() == QMetaType::QString || foundation::isNumber(level) ? foundation::textOf(level)
+                                                                               : QString();
+}
+
 QByteArray pngOfImageNamed(const char* name) {
     QByteArray png;
     QBuffer buffer(&png);
@@ -148,7 +154,7 @@ void MeViewController::fillMeInfoViewWithInfo() {
     ui::setImageWithURL(meInfoView()->mePhotoImageView(),
                         QUrl(foundation::textOf(info->value(QStringLiteral("avatar")))));
     meInfoView()->meNameLabel()->setText(foundation::textOf(info->value(QStringLiteral("userNickName"))));
-    meInfoView()->meLevelLabel()->setText(MoneyText::count(info->value(QStringLiteral("ulevel"))));
+    meInfoView()->meLevelLabel()->setText(levelText(info->value(QStringLiteral("ulevel"))));
     meInfoView()->meAccountRemainsLabel()->setText(
         MoneyText::inFormat("￥%1元", MoneyText::twoDecimals(info->value(QStringLiteral("balance")))));
 }

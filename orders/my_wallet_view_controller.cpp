@@ -3,6 +3,7 @@
 #include "orders/my_wallet_deal_record_view_controller.h"
 #include "orders/my_wallet_views.h"
 #include "orders/orders_style.h"
+#include "orders/stored_balance.h"
 #include "platform/foundation/values.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/progress_overlay.h"
@@ -60,8 +61,10 @@ void MyWalletViewController::handleMyWalletWithInfoDict(const QVariant& reply) {
         showPromptAlert(ServiceReply::message(info));
         return;
     }
+    const QVariantMap walletInfo = foundation::mapValue(info.value(QStringLiteral("wallet_info")));
     updateProfileViewWithUserInfo(foundation::mapValue(info.value(QStringLiteral("user_info"))));
-    updateCellViewWithWalletInfo(foundation::mapValue(info.value(QStringLiteral("wallet_info"))));
+    updateCellViewWithWalletInfo(walletInfo);
+    StoredBalance::storeWalletBalance(_apiModel, walletInfo.value(QStringLiteral("balance")));
 }
 
 void MyWalletViewController::updateProfileViewWithUserInfo(const QVariantMap& userInfo) {

@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr double kCentsPerYuan = 100;
+
 QString passwordKey() {
     return QLatin1String(UserInfoStore::kPasswordKey);
 }
@@ -73,4 +75,8 @@ bool UserInfoStore::merge(const QVariantMap& info) {
         kits::SecretStore::shared().removeSecret(passwordKey());
     }
     return true;
+}
+
+QString UserInfoStore::balanceOfCents(const QVariant& cents) {
+    return foundation::textOf(foundation::doubleValue(cents) / kCentsPerYuan);
 }

@@ -23,4 +23,7 @@ public:
     // whether it was written. Does nothing when the file is missing or unreadable, and leaves the
     // file as it was when the result cannot be written (a null inside, a folder that refuses).
     static bool merge(const QVariantMap& info);
+    // The balance as the store keeps it: yuan as the text of a number, from the service's cents
+    // (12345 -> "123.45", 100 -> "1"); what is not a number is 0 cents.
+    [[nodiscard]] static QString balanceOfCents(const QVariant& cents);
 };

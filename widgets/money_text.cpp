@@ -11,6 +11,7 @@ namespace MoneyText {
 namespace {
 
 constexpr int kDecimals = 2;
+constexpr double kCentsPerYuan = 100;
 
 // A text in plain decimal notation, without sign, spaces or exponent.
 bool isPlainDecimal(const QString& text, bool allowFraction) {
@@ -38,6 +39,17 @@ std::optional<double> saneNumber(const QVariant& value, double largest, bool all
     return number;
 }
 
+// The number a value stands for however the service wrote it: a number, or a text that reads as
+// one, spaces around it allowed ("2.00", " 2 ", "2e0"); the form itself is not judged.
+std::optional<double> numberByValue(const QVariant& value) {
+    if (foundation::isNumber(value)) {
+        return value.toDouble();
+    }
+    bool ok = false;
+    const double number = isText(value) ? value.toString().trimmed().toDouble(&ok) : 0;
+    return ok ? std::optional(number) : std::nullopt;
+}
+
 QString withTwoDecimals(double number) {
     return QString::number(number, 'f', kDecimals);
 }
@@ -49,11 +61,6 @@ QString twoDecimalsOf(const QVariant& value, double divisor) {
     }
     const std::optional<double> number = saneNumber(value, kLargestYuan * divisor);
     return number ? withTwoDecimals(*number / divisor) : QString();
-}
-
-// Digits of yuanDigits() or count() that show a number above zero.
-bool showsMoreThanZero(const QString& digits) {
-    return !digits.isEmpty() && digits != QLatin1String("0");
 }
 
 } // namespace
@@ -86,12 +93,16 @@ QString yuanWithUnit(const QVariant& price) {
     return inFormat("￥%1元", yuan(price));
 }
 
+QString amountToPayWithUnit(const QVariant& price) {
+    return isPayable(price) ? yuanWithUnit(price) : QString();
+}
+
 QString twoDecimals(const QVariant& yuan) {
     return twoDecimalsOf(yuan, 1);
 }
 
 QString centsAsYuan(const QVariant& cents) {
-    return twoDecimalsOf(cents, 100);
+    return twoDecimalsOf(cents, kCentsPerYuan);
 }
 
 QString count(const QVariant& count) {
@@ -108,11 +119,21 @@ QString inFormat(const char* format, const QString& text) {
 
 // What rounds to nothing at two decimals would be paid while the screen shows "0".
 bool isPayable(const QVariant& price) {
-    return showsMoreThanZero(yuanDigits(price));
+    const QString digits = yuanDigits(price);
+    return !digits.isEmpty() && digits != QLatin1String("0");
+}
+
+std::optional<qlonglong> yuanAsCents(const QVariant& yuan) {
+    const std::optional<double> number = saneNumber(yuan, kLargestYuan);
+    if (!number) {
+        return std::nullopt;
+    }
+    return qRound64(*number * kCentsPerYuan);
 }
 
 bool isPositiveCount(const QVariant& count) {
-    return showsMoreThanZero(MoneyText::count(count));
+    const std::optional<double> number = numberByValue(count);
+    return number && *number >= 1 && *number <= kLargestCount && std::floor(*number) == *number;
 }
 
 } // namespace MoneyText

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 // Prices, amounts and counts from the service as the screens show them. Money shows at most two
 // decimals and never a sign of its own. A value that cannot be a price or a count (negative, past
@@ -21,6 +22,9 @@ inline constexpr double kLargestCount = 100'000'000;
 [[nodiscard]] QString yuan(const QVariant& price);
 // "￥%@元" with yuan(); empty where yuan() is.
 [[nodiscard]] QString yuanWithUnit(const QVariant& price);
+// "￥%@元" with yuan() for an amount that can be paid (isPayable); empty for any other, so that no
+// amount to pay shows that the screen would refuse.
+[[nodiscard]] QString amountToPayWithUnit(const QVariant& price);
 // Yuan with two decimals ("%.2f": 12.5 -> "12.50"); a missing value or the empty text is "0.00".
 [[nodiscard]] QString twoDecimals(const QVariant& yuan);
 // An amount in cents as yuan with two decimals (123456 -> "1234.56"); missing is "0.00".
@@ -32,7 +36,11 @@ inline constexpr double kLargestCount = 100'000'000;
 [[nodiscard]] QString inFormat(const char* format, const QString& text);
 // True for an amount that can be paid: one that shows as at least 0.01 and is at most kLargestYuan.
 [[nodiscard]] bool isPayable(const QVariant& price);
-// True for a whole count from 1 to kLargestCount.
+// An amount in yuan as whole cents (12.5 -> 1250, "9.90" -> 990); nothing for what yuanDigits()
+// shows as empty.
+[[nodiscard]] std::optional<qlonglong> yuanAsCents(const QVariant& yuan);
+// True for a count whose value is a whole number from 1 to kLargestCount, whatever its form: a
+// number (2, 2.0) or a text that reads as one, spaces around it allowed (" 2 ", "2.00", "2e0").
 [[nodiscard]] bool isPositiveCount(const QVariant& count);
 
 } // namespace MoneyText

@@ -1,7 +1,7 @@
 // Every place that shows a price, an amount of money or a count the service sends, with the
 // values a service may send: ordinary ones as the screens' formats write them, and values that
 // cannot be a price or a count (negative, past any sane size, not a number) as the empty text,
-// never with a sign or a unit of their own.
+// never with a sign or a unit of their own. An amount to pay shows only what can be paid.
 
 #include "goods/home_tiles.h"
 #include "goods/home_view_controller.h"
@@ -20,8 +20,6 @@
 #include "orders/bill_detail_views.h"
 #include "orders/confirm_bill_view_controller.h"
 #include "orders/confirm_bill_views.h"
-#include "orders/me_info_views.h"
-#include "orders/me_view_controller.h"
 #include "orders/my_wallet_deal_record_view_controller.h"
 #include "orders/my_wallet_view_controller.h"
 #include "orders/my_wallet_views.h"
@@ -49,7 +47,7 @@ namespace {
 // A value as the service sends it; nullopt leaves its key out.
 using Sent = std::optional<QVariant>;
 
-enum class Kind { Price, Cents, Count };
+enum class Kind { Price, AmountToPay, Cents, Count };
 
 // What each kind shows for a value: the text that fills the place's format, or empty for a value
 // the place shows as nothing at all.
@@ -75,6 +73,19 @@ const QList<ValueCase>& valueCases(Kind kind) {
                                          {"past the largest", 100'000'000.5, ""},
                                          {"not a number", "abc", ""},
                                          {"missing", std::nullopt, ""}};
+    static const QList<ValueCase> amountsToPay{{"fraction", 9.9, "9.9"},
+                                               {"whole", 12, "12"},
+                                               {"a cent", 0.01, "0.01"},
+                                               {"past two decimals", 12.3456, "12.35"},
+                                               {"text", "9.90", "9.90"},
+                                               {"largest", 100'000'000, "100000000"},
+                                               {"free", 0, ""},
+                                               {"rounds to nothing", 0.004, ""},
+                                               {"text of nothing", "0.00", ""},
+                                               {"negative", -1, ""},
+                                               {"huge", 1e308, ""},
+                                               {"not a number", "abc", ""},
+                                               {"missing", std::nullopt, ""}};
     static const QList<ValueCase> cents{{"ordinary", 123456, "1234.56"},
                                         {"cents", 5, "0.05"},
                                         {"none", 0, "0.00"},
@@ -88,6 +99,8 @@ const QList<ValueCase>& valueCases(Kind kind) {
     switch (kind) {
     case Kind::Price:
         return prices;
+    case Kind::AmountToPay:
+        return amountsToPay;
     case Kind::Cents:
         return cents;
     case Kind::Count:
@@ -188,17 +201,6 @@ QString reviewEditor(Amounts&, const QString& key, const Sent& value,
     auto navigation = ui::ViewController::create<ui::NavigationController>(editor);
     const auto window = driver::showWindow(navigation);
     return label(*editor->profileView());
-}
-
-// The Me tab's header shows the user-info store's level.
-QString meLevel(Amounts&, const Sent& value) {
-    APIModel store;
-    store.saveUserInfoWithInfoDict(with(
-        {{"userIsLogin", true}, {"accessToken", "token-1"}, {"userNickName", "小鲸鱼"}}, "ulevel", value));
-    auto me = ui::ViewController::create<MeViewController>();
-    auto navigation = ui::ViewController::create<ui::NavigationController>(me);
-    const auto window = driver::showWindow(navigation);
-    return me->meInfoView()->meLevelLabel()->text();
 }
 
 QString goodsList(Amounts& test, const QString& key, const Sent& value,
@@ -384,7 +386,7 @@ const Place kPlaces[] = {
              return screen.snatchInfoCellView()->snatchPriceLabel()->text();
          });
      }},
-    {"ConfirmationAmountToPay", Kind::Price, "￥%1元",
+    {"ConfirmationAmountToPay", Kind::AmountToPay, "￥%1元",
      [](Amounts& test, const Sent& value) {
          return confirmation(test, "price", value, [](auto& screen) {
              return screen.snatchPayInfoCellView()->needPayLabel()->text();
@@ -445,7 +447,6 @@ const Place kPlaces[] = {
          return reviewEditor(test, "old_price", value,
                              [](auto& profile) { return profile.oldMoneyLabel()->text(); });
      }},
-    {"MeLevel", Kind::Count, "%1", meLevel},
     {"WalletBalance", Kind::Cents, "%1元",
      [](Amounts& test, const Sent& value) {
          return wallet(test, "balance", value,

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include <QAccessible>
 #include <QJsonArray>
 
 namespace {
@@ -209,6 +210,46 @@ TEST_F(ProductReviewsTest, ReviewTextIsShownAsReceived) {
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->cellContent()->contentLabel()->text(), raw);
     EXPECT_FALSE(cell->cellContent()->isImageCollectionShown());
+}
+
+// A review's pictures are in its strip as soon as its row shows, without a nudge: every picture
+// that fits the width has its cell, and the bus lists them as the strip's children.
+TEST_F(ProductReviewsTest, TheFirstReviewsPicturesShowWithoutAScroll) {
+    const struct {
+        const char* name;
+        QList<int> pictures; // per review, in the list's order
+    } lists[] = {{"one review", {3}}, {"first of several", {2, 0, 1}}, {"five pictures", {5, 1}}};
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.name);
+        QJsonArray items;
+        for (int index = 0; index < l.pictures.size(); ++index) {
+            items.append(review(index + 1, l.pictures.at(index)));
+        }
+        server.clearRequests();
+        openFullList(
+            QJsonDocument(QJsonObject{{"status", 10000}, {"msg", "ok"}, {"comment_list", items}}).toJson());
+        auto* cell = static_cast<SnatchDetailAppraiseCell*>(list->tableView()->cellForRowAtIndexPath({0, 0}));
+        ASSERT_NE(cell, nullptr);
+        ui::CollectionView* strip = cell->cellContent()->imageCollection();
+        ASSERT_TRUE(cell->cellContent()->isImageCollectionShown());
+        EXPECT_EQ(strip->frame().height(), 60);
+        const int pictures = l.pictures.first();
+        EXPECT_EQ(strip->visibleCells().size(), pictures);
+        for (int item = 0; item < pictures; ++item) {
+            const ui::CollectionViewCell* picture = strip->cellForItemAtIndexPath({0, item});
+            ASSERT_NE(picture, nullptr) << item;
+            EXPECT_TRUE(picture->isVisible()) << item;
+            EXPECT_EQ(picture->frame().size(), QSizeF(50, 50)) << item;
+        }
+        QAccessibleInterface* onTheBus = QAccessible::queryAccessibleInterface(strip);
+        ASSERT_NE(onTheBus, nullptr);
+        int listedPictures = 0;
+        for (int child = 0; child < onTheBus->childCount(); ++child) {
+            listedPictures += qobject_cast<ui::CollectionViewCell*>(onTheBus->child(child)->object()) ? 1 : 0;
+        }
+        EXPECT_EQ(listedPictures, pictures);
+        driver::saveScreenshot(window.get(), QStringLiteral("review-pictures-%1").arg(l.pictures.size()));
+    }
 }
 
 // Review rows are measured by summing their parts, not by solving their constraints: the sum must be

@@ -5,6 +5,8 @@
 #include "tests/orders/orders_fixture.h"
 #include "widgets/gray_bg_text_field.h"
 
+#include <optional>
+
 namespace {
 
 constexpr auto kCreated = R"({"status":10000,"msg":"ok","order_info":{"orderid":"QL2026000001","price":9.9},
@@ -121,30 +123,44 @@ TEST_F(ConfirmBill, AnAmountThatCannotBePaidIsRefusedAndNothingIsSent) {
     EXPECT_EQ(payments(), 0);
 }
 
-// The count goes back to the service as the snatch handed it over, but only a whole number of pieces
-// from 1 up: anything else is refused before an order is created. Without a count the service decides.
-TEST_F(ConfirmBill, OnlyAWholePositiveCountIsOrdered) {
-    expectRefusedHandOvers("count", {0.000001, 0, -1, 2.5, "abc", "1e3", 1e308}, "订单数量有误");
+// The count goes back to the service as the snatch handed it over, in whatever form, when its value
+// is a whole number of pieces from 1 up to the limit: anything else is refused before an order is
+// created. A null or missing count goes out as a bare field name, and the service decides.
+TEST_F(ConfirmBill, OnlyAWholePositiveCountIsOrderedAndGoesOutAsHandedOver) {
+    expectRefusedHandOvers("count",
+                           {0.000001, 0, -1, 2.5, "abc", "", " ", "2.5", "0.0", "-1", "1,000", "0x10", "inf",
+                            "nan", "1e308", 1e308, 100'000'001, true, QVariantList{1}},
+                           "订单数量有误");
 
     reply("/order/createTriggerOrder", kCreated);
     const struct {
-        QVariant count; // invalid: left out of the hand-over
-        const char* sent;
-    } ordered[] = {{2, "2"}, {"3", "3"}, {QVariant(), ""}};
+        std::optional<QVariant> count; // nullopt: left out of the hand-over
+        const char* body;              // how `count` stands in the request's body
+    } ordered[] = {{2, "count=2"},
+                   {"3", "count=3"},
+                   {1.0, "count=1"},
+                   {"1.0", "count=1.0"},
+                   {"2.00", "count=2.00"},
+                   {" 1 ", "count=%201%20"},
+                   {"1e3", "count=1e3"},
+                   {100'000'000, "count=100000000"},
+                   {QVariant::fromValue(nullptr), "count"},
+                   {std::nullopt, "count"}};
     for (const auto& c : ordered) {
-        SCOPED_TRACE(c.sent);
+        SCOPED_TRACE(c.body);
         QVariantMap snatch = wonSnatch();
         snatch.remove("count");
-        if (c.count.isValid()) {
-            snatch.insert("count", c.count);
+        if (c.count) {
+            snatch.insert("count", *c.count);
         }
         auto confirm = open(snatch);
         fillReceiver(confirm.get(), _receiver);
         driver::tap(confirm->payButton());
         EXPECT_NE(waitForPad(confirm.get()), nullptr);
-        EXPECT_EQ(_server.lastRequest().formFields.value("count"), c.sent);
+        EXPECT_TRUE(_server.lastRequest().body.split('&').contains(c.body))
+            << _server.lastRequest().body.data();
     }
-    EXPECT_EQ(creations(), 3);
+    EXPECT_EQ(creations(), int(std::size(ordered)));
 }
 
 TEST_F(ConfirmBill, RapidTapsCreateOneOrderAndTheHintFollowsIsSetPay) {

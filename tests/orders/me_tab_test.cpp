@@ -22,6 +22,7 @@
 #include "widgets/me_notification_center.h"
 #include "widgets/setting_view_controller.h"
 
+#include <optional>
 #include <typeinfo>
 
 namespace {
@@ -201,6 +202,46 @@ TEST_F(MeTab, TheNextUserSeesNoneOfTheLastUsersAvatar) {
         ASSERT_TRUE(driver::waitFor([] { return net::ImageLoader::shared().loadsInFlight() == 0; }));
         EXPECT_TRUE(photo->image().isNull());
         driver::saveScreenshot(_window.get(), QStringLiteral("me-tab-next-user-%1").arg(user.name));
+    }
+}
+
+// The level is shown as stored: any text as it is, a number as its decimal text; what is neither
+// shows nothing.
+TEST_F(MeTab, TheLevelIsShownAsStored) {
+    signIn();
+    open();
+    const QString longLevel(5000, QChar(u'级'));
+    const struct {
+        const char* name;
+        std::optional<QVariant> stored; // nullopt: not in the store
+        QString shown;
+    } cases[] = {{"words", "VIP3", "VIP3"},
+                 {"chinese", "黄金会员", "黄金会员"},
+                 {"leading zero", "03", "03"},
+                 {"spaces", " 3 ", " 3 "},
+                 {"number", 3, "3"},
+                 {"negative", -1, "-1"},
+                 {"fraction", 2.5, "2.5"},
+                 {"long", longLevel, longLevel},
+                 {"empty", "", ""},
+                 {"dictionary", QVariantMap{{"name", "VIP"}}, ""},
+                 {"list", QVariantList{3}, ""},
+                 {"missing", std::nullopt, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        signIn();
+        QVariantMap info = stored();
+        info.remove("ulevel");
+        if (c.stored) {
+            info.insert("ulevel", *c.stored);
+        }
+        removeStore();
+        _store.generateUserInfo();
+        _store.saveUserInfoWithInfoDict(info);
+        _me->viewWillAppear(false);
+        driver::settle();
+        EXPECT_EQ(_me->meInfoView()->meLevelLabel()->text(), c.shown);
+        EXPECT_EQ(_me->meInfoView()->meNameLabel()->text(), "小橙");
     }
 }
 

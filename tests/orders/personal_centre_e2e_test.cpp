@@ -126,6 +126,7 @@ TEST_F(PersonalCentre, SignInPayAGiftThenTheWalletAndItsRecordsShowThePayment) {
     EXPECT_EQ(takeAlertMessage(), "支付成功！");
     EXPECT_EQ(account().balanceCents, 128800 - 9900);
     backToMe();
+    EXPECT_EQ(_me->meInfoView()->meAccountRemainsLabel()->text(), "￥1189.00元");
 
     wallet = openRow<MyWalletViewController>("我的钱包");
     ASSERT_NE(wallet, nullptr);

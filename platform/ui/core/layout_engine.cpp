@@ -457,16 +457,30 @@ void LayoutEngine::syncDirtyNodes() {
     }
 }
 
+// Outer views first: a view that acts on its new size at once (a list tiling what the window shows
+// of it) finds the views around it already at theirs.
 void LayoutEngine::writeFrames() {
-    std::vector<std::pair<View*, QRectF>> frames;
+    struct Placement {
+        int depth;
+        View* view;
+        QRectF frame;
+    };
+    std::vector<Placement> placements;
     for (const auto& [item, node] : _nodes) {
         if (node.view && !node.view->translatesAutoresizingMaskIntoConstraints()) {
-            frames.emplace_back(
-                node.view, QRectF(node.x.value(), node.y.value(), node.width.value(), node.height.value()));
+            int depth = 0;
+            for (const View* outer = node.view->superview(); outer; outer = outer->superview()) {
+                ++depth;
+            }
+            placements.push_back(
+                {depth, node.view,
+                 QRectF(node.x.value(), node.y.value(), node.width.value(), node.height.value())});
         }
     }
-    for (const auto& [view, frame] : frames) {
-        view->setFrame(frame);
+    std::stable_sort(placements.begin(), placements.end(),
+                     [](const Placement& a, const Placement& b) { return a.depth < b.depth; });
+    for (const Placement& placement : placements) {
+        placement.view->setFrame(placement.frame);
     }
 }
 
