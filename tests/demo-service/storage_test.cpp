@@ -1,6 +1,7 @@
 #include "tests/demo-service/demo_service_test_fixture.h"
 
 #include "platform/foundation/settings.h"
+#include "tests/demo-service/raw_connection.h"
 #include "tests/support/demo/upload_signing.h"
 
 #include <QDateTime>
@@ -115,6 +116,17 @@ QByteArray formPart(const QByteArray& disposition, const QByteArray& data) {
     return "--B\r\nContent-Disposition: form-data; " + disposition + "\r\n\r\n" + data + "\r\n";
 }
 
+// A signed upload of the file to the path as the app sends it, whole, for a client of its own.
+QByteArray signedUploadRequest(const QByteArray& file, const QString& path) {
+    const SignedUpload upload = signUpload(file, path, inAMinute(), secret());
+    const QByteArray body = formPart(R"(name="policy")", upload.policy) +
+                            formPart(R"(name="signature")", upload.signature) +
+                            formPart(R"(name="file"; filename="a1.png")", file) + "--B--\r\n";
+    return "POST /storage/quellary HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; "
+           "boundary=B\r\nContent-Length: " +
+           QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
 } // namespace
 
 TEST_F(StorageUpload, AFormOfEmptyHeadedPartsIsRefusedQuickly) {
@@ -184,6 +196,40 @@ TEST_F(StorageUpload, OnlyPicturesAreStoredAndTheyAreServedAsWhatTheyAre) {
             EXPECT_EQ(served.header("X-Content-Type-Options"), "nosniff") << c.path;
         }
     }
+}
+
+TEST_F(StorageUpload, AClientsUnusedUploadsHoldAtMostItsShareOfTheStorage) {
+    constexpr int kUploadWaitMs = 20000;
+    // Nearly the largest upload: four of them fill a client's share, eight the storage.
+    const QByteArray filler(static_cast<qsizetype>(7.9 * 1024 * 1024), 'x');
+    const auto uploadFrom = [&](int client, int index) {
+        RawConnection connection(service.service().port(),
+                                 QHostAddress(QStringLiteral("127.0.0.%1").arg(10 + client)));
+        connection.send(signedUploadRequest(jpeg(QByteArray::number(index) + filler),
+                                            QStringLiteral("/comments/big%1.png").arg(index)));
+        return connection.waitForReply(kUploadWaitMs);
+    };
+    int stored = 0;
+    QByteArray refused;
+    for (int i = 0; i < 8 && refused.isEmpty(); ++i) {
+        const QByteArray reply = uploadFrom(0, i);
+        if (reply.startsWith("HTTP/1.1 200 ")) {
+            ++stored;
+        } else {
+            refused = reply;
+        }
+    }
+    EXPECT_EQ(stored, 4);
+    EXPECT_TRUE(refused.startsWith("HTTP/1.1 507 ")) << refused.toStdString();
+    EXPECT_TRUE(refused.contains("share")) << refused.toStdString();
+
+    // Another client's uploads are stored, until the storage itself is full.
+    for (int i = 10; i < 14; ++i) {
+        EXPECT_TRUE(uploadFrom(1, i).startsWith("HTTP/1.1 200 ")) << i;
+    }
+    const QByteArray full = uploadFrom(2, 20);
+    EXPECT_TRUE(full.startsWith("HTTP/1.1 507 ")) << full.toStdString();
+    EXPECT_TRUE(full.contains("storage is full")) << full.toStdString();
 }
 
 TEST_F(StorageUpload, StorageIsBoundedAndDropsWhatNothingRefersTo) {
