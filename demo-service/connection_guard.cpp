@@ -1,5 +1,6 @@
 #include "demo-service/connection_guard.h"
 
+#include "demo-service/heap.h"
 #include "platform/foundation/log.h"
 
 #include <QJsonDocument>
@@ -7,9 +8,6 @@
 #include <QTcpSocket>
 #include <limits>
 #include <sys/socket.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace demo {
 
@@ -69,14 +67,6 @@ void writeRefusal(QTcpSocket* socket, int httpStatus, const QString& reason) {
     foundation::log(QStringLiteral("refused %1: %2").arg(httpStatus).arg(reason));
 }
 
-// The allocator keeps the memory of bodies it freed for the next ones, and after a crowd of them
-// far more than the service needs.
-void trimHeap() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
 } // namespace
 
 ConnectionGuard::ConnectionGuard(ConnectionLimits limits, BodyLimit bodyLimit, QObject* parent)
@@ -111,6 +101,7 @@ void ConnectionGuard::incomingConnection(qintptr descriptor) {
         writeRefusal(socket, 503, QStringLiteral("every connection is waiting for a reply"));
         return;
     }
+    markActive();
     const qint64 now = _clock.elapsed();
     Connection& connection = *_connections.insert(socket, Connection{.lastActiveMs = now, .client = client});
     startReceiving(connection, now);
@@ -202,6 +193,7 @@ ConnectionGuard::Refusal ConnectionGuard::reserve(Connection& connection, qint64
     case BodyBudget::Verdict::Granted:
         break;
     }
+    markActive();
     connection.reservedBytes = bodyBytes;
     return {};
 }
@@ -210,7 +202,6 @@ void ConnectionGuard::release(Connection& connection) {
     if (connection.reservedBytes > 0) {
         _bodies.giveBack(connection.client, connection.reservedBytes);
         connection.reservedBytes = 0;
-        _memoryFreed = true;
     }
 }
 
@@ -315,6 +306,7 @@ void ConnectionGuard::forget(QTcpSocket* socket) {
     if (it == _connections.end()) {
         return;
     }
+    markActive();
     if (--_connectionsOfClient[it->client] == 0) {
         _connectionsOfClient.remove(it->client);
     }
@@ -371,11 +363,17 @@ qint64 ConnectionGuard::mostAheadBytes() const {
     return _limits.slowestBytesPerSecond * _limits.slowRequestGraceMs / 1000;
 }
 
+void ConnectionGuard::markActive() {
+    _activeThisSweep = true;
+    _activeSinceTrim = true;
+}
+
 void ConnectionGuard::giveBackMemory() {
-    if (_memoryFreed) {
-        _memoryFreed = false;
+    if (!_activeThisSweep && _activeSinceTrim) {
+        _activeSinceTrim = false;
         trimHeap();
     }
+    _activeThisSweep = false;
 }
 
 bool ConnectionGuard::makeRoom(const QString& client) {

@@ -125,7 +125,10 @@ private:
     [[nodiscard]] qint64 aheadBytes(const Connection& connection, qint64 now) const;
     // The most a request may be ahead: the grace's worth at the slowest pace.
     [[nodiscard]] qint64 mostAheadBytes() const;
-    // Hands the memory of bodies let go back to the system, at most once a sweep.
+    // Hands the memory a crowd of requests left back to the system once a sweep has passed without
+    // a connection coming or going or a body beginning: under a steady load, the next requests
+    // take it again.
+    void markActive();
     void giveBackMemory();
     // Closes a connection for one of the client's; false when none may go.
     bool makeRoom(const QString& client);
@@ -137,7 +140,9 @@ private:
     QHash<QTcpSocket*, Connection> _connections;
     QHash<QString, int> _connectionsOfClient;
     BodyBudget _bodies;
-    bool _memoryFreed = false;
+    // A connection came or went, or a body began to come: in this sweep, and since the last trim.
+    bool _activeThisSweep = false;
+    bool _activeSinceTrim = false;
     // No connection may give way before then; saves looking through them all for every refusal.
     qint64 _noRoomUntilMs = 0;
     QElapsedTimer _clock;
