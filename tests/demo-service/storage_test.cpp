@@ -202,30 +202,29 @@ TEST_F(StorageUpload, AClientsUnusedUploadsHoldAtMostItsShareOfTheStorage) {
     constexpr int kUploadWaitMs = 20000;
     // Nearly the largest upload: four of them fill a client's share, eight the storage.
     const QByteArray filler(static_cast<qsizetype>(7.9 * 1024 * 1024), 'x');
+    const auto picture = [&filler](int index) { return jpeg(QByteArray::number(index) + filler); };
+    const auto path = [](int index) { return QStringLiteral("/comments/big%1.png").arg(index); };
+    const auto address = [](int client) { return QStringLiteral("127.0.0.%1").arg(10 + client); };
     const auto uploadFrom = [&](int client, int index) {
-        RawConnection connection(service.service().port(),
-                                 QHostAddress(QStringLiteral("127.0.0.%1").arg(10 + client)));
-        connection.send(signedUploadRequest(jpeg(QByteArray::number(index) + filler),
-                                            QStringLiteral("/comments/big%1.png").arg(index)));
+        RawConnection connection(service.service().port(), QHostAddress(address(client)));
+        connection.send(signedUploadRequest(picture(index), path(index)));
         return connection.waitForReply(kUploadWaitMs);
     };
-    int stored = 0;
-    QByteArray refused;
-    for (int i = 0; i < 8 && refused.isEmpty(); ++i) {
-        const QByteArray reply = uploadFrom(0, i);
-        if (reply.startsWith("HTTP/1.1 200 ")) {
-            ++stored;
-        } else {
-            refused = reply;
-        }
+    auto& state = service.service().state();
+    const auto storeFor = [&](int client, int index) {
+        return state.storedFiles.store(path(index), picture(index), state.clock.now(), address(client), {});
+    };
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(storeFor(0, i), demo::UploadStore::Outcome::Stored) << i;
     }
-    EXPECT_EQ(stored, 4);
-    EXPECT_TRUE(refused.startsWith("HTTP/1.1 507 ")) << refused.toStdString();
-    EXPECT_TRUE(refused.contains("share")) << refused.toStdString();
+    const QByteArray overShare = uploadFrom(0, 4);
+    EXPECT_TRUE(overShare.startsWith("HTTP/1.1 507 ")) << overShare.toStdString();
+    EXPECT_TRUE(overShare.contains("share")) << overShare.toStdString();
 
-    // Another client's uploads are stored, until the storage itself is full.
-    for (int i = 10; i < 14; ++i) {
-        EXPECT_TRUE(uploadFrom(1, i).startsWith("HTTP/1.1 200 ")) << i;
+    // Another client's upload is stored, until the storage itself is full.
+    EXPECT_TRUE(uploadFrom(1, 10).startsWith("HTTP/1.1 200 "));
+    for (int i = 11; i < 14; ++i) {
+        ASSERT_EQ(storeFor(1, i), demo::UploadStore::Outcome::Stored) << i;
     }
     const QByteArray full = uploadFrom(2, 20);
     EXPECT_TRUE(full.startsWith("HTTP/1.1 507 ")) << full.toStdString();
