@@ -7,9 +7,9 @@ constexpr qint64 kMinute = 60;
 constexpr qint64 kHour = 3600;
 } // namespace
 
-ClientRate::ClientRate(const Clock& clock)
-    : _lastMinute(clock, kPerMinute, kMinute)
-    , _lastHour(clock, kPerHour, kHour) {}
+ClientRate::ClientRate(const Clock& clock, int perMinute, int perHour)
+    : _lastMinute(clock, perMinute, kMinute)
+    , _lastHour(clock, perHour, kHour) {}
 
 qint64 ClientRate::waitSeconds(const QString& client) const {
     return std::max(_lastMinute.waitSeconds(client), _lastHour.waitSeconds(client));

@@ -1,5 +1,6 @@
 #include "demo-service/connection_guard.h"
 
+#include "demo-service/heap.h"
 #include "platform/foundation/log.h"
 
 #include <QJsonDocument>
@@ -7,9 +8,6 @@
 #include <QTcpSocket>
 #include <limits>
 #include <sys/socket.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace demo {
 
@@ -37,6 +35,8 @@ QByteArray reasonPhrase(int httpStatus) {
     switch (httpStatus) {
     case 413:
         return "Payload Too Large";
+    case 429:
+        return "Too Many Requests";
     case 431:
         return "Request Header Fields Too Large";
     case 503:
@@ -67,20 +67,16 @@ void writeRefusal(QTcpSocket* socket, int httpStatus, const QString& reason) {
     foundation::log(QStringLiteral("refused %1: %2").arg(httpStatus).arg(reason));
 }
 
-// The allocator keeps the memory of bodies it freed for the next ones, and after a crowd of them
-// far more than the service needs.
-void trimHeap() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
 } // namespace
 
 ConnectionGuard::ConnectionGuard(ConnectionLimits limits, BodyLimit bodyLimit, QObject* parent)
     : QTcpServer(parent)
     , _limits(limits)
-    , _bodyLimit(std::move(bodyLimit)) {
+    , _bodyLimit(std::move(bodyLimit))
+    , _bodies({.total = limits.maxArrivingBodyBytes,
+               .formReserve = limits.formReserveBytes,
+               .perClient = limits.maxArrivingBodyBytesPerClient,
+               .largestForm = limits.formBodyBytes}) {
     _clock.start();
     setListenBacklogSize(kListenBacklog);
     const int shortestLimitMs =
@@ -105,8 +101,10 @@ void ConnectionGuard::incomingConnection(qintptr descriptor) {
         writeRefusal(socket, 503, QStringLiteral("every connection is waiting for a reply"));
         return;
     }
+    markActive();
     const qint64 now = _clock.elapsed();
-    _connections.insert(socket, Connection{.lastActiveMs = now, .client = client, .receivingSinceMs = now});
+    Connection& connection = *_connections.insert(socket, Connection{.lastActiveMs = now, .client = client});
+    startReceiving(connection, now);
     ++_connectionsOfClient[client];
     connect(socket, &QIODevice::readyRead, this, [this, socket] { inspect(socket); });
     connect(socket, &QIODevice::bytesWritten, this, [this, socket] { touch(socket); });
@@ -121,7 +119,8 @@ void ConnectionGuard::inspect(QTcpSocket* socket) {
         return;
     }
     Connection& connection = *it;
-    connection.lastActiveMs = _clock.elapsed();
+    const qint64 now = _clock.elapsed();
+    connection.lastActiveMs = now;
     if (connection.refused) {
         return;
     }
@@ -139,31 +138,28 @@ void ConnectionGuard::inspect(QTcpSocket* socket) {
         connection.expectsContinue = false;
         connection.declaredBytes = 0;
         if (!connection.receiving) {
-            connection.receiving = true;
-            connection.receivingSinceMs = connection.lastActiveMs;
-            connection.receivedBytes = 0;
+            startReceiving(connection, now);
         }
     }
     const qint64 fresh = socket->bytesAvailable();
     connection.requestBytes += fresh;
-    connection.receivedBytes += fresh;
+    connection.aheadBytes = std::min(aheadBytes(connection, now) + fresh, mostAheadBytes());
+    connection.aheadAtMs = now;
     if (connection.headBytes < 0) {
         connection.head += socket->peek(_limits.maxHeadBytes + kHeadEnd.size() - connection.head.size());
         const qsizetype headEnd = connection.head.indexOf(kHeadEnd);
         if (headEnd < 0) {
             if (connection.head.size() > _limits.maxHeadBytes) {
-                refuse(socket, 431, QStringLiteral("request head over %1 bytes").arg(_limits.maxHeadBytes));
+                refuse(socket, {431, QStringLiteral("request head over %1 bytes").arg(_limits.maxHeadBytes)});
             }
             return;
         }
-        if (const int refusal = checkHead(connection, headEnd); refusal != 0) {
-            refuse(socket, refusal,
-                   refusal == 413 ? QStringLiteral("request body over %1 bytes").arg(connection.bodyLimit)
-                                  : QStringLiteral("request head not understood"));
+        if (const Refusal refusal = checkHead(connection, headEnd); refusal.httpStatus != 0) {
+            refuse(socket, refusal);
             return;
         }
-        if (!reserve(connection, connection.declaredBytes)) {
-            refuse(socket, 503, QStringLiteral("too many request bodies on their way"));
+        if (const Refusal refusal = reserve(connection, connection.declaredBytes); refusal.httpStatus != 0) {
+            refuse(socket, refusal);
             return;
         }
         // Only while no earlier reply is due on the connection, so the answers keep their order.
@@ -176,41 +172,56 @@ void ConnectionGuard::inspect(QTcpSocket* socket) {
     if (connection.chunked) {
         const qint64 bodyBytes = connection.requestBytes - connection.headBytes;
         if (bodyBytes > connection.bodyLimit) {
-            refuse(socket, 413, QStringLiteral("request body over %1 bytes").arg(connection.bodyLimit));
-        } else if (!reserve(connection, bodyBytes)) {
-            refuse(socket, 503, QStringLiteral("too many request bodies on their way"));
+            refuse(socket, tooLarge(connection.bodyLimit));
+        } else if (const Refusal refusal = reserve(connection, bodyBytes); refusal.httpStatus != 0) {
+            refuse(socket, refusal);
         }
     }
 }
 
-bool ConnectionGuard::reserve(Connection& connection, qint64 bodyBytes) {
-    const qint64 more = bodyBytes - connection.reservedBytes;
-    if (more <= 0) {
-        return true;
+ConnectionGuard::Refusal ConnectionGuard::reserve(Connection& connection, qint64 bodyBytes) {
+    if (bodyBytes <= connection.reservedBytes) {
+        return {};
     }
-    if (_arrivingBodyBytes + more > _limits.maxArrivingBodyBytes) {
-        return false;
+    // Taken anew as a whole: a chunked body that grows past a form's size holds its part as an upload.
+    release(connection);
+    switch (_bodies.take(connection.client, bodyBytes)) {
+    case BodyBudget::Verdict::ClientShareTaken:
+        return {429, QStringLiteral("too many request bodies on their way from this client")};
+    case BodyBudget::Verdict::Spent:
+        return {503, QStringLiteral("too many request bodies on their way")};
+    case BodyBudget::Verdict::Granted:
+        break;
     }
-    _arrivingBodyBytes += more;
+    markActive();
     connection.reservedBytes = bodyBytes;
-    return true;
+    return {};
 }
 
-// The server lets a request's body go when the next request begins or the connection goes.
 void ConnectionGuard::release(Connection& connection) {
     if (connection.reservedBytes > 0) {
-        _arrivingBodyBytes -= connection.reservedBytes;
+        _bodies.giveBack(connection.client, connection.reservedBytes);
         connection.reservedBytes = 0;
-        _memoryFreed = true;
     }
 }
 
-int ConnectionGuard::checkHead(Connection& connection, qsizetype headEnd) const {
+ConnectionGuard::Refusal ConnectionGuard::tooLarge(qint64 bodyLimit) {
+    return {413, QStringLiteral("request body over %1 bytes").arg(bodyLimit)};
+}
+
+void ConnectionGuard::startReceiving(Connection& connection, qint64 now) const {
+    connection.receiving = true;
+    connection.receivingSinceMs = now;
+    connection.aheadBytes = mostAheadBytes();
+    connection.aheadAtMs = now;
+}
+
+ConnectionGuard::Refusal ConnectionGuard::checkHead(Connection& connection, qsizetype headEnd) const {
     const QByteArray& head = connection.head;
     const qsizetype requestLineEnd = head.indexOf('\n');
     const qsizetype pathStart = head.indexOf(' ') + 1;
     if (pathStart <= 0 || pathStart >= requestLineEnd) {
-        return 400;
+        return {400, QStringLiteral("request head not understood")};
     }
     // The path as sent: an escaped one only ever meets the default limit, the smallest.
     qsizetype pathEnd = pathStart;
@@ -219,6 +230,7 @@ int ConnectionGuard::checkHead(Connection& connection, qsizetype headEnd) const 
     }
     connection.bodyLimit = _bodyLimit(QString::fromLatin1(head.constData() + pathStart, pathEnd - pathStart));
     qint64& declared = connection.declaredBytes;
+    bool lengthGiven = false;
     for (qsizetype lineStart = requestLineEnd + 1; lineStart < headEnd;) {
         qsizetype lineEnd = head.indexOf('\n', lineStart);
         if (lineEnd < 0 || lineEnd > headEnd) {
@@ -227,12 +239,17 @@ int ConnectionGuard::checkHead(Connection& connection, qsizetype headEnd) const 
         const QByteArrayView line(head.constData() + lineStart, lineEnd - lineStart);
         if (startsWithName(line, kContentLength)) {
             bool valid = false;
-            declared = line.sliced(kContentLength.size()).toByteArray().trimmed().toLongLong(&valid);
-            if (!valid || declared < 0) {
-                return 400;
+            const qint64 length =
+                line.sliced(kContentLength.size()).toByteArray().trimmed().toLongLong(&valid);
+            // The server reads one of the lengths; the guard could only guess which.
+            if (!valid || length < 0 || (lengthGiven && length != declared)) {
+                return {400, QStringLiteral("request body length not understood")};
             }
+            declared = length;
+            lengthGiven = true;
         } else if (startsWithName(line, kTransferEncoding)) {
             connection.chunked =
+                connection.chunked ||
                 line.sliced(kTransferEncoding.size()).toByteArray().toLower().contains("chunked");
         } else if (startsWithName(line, kExpect)) {
             connection.expectsContinue =
@@ -240,26 +257,31 @@ int ConnectionGuard::checkHead(Connection& connection, qsizetype headEnd) const 
         }
         lineStart = lineEnd + 1;
     }
+    if (lengthGiven && connection.chunked) {
+        return {400, QStringLiteral("request body length not understood")};
+    }
     connection.headBytes = headEnd + kHeadEnd.size();
     connection.head.clear();
-    return declared > connection.bodyLimit ? 413 : 0;
+    return declared > connection.bodyLimit ? tooLarge(connection.bodyLimit) : Refusal{};
 }
 
-void ConnectionGuard::refuse(QTcpSocket* socket, int httpStatus, const QString& reason) {
+void ConnectionGuard::refuse(QTcpSocket* socket, const Refusal& refusal) {
     Connection& connection = _connections[socket];
     connection.refused = true;
     // What the client still sends is drained, not kept.
     release(connection);
     // The server sees nothing more of this connection.
     QObject::disconnect(socket, &QIODevice::readyRead, _server, nullptr);
-    writeRefusal(socket, httpStatus, reason);
+    writeRefusal(socket, refusal.httpStatus, refusal.reason);
 }
 
+// The server has read the request, body and all: the body's part of the budget is free again.
 void ConnectionGuard::requestStarted(QTcpSocket* socket) {
     if (const auto it = _connections.find(socket); it != _connections.end()) {
         ++it->repliesPending;
         it->receiving = false;
         it->lastActiveMs = _clock.elapsed();
+        release(*it);
     }
 }
 
@@ -268,9 +290,7 @@ void ConnectionGuard::requestFinished(QTcpSocket* socket) {
         it->lastActiveMs = _clock.elapsed();
         // The next request may have begun while the reply was due: from now on it keeps to the pace.
         if (--it->repliesPending == 0 && socket->isTransactionStarted()) {
-            it->receiving = true;
-            it->receivingSinceMs = it->lastActiveMs;
-            it->receivedBytes = 0;
+            startReceiving(*it, it->lastActiveMs);
         }
     }
 }
@@ -286,6 +306,7 @@ void ConnectionGuard::forget(QTcpSocket* socket) {
     if (it == _connections.end()) {
         return;
     }
+    markActive();
     if (--_connectionsOfClient[it->client] == 0) {
         _connectionsOfClient.remove(it->client);
     }
@@ -331,15 +352,28 @@ bool ConnectionGuard::tooSlow(const Connection& connection, qint64 now) const {
     if (connection.headBytes < 0 && elapsedMs > _limits.headTimeoutMs) {
         return true;
     }
-    const qint64 pacedMs = elapsedMs - _limits.slowRequestGraceMs;
-    return pacedMs > 0 && connection.receivedBytes * 1000 < _limits.slowestBytesPerSecond * pacedMs;
+    return aheadBytes(connection, now) < 0;
+}
+
+qint64 ConnectionGuard::aheadBytes(const Connection& connection, qint64 now) const {
+    return connection.aheadBytes - _limits.slowestBytesPerSecond * (now - connection.aheadAtMs) / 1000;
+}
+
+qint64 ConnectionGuard::mostAheadBytes() const {
+    return _limits.slowestBytesPerSecond * _limits.slowRequestGraceMs / 1000;
+}
+
+void ConnectionGuard::markActive() {
+    _activeThisSweep = true;
+    _activeSinceTrim = true;
 }
 
 void ConnectionGuard::giveBackMemory() {
-    if (_memoryFreed) {
-        _memoryFreed = false;
+    if (!_activeThisSweep && _activeSinceTrim) {
+        _activeSinceTrim = false;
         trimHeap();
     }
+    _activeThisSweep = false;
 }
 
 bool ConnectionGuard::makeRoom(const QString& client) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "demo-service/body_budget.h"
+#include "demo-service/router.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QTcpServer>
@@ -14,10 +17,16 @@ struct ConnectionLimits {
     int maxConnections = 4096;
     int idleTimeoutMs = 30000;
     qint64 maxHeadBytes = 16 * 1024;
-    // What the bodies still on their way may hold together, as much as the stored uploads.
+    // What the bodies still on their way may hold together, as much as the stored uploads; the
+    // part of it that only forms (bodies up to formBodyBytes) may take; and what one client's
+    // forms, and its uploads, may hold of it: a quarter, so that several clients always fit.
     qint64 maxArrivingBodyBytes = 64 * 1024 * 1024;
+    qint64 formReserveBytes = 16 * 1024 * 1024;
+    qint64 maxArrivingBodyBytesPerClient = 16 * 1024 * 1024;
+    qint64 formBodyBytes = Router::kDefaultBodyLimit;
     int headTimeoutMs = 10000;
-    // After the grace, a request on its way must have come at this rate at least.
+    // A request on its way must come at this rate at least; it may fall behind by the grace, and
+    // what it sent earlier buys it no more than that.
     int slowRequestGraceMs = 5000;
     qint64 slowestBytesPerSecond = 4096;
     // What one connection's client may leave unanswered or unread before it is closed: requests
@@ -30,13 +39,16 @@ struct ConnectionLimits {
 // reads them. Qt HttpServer 6.4 reads a whole request body into memory before any handler sees
 // it, keeps a connection open for as long as the client likes and takes any number of them; it
 // has no setting for any of this. So the guard
+// - answers 400 to a head whose body's length is not one the server would read alike: lengths
+//   that disagree, or a length beside the chunked coding;
 // - answers 413 as soon as a request's head shows a body over the path's limit (a chunked body
 //   once its bytes pass it), and 431 for a head over maxHeadBytes; the server never sees them;
-// - answers 503 to a head whose body would take the bodies on their way past
-//   maxArrivingBodyBytes (a chunked body once its bytes do);
+// - answers 429 to a head whose body would take its client past its share of the bodies on their
+//   way, and 503 to one that would take them past what they may hold (a chunked body once its
+//   bytes do); a body holds its part from its head until the server has read it;
 // - answers "100 Continue" to a head that passes and expects it, which the server does not;
 // - closes a connection whose request head is not complete within headTimeoutMs, or whose
-//   request comes slower than slowestBytesPerSecond after the grace;
+//   request falls behind slowestBytesPerSecond by more than the grace;
 // - closes a connection after idleTimeoutMs without a byte either way, unless a reply is pending;
 // - keeps at most maxConnections open: a new one takes the place of the one idle the longest if
 //   that one has been idle for a second, and is answered 503 otherwise; but the client (remote
@@ -71,10 +83,12 @@ private:
         QString client;
         int repliesPending = 0;
         bool refused = false;
-        // A request is on its way: since when, and its bytes since then.
+        // A request is on its way: since when, and how far ahead of the slowest pace it was when
+        // its last bytes came.
         bool receiving = true;
         qint64 receivingSinceMs = 0;
-        qint64 receivedBytes = 0;
+        qint64 aheadBytes = 0;
+        qint64 aheadAtMs = 0;
         // The current request as far as the guard has seen it.
         QByteArray head;
         qint64 requestBytes = 0;
@@ -87,20 +101,34 @@ private:
         qint64 reservedBytes = 0;
     };
 
+    struct Refusal {
+        int httpStatus = 0;
+        QString reason;
+    };
+
     void inspect(QTcpSocket* socket);
-    // Reads the path and the body's headers from a complete head: 0 when they pass, otherwise
-    // the HTTP status of the refusal.
-    [[nodiscard]] int checkHead(Connection& connection, qsizetype headEnd) const;
-    // Takes the body's bytes from those the bodies on their way may hold; false when they are
-    // not there.
-    [[nodiscard]] bool reserve(Connection& connection, qint64 bodyBytes);
+    // Reads the path and the body's headers from a complete head: a status of 0 when they pass.
+    [[nodiscard]] Refusal checkHead(Connection& connection, qsizetype headEnd) const;
+    [[nodiscard]] static Refusal tooLarge(qint64 bodyLimit);
+    // Takes the body's bytes from those the bodies on their way may hold: a status of 0 when
+    // they are there.
+    [[nodiscard]] Refusal reserve(Connection& connection, qint64 bodyBytes);
     void release(Connection& connection);
-    void refuse(QTcpSocket* socket, int httpStatus, const QString& reason);
+    // A request begins to come on the connection: it is held to the pace from now.
+    void startReceiving(Connection& connection, qint64 now) const;
+    void refuse(QTcpSocket* socket, const Refusal& refusal);
     void touch(QTcpSocket* socket);
     void forget(QTcpSocket* socket);
     void sweep();
     [[nodiscard]] bool tooSlow(const Connection& connection, qint64 now) const;
-    // Hands the memory of bodies let go back to the system, at most once a sweep.
+    // How far ahead of the slowest pace the connection's request is; below 0 once it fell behind.
+    [[nodiscard]] qint64 aheadBytes(const Connection& connection, qint64 now) const;
+    // The most a request may be ahead: the grace's worth at the slowest pace.
+    [[nodiscard]] qint64 mostAheadBytes() const;
+    // Hands the memory a crowd of requests left back to the system once a sweep has passed without
+    // a connection coming or going or a body beginning: under a steady load, the next requests
+    // take it again.
+    void markActive();
     void giveBackMemory();
     // Closes a connection for one of the client's; false when none may go.
     bool makeRoom(const QString& client);
@@ -111,8 +139,10 @@ private:
     QObject* _server = nullptr;
     QHash<QTcpSocket*, Connection> _connections;
     QHash<QString, int> _connectionsOfClient;
-    qint64 _arrivingBodyBytes = 0;
-    bool _memoryFreed = false;
+    BodyBudget _bodies;
+    // A connection came or went, or a body began to come: in this sweep, and since the last trim.
+    bool _activeThisSweep = false;
+    bool _activeSinceTrim = false;
     // No connection may give way before then; saves looking through them all for every refusal.
     qint64 _noRoomUntilMs = 0;
     QElapsedTimer _clock;

@@ -6,9 +6,15 @@ namespace demo {
 
 namespace {
 
+// Each pass only where it has work: a long field of plain text costs little.
 QString decodeFormComponent(QByteArray component) {
-    component.replace('+', ' ');
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(component));
+    if (component.contains('+')) {
+        component.replace('+', ' ');
+    }
+    if (component.contains('%')) {
+        component = QByteArray::fromPercentEncoding(component);
+    }
+    return QString::fromUtf8(component);
 }
 
 } // namespace

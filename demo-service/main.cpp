@@ -1,4 +1,5 @@
 #include "demo-service/demo_service.h"
+#include "demo-service/heap.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/settings.h"
 
@@ -57,6 +58,7 @@ demo::ServiceConfig configFrom(const QCommandLineParser& options, bool* valid) {
 } // namespace
 
 int main(int argc, char** argv) {
+    demo::keepFreedMemoryNearby();
     // The service draws its pictures off screen; it never opens a window.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -35,7 +35,8 @@ SmsCenter::SmsCenter(const Clock& clock)
     , _lastMinute(clock, 1, kSecondsBetweenCodes)
     , _lastHour(clock, kCodesPerHour, kHour)
     , _wrongGuesses(clock, kWrongGuessesPerHour, kHour)
-    , _codesPerClient(clock) {}
+    , _codesPerClient(clock)
+    , _wrongCodesPerClient(clock, kWrongCodesPerClientPerMinute, kWrongCodesPerClientPerHour) {}
 
 void SmsCenter::dropExpired() {
     const qint64 now = _clock.now();
@@ -70,19 +71,24 @@ SmsLimit SmsCenter::send(const QString& phone, const QString& client) {
     return {};
 }
 
-SmsLimit SmsCenter::validate(const QString& phone, const QString& code, QString* proof) {
+SmsLimit SmsCenter::validate(const QString& phone, const QString& code, const QString& client,
+                             QString* proof) {
     dropExpired();
     proof->clear();
     if (const qint64 wait = _wrongGuesses.waitSeconds(phone); wait > 0) {
         return {SmsLimit::Kind::TooManyWrongCodes, wait};
     }
+    if (const qint64 wait = _wrongCodesPerClient.waitSeconds(client); wait > 0) {
+        return {SmsLimit::Kind::ClientWrongCodes, wait};
+    }
     // A guess that could not be counted is not checked.
-    if (!_wrongGuesses.hasRoomFor(phone)) {
+    if (!_wrongGuesses.hasRoomFor(phone) || !_wrongCodesPerClient.hasRoomFor(client)) {
         return {SmsLimit::Kind::Busy, 0};
     }
     const auto it = _pending.find(phone);
     if (it == _pending.end() || !constantTimeEquals(code.toUtf8(), it->code.toUtf8())) {
         _wrongGuesses.record(phone);
+        _wrongCodesPerClient.record(client);
         if (it != _pending.end() && ++it->attempts >= kMaxAttempts) {
             _pending.erase(it);
         }

@@ -13,7 +13,7 @@ namespace demo {
 // Why a code request or a code check is refused for now. Busy: the counts have no room for
 // another phone or client while every place holds one that has to wait.
 struct SmsLimit {
-    enum class Kind { None, TooSoon, HourlyLimit, TooManyWrongCodes, ClientLimit, Busy };
+    enum class Kind { None, TooSoon, HourlyLimit, TooManyWrongCodes, ClientLimit, ClientWrongCodes, Busy };
     Kind kind = Kind::None;
     qint64 waitSeconds = 0;
 
@@ -23,8 +23,9 @@ struct SmsLimit {
 // Sends SMS codes (to the log) and turns a correct code into a one-time proof token that
 // registration and password reset carry. Each phone may ask for one code a minute and ten an
 // hour, and may guess wrong ten times an hour whatever codes it asked for; each client (a remote
-// address) may have five codes sent a minute and thirty an hour. Codes and proofs are forgotten
-// when their validity ends.
+// address) may have five codes sent a minute and thirty an hour, and may guess wrong ten times a
+// minute and thirty an hour whatever the phones, so that no client fills the counts of phones
+// with locks. Codes and proofs are forgotten when their validity ends.
 class SmsCenter {
 public:
     static constexpr int kCodeLifetimeSeconds = 600;
@@ -35,12 +36,16 @@ public:
     static constexpr qint64 kSecondsBetweenCodes = 60;
     static constexpr int kCodesPerClientPerMinute = ClientRate::kPerMinute;
     static constexpr int kCodesPerClientPerHour = ClientRate::kPerHour;
+    // As many a minute as one phone may guess wrong in an hour.
+    static constexpr int kWrongCodesPerClientPerMinute = kWrongGuessesPerHour;
+    static constexpr int kWrongCodesPerClientPerHour = 30;
 
     explicit SmsCenter(const Clock& clock);
 
     [[nodiscard]] SmsLimit send(const QString& phone, const QString& client);
     // The proof token in *proof, or an empty text when the code is wrong or spent.
-    [[nodiscard]] SmsLimit validate(const QString& phone, const QString& code, QString* proof);
+    [[nodiscard]] SmsLimit validate(const QString& phone, const QString& code, const QString& client,
+                                    QString* proof);
     // True once for a proof issued to this phone; the proof is spent.
     [[nodiscard]] bool redeemProof(const QString& phone, const QString& proof);
     // The last code sent to the phone while it is valid, also once it is spent; for tests.
@@ -67,6 +72,7 @@ private:
     AttemptWindow _lastHour;
     AttemptWindow _wrongGuesses;
     ClientRate _codesPerClient;
+    ClientRate _wrongCodesPerClient;
     QHash<QString, Pending> _pending;
     QHash<QString, Pending> _lastSent;
     QHash<QString, Proof> _proofs;

@@ -35,12 +35,17 @@ Reply upload(ServiceState& state, const Request& request) {
     if (!verdict.accepted()) {
         return storageReply(verdict.httpStatus, verdict.message);
     }
-    state.storedFiles.dropUnreferenced(state.clock.now(), state.referencedUploads());
+    const QSet<QString> referenced = state.referencedUploads();
+    state.storedFiles.dropUnreferenced(state.clock.now(), referenced);
     switch (state.storedFiles.store(verdict.path, parts.value(QStringLiteral("file")).data, state.clock.now(),
-                                    request.remoteAddress)) {
+                                    request.remoteAddress, referenced)) {
     case UploadStore::Outcome::Taken:
         // A stored file stays as it is: a signed policy names a path, not whose file may be replaced.
         return storageReply(409, QStringLiteral("a file is already stored at this path"));
+    case UploadStore::Outcome::ClientShareTaken:
+        return storageReply(507,
+                            QStringLiteral("this client's uploads that nothing uses yet fill its share of "
+                                           "the storage, try again later"));
     case UploadStore::Outcome::Full:
         return storageReply(507, QStringLiteral("storage is full, try again later"));
     case UploadStore::Outcome::Stored:

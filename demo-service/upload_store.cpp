@@ -31,9 +31,12 @@ void UploadStore::keep(const QString& path, QByteArray data) {
 }
 
 UploadStore::Outcome UploadStore::store(const QString& path, QByteArray data, qint64 now,
-                                        const QString& uploader) {
+                                        const QString& uploader, const QSet<QString>& referenced) {
     if (_entries.contains(path)) {
         return Outcome::Taken;
+    }
+    if (unusedBytesOf(uploader, referenced) + data.size() > kClientShareBytes) {
+        return Outcome::ClientShareTaken;
     }
     if (_uploadedBytes + data.size() > kCapacityBytes) {
         return Outcome::Full;
@@ -42,6 +45,16 @@ UploadStore::Outcome UploadStore::store(const QString& path, QByteArray data, qi
     QByteArray type = pictureType(data);
     _entries.insert(path, {{std::move(data), std::move(type)}, now, false, uploader, 0});
     return Outcome::Stored;
+}
+
+qint64 UploadStore::unusedBytesOf(const QString& uploader, const QSet<QString>& referenced) const {
+    qint64 bytes = 0;
+    for (auto it = _entries.cbegin(); it != _entries.cend(); ++it) {
+        if (!it->kept && it->owner == 0 && it->uploader == uploader && !referenced.contains(it.key())) {
+            bytes += it->file.data.size();
+        }
+    }
+    return bytes;
 }
 
 bool UploadStore::claimAvatar(const QString& path, const QString& client, qint64 accountId) {

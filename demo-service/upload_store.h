@@ -12,13 +12,15 @@ namespace demo {
 // under a capacity; one that no avatar or review refers to is dropped once it has waited
 // kUnreferencedSeconds, which is far longer than the app takes from an upload to the request that
 // uses it. An upload remembers the client (remote address) that sent it, as the form carries no
-// user, and the account whose avatar it became first.
+// user, and the account whose avatar it became first. One client's uploads that nothing refers to
+// hold at most half the capacity, so that another client's upload still finds room.
 class UploadStore {
 public:
     static constexpr qint64 kCapacityBytes = 64 * 1024 * 1024;
+    static constexpr qint64 kClientShareBytes = kCapacityBytes / 2;
     static constexpr qint64 kUnreferencedSeconds = 15 * 60;
 
-    enum class Outcome { Stored, Taken, Full };
+    enum class Outcome { Stored, Taken, ClientShareTaken, Full };
     struct File {
         QByteArray data;
         QByteArray contentType;
@@ -32,9 +34,10 @@ public:
 
     // A picture of the fixtures, kept for the whole run outside the capacity.
     void keep(const QString& path, QByteArray data);
-    // Stores a picture under a canonical path, unless the path is taken or the capacity would be
-    // passed.
-    Outcome store(const QString& path, QByteArray data, qint64 now, const QString& uploader);
+    // Stores a picture under a canonical path, unless the path is taken, or the uploader's share
+    // or the capacity would be passed; `referenced` holds the canonical paths in use.
+    Outcome store(const QString& path, QByteArray data, qint64 now, const QString& uploader,
+                  const QSet<QString>& referenced);
     // Makes the upload at the path, in any of its forms, the account's avatar: true when that
     // client uploaded it and no other account has made it theirs.
     [[nodiscard]] bool claimAvatar(const QString& path, const QString& client, qint64 accountId);
@@ -45,6 +48,9 @@ public:
     void dropUnreferenced(qint64 now, const QSet<QString>& referenced);
 
 private:
+    // The bytes of the uploader's files that no account and nothing in `referenced` uses.
+    [[nodiscard]] qint64 unusedBytesOf(const QString& uploader, const QSet<QString>& referenced) const;
+
     struct Entry {
         File file;
         qint64 storedAt = 0;

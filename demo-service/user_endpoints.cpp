@@ -32,6 +32,10 @@ Reply smsRefusal(const SmsLimit& limit) {
         return failure(Status::CodeClientLimit, QStringLiteral("当前网络获取验证码过于频繁，请%1分钟后再试")
                                                     .arg(minutesToWait(limit.waitSeconds)));
     }
+    if (limit.kind == SmsLimit::Kind::ClientWrongCodes) {
+        return failure(Status::CodeClientLimit, QStringLiteral("当前网络验证码错误次数过多，请%1分钟后再试")
+                                                    .arg(minutesToWait(limit.waitSeconds)));
+    }
     if (limit.kind == SmsLimit::Kind::HourlyLimit) {
         return failure(
             Status::CodeHourlyLimit,
@@ -151,7 +155,8 @@ Reply validateCode(ServiceState& state, const Request& request) {
         return badPhone();
     }
     QString proof;
-    const SmsLimit limit = state.sms.validate(phone, request.fields.value(QStringLiteral("code")), &proof);
+    const SmsLimit limit = state.sms.validate(phone, request.fields.value(QStringLiteral("code")),
+                                              request.remoteAddress, &proof);
     if (limit.refused()) {
         return smsRefusal(limit);
     }

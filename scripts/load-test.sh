@@ -24,7 +24,21 @@
 #      whether the service closed that connection;
 #  10. a phone's code checks locked by wrong guesses, then LOCKOUT_OTHERS wrong code checks of other
 #      phones without a token: the locked phone's status afterwards (10022 while it stays locked),
-#      the seconds the flood took and how many of it were refused as busy (10503).
+#      the seconds the flood took and how many of it were refused as busy (10503);
+#  11. the service's resident memory before, while REPEATED_LENGTH_UPLOADS connections from one
+#      address hold 8 MiB uploads whose heads declare the length twice (8 MiB, then 10 bytes), and
+#      after they have gone, and how many were refused at their head (unfinished_uploads.py);
+#  12. how many of ten avatar uploads and ten logins another client gets through while one address
+#      holds eight 8 MiB upload bodies on their way at a little over 4 KB a second, for
+#      HELD_SECONDS (held_bodies.py), and
+#  13. while it sends them up front but for 100 bytes and then a byte every 25 seconds;
+#  14. the uploads one address stores under paths nothing refers to until it is refused, and
+#      whether another client's upload is stored then (store_share.py);
+#  15. after CODE_CHECKS wrong code checks from one address (ten for each phone), whether a
+#      newcomer's right code is accepted (10000), the seconds the flood took and how many of it were
+#      refused for its address (10024) and as busy (10503) (code_check_flood.py);
+#  16. requests per second of 60 KB forms (large-forms.lua) at 100 and at CONNECTIONS connections,
+#      and the health request times meanwhile.
 # With a second binary (an older build) it measures that one too, in the same run, and prints
 # the new figures against it.
 #
@@ -43,6 +57,9 @@
 #   TRICKLE_SECONDS      length of phase 8 (default: 15)
 #   UNREAD_REQUESTS      requests of phase 9 (default: 20000)
 #   LOCKOUT_OTHERS       other phones of phase 10 (default: 52000)
+#   REPEATED_LENGTH_UPLOADS  connections of phase 11 (default: 60)
+#   HELD_SECONDS         length of phases 12 and 13 (default: 60)
+#   CODE_CHECKS          wrong code checks of phase 15 (default: 500000)
 #   PORT                 loopback port (default: 18090)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -61,6 +78,9 @@ upload_rounds="${UPLOAD_ROUNDS:-3}"
 trickle_seconds="${TRICKLE_SECONDS:-15}"
 unread_requests="${UNREAD_REQUESTS:-20000}"
 lockout_others="${LOCKOUT_OTHERS:-52000}"
+repeated_length_uploads="${REPEATED_LENGTH_UPLOADS:-60}"
+held_seconds="${HELD_SECONDS:-60}"
+code_checks="${CODE_CHECKS:-500000}"
 # What the service takes at most, as it holds below its open-file limit, which it raises as far as allowed.
 capacity=$(($(ulimit -Hn) - 64 < 4096 ? $(ulimit -Hn) - 64 : 4096))
 threads=4
@@ -230,6 +250,52 @@ measure_lockout_flush() {
     stop_service
 }
 
+# Prints "rss_before rss_held rss_after health_max refused" for phase 11.
+measure_repeated_length() {
+    start_service "$1"
+    /usr/bin/python3 "$root/scripts/load/unfinished_uploads.py" "$port" "$pid" "$repeated_length_uploads" 1 \
+        repeated-length
+    stop_service
+}
+
+# Prints "stored asked logged_in asked" for phase 12 (paced) or 13 (front).
+measure_held_bodies() {
+    start_service "$1"
+    /usr/bin/python3 "$root/scripts/load/held_bodies.py" "$port" "$2" "$held_seconds"
+    stop_service
+}
+
+# Prints "stored refused_status other_status" for phase 14.
+measure_store_share() {
+    start_service "$1"
+    /usr/bin/python3 "$root/scripts/load/store_share.py" "$port"
+    stop_service
+}
+
+# Prints "newcomer_status seconds client_limited busy" for phase 15.
+measure_code_check_flood() {
+    start_service "$1"
+    /usr/bin/python3 "$root/scripts/load/code_check_flood.py" "$port" "$work/service.log" "$code_checks"
+    stop_service
+}
+
+# Prints "rps health_median health_max" for each of 100 and $connections connections, phase 16.
+measure_large_forms() {
+    start_service "$1"
+    local clients
+    for clients in 100 "$connections"; do
+        wrk -t"$threads" -c"$clients" -d"${seconds}s" --timeout 60s -s "$root/scripts/load/large-forms.lua" \
+            "$origin" >"$work/forms.txt" &
+        local wrk_pid=$!
+        sleep 2
+        local health
+        health=$(health_times_while "$wrk_pid" | median_max)
+        wait "$wrk_pid"
+        echo -n "$(requests_per_second "$work/forms.txt") $health "
+    done
+    stop_service
+}
+
 requests_per_second() {
     sed -n 's/^Requests\/sec: *\([0-9.]*\)/\1/p' "$1"
 }
@@ -284,7 +350,9 @@ PYTHON
     echo "$version_rps $health $logins_rps $idle_health $(measure_empty_parts_upload "$1")" \
         "$(measure_oversized_phones "$1") $(measure_login_flood "$1")" \
         "$(measure_unfinished_uploads "$1") $(measure_address_trickle "$1")" \
-        "$(measure_unread_replies "$1") $(measure_lockout_flush "$1")"
+        "$(measure_unread_replies "$1") $(measure_lockout_flush "$1")" \
+        "$(measure_repeated_length "$1") $(measure_held_bodies "$1" paced) $(measure_held_bodies "$1" front)" \
+        "$(measure_store_share "$1") $(measure_code_check_flood "$1") $(measure_large_forms "$1")"
 }
 
 report() {
@@ -309,6 +377,19 @@ report() {
          "${figures[27]} MB held, ${figures[28]} MB after (closed by the service: ${figures[29]})"
     echo "  locked phone after $lockout_others other phones' code checks: status ${figures[30]}" \
          "(10022: still locked; ${figures[31]} s, ${figures[32]} refused as busy)"
+    echo "  memory with $repeated_length_uploads uploads of a repeated length from one address: ${figures[33]} MB" \
+         "before, ${figures[34]} MB held, ${figures[35]} MB after (health at most ${figures[36]} ms," \
+         "${figures[37]} refused at the head)"
+    echo "  another client while one address holds bodies at 4 KB/s: ${figures[38]}/${figures[39]} uploads," \
+         "${figures[40]}/${figures[41]} logins"
+    echo "  another client while one address holds bodies sent up front: ${figures[42]}/${figures[43]} uploads," \
+         "${figures[44]}/${figures[45]} logins"
+    echo "  one address's unused uploads: ${figures[46]} stored until ${figures[47]}; another client's upload:" \
+         "${figures[48]}"
+    echo "  newcomer's code after $code_checks wrong code checks from one address: status ${figures[49]}" \
+         "(${figures[50]} s, ${figures[51]} refused for the address, ${figures[52]} as busy)"
+    echo "  60 KB forms: ${figures[53]} requests/s at 100 connections (health median ${figures[54]} ms," \
+         "max ${figures[55]} ms), ${figures[56]}/s at $connections (health median ${figures[57]} ms, max ${figures[58]} ms)"
 }
 
 new=$(measure "$service")
@@ -331,4 +412,13 @@ if [ -n "$baseline" ]; then
     awk -v n="${n[27]}" -v o="${o[27]}" -v nb="${n[26]}" -v ob="${o[26]}" \
         'BEGIN { printf "  growth with unread replies:     %d MB against %d MB\n", n - nb, o - ob }'
     echo "  locked phone after the flood:    status ${n[30]} against ${o[30]}"
+    awk -v n="${n[34]}" -v o="${o[34]}" -v nb="${n[33]}" -v ob="${o[33]}" \
+        'BEGIN { printf "  growth with repeated lengths:   %d MB against %d MB\n", n - nb, o - ob }'
+    echo "  uploads and logins while held:  ${n[38]}+${n[40]} against ${o[38]}+${o[40]} (4 KB/s)," \
+        "${n[42]}+${n[44]} against ${o[42]}+${o[44]} (up front)"
+    echo "  another client's upload:        ${n[48]} against ${o[48]} after one address filled its part"
+    echo "  newcomer's code:                status ${n[49]} against ${o[49]}"
+    awk -v n="${n[56]}" -v o="${o[56]}" -v n1="${n[53]}" -v o1="${o[53]}" -v c="$connections" \
+        'BEGIN { printf "  60 KB forms, 100 over %d connections: %.2f x against %.2f x\n", c, n1 / n, o1 / o }'
+    awk -v n="${n[57]}" -v o="${o[57]}" 'BEGIN { printf "  health median during them:      %.1f ms against %.1f ms\n", n, o }'
 fi

@@ -5,7 +5,10 @@ resident memory, asks for the health check and closes them all, ROUNDS times ove
 the uploads are held and once they have all gone, the slowest health check meanwhile in
 milliseconds, and the most uploads of a round refused at their head.
 
-    unfinished_uploads.py PORT PID COUNT ROUNDS
+With "repeated-length", the connections all come from 127.0.0.2 and each head declares the
+8 MiB twice over: first as it is, then as 10 bytes.
+
+    unfinished_uploads.py PORT PID COUNT ROUNDS [repeated-length]
 """
 import socket
 import sys
@@ -16,9 +19,10 @@ import urllib.request
 from service_memory import resident_megabytes
 
 PORT, PID, COUNT, ROUNDS = (int(argument) for argument in sys.argv[1:5])
+REPEATED_LENGTH = sys.argv[5:6] == ["repeated-length"]
 BODY_BYTES = 8 * 1024 * 1024
-HEAD = ("POST /storage/quellary HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-        "Content-Type: multipart/form-data; boundary=B\r\nContent-Length: %d\r\n\r\n" % BODY_BYTES).encode()
+HEAD = ("POST /storage/quellary HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=B\r\n"
+        "Content-Length: %d\r\n%s\r\n" % (BODY_BYTES, "Content-Length: 10\r\n" if REPEATED_LENGTH else "")).encode()
 BODY = b"x" * (BODY_BYTES - 1)
 
 
@@ -36,7 +40,7 @@ def upload(index, held, refused):
     connection.settimeout(60)
     held[index] = connection
     try:
-        connection.bind(("127.0.0.%d" % (2 + index), 0))
+        connection.bind(("127.0.0.%d" % (2 if REPEATED_LENGTH else 2 + index), 0))
         connection.connect(("127.0.0.1", PORT))
         connection.sendall(HEAD)
         connection.sendall(BODY)

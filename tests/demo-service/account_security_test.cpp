@@ -35,6 +35,16 @@ QString unknownPhone(int index) {
     return QStringLiteral("1360000%1").arg(index, 4, 10, QLatin1Char('0'));
 }
 
+// Phones no code was sent to.
+QString otherPhone(int index) {
+    return QStringLiteral("15%1").arg(index, 9, 10, QLatin1Char('0'));
+}
+
+// Clients other than the test's own, one for each index.
+QString otherClient(int index) {
+    return QStringLiteral("10.%1.%2.%3").arg(index >> 16).arg((index >> 8) & 0xFF).arg(index & 0xFF);
+}
+
 void waitForAll(const std::vector<QNetworkReply*>& replies) {
     for (QNetworkReply* reply : replies) {
         if (!reply->isFinished()) {
@@ -207,9 +217,10 @@ TEST_F(AccountSecurity, LocksOutlastAFloodOfOtherKeys) {
     }
     auto& state = service.service().state();
     for (int i = 0; i < kOtherKeys; ++i) {
-        const QString phone = QStringLiteral("15%1").arg(i, 9, 10, QLatin1Char('0'));
+        const QString phone = otherPhone(i);
         QString proof;
-        ASSERT_FALSE(state.sms.validate(phone, QStringLiteral("000000"), &proof).refused()) << i;
+        ASSERT_FALSE(state.sms.validate(phone, QStringLiteral("000000"), otherClient(i), &proof).refused())
+            << i;
         state.wrongPasswords.start(phone);
         state.wrongPasswords.finish(phone, false);
     }
@@ -219,7 +230,7 @@ TEST_F(AccountSecurity, LocksOutlastAFloodOfOtherKeys) {
 
 TEST_F(AccountSecurity, NewPhonesAreRefusedAsBusyWhileEveryPlaceHoldsALock) {
     auto& state = service.service().state();
-    const auto locked = [](int i) { return QStringLiteral("15%1").arg(i, 9, 10, QLatin1Char('0')); };
+    const auto locked = otherPhone;
     for (int i = 0; i < demo::AttemptWindow::kDefaultMaxKeys; ++i) {
         for (int attempt = 0; attempt < demo::ServiceState::kWrongPasswordsAllowed; ++attempt) {
             state.wrongPasswords.start(locked(i));
@@ -227,7 +238,7 @@ TEST_F(AccountSecurity, NewPhonesAreRefusedAsBusyWhileEveryPlaceHoldsALock) {
         }
         for (int guess = 0; guess < SmsCenter::kWrongGuessesPerHour; ++guess) {
             QString proof;
-            (void)state.sms.validate(locked(i), QStringLiteral("000000"), &proof);
+            (void)state.sms.validate(locked(i), QStringLiteral("000000"), otherClient(i), &proof);
         }
     }
     for (const auto& busy : {login(kDemoPhone, kDemoPassword), checkCode(kNewPhone, "000000")}) {
@@ -364,6 +375,53 @@ TEST_F(AccountSecurity, RegistrationLookupsAreLimitedPerClient) {
     EXPECT_FALSE(refused.json().contains("isRegisted"));
     service.advanceClock(60);
     EXPECT_EQ(lookUp(99).status(), kSuccess);
+}
+
+TEST_F(AccountSecurity, WrongCodeChecksAreLimitedPerClient) {
+    int next = 0;
+    const auto checkAnotherPhone = [this, &next] { return checkCode(otherPhone(next++), "000000"); };
+    for (int check = 0; check < SmsCenter::kWrongCodesPerClientPerMinute; ++check) {
+        ASSERT_EQ(checkAnotherPhone().status(), 10007) << "check " << check;
+    }
+    const auto refused = checkAnotherPhone();
+    EXPECT_EQ(refused.status(), 10024);
+    EXPECT_EQ(refused.msg(), "当前网络验证码错误次数过多，请1分钟后再试");
+
+    // Another client's code is checked.
+    auto& state = service.service().state();
+    ASSERT_EQ(registrationCode(kNewPhone).status(), kSuccess);
+    QString proof;
+    EXPECT_FALSE(state.sms.validate(kNewPhone, service.smsCode(kNewPhone), otherClient(1), &proof).refused());
+    EXPECT_FALSE(proof.isEmpty());
+
+    int checkedThisHour = SmsCenter::kWrongCodesPerClientPerMinute;
+    for (int minute = 1; checkedThisHour < SmsCenter::kWrongCodesPerClientPerHour; ++minute) {
+        service.advanceClock(60);
+        for (int i = 0; i < SmsCenter::kWrongCodesPerClientPerMinute &&
+                        checkedThisHour < SmsCenter::kWrongCodesPerClientPerHour;
+             ++i, ++checkedThisHour) {
+            ASSERT_EQ(checkAnotherPhone().status(), 10007) << "minute " << minute;
+        }
+    }
+    service.advanceClock(60);
+    EXPECT_EQ(checkAnotherPhone().status(), 10024) << "thirty an hour";
+}
+
+// Wrong checks from one client, ten for each of more phones than the counts hold, as would fill
+// them with locks.
+TEST_F(AccountSecurity, OneClientsWrongCodeChecksLeaveRoomForANewcomer) {
+    auto& state = service.service().state();
+    const QString attacker = otherClient(1);
+    for (int i = 0; i < demo::AttemptWindow::kDefaultMaxKeys + 100; ++i) {
+        for (int guess = 0; guess < SmsCenter::kWrongGuessesPerHour; ++guess) {
+            QString proof;
+            (void)state.sms.validate(otherPhone(i), QStringLiteral("000000"), attacker, &proof);
+        }
+    }
+    ASSERT_EQ(registrationCode(kNewPhone).status(), kSuccess);
+    const auto accepted = checkCode(kNewPhone, service.smsCode(kNewPhone));
+    EXPECT_EQ(accepted.status(), kSuccess) << accepted.msg().toStdString();
+    EXPECT_FALSE(accepted.json().value("token").toString().isEmpty());
 }
 
 TEST_F(AccountSecurity, PendingCodesExpireWithTheirValidity) {

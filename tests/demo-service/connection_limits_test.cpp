@@ -1,3 +1,4 @@
+#include "tests/demo-service/raw_connection.h"
 #include "tests/demo-service/service_client.h"
 #include "tests/support/demo/running_demo_service.h"
 
@@ -23,49 +24,8 @@ using demo::testing::RunningDemoService;
 
 namespace {
 
-constexpr int kWaitMs = 5000;
+constexpr int kWaitMs = RawConnection::kWaitMs;
 constexpr int kQueuedChecksWaitMs = 60000;
-
-// A connection that writes raw bytes, for heads and bodies no well-behaved client sends.
-class RawConnection {
-public:
-    explicit RawConnection(quint16 port, const QHostAddress& from = {}) {
-        QObject::connect(&_socket, &QIODevice::readyRead, [this] { _received += _socket.readAll(); });
-        if (!from.isNull()) {
-            _socket.bind(from);
-        }
-        _socket.connectToHost(QHostAddress::LocalHost, port);
-        EXPECT_TRUE(QTest::qWaitFor([this] { return _socket.state() == QAbstractSocket::ConnectedState; }));
-    }
-
-    void send(const QByteArray& bytes) { _socket.write(bytes); }
-    void sendAndLeave(const QByteArray& bytes) {
-        _socket.write(bytes);
-        _socket.flush();
-        _socket.abort();
-    }
-    [[nodiscard]] bool closed() const { return _socket.state() == QAbstractSocket::UnconnectedState; }
-    bool waitUntilClosed(int timeoutMs = kWaitMs) {
-        return QTest::qWaitFor([this] { return closed(); }, timeoutMs);
-    }
-    // The first reply's status line and body once a whole reply has come.
-    QByteArray waitForReply(int timeoutMs = kWaitMs) {
-        EXPECT_TRUE(QTest::qWaitFor(
-            [this] { return _received.contains("\r\n\r\n") && _received.endsWith('}'); }, timeoutMs));
-        return _received;
-    }
-    [[nodiscard]] const QByteArray& received() const { return _received; }
-    // Sends a piece every interval until the connection closes.
-    void trickle(const QByteArray& piece, int intervalMs) {
-        QObject::connect(&_trickle, &QTimer::timeout, &_socket, [this, piece] { _socket.write(piece); });
-        _trickle.start(intervalMs);
-    }
-
-private:
-    QTcpSocket _socket;
-    QByteArray _received;
-    QTimer _trickle;
-};
 
 // A client that sends and never reads, with a small receive buffer, so that the replies pile up
 // in the service rather than in the kernel.
@@ -163,12 +123,6 @@ QList<QByteArray> repliesIn(const QByteArray& received) {
     return replies;
 }
 
-QByteArray postHead(const QByteArray& path, qint64 contentLength) {
-    return "POST " + path +
-           " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n" +
-           "Content-Length: " + QByteArray::number(contentLength) + "\r\n\r\n";
-}
-
 QByteArray healthRequest() {
     return "GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
 }
@@ -199,12 +153,37 @@ protected:
         : ConnectionLimitsTest({.maxConnections = 3}) {}
 };
 
+// The budget alone: no part of it kept for forms, and a client may take all of it.
 class SmallBodyBudget : public ConnectionLimitsTest {
 protected:
     static constexpr qint64 kUploadBytes = 600 * 1024;
 
     SmallBodyBudget()
-        : ConnectionLimitsTest({.maxArrivingBodyBytes = 1024 * 1024}) {}
+        : ConnectionLimitsTest({.maxArrivingBodyBytes = 1024 * 1024,
+                                .formReserveBytes = 0,
+                                .maxArrivingBodyBytesPerClient = 1024 * 1024}) {}
+};
+
+// Uploads may hold three quarters of the budget, and a client a quarter of it: one upload.
+class SharedBodyBudget : public ConnectionLimitsTest {
+protected:
+    static constexpr qint64 kUploadBytes = 200 * 1024;
+
+    SharedBodyBudget()
+        : ConnectionLimitsTest({.maxArrivingBodyBytes = 1024 * 1024,
+                                .formReserveBytes = 256 * 1024,
+                                .maxArrivingBodyBytesPerClient = 256 * 1024}) {}
+
+    static QHostAddress client(int index) {
+        return QHostAddress(QStringLiteral("127.0.0.%1").arg(10 + index));
+    }
+    // An upload's head and its first byte, the rest to follow.
+    static QByteArray uploadOnItsWay() { return postHead("/storage/quellary", kUploadBytes) + "x"; }
+    // A form of the largest size under the form limit.
+    static QByteArray largestForm() {
+        const qint64 bytes = 60 * 1024;
+        return postHead("/custom/v1/common/getAppUpdate", bytes) + "x=" + QByteArray(bytes - 2, 'a');
+    }
 };
 
 class ShortRequestDeadlines : public ConnectionLimitsTest {
@@ -231,24 +210,50 @@ protected:
 
 } // namespace
 
-TEST_F(ConnectionLimitsTest, ABodyOverItsPathsLimitIsRefusedFromTheHeadAlone) {
+// A body over its path's limit, or one whose length is in doubt: the server reads one of the
+// lengths, and the guard would have to guess which.
+TEST_F(ConnectionLimitsTest, ABodyTheServiceWillNotReadIsRefusedFromTheHeadAlone) {
+    const auto length = [](qint64 bytes) -> QByteArray {
+        return "Content-Length: " + QByteArray::number(bytes) + "\r\n";
+    };
     const struct {
         const char* what;
         QByteArray path;
-        qint64 length;
+        QByteArray lengths;
+        int httpStatus;
     } cases[] = {
-        {"a form", "/custom/v1/user/login", 64 * 1024 + 1},
-        {"a path no endpoint set a limit for", "/custom/v1/product/anything", 100000},
-        {"an upload", "/storage/quellary", 8 * 1024 * 1024 + 1},
-        {"a huge upload", "/storage/quellary", 500LL * 1024 * 1024},
+        {"a form", "/custom/v1/user/login", length(64 * 1024 + 1), 413},
+        {"a path no endpoint set a limit for", "/custom/v1/product/anything", length(100000), 413},
+        {"an upload", "/storage/quellary", length(8 * 1024 * 1024 + 1), 413},
+        {"a huge upload", "/storage/quellary", length(500LL * 1024 * 1024), 413},
+        {"an upload's whole length, then a short one", "/storage/quellary", length(8388608) + length(10),
+         400},
+        {"a form's far too long length, then a short one", "/custom/v1/user/login",
+         length(4294967296) + length(10), 400},
+        {"a short length, then a longer one", "/custom/v1/user/login",
+         length(10) + "content-length: 60000\r\n", 400},
+        {"a length beside the chunked coding", "/custom/v1/user/login",
+         length(10) + "Transfer-Encoding: chunked\r\n", 400},
+        {"the chunked coding, then a length", "/storage/quellary",
+         "Transfer-Encoding: chunked\r\n" + length(10), 400},
     };
     for (const auto& c : cases) {
         RawConnection connection(service.service().port());
-        connection.send(postHead(c.path, c.length));
+        connection.send("POST " + c.path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + c.lengths + "\r\n");
         EXPECT_TRUE(connection.waitUntilClosed()) << c.what;
-        EXPECT_TRUE(connection.received().startsWith("HTTP/1.1 413 ")) << c.what;
-        EXPECT_TRUE(connection.received().contains(R"("code":413)")) << c.what;
+        const QByteArray status = QByteArray::number(c.httpStatus);
+        EXPECT_TRUE(connection.received().startsWith(QByteArray("HTTP/1.1 " + status + ' ')))
+            << c.what << ": " << connection.received().toStdString();
+        EXPECT_TRUE(connection.received().contains(QByteArray(R"("code":)" + status))) << c.what;
     }
+
+    // The same length twice is one length.
+    const QByteArray form = "os_type=1&os_version=1.0.0";
+    QByteArray head = postHead("/custom/v1/common/getAppUpdate", form.size());
+    head.insert(head.size() - 2, "Content-Length: " + QByteArray::number(form.size()) + "\r\n");
+    RawConnection repeated(service.service().port());
+    repeated.send(head + form);
+    EXPECT_TRUE(repeated.waitForReply().contains(R"("status":10000)")) << repeated.received().toStdString();
 }
 
 TEST_F(ConnectionLimitsTest, AnUploadingClientReadsTheRefusal) {
@@ -462,6 +467,66 @@ TEST_F(SmallBodyBudget, ABodyPastWhatTheBodiesOnTheirWayMayHoldIsRefusedAtItsHea
     EXPECT_TRUE(later.waitForReply().startsWith("HTTP/1.1 400 ")) << later.received().left(80).toStdString();
 }
 
+TEST_F(SmallBodyBudget, AnUploadReadInFullGivesItsPartBackWhileItsConnectionStays) {
+    const quint16 port = service.service().port();
+    const QByteArray upload = postHead("/storage/quellary", kUploadBytes) + QByteArray(kUploadBytes, 'x');
+    RawConnection first(port);
+    first.send(upload);
+    ASSERT_TRUE(first.waitForReply().startsWith("HTTP/1.1 400 ")) << first.received().left(80).toStdString();
+    RawConnection second(port);
+    second.send(upload);
+    EXPECT_TRUE(second.waitForReply().startsWith("HTTP/1.1 400 "))
+        << second.received().left(80).toStdString();
+    EXPECT_FALSE(first.closed());
+}
+
+TEST_F(SharedBodyBudget, OneClientHoldsAtMostItsShareAndFormsAlwaysFit) {
+    const quint16 port = service.service().port();
+    const auto startsWith = [](const RawConnection& c, const char* status) {
+        return c.received().startsWith(QByteArray("HTTP/1.1 ").append(status));
+    };
+    // One client's uploads, on their way for as long as it likes: one of them is let in.
+    std::vector<std::unique_ptr<RawConnection>> greedy;
+    for (int i = 0; i < 4; ++i) {
+        greedy.push_back(std::make_unique<RawConnection>(port, client(0)));
+        greedy.back()->send(uploadOnItsWay());
+    }
+    const auto refused = [&] {
+        return std::count_if(greedy.cbegin(), greedy.cend(),
+                             [&](const auto& c) { return startsWith(*c, "429 "); });
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refused() == 3; }, kWaitMs)) << refused() << " refused";
+    EXPECT_TRUE(greedy.back()->received().contains(R"("code":429)"))
+        << greedy.back()->received().toStdString();
+
+    // Another client's upload and login go through meanwhile.
+    RawConnection upload(port, client(1));
+    upload.send(postHead("/storage/quellary", kUploadBytes) + QByteArray(kUploadBytes, 'x'));
+    EXPECT_TRUE(upload.waitForReply().startsWith("HTTP/1.1 400 "))
+        << upload.received().left(80).toStdString();
+    const QByteArray login =
+        QByteArray("phone=") + demo::testing::kDemoPhone + "&password=" + demo::testing::kDemoPassword;
+    RawConnection loginConnection(port, client(1));
+    loginConnection.send(postHead("/custom/v1/user/login", login.size()) + login);
+    EXPECT_TRUE(loginConnection.waitForReply().contains("access_token"))
+        << loginConnection.received().toStdString();
+
+    // Once uploads hold all they may, the next one waits, but forms still fit, the greedy client's too.
+    std::vector<std::unique_ptr<RawConnection>> others;
+    for (int c = 1; c <= 3; ++c) {
+        others.push_back(std::make_unique<RawConnection>(port, client(c)));
+        others.back()->send(uploadOnItsWay());
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return startsWith(*others.back(), "503 "); }, kWaitMs))
+        << others.back()->received().toStdString();
+    for (const int c : {4, 0}) {
+        RawConnection form(port, client(c));
+        form.send(largestForm());
+        EXPECT_TRUE(form.waitForReply().startsWith("HTTP/1.1 200 "))
+            << c << ": " << form.received().toStdString();
+    }
+}
+
 TEST_F(ShortRequestDeadlines, ARequestThatComesTooSlowlyIsClosed) {
     const struct {
         const char* what;
@@ -480,6 +545,16 @@ TEST_F(ShortRequestDeadlines, ARequestThatComesTooSlowlyIsClosed) {
         EXPECT_TRUE(connection.waitUntilClosed()) << c.what;
         EXPECT_TRUE(connection.received().isEmpty()) << c.what << ": " << connection.received().toStdString();
     }
+}
+
+// Sent up front but for a few bytes, then a byte now and then: what came earlier buys no more
+// than the grace.
+TEST_F(ShortRequestDeadlines, ABodyThatStopsComingIsClosedHoweverMuchCameBefore) {
+    RawConnection connection(service.service().port());
+    connection.send(postHead("/custom/v1/common/getAppUpdate", 60000) + "x=" + QByteArray(50000, 'a'));
+    connection.trickle("a", 100);
+    EXPECT_TRUE(connection.waitUntilClosed());
+    EXPECT_TRUE(connection.received().isEmpty()) << connection.received().toStdString();
 }
 
 TEST_F(ShortRequestDeadlines, AConnectionWaitingForItsNextRequestIsNotHeldToTheHeadDeadline) {

@@ -1,6 +1,7 @@
 #include "tests/demo-service/demo_service_test_fixture.h"
 
 #include "platform/foundation/settings.h"
+#include "tests/demo-service/raw_connection.h"
 #include "tests/support/demo/upload_signing.h"
 
 #include <QDateTime>
@@ -115,6 +116,17 @@ QByteArray formPart(const QByteArray& disposition, const QByteArray& data) {
     return "--B\r\nContent-Disposition: form-data; " + disposition + "\r\n\r\n" + data + "\r\n";
 }
 
+// A signed upload of the file to the path as the app sends it, whole, for a client of its own.
+QByteArray signedUploadRequest(const QByteArray& file, const QString& path) {
+    const SignedUpload upload = signUpload(file, path, inAMinute(), secret());
+    const QByteArray body = formPart(R"(name="policy")", upload.policy) +
+                            formPart(R"(name="signature")", upload.signature) +
+                            formPart(R"(name="file"; filename="a1.png")", file) + "--B--\r\n";
+    return "POST /storage/quellary HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; "
+           "boundary=B\r\nContent-Length: " +
+           QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
 } // namespace
 
 TEST_F(StorageUpload, AFormOfEmptyHeadedPartsIsRefusedQuickly) {
@@ -184,6 +196,39 @@ TEST_F(StorageUpload, OnlyPicturesAreStoredAndTheyAreServedAsWhatTheyAre) {
             EXPECT_EQ(served.header("X-Content-Type-Options"), "nosniff") << c.path;
         }
     }
+}
+
+TEST_F(StorageUpload, AClientsUnusedUploadsHoldAtMostItsShareOfTheStorage) {
+    constexpr int kUploadWaitMs = 20000;
+    // Nearly the largest upload: four of them fill a client's share, eight the storage.
+    const QByteArray filler(static_cast<qsizetype>(7.9 * 1024 * 1024), 'x');
+    const auto picture = [&filler](int index) { return jpeg(QByteArray::number(index) + filler); };
+    const auto path = [](int index) { return QStringLiteral("/comments/big%1.png").arg(index); };
+    const auto address = [](int client) { return QStringLiteral("127.0.0.%1").arg(10 + client); };
+    const auto uploadFrom = [&](int client, int index) {
+        RawConnection connection(service.service().port(), QHostAddress(address(client)));
+        connection.send(signedUploadRequest(picture(index), path(index)));
+        return connection.waitForReply(kUploadWaitMs);
+    };
+    auto& state = service.service().state();
+    const auto storeFor = [&](int client, int index) {
+        return state.storedFiles.store(path(index), picture(index), state.clock.now(), address(client), {});
+    };
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(storeFor(0, i), demo::UploadStore::Outcome::Stored) << i;
+    }
+    const QByteArray overShare = uploadFrom(0, 4);
+    EXPECT_TRUE(overShare.startsWith("HTTP/1.1 507 ")) << overShare.toStdString();
+    EXPECT_TRUE(overShare.contains("share")) << overShare.toStdString();
+
+    // Another client's upload is stored, until the storage itself is full.
+    EXPECT_TRUE(uploadFrom(1, 10).startsWith("HTTP/1.1 200 "));
+    for (int i = 11; i < 14; ++i) {
+        ASSERT_EQ(storeFor(1, i), demo::UploadStore::Outcome::Stored) << i;
+    }
+    const QByteArray full = uploadFrom(2, 20);
+    EXPECT_TRUE(full.startsWith("HTTP/1.1 507 ")) << full.toStdString();
+    EXPECT_TRUE(full.contains("storage is full")) << full.toStdString();
 }
 
 TEST_F(StorageUpload, StorageIsBoundedAndDropsWhatNothingRefersTo) {

@@ -267,7 +267,7 @@ TEST_F(UserEndpoints, AnAvatarIsAFileTheUserUploaded) {
     auto& state = service.service().state();
     state.accounts.create(kNewPhone, "另一位", demo::PasswordHash::make("other-pass"));
     const QString other = login(kNewPhone, "other-pass").json().value("access_token").toString();
-    ASSERT_EQ(state.storedFiles.store("/uavatar/elsewhere.png", photo, state.clock.now(), "192.0.2.7"),
+    ASSERT_EQ(state.storedFiles.store("/uavatar/elsewhere.png", photo, state.clock.now(), "192.0.2.7", {}),
               demo::UploadStore::Outcome::Stored);
     const struct {
         const char* path;

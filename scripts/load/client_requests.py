@@ -1,0 +1,94 @@
+"""Requests to the demo service as clients send them, each from a loopback address of its own:
+logins, and storage form uploads with a policy signed with the form-API secret of the default
+settings."""
+import base64
+import configparser
+import hashlib
+import json
+import os
+import socket
+import time
+
+SETTINGS = os.path.join(os.path.dirname(__file__), "..", "..", "resources", "config", "quellary.ini")
+BLOCK_BYTES = 102400
+BOUNDARY = b"quellary-load-boundary"
+
+
+def secret():
+    settings = configparser.ConfigParser()
+    settings.read(SETTINGS)
+    return settings["storage"]["form_api_secret"]
+
+
+def jpeg(size, seed):
+    """A file of SIZE bytes whose first bytes are JPEG's, different for each seed."""
+    opening = b"\xff\xd8\xff\xe0" + str(seed).encode() + b" "
+    return opening + b"x" * (size - len(opening))
+
+
+def signed_form(data, path):
+    """The multipart body of an upload of DATA to PATH, signed for the next minute."""
+    policy = {"expiration": int(time.time()) + 60, "file_blocks": max(1, -(-len(data) // BLOCK_BYTES)),
+              "file_hash": hashlib.md5(data).hexdigest(), "file_size": len(data), "path": path}
+    text = "".join(key + str(policy[key]) for key in sorted(policy)) + secret()
+    fields = [(b"policy", base64.b64encode(json.dumps(policy, separators=(",", ":")).encode()), None),
+              (b"signature", hashlib.md5(text.encode()).hexdigest().encode(), None),
+              (b"file", data, path.rsplit("/", 1)[-1].encode())]
+    body = b""
+    for name, value, file_name in fields:
+        disposition = b'form-data; name="' + name + b'"'
+        if file_name:
+            disposition += b'; filename="' + file_name + b'"'
+        body += b"--" + BOUNDARY + b"\r\nContent-Disposition: " + disposition + b"\r\n\r\n" + value + b"\r\n"
+    return body + b"--" + BOUNDARY + b"--\r\n"
+
+
+def upload_head(length, path=b"/storage/quellary"):
+    return (b"POST " + path + b" HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=" +
+            BOUNDARY + b"\r\nContent-Length: %d\r\n\r\n" % length)
+
+
+def status_of(reply):
+    """The HTTP status of a reply's first bytes; 0 when there is none."""
+    parts = reply.split(b" ", 2)
+    return int(parts[1]) if len(parts) > 1 and parts[1].isdigit() else 0
+
+
+def request(port, source, data, timeout=30):
+    """Sends DATA from the loopback address SOURCE and returns the whole reply (until the service
+    closes or the reply's length has come); empty on a failure."""
+    connection = socket.socket()
+    connection.settimeout(timeout)
+    try:
+        connection.bind((source, 0))
+        connection.connect(("127.0.0.1", port))
+        connection.sendall(data)
+        reply = b""
+        while True:
+            piece = connection.recv(65536)
+            if not piece:
+                return reply
+            reply += piece
+            head_end = reply.find(b"\r\n\r\n")
+            if head_end >= 0:
+                for line in reply[:head_end].split(b"\r\n"):
+                    if line.lower().startswith(b"content-length:"):
+                        if len(reply) >= head_end + 4 + int(line.split(b":")[1]):
+                            return reply
+    except OSError:
+        return b""
+    finally:
+        connection.close()
+
+
+def upload(port, source, data, path):
+    """The HTTP status of an upload of DATA to PATH from SOURCE; 0 when no reply came."""
+    form = signed_form(data, path)
+    return status_of(request(port, source, upload_head(len(form)) + form))
+
+
+def login(port, source, phone="13800138000", password="demo123456"):
+    """The reply of a login from SOURCE."""
+    form = ("phone=%s&password=%s" % (phone, password)).encode()
+    return request(port, source, b"POST /custom/v1/user/login HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                   b"Content-Type: application/x-www-form-urlencoded\r\nContent-Length: %d\r\n\r\n" % len(form) + form)
