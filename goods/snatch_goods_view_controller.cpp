@@ -5,6 +5,7 @@
 #include "goods/snatch_goods_detail_view_controller.h"
 #include "goods/tab_root.h"
 #include "platform/foundation/values.h"
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/accessibility/modal_layer.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/progress_overlay.h"
@@ -76,6 +77,8 @@ void SnatchGoodsViewController::viewDidLoad() {
         [this] { handleFilterViewMiddle(); }, ui::ControlEventTouchUpInside);
     filterViews->snatchGoodsFilterViewRight()->addActionForControlEvents([this] { handleFilterViewRight(); },
                                                                          ui::ControlEventTouchUpInside);
+    // Its action does nothing: a listener hears the sort it shows, not a button.
+    ui::setAccessibilityTraits(filterViews->snatchGoodsFilterViewRight(), ui::AccessibilityTraitStaticText);
 
     auto* table = new ui::TableView(ui::TableViewStyle::Plain);
     table->registerClassForCellReuseIdentifier<SnatchGoodsTableViewCell>(
