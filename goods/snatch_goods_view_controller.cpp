@@ -36,6 +36,11 @@ QString idOf(const QVariantMap& entry) {
     return foundation::textOf(entry.value(QStringLiteral("id")));
 }
 
+// A menu drops from its filter button and is read by the filter it shows.
+void nameMenuAfterFilter(ui::View* menu, SnatchGoodsView* filter) {
+    ui::setAccessibilityLabel(menu, filter->filterLabel()->text());
+}
+
 } // namespace
 
 SnatchGoodsViewController::SnatchGoodsViewController() {
@@ -295,6 +300,7 @@ void SnatchGoodsViewController::handleFilterViewLeft() {
     _wholeCategoryMenuViewController = menu;
     addChildViewController(menu);
     ui::setModalLayer(menu->view(), {}, [this] { removeFilterViewLeft(); });
+    nameMenuAfterFilter(menu->view(), snatchGoodsFilterViews()->snatchGoodsFilterViewLeft());
     view()->addSubview(menu->view());
     menu->didMoveToParentViewController(this);
 }
@@ -319,6 +325,7 @@ void SnatchGoodsViewController::handleFilterViewMiddle() {
     addChildViewController(_cityMenuViewController);
     ui::View* menuView = _cityMenuViewController->view();
     ui::setModalLayer(menuView, {}, [this] { removeFilterViewMiddle(); });
+    nameMenuAfterFilter(menuView, snatchGoodsFilterViews()->snatchGoodsFilterViewMiddle());
     menuView->setTranslatesAutoresizingMaskIntoConstraints(false);
     view()->addSubview(menuView);
     _cityMenuViewController->didMoveToParentViewController(this);

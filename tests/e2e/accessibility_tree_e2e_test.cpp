@@ -21,6 +21,7 @@
 #include "goods/concern_calendar_view_controller.h"
 #include "goods/home_view_controller.h"
 #include "goods/qr_code_scanner_view_controller.h"
+#include "goods/snatch_detail_appraise_view.h"
 #include "goods/snatch_detail_appraise_view_controller.h"
 #include "goods/snatch_detail_blocks.h"
 #include "goods/snatch_goods_detail_view_controller.h"
@@ -292,13 +293,11 @@ QStringList faultsUnder(QWidget* window) {
 
 // ---- The screens ----
 
-// Lets the screen's requests and pictures arrive, and the lists inside rows show the items the last
-// layout brought into sight (they tile on the turn after it).
+// Lets the screen's requests and pictures arrive.
 void settleRequests() {
     driver::settle();
     EXPECT_TRUE(driver::waitFor(
         [] { return net::requestsInFlight() == 0 && net::ImageLoader::shared().loadsInFlight() == 0; }));
-    driver::settle();
     driver::settle();
 }
 
@@ -390,6 +389,16 @@ const std::vector<Screen>& screens() {
          [] {
              return make<SnatchDetailAppraiseViewController>(
                  [](auto& list) { list.setProductId(kProductId); });
+         }},
+        // The pictures of the first review, once the list has moved under them.
+        {"ReviewPhotos",
+         [] {
+             return make<SnatchDetailAppraiseViewController>(
+                 [](auto& list) { list.setProductId(kProductId); });
+         },
+         [](ui::ViewController& shown, ui::Window&) {
+             EXPECT_TRUE(
+                 driver::wheel(as<SnatchDetailAppraiseViewController>(shown).appraiseView()->tableView(), 1));
          }},
         {"FollowCalendar", [] { return make<ConcernCalendarViewController>(); }},
         {"CityList", [] { return make<CityListViewController>(); }},
@@ -654,12 +663,13 @@ const std::vector<MeaningfulNode>& meaningfulNodes() {
         {"ShakeCard", QAccessible::Dialog, QStringLiteral("摇一摇免费抢购商品，每人1次机会"), {}},
         {"WinCard", QAccessible::Dialog, QStringLiteral("恭喜你，抢购成功啦！"), {}},
         {"WinCard", QAccessible::Button, QStringLiteral("下一步"), {}},
-        {"CategoryMenu", QAccessible::Dialog, QStringLiteral("全部"), {}},
+        {"CategoryMenu", QAccessible::Dialog, QStringLiteral("全部分类"), {}},
+        {"CityMenu", QAccessible::Dialog, QStringLiteral("全省"), {}},
         // What does nothing is told as what it shows; a button that does nothing yet is not enabled.
         shownOnly("GoodsList", QAccessible::StaticText, QStringLiteral("智能排序")),
         shownOnly("WalletRecords", QAccessible::StaticText, QStringLiteral("清空")),
         shownOnly("WalletRecords", QAccessible::ListItem, QStringLiteral("余额支付")),
-        shownOnly("ProductReviews", QAccessible::Graphic, QStringLiteral("评价图片")),
+        shownOnly("ReviewPhotos", QAccessible::Graphic, QStringLiteral("评价图片")),
         shownOnly("ActivityPictureRow", QAccessible::Graphic, QStringLiteral("活动图片")),
         shownOnly("MerchantCard", QAccessible::Graphic, QStringLiteral("店铺二维码")),
         {"UpcomingDetail",

@@ -63,13 +63,24 @@ void collectShownTexts(const QWidget* view, const QWidget* top, QStringList& tex
     }
 }
 
+bool liesInList(const QWidget* widget, const QWidget* top) {
+    for (const QWidget* parent = widget->parentWidget(); parent && parent != top;
+         parent = parent->parentWidget()) {
+        if (isListOfItsOwn(parent)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The text of the label shown in `view` that reads first, top to bottom; a button's title is the
-// button's.
+// button's, and a row's text the list's.
 QString firstShownText(const QWidget* view) {
     QList<const Label*> labels;
     QList<QRect> rects;
     for (const Label* label : view->findChildren<Label*>()) {
-        if (label->isVisibleTo(view) && !label->text().trimmed().isEmpty() && !isPartOfControl(label, view)) {
+        if (label->isVisibleTo(view) && !label->text().trimmed().isEmpty() && !isPartOfControl(label, view) &&
+            !liesInList(label, view)) {
             labels << label;
             rects << QRect(label->mapTo(view, QPoint()), label->size());
         }
