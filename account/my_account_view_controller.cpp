@@ -11,6 +11,7 @@
 #include "orders/cargo_receiver_view_controller.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/foundation/values.h"
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/image.h"
 #include "platform/ui/controls/image_view.h"
@@ -28,6 +29,7 @@
 
 namespace {
 
+constexpr auto kNameRowName = "用户名";
 constexpr double kImageRowHeight = 80;
 constexpr double kImageRowTop = 8;
 constexpr double kRowHeight = 45;
@@ -107,7 +109,9 @@ void MyAccountViewController::fillFromUserInfo() {
     if (!info) {
         return;
     }
-    nameCellView()->textLabel()->setText(foundation::textOf(info->value(QStringLiteral("userNickName"))));
+    const QString nickname = foundation::textOf(info->value(QStringLiteral("userNickName")));
+    nameCellView()->textLabel()->setText(nickname);
+    ui::setAccessibilityHint(nameCellView(), nickname);
     ui::setImageWithURL(myAccountImageView()->userImageView(),
                         QUrl(foundation::textOf(info->value(QStringLiteral("avatar")))));
 }
@@ -150,6 +154,8 @@ MyAccountCellView* MyAccountViewController::makeCellView(const char* iconName, c
 MyAccountCellView* MyAccountViewController::nameCellView() {
     if (!_nameCellView) {
         _nameCellView = makeCellView("MyAccountMe", QString());
+        // The row shows the nickname; it is named by what it changes.
+        ui::setAccessibilityLabel(_nameCellView, QString::fromUtf8(kNameRowName));
     }
     return _nameCellView;
 }

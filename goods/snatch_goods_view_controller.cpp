@@ -5,6 +5,7 @@
 #include "goods/snatch_goods_detail_view_controller.h"
 #include "goods/tab_root.h"
 #include "platform/foundation/values.h"
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/accessibility/modal_layer.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/progress_overlay.h"
@@ -33,6 +34,11 @@ constexpr auto kNoCategory = "0";
 
 QString idOf(const QVariantMap& entry) {
     return foundation::textOf(entry.value(QStringLiteral("id")));
+}
+
+// A menu drops from its filter button and is read by the filter it shows.
+void nameMenuAfterFilter(ui::View* menu, SnatchGoodsView* filter) {
+    ui::setAccessibilityLabel(menu, filter->filterLabel()->text());
 }
 
 } // namespace
@@ -76,6 +82,8 @@ void SnatchGoodsViewController::viewDidLoad() {
         [this] { handleFilterViewMiddle(); }, ui::ControlEventTouchUpInside);
     filterViews->snatchGoodsFilterViewRight()->addActionForControlEvents([this] { handleFilterViewRight(); },
                                                                          ui::ControlEventTouchUpInside);
+    // Its action does nothing: a listener hears the sort it shows, not a button.
+    ui::setAccessibilityTraits(filterViews->snatchGoodsFilterViewRight(), ui::AccessibilityTraitStaticText);
 
     auto* table = new ui::TableView(ui::TableViewStyle::Plain);
     table->registerClassForCellReuseIdentifier<SnatchGoodsTableViewCell>(
@@ -292,6 +300,7 @@ void SnatchGoodsViewController::handleFilterViewLeft() {
     _wholeCategoryMenuViewController = menu;
     addChildViewController(menu);
     ui::setModalLayer(menu->view(), {}, [this] { removeFilterViewLeft(); });
+    nameMenuAfterFilter(menu->view(), snatchGoodsFilterViews()->snatchGoodsFilterViewLeft());
     view()->addSubview(menu->view());
     menu->didMoveToParentViewController(this);
 }
@@ -316,6 +325,7 @@ void SnatchGoodsViewController::handleFilterViewMiddle() {
     addChildViewController(_cityMenuViewController);
     ui::View* menuView = _cityMenuViewController->view();
     ui::setModalLayer(menuView, {}, [this] { removeFilterViewMiddle(); });
+    nameMenuAfterFilter(menuView, snatchGoodsFilterViews()->snatchGoodsFilterViewMiddle());
     menuView->setTranslatesAutoresizingMaskIntoConstraints(false);
     view()->addSubview(menuView);
     _cityMenuViewController->didMoveToParentViewController(this);

@@ -5,6 +5,7 @@
 #include "platform/foundation/settings.h"
 #include "platform/kits/photo_album/photo_album.h"
 #include "platform/kits/qr/qr_code_encoder.h"
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/image.h"
 #include "platform/ui/core/constraint_maker.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr auto kTitle = "店铺名片";
 constexpr auto kHint = "手机扫一扫，最快了解店家商铺！";
 constexpr auto kSave = "保存二维码";
+constexpr auto kCodeName = "店铺二维码";
 constexpr auto kSaved = "保存成功";
 constexpr auto kScanPath = "/activity/scan?type=1&content=%1";
 constexpr double kPhotoSide = 65;
@@ -138,6 +140,7 @@ ui::Label* BusinessCardViewController::descLabel() {
 ui::ImageView* BusinessCardViewController::QRCodeImageView() {
     if (!_QRCodeImageView) {
         _QRCodeImageView = forAutoLayout(new ui::ImageView());
+        ui::setAccessibilityLabel(_QRCodeImageView, QString::fromUtf8(kCodeName));
     }
     return _QRCodeImageView;
 }

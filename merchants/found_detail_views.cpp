@@ -3,6 +3,7 @@
 #include "merchants/merchant_views.h"
 #include "merchants/merchants_style.h"
 #include "platform/foundation/values.h"
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/image.h"
 #include "platform/ui/controls/image_view.h"
 #include "platform/ui/controls/label.h"
@@ -12,6 +13,7 @@
 
 namespace {
 
+constexpr auto kPictureName = "活动图片";
 constexpr QSizeF kGradientSize{320, 75};
 constexpr double kGradientHeight = 75;
 constexpr QSizeF kAuthorSize{53, 53};
@@ -415,6 +417,9 @@ void FoundImageDetailContentTableViewCell::fillWithItem(const QVariantMap& item)
         shortTitleLabel()->setText(QString());
         detailLabel()->setText(QString());
     }
+    // A row of the picture alone opens nothing: a listener hears a picture.
+    ui::setAccessibilityLabel(this, goods ? QString() : QString::fromUtf8(kPictureName));
+    ui::setAccessibilityTraits(this, goods ? ui::AccessibilityTraitNone : ui::AccessibilityTraitImage);
     block->setNeedsUpdateConstraints();
     setNeedsUpdateConstraints();
     updateConstraintsIfNeeded();

@@ -5,6 +5,7 @@
 #include "orders/orders_style.h"
 #include "platform/foundation/log.h"
 #include "platform/foundation/values.h"
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/progress_overlay.h"
 #include "platform/ui/core/screen.h"
@@ -30,8 +31,11 @@ void MyWalletDealRecordViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     navigationItem()->setTitle(QStringLiteral("交易记录"));
     navigationItem()->setBackBarButtonItem(ui::BarButtonItem::withTitle(QString()));
-    navigationItem()->setRightBarButtonItem(
-        ui::BarButtonItem::withTitle(QStringLiteral("清空"), [this] { handleClearButton(); }));
+    const ui::BarButtonItemPtr clear =
+        ui::BarButtonItem::withTitle(QStringLiteral("清空"), [this] { handleClearButton(); });
+    // It only writes to the log: a listener hears its title, not a button.
+    clear->setAccessibilityTraits(ui::AccessibilityTraitStaticText);
+    navigationItem()->setRightBarButtonItem(clear);
     tableView()->registerClassForCellReuseIdentifier<MyWalletDealRecordTableViewCell>(
         QLatin1String(kCellIdentifier));
     tableView()->setDataSource(this);

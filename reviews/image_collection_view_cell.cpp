@@ -16,7 +16,9 @@ ui::ImageView* ImageCollectionViewCell::collectionImageView() {
     if (!_collectionImageView) {
         _collectionImageView = new ui::ImageView();
         _collectionImageView->setTranslatesAutoresizingMaskIntoConstraints(false);
+        // A picture to look at: a tap on it does nothing.
         ui::setAccessibilityLabel(this, QString::fromUtf8(kPictureName));
+        ui::setAccessibilityTraits(this, ui::AccessibilityTraitImage);
         contentView()->addSubview(_collectionImageView);
         setNeedsUpdateConstraints();
     }

@@ -8,7 +8,8 @@
 #   QUELLARY_BUILD_DIR   build folder (default: build)
 #   QUELLARY_A11Y_WAIT   seconds to wait for the program's window (default: 30)
 #   QUELLARY_A11Y_ACT    steps to take over the bus first, separated by "|": NAME presses the object
-#                        so named, NAME:ACTION runs its action (e.g. "整点开抢：每天准时上新，好货限时抢:下一页")
+#                        so named, NAME:ACTION runs its action (e.g. "整点开抢：每天准时上新，好货限时抢:下一页"),
+#                        @KEY presses a key where the keyboard focus is (e.g. "@Tab|@Right")
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${QUELLARY_BUILD_DIR:-$root/build}"

@@ -7,6 +7,7 @@ worth reading, text, actions.
 Run it with Debian's /usr/bin/python3, which has python3-pyatspi.
 """
 import argparse
+import subprocess
 import sys
 import time
 
@@ -18,6 +19,7 @@ STATES = [
     (pyatspi.STATE_FOCUSED, "focused"),
     (pyatspi.STATE_EDITABLE, "editable"),
     (pyatspi.STATE_BUSY, "busy"),
+    (pyatspi.STATE_MODAL, "modal"),
 ]
 
 
@@ -51,6 +53,8 @@ def describe(accessible):
         parts.append('"%s"' % accessible.name)
     states = accessible.getState()
     flags = [label for state, label in STATES if states.contains(state)]
+    if not states.contains(pyatspi.STATE_ENABLED):
+        flags.append("disabled")
     if not states.contains(pyatspi.STATE_SHOWING):
         flags.append("hidden")
     if flags:
@@ -108,8 +112,22 @@ def find_named(accessible, name):
     return None
 
 
+def press_key(pid, key, timeout):
+    """Presses `key` in the program's window, where its keyboard focus is (xdotool's key names)."""
+    try:
+        window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(pid)],
+                                capture_output=True, text=True, timeout=timeout, check=True).stdout.split()
+        subprocess.run(["xdotool", "windowfocus", "--sync", window[0], "key", key], timeout=timeout, check=True)
+    except (OSError, IndexError, subprocess.SubprocessError):
+        return False
+    return True
+
+
 def act(pid, step, timeout):
-    """Does `step` ("NAME" presses it, "NAME:ACTION" runs that action), waiting for NAME to show."""
+    """Does `step` ("NAME" presses it, "NAME:ACTION" runs that action, "@KEY" presses that key),
+    waiting for NAME to show."""
+    if step.startswith("@"):
+        return press_key(pid, step[1:], timeout)
     name, _, wanted = step.partition(":")
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:

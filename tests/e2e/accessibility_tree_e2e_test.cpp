@@ -21,6 +21,7 @@
 #include "goods/concern_calendar_view_controller.h"
 #include "goods/home_view_controller.h"
 #include "goods/qr_code_scanner_view_controller.h"
+#include "goods/snatch_detail_appraise_view.h"
 #include "goods/snatch_detail_appraise_view_controller.h"
 #include "goods/snatch_detail_blocks.h"
 #include "goods/snatch_goods_detail_view_controller.h"
@@ -45,10 +46,12 @@
 #include "orders/pay_password_view.h"
 #include "orders/shopping_car_view_controller.h"
 #include "orders/whole_bill_view_controller.h"
+#include "platform/kits/screens/feedback_view_controller.h"
 #include "platform/kits/secret/secret_store.h"
 #include "platform/net/http/requests_in_flight.h"
 #include "platform/net/images/image_loader.h"
 #include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/accessibility/modal_layer.h"
 #include "platform/ui/controls/alert_view.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/text_field.h"
@@ -208,6 +211,11 @@ void check(QAccessibleInterface* node, const QString& path, QStringList& faults)
     if (node->role() == QAccessible::EditableText) {
         checkField(node, path, faults);
     }
+    const auto* layer = qobject_cast<const ui::View*>(node->object());
+    if (layer && ui::isModalLayer(layer) &&
+        (!QList{QAccessible::Dialog, QAccessible::AlertMessage}.contains(node->role()) || !state.modal)) {
+        faults << path + QStringLiteral(": holds the keyboard but is no modal dialog or alert");
+    }
 }
 
 bool isShown(QAccessibleInterface* node) {
@@ -275,6 +283,9 @@ QStringList faultsUnder(QWidget* window) {
     QStringList faults;
     QList<Walked> walked;
     QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
+    if (!isShown(root)) {
+        faults << step(root) + QStringLiteral(": the window does not show, so nothing in it does");
+    }
     walk(root, step(root), walked, faults);
     checkFieldsAgainstButtons(walked, faults);
     return faults;
@@ -325,6 +336,8 @@ template <class Kind> Kind& as(ui::ViewController& screen) {
 }
 
 constexpr auto kProductId = "1001";
+// A product whose snatch starts in an hour.
+constexpr auto kUpcomingProductId = "1003";
 
 QVariantMap trigger() {
     return {{"status", 10000},  {"name", "双人麻辣火锅套餐"}, {"price", 99},
@@ -360,10 +373,32 @@ const std::vector<Screen>& screens() {
              driver::tap(as<SnatchGoodsDetailViewController>(page).snatchView()->snatchButton());
              EXPECT_TRUE(as<SnatchGoodsDetailViewController>(page).isHandShakeViewShown());
          }},
+        {"WinCard",
+         [] {
+             return make<SnatchGoodsDetailViewController>([](auto& page) { page.setProductId(kProductId); });
+         },
+         [](ui::ViewController& page, ui::Window&) {
+             as<SnatchGoodsDetailViewController>(page).addHandShakeSuccessViewToSuperview();
+         }},
+        {"UpcomingDetail",
+         [] {
+             return make<SnatchGoodsDetailViewController>(
+                 [](auto& page) { page.setProductId(kUpcomingProductId); });
+         }},
         {"ProductReviews",
          [] {
              return make<SnatchDetailAppraiseViewController>(
                  [](auto& list) { list.setProductId(kProductId); });
+         }},
+        // The pictures of the first review, once the list has moved under them.
+        {"ReviewPhotos",
+         [] {
+             return make<SnatchDetailAppraiseViewController>(
+                 [](auto& list) { list.setProductId(kProductId); });
+         },
+         [](ui::ViewController& shown, ui::Window&) {
+             EXPECT_TRUE(
+                 driver::wheel(as<SnatchDetailAppraiseViewController>(shown).appraiseView()->tableView(), 1));
          }},
         {"FollowCalendar", [] { return make<ConcernCalendarViewController>(); }},
         {"CityList", [] { return make<CityListViewController>(); }},
@@ -384,6 +419,12 @@ const std::vector<Screen>& screens() {
         {"ChangePaymentPassword", [] { return make<ChangeMobilePasswordViewController>(); }},
         {"ChangeNickname", [] { return make<ChangeUserNameViewController>(); }},
         {"Avatar", [] { return make<UserPhotoViewController>(); }},
+        {"Album", [] { return make<UserPhotoViewController>(); },
+         [](ui::ViewController& avatar, ui::Window& window) {
+             driver::tap(as<UserPhotoViewController>(avatar).userPhotoImageView());
+             EXPECT_TRUE(
+                 driver::waitFor([&window] { return window.findChild<kits::AlbumView*>() != nullptr; }));
+         }},
         {"OrderList", [] { return make<WholeBillViewController>(); }},
         {"OrderDetail",
          [] {
@@ -461,6 +502,18 @@ const std::vector<Screen>& screens() {
              return make<FoundDetailViewController>(
                  [](auto& detail) { detail.setCurrentActivityId("4001"); });
          }},
+        {"ActivityPictureRow",
+         [] {
+             return make<FoundDetailViewController>(
+                 [](auto& detail) { detail.setCurrentActivityId("4001"); });
+         },
+         [](ui::ViewController& shown, ui::Window&) {
+             auto& detail = as<FoundDetailViewController>(shown);
+             const int rows = detail.tableView()->numberOfRowsInSection(0);
+             detail.tableView()->scrollToRowAtIndexPathAtScrollPositionAnimated(
+                 ui::IndexPath::forRowInSection(rows - 1, 0), ui::TableViewScrollPosition::Bottom, false);
+         }},
+        {"Feedback", [] { return make<kits::FeedbackViewController>(); }},
         {"MessageCentre", [] { return make<MeNotificationCenter>(); }},
         {"Settings", [] { return make<SettingViewController>(); }},
         {"MessageSettings", [] { return make<MessageSettingViewController>(); }},
@@ -557,13 +610,22 @@ struct MeaningfulNode {
     std::optional<bool> selected = std::nullopt;
     // Whether something (a menu, a card, an alert, a bar) covers it: then it is not showing.
     bool covered = false;
+    // Whether it offers a press (a button that acts), and whether it is enabled.
+    std::optional<bool> pressable = std::nullopt;
+    std::optional<bool> enabled = std::nullopt;
+    // A text its name holds after its start.
+    QString holds = {};
 };
+
+// What only shows is read, with its name, and offers nothing to press.
+MeaningfulNode shownOnly(const char* screen, QAccessible::Role role, const QString& name) {
+    return {screen, role, name, {}, std::nullopt, false, false};
+}
 
 const std::vector<MeaningfulNode>& meaningfulNodes() {
     static const std::vector<MeaningfulNode> table{
         {"GoodsList", QAccessible::Button, QStringLiteral("全部分类"), {}},
         {"GoodsList", QAccessible::Button, QStringLiteral("全省"), {}},
-        {"GoodsList", QAccessible::Button, QStringLiteral("智能排序"), {}},
         {"PickupCode", QAccessible::Graphic, QStringLiteral("取货码二维码"), QStringLiteral("83920175")},
         {"OrderList", QAccessible::ListItem, QStringLiteral("蜀香阁火锅（新街口店）, 等待付款, "), {}},
         {"Home", QAccessible::Button, QStringLiteral("扫一扫"), {}},
@@ -587,8 +649,67 @@ const std::vector<MeaningfulNode>& meaningfulNodes() {
         {"CategoryMenu", QAccessible::ListItem, QStringLiteral("美食"), {}},
         {"PaymentPad", QAccessible::EditableText, QStringLiteral("支付密码"), {}},
         {"GoodsDetail", QAccessible::StaticText, QStringLiteral("蜀香阁火锅（新街口店）"), {}},
+        // While a layer is up the window and what holds the layer show, and so does all it draws; the
+        // layers that hold the keyboard say they are dialogs.
+        {"LoginAlert", QAccessible::AlertMessage, QStringLiteral("提示"), QStringLiteral("请输入手机号码")},
+        {"PaymentPad", QAccessible::StaticText, QStringLiteral("请输入支付密码"), {}},
+        {"ShakeCard",
+         QAccessible::StaticText,
+         QStringLiteral("蜀香阁火锅（新街口店）"),
+         {},
+         std::nullopt,
+         true},
+        {"PaymentPad", QAccessible::Dialog, QStringLiteral("请输入支付密码"), {}},
+        {"ShakeCard", QAccessible::Dialog, QStringLiteral("摇一摇免费抢购商品，每人1次机会"), {}},
+        {"WinCard", QAccessible::Dialog, QStringLiteral("恭喜你，抢购成功啦！"), {}},
+        {"WinCard", QAccessible::Button, QStringLiteral("下一步"), {}},
+        {"CategoryMenu", QAccessible::Dialog, QStringLiteral("全部分类"), {}},
+        {"CityMenu", QAccessible::Dialog, QStringLiteral("全省"), {}},
+        // What does nothing is told as what it shows; a button that does nothing yet is not enabled.
+        shownOnly("GoodsList", QAccessible::StaticText, QStringLiteral("智能排序")),
+        shownOnly("WalletRecords", QAccessible::StaticText, QStringLiteral("清空")),
+        shownOnly("WalletRecords", QAccessible::ListItem, QStringLiteral("余额支付")),
+        shownOnly("ReviewPhotos", QAccessible::Graphic, QStringLiteral("评价图片")),
+        shownOnly("ActivityPictureRow", QAccessible::Graphic, QStringLiteral("活动图片")),
+        shownOnly("MerchantCard", QAccessible::Graphic, QStringLiteral("店铺二维码")),
+        {"UpcomingDetail",
+         QAccessible::Button,
+         QStringLiteral("即将开抢"),
+         {},
+         std::nullopt,
+         false,
+         false,
+         false},
+        {"GoodsDetail", QAccessible::Button, QStringLiteral("抢购"), {}, std::nullopt, false, true, true},
+        // A review row reads its score; a row is named by what it edits; a field by its own label.
+        {"ProductReviews",
+         QAccessible::ListItem,
+         QStringLiteral("小鲸鱼, "),
+         {},
+         std::nullopt,
+         false,
+         std::nullopt,
+         std::nullopt,
+         QStringLiteral(", 5星, ")},
+        {"MyAccount", QAccessible::Button, QStringLiteral("用户名"), QStringLiteral("小鲸鱼"), std::nullopt,
+         false, true},
+        {"Feedback", QAccessible::EditableText, QStringLiteral("请写下您的意见或建议，我们会认真阅读"), {}},
     };
     return table;
+}
+
+// Every node whose name starts with `name`.
+void findNamed(QAccessibleInterface* node, const QString& name, QList<QAccessibleInterface*>& found,
+               int depth = 0) {
+    if (!node || !node->isValid() || depth > 64) {
+        return;
+    }
+    if (node->text(QAccessible::Name).startsWith(name)) {
+        found << node;
+    }
+    for (int index = 0; index < node->childCount(); ++index) {
+        findNamed(node->child(index), name, found, depth + 1);
+    }
 }
 
 QAccessibleInterface* findNode(QAccessibleInterface* node, const MeaningfulNode& wanted, int depth = 0) {
@@ -623,6 +744,28 @@ TEST_P(MeaningfulNames, TellWhatTheScreenMeansByThem) {
         EXPECT_EQ(bool(node->state().selected), *wanted.selected);
     }
     EXPECT_EQ(bool(node->state().invisible), wanted.covered) << "showing while covered, or the other way";
+    if (!wanted.covered) {
+        for (QAccessibleInterface* holder = node->parent(); holder; holder = holder->parent()) {
+            EXPECT_FALSE(holder->state().invisible)
+                << step(holder).toStdString() << " holds it but does not show";
+        }
+    }
+    if (wanted.pressable) {
+        EXPECT_EQ(offersPress(node), *wanted.pressable) << "offers a press it should not, or the other way";
+    }
+    if (wanted.pressable == false) {
+        QList<QAccessibleInterface*> named;
+        findNamed(QAccessible::queryAccessibleInterface(_window.get()), wanted.name, named);
+        for (QAccessibleInterface* each : named) {
+            EXPECT_FALSE(offersPress(each))
+                << step(each).toStdString() << " offers a press that does nothing";
+        }
+    }
+    if (wanted.enabled) {
+        EXPECT_EQ(!node->state().disabled, *wanted.enabled);
+    }
+    EXPECT_TRUE(node->text(QAccessible::Name).contains(wanted.holds))
+        << node->text(QAccessible::Name).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Nodes, MeaningfulNames, ::testing::Range<size_t>(0, meaningfulNodes().size()));

@@ -2,6 +2,7 @@
 
 #include "platform/kits/feedback/feedback.h"
 #include "platform/kits/screens/kit_style.h"
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/alert_view.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
@@ -73,6 +74,8 @@ ui::Label* FeedbackViewController::promptLabel() {
 ui::TextView* FeedbackViewController::contentTextView() {
     if (_contentTextView == nullptr) {
         _contentTextView = makeInput<ui::TextView>();
+        // The prompt above the box is its label.
+        ui::setAccessibilityLabelledBy(_contentTextView, promptLabel());
     }
     return _contentTextView;
 }

@@ -15,22 +15,30 @@ constexpr auto kTraitsProperty = "accessibilityTraits";
 constexpr auto kHiddenProperty = "accessibilityElementsHidden";
 constexpr auto kLabelledByProperty = "accessibilityLabelledBy";
 
-// A view's custom actions live in a child object, so they go with the view.
+// What a view carries for the bus beyond properties lives in child objects, so it goes with the view.
+template <class Kind> Kind* childOfKind(const QWidget* view) {
+    for (QObject* child : view->children()) {
+        if (auto* found = dynamic_cast<Kind*>(child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 class CustomActions : public QObject {
 public:
-    explicit CustomActions(View* view)
-        : QObject(view) {}
-
-    static CustomActions* of(const View* view) {
-        for (QObject* child : view->children()) {
-            if (auto* actions = dynamic_cast<CustomActions*>(child)) {
-                return actions;
-            }
-        }
-        return nullptr;
-    }
+    using QObject::QObject;
 
     QList<AccessibilityCustomAction> actions;
+};
+
+class TraitsSource : public QObject {
+public:
+    TraitsSource(View* view, std::function<unsigned()> traits)
+        : QObject(view)
+        , traits(std::move(traits)) {}
+
+    std::function<unsigned()> traits;
 };
 
 } // namespace
@@ -59,10 +67,19 @@ void setAccessibilityHint(View* view, const QString& hint) {
 }
 
 void setAccessibilityTraits(View* view, unsigned traits) {
+    delete childOfKind<TraitsSource>(view);
     view->setProperty(kTraitsProperty, traits);
 }
 
+void setAccessibilityTraits(View* view, std::function<unsigned()> traits) {
+    delete childOfKind<TraitsSource>(view);
+    new TraitsSource(view, std::move(traits));
+}
+
 unsigned accessibilityTraits(const QWidget* view) {
+    if (const TraitsSource* source = childOfKind<TraitsSource>(view)) {
+        return source->traits();
+    }
     return view->property(kTraitsProperty).toUInt();
 }
 
@@ -83,7 +100,7 @@ QWidget* accessibilityLabelledBy(const QWidget* view) {
 }
 
 void addAccessibilityCustomAction(View* view, const QString& name, std::function<void()> handler) {
-    CustomActions* actions = CustomActions::of(view);
+    CustomActions* actions = childOfKind<CustomActions>(view);
     if (!actions) {
         actions = new CustomActions(view);
     }
@@ -91,7 +108,7 @@ void addAccessibilityCustomAction(View* view, const QString& name, std::function
 }
 
 QList<AccessibilityCustomAction> accessibilityCustomActions(const View* view) {
-    const CustomActions* actions = CustomActions::of(view);
+    const CustomActions* actions = childOfKind<CustomActions>(view);
     return actions ? actions->actions : QList<AccessibilityCustomAction>();
 }
 

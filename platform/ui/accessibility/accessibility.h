@@ -30,15 +30,21 @@ void setAccessibilityLabel(View* view, const QString& label);
 void setAccessibilityHint(View* view, const QString& hint);
 
 // What a view is to a screen reader where its kind does not say: a button (a picture or panel that
-// reacts to a tap), a toggle (a control whose selected state is its on/off state, read as checked), or
-// an image (a view drawn of several parts that reads as one picture named by its label).
+// reacts to a tap), a toggle (a control whose selected state is its on/off state, read as checked), an
+// image (a picture, or a view drawn of several parts that reads as one picture named by its label), a
+// text (a control whose tap does nothing, read as what it says), or not enabled (a button whose tap
+// does nothing yet). An image or a text that is not also a button only shows: it offers no press.
 enum AccessibilityTrait : unsigned {
     AccessibilityTraitNone = 0,
     AccessibilityTraitButton = 1u << 0,
     AccessibilityTraitToggle = 1u << 1,
     AccessibilityTraitImage = 1u << 2,
+    AccessibilityTraitStaticText = 1u << 3,
+    AccessibilityTraitNotEnabled = 1u << 4,
 };
 void setAccessibilityTraits(View* view, unsigned traits);
+// Traits that follow the view's state, asked each time the bus reads the view.
+void setAccessibilityTraits(View* view, std::function<unsigned()> traits);
 [[nodiscard]] unsigned accessibilityTraits(const QWidget* view);
 
 // Leaves the view and everything in it off the bus while it still shows (a decoration drawn as a

@@ -24,7 +24,7 @@ public:
 
 protected:
     [[nodiscard]] QString shownName() const override;
-    [[nodiscard]] bool isPressable() const override { return true; }
+    [[nodiscard]] bool reactsToTap() const override { return true; }
 };
 
 // The tab bar draws its items: one page tab each, named by its title; pressing one taps its slot.

@@ -39,7 +39,7 @@ ButtonAccessible::ButtonAccessible(Button* button)
     : ViewAccessible(button, isToggle(button) ? QAccessible::CheckBox : QAccessible::PushButton) {}
 
 QAccessible::Role ButtonAccessible::role() const {
-    if (isToggle(widget()) || isPressable() || widget()->isWindow()) {
+    if (isToggle(widget()) || isPressable() || widget()->isWindow() || roleOfTraits()) {
         return ViewAccessible::role();
     }
     return static_cast<const Button*>(widget())->currentTitle().isEmpty() ? QAccessible::Graphic
@@ -61,9 +61,9 @@ QAccessible::State ButtonAccessible::state() const {
 }
 
 // A button that takes no touches (a star of a read-only score) or does nothing on them only shows.
-bool ButtonAccessible::isPressable() const {
+bool ButtonAccessible::reactsToTap() const {
     const auto* button = static_cast<const Button*>(widget());
-    return button->isUserInteractionEnabled() && (button->hasActions() || ViewAccessible::isPressable());
+    return button->isUserInteractionEnabled() && (button->hasActions() || ViewAccessible::reactsToTap());
 }
 
 ControlAccessible::ControlAccessible(Control* control)
@@ -71,7 +71,7 @@ ControlAccessible::ControlAccessible(Control* control)
 
 // A control that does nothing on a tap (page dots) only shows.
 QAccessible::Role ControlAccessible::role() const {
-    if (isToggle(widget()) || isPressable() || widget()->isWindow()) {
+    if (isToggle(widget()) || isPressable() || widget()->isWindow() || roleOfTraits()) {
         return ViewAccessible::role();
     }
     return QAccessible::Client;
@@ -95,9 +95,9 @@ void ControlAccessible::doAction(const QString& actionName) {
     ViewAccessible::doAction(pressingFor(actionName));
 }
 
-bool ControlAccessible::isPressable() const {
+bool ControlAccessible::reactsToTap() const {
     const auto* control = static_cast<const Control*>(widget());
-    return control->isUserInteractionEnabled() && (control->hasActions() || ViewAccessible::isPressable());
+    return control->isUserInteractionEnabled() && (control->hasActions() || ViewAccessible::reactsToTap());
 }
 
 ImageViewAccessible::ImageViewAccessible(ImageView* imageView)

@@ -31,7 +31,7 @@ public:
 
 protected:
     [[nodiscard]] QString shownName() const override;
-    [[nodiscard]] bool isPressable() const override;
+    [[nodiscard]] bool reactsToTap() const override;
     [[nodiscard]] bool exposesChildWidget(const QWidget* /*child*/) const override { return false; }
 };
 
@@ -48,7 +48,7 @@ public:
 
 protected:
     [[nodiscard]] QString shownName() const override;
-    [[nodiscard]] bool isPressable() const override;
+    [[nodiscard]] bool reactsToTap() const override;
 };
 
 // An image is named only by its accessibility label: a picture has no text of its own.

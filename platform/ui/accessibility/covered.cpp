@@ -5,6 +5,7 @@
 #include "platform/ui/core/view.h"
 #include "platform/ui/lists/scroll_view.h"
 
+#include <QImage>
 #include <QWidget>
 
 namespace ui {
@@ -40,21 +41,50 @@ bool isTapZoneOver(const View* hit, const QWidget* view) {
            hit->parentWidget() && hit->parentWidget()->isAncestorOf(view);
 }
 
+// The view that holds `upper` among the children of the view that holds both it and `lower`.
+const QWidget* branchHolding(const QWidget* upper, const QWidget* lower) {
+    const QWidget* branch = upper;
+    while (branch->parentWidget() && !branch->parentWidget()->isAncestorOf(lower)) {
+        branch = branch->parentWidget();
+    }
+    return branch;
+}
+
+// Whether `widget` or anything in it paints the pixel at `point` (in its coordinates).
+bool paintsAt(const QWidget* widget, const QPoint& point) {
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    pixel.fill(Qt::transparent);
+    const_cast<QWidget*>(widget)->render(&pixel, QPoint(), QRegion(QRect(point, QSize(1, 1))),
+                                         QWidget::DrawChildren);
+    return qAlpha(pixel.pixel(0, 0)) > 0;
+}
+
+bool takesTouches(const QWidget* view) {
+    const auto* shown = qobject_cast<const View*>(view);
+    return !shown || shown->isUserInteractionEnabled();
+}
+
 // Whether a touch at `point` (in the view's coordinates) lands on a view drawn over it. A view that
-// takes no touches (a picture, a text) lets them through to what lies under it: that is no cover.
+// takes no touches (a picture, a text) lets them through to what lies under it: that is no cover. A
+// picture or a text shows through what takes the touch over it but paints nothing there.
 bool liesUnderAnother(const QWidget* view, const QPointF& point) {
     auto* root = qobject_cast<View*>(view->window());
     if (!root) {
         return false;
     }
     const View* hit = root->hitTest(view->mapTo(root, point) + root->bounds().topLeft());
-    return hit && hit != view && !view->isAncestorOf(hit) && !hit->isAncestorOf(view) &&
-           !isTapZoneOver(hit, view) && isDrawnOver(hit, view);
+    if (!hit || hit == view || view->isAncestorOf(hit) || hit->isAncestorOf(view) ||
+        isTapZoneOver(hit, view) || !isDrawnOver(hit, view)) {
+        return false;
+    }
+    const QWidget* over = branchHolding(hit, view);
+    return takesTouches(view) || paintsAt(over, over->mapFrom(root, view->mapTo(root, point.toPoint())));
 }
 
+// The layer, what lies inside it and what holds it are not outside it.
 bool isOutsideModalLayer(const QWidget* view, const QWidget* window) {
     const View* layer = topmostModalLayer(window);
-    return layer && layer != view && !layer->isAncestorOf(view);
+    return layer && layer != view && !layer->isAncestorOf(view) && !view->isAncestorOf(layer);
 }
 
 } // namespace

@@ -21,23 +21,11 @@ QString AlertViewAccessible::text(QAccessible::Text type) const {
     return ViewAccessible::text(type);
 }
 
-QAccessible::State AlertViewAccessible::state() const {
-    QAccessible::State state = ViewAccessible::state();
-    state.modal = true;
-    return state;
-}
-
 ActionSheetAccessible::ActionSheetAccessible(ActionSheet* sheet)
     : ViewAccessible(sheet, QAccessible::Dialog) {}
 
 QString ActionSheetAccessible::shownName() const {
     return static_cast<const ActionSheet*>(widget())->title();
-}
-
-QAccessible::State ActionSheetAccessible::state() const {
-    QAccessible::State state = ViewAccessible::state();
-    state.modal = true;
-    return state;
 }
 
 ProgressOverlayAccessible::ProgressOverlayAccessible(ProgressOverlay* overlay)

@@ -15,7 +15,6 @@ public:
     explicit AlertViewAccessible(AlertView* alert);
 
     [[nodiscard]] QString text(QAccessible::Text type) const override;
-    [[nodiscard]] QAccessible::State state() const override;
 
 protected:
     [[nodiscard]] QString shownName() const override;
@@ -25,8 +24,6 @@ protected:
 class ActionSheetAccessible : public ViewAccessible {
 public:
     explicit ActionSheetAccessible(ActionSheet* sheet);
-
-    [[nodiscard]] QAccessible::State state() const override;
 
 protected:
     [[nodiscard]] QString shownName() const override;

@@ -22,6 +22,10 @@ DrawnItemsAccessible* drawnItemsOf(const View* view) {
 void putKeyboardOn(View* view, DrawnItemsAccessible* items, int index) {
     view->setProperty(kKeyboardItemProperty, index);
     FocusRing::showOn(view, items->itemRect(index));
+    if (view->hasFocus()) {
+        QAccessibleEvent focus(items->item(index), QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 } // namespace
@@ -49,8 +53,16 @@ bool moveKeyboardItem(View* view, int step) {
     }
     const int current = view->property(kKeyboardItemProperty).toInt();
     const int next = std::clamp(current + step, 0, items->itemCount() - 1);
+    if (next == current) {
+        return false;
+    }
     putKeyboardOn(view, items, next);
-    return next != current;
+    return true;
+}
+
+int keyboardItem(const View* view) {
+    const QVariant item = view->property(kKeyboardItemProperty);
+    return view->hasFocus() && item.isValid() ? item.toInt() : -1;
 }
 
 void pressKeyboardItem(View* view) {

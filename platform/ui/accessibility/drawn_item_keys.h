@@ -16,5 +16,8 @@ void enterKeyboardItems(View* view);
 // Moves the keyboard `step` items along, staying within the items; false when it did not move.
 bool moveKeyboardItem(View* view, int step);
 void pressKeyboardItem(View* view);
+// The item the keyboard is on while `view` has the keyboard focus, else -1. Each move there is told to
+// the accessibility bus as the item taking the focus.
+[[nodiscard]] int keyboardItem(const View* view);
 
 } // namespace ui

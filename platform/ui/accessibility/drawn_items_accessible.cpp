@@ -1,6 +1,8 @@
 #include "platform/ui/accessibility/drawn_items_accessible.h"
 
+#include "platform/ui/accessibility/drawn_item_keys.h"
 #include "platform/ui/accessibility/tap.h"
+#include "platform/ui/core/view.h"
 
 #include <QWidget>
 
@@ -36,6 +38,10 @@ void DrawnItemsAccessible::pressItem(int index) {
     deliverTap(widget(), itemRect(index).center());
 }
 
+QAccessibleInterface* DrawnItemsAccessible::item(int index) const {
+    return drawnItems().value(index);
+}
+
 DrawnItemAccessible::DrawnItemAccessible(DrawnItemsAccessible* owner, int index, QAccessible::Role role)
     : _owner(owner)
     , _index(index)
@@ -68,6 +74,9 @@ QAccessible::State DrawnItemAccessible::state() const {
     state.disabled = ownerState.disabled;
     state.selectable = true;
     state.selected = _owner->isItemSelected(_index);
+    // The item the keyboard is on has the focus while its view has it.
+    state.focusable = true;
+    state.focused = keyboardItem(static_cast<const View*>(_owner->object())) == _index;
     return state;
 }
 

@@ -20,6 +20,8 @@ public:
     [[nodiscard]] virtual QRectF itemRect(int index) const = 0;
     // A tap at the item's centre.
     void pressItem(int index);
+    // The item's interface, one of the view's children.
+    [[nodiscard]] QAccessibleInterface* item(int index) const;
 
 protected:
     [[nodiscard]] QList<QAccessibleInterface*> drawnItems() const override;

@@ -24,17 +24,6 @@ bool isShownIn(const QWidget* widget, const QWidget* ancestor) {
     return widget == ancestor;
 }
 
-// A button's title belongs to the button: it names what the button does, not what is beside it.
-bool isPartOfControl(const QWidget* label, const QWidget* area) {
-    for (const QWidget* parent = label->parentWidget(); parent && parent != area;
-         parent = parent->parentWidget()) {
-        if (qobject_cast<const Control*>(parent)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The label on the widget's line within `area`, left of it when `left`, else right of it: of those
 // beside it, the one whose middle is nearest the widget's (the upper one of two as near), then the
 // nearest.
@@ -65,6 +54,16 @@ QString nearestOnLine(const QWidget* widget, const QWidget* area, bool left) {
 }
 
 } // namespace
+
+bool isPartOfControl(const QWidget* label, const QWidget* area) {
+    for (const QWidget* parent = label->parentWidget(); parent && parent != area;
+         parent = parent->parentWidget()) {
+        if (qobject_cast<const Control*>(parent)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 QString labelBeside(const QWidget* widget) {
     const QWidget* area = widget->parentWidget();

@@ -12,4 +12,8 @@ namespace ui {
 // box takes it as its name.
 [[nodiscard]] QString labelBeside(const QWidget* widget);
 
+// Whether `label` is part of a control (a button's title) inside `area`: it names what the control
+// does, not what is beside it.
+[[nodiscard]] bool isPartOfControl(const QWidget* label, const QWidget* area);
+
 } // namespace ui

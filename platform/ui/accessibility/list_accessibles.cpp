@@ -4,9 +4,30 @@
 #include "platform/ui/lists/collection_view.h"
 #include "platform/ui/lists/segmented_control.h"
 #include "platform/ui/lists/switch.h"
+#include "platform/ui/lists/table_view.h"
 #include "platform/ui/lists/table_view_cell.h"
 
 namespace ui {
+
+namespace {
+
+// Whether a tap selects the row: its table allows selection and lets the row highlight.
+bool rowTakesTaps(const TableViewCell* row) {
+    const TableView* table = nullptr;
+    for (const QWidget* parent = row->parentWidget(); parent && !table; parent = parent->parentWidget()) {
+        table = qobject_cast<const TableView*>(parent);
+    }
+    if (!table) {
+        return true;
+    }
+    const std::optional<IndexPath> path = table->indexPathForCell(row);
+    TableViewDelegate* delegate = table->delegate();
+    return table->allowsSelection() &&
+           (!path || !delegate ||
+            delegate->tableViewShouldHighlightRowAtIndexPath(const_cast<TableView*>(table), *path));
+}
+
+} // namespace
 
 SwitchAccessible::SwitchAccessible(Switch* control)
     : ViewAccessible(control, QAccessible::CheckBox) {}
@@ -70,14 +91,18 @@ QString CellAccessible::shownName() const {
     return shownTexts();
 }
 
-bool CellAccessible::isPressable() const {
+bool CellAccessible::reactsToTap() const {
     const auto* cell = qobject_cast<const View*>(widget());
-    return cell && cell->isUserInteractionEnabled();
+    if (!cell || !cell->isUserInteractionEnabled()) {
+        return false;
+    }
+    const auto* row = qobject_cast<const TableViewCell*>(cell);
+    return !row || rowTakesTaps(row);
 }
 
 QAccessible::State CellAccessible::state() const {
     QAccessible::State state = ViewAccessible::state();
-    state.selectable = true;
+    state.selectable = isPressable();
     if (const auto* row = qobject_cast<const TableViewCell*>(widget())) {
         state.selected = row->isSelected();
     } else if (const auto* item = qobject_cast<const CollectionViewCell*>(widget())) {

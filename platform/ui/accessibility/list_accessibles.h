@@ -19,7 +19,7 @@ public:
 
 protected:
     [[nodiscard]] QString shownName() const override;
-    [[nodiscard]] bool isPressable() const override { return true; }
+    [[nodiscard]] bool reactsToTap() const override { return true; }
 };
 
 // A segmented control is a list of page tabs, one per segment; pressing one taps it.
@@ -52,8 +52,9 @@ public:
 
 protected:
     [[nodiscard]] QString shownName() const override;
-    // A row is pressed as it is tapped; one that takes no touches is only read.
-    [[nodiscard]] bool isPressable() const override;
+    // A row is pressed as it is tapped; one that takes no touches, or that its table does not select
+    // on a tap, is only read.
+    [[nodiscard]] bool reactsToTap() const override;
 };
 
 } // namespace ui

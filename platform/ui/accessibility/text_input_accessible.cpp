@@ -80,8 +80,9 @@ void* TextInputAccessible::interface_cast(QAccessible::InterfaceType type) {
     return ViewAccessible::interface_cast(type);
 }
 
-// A field is named by its accessibility label, else the label beside it, else its placeholder, which
-// otherwise describes it; what was typed is its value and text, never its name.
+// A field is named by its accessibility label, else the label that names it (set as labelling it, or
+// beside it), else its placeholder, which otherwise describes it; what was typed is its value and
+// text, never its name.
 QString TextInputAccessible::text(QAccessible::Text type) const {
     if (!input()) {
         return {};
@@ -90,6 +91,9 @@ QString TextInputAccessible::text(QAccessible::Text type) const {
     case QAccessible::Name:
         if (const QString label = accessibilityLabel(input()); !label.isEmpty()) {
             return label;
+        }
+        if (QWidget* labelling = accessibilityLabelledBy(input())) {
+            return QAccessible::queryAccessibleInterface(labelling)->text(QAccessible::Name);
         }
         if (isReadOnlyText()) {
             return readableText();

@@ -3,6 +3,8 @@
 #include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/accessibility/covered.h"
 #include "platform/ui/accessibility/focus_ring.h"
+#include "platform/ui/accessibility/label_beside.h"
+#include "platform/ui/accessibility/modal_layer.h"
 #include "platform/ui/accessibility/reading_order.h"
 #include "platform/ui/accessibility/tap.h"
 #include "platform/ui/controls/control.h"
@@ -10,6 +12,8 @@
 #include "platform/ui/controls/tap_gesture_recognizer.h"
 #include "platform/ui/controls/text_view.h"
 #include "platform/ui/core/view.h"
+#include "platform/ui/lists/collection_view.h"
+#include "platform/ui/lists/table_view.h"
 
 #include <QWidget>
 #include <algorithm>
@@ -29,6 +33,62 @@ bool hasOwnTapRecognizer(const View* view) {
                        });
 }
 
+bool isLayer(const QWidget* widget) {
+    const auto* view = qobject_cast<const View*>(widget);
+    return view && isModalLayer(view);
+}
+
+bool isListOfItsOwn(const QWidget* view) {
+    return qobject_cast<const TableView*>(view) || qobject_cast<const CollectionView*>(view);
+}
+
+// The texts of the labels shown in `view`, in tree order, and the names of the pictures drawn of
+// several parts; what a list inside shows is the list's to read.
+void collectShownTexts(const QWidget* view, const QWidget* top, QStringList& texts) {
+    for (QObject* object : view->children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (!child || !child->isVisibleTo(top) || isListOfItsOwn(child)) {
+            continue;
+        }
+        if (const auto* label = qobject_cast<const Label*>(child)) {
+            if (!label->text().trimmed().isEmpty()) {
+                texts << label->accessibleText();
+            }
+        } else if ((accessibilityTraits(child) & AccessibilityTraitImage) != 0 &&
+                   !accessibilityLabel(child).isEmpty()) {
+            texts << accessibilityLabel(child);
+            continue;
+        }
+        collectShownTexts(child, top, texts);
+    }
+}
+
+bool liesInList(const QWidget* widget, const QWidget* top) {
+    for (const QWidget* parent = widget->parentWidget(); parent && parent != top;
+         parent = parent->parentWidget()) {
+        if (isListOfItsOwn(parent)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The text of the label shown in `view` that reads first, top to bottom; a button's title is the
+// button's, and a row's text the list's.
+QString firstShownText(const QWidget* view) {
+    QList<const Label*> labels;
+    QList<QRect> rects;
+    for (const Label* label : view->findChildren<Label*>()) {
+        if (label->isVisibleTo(view) && !label->text().trimmed().isEmpty() && !isPartOfControl(label, view) &&
+            !liesInList(label, view)) {
+            labels << label;
+            rects << QRect(label->mapTo(view, QPoint()), label->size());
+        }
+    }
+    const QList<qsizetype> order = readingOrder(rects);
+    return order.isEmpty() ? QString() : labels.at(order.first())->accessibleText();
+}
+
 // A view that holds controls (buttons, fields, views that take a tap) is the background behind them:
 // its own tap ends editing or closes something, and the controls are what a user acts on.
 bool holdsControls(const View* view) {
@@ -45,12 +105,7 @@ bool holdsControls(const View* view) {
 
 } // namespace
 
-// A view becomes a window when shown without a superview, and stops being one when added to one. A
-// text, picture or panel that reacts to a tap is a button to a listener.
-QAccessible::Role ViewAccessible::role() const {
-    if (widget()->isWindow()) {
-        return QAccessible::Window;
-    }
+std::optional<QAccessible::Role> ViewAccessible::roleOfTraits() const {
     const unsigned traits = accessibilityTraits(widget());
     if ((traits & AccessibilityTraitButton) != 0) {
         return QAccessible::PushButton;
@@ -58,10 +113,33 @@ QAccessible::Role ViewAccessible::role() const {
     if ((traits & AccessibilityTraitImage) != 0) {
         return QAccessible::Graphic;
     }
+    if ((traits & AccessibilityTraitStaticText) != 0) {
+        return QAccessible::StaticText;
+    }
+    return std::nullopt;
+}
+
+// A view becomes a window when shown without a superview, and stops being one when added to one. A
+// text, picture or panel that reacts to a tap is a button to a listener; a layer that holds the
+// keyboard is a dialog.
+QAccessible::Role ViewAccessible::role() const {
+    if (widget()->isWindow()) {
+        return QAccessible::Window;
+    }
+    if (const std::optional<QAccessible::Role> told = roleOfTraits()) {
+        return *told;
+    }
     const QAccessible::Role own = QAccessibleWidget::role();
+    if (own == QAccessible::Client && isLayer(widget())) {
+        return QAccessible::Dialog;
+    }
     const bool showsOnly =
         own == QAccessible::Client || own == QAccessible::StaticText || own == QAccessible::Graphic;
     return showsOnly && isPressable() ? QAccessible::PushButton : own;
+}
+
+bool ViewAccessible::isEnabledOnBus() const {
+    return widget()->isEnabled() && (accessibilityTraits(widget()) & AccessibilityTraitNotEnabled) == 0;
 }
 
 QAccessible::State ViewAccessible::state() const {
@@ -69,20 +147,25 @@ QAccessible::State ViewAccessible::state() const {
     if (!state.invisible && isCovered(widget())) {
         state.invisible = true;
     }
+    if (!isEnabledOnBus()) {
+        state.disabled = true;
+    }
+    if (isLayer(widget())) {
+        state.modal = true;
+    }
     return state;
 }
 
 QString ViewAccessible::shownName() const {
+    if (isLayer(widget())) {
+        return firstShownText(widget());
+    }
     return isPressable() || !customActions().isEmpty() ? shownTexts() : QString();
 }
 
 QString ViewAccessible::shownTexts() const {
     QStringList texts;
-    for (const Label* label : widget()->findChildren<Label*>()) {
-        if (label->isVisibleTo(widget()) && !label->text().trimmed().isEmpty()) {
-            texts << label->accessibleText();
-        }
-    }
+    collectShownTexts(widget(), widget(), texts);
     return texts.join(QStringLiteral(", "));
 }
 
@@ -119,9 +202,16 @@ ViewAccessible::relations(QAccessible::Relation match) const {
 }
 
 // A recogniser acts only on a view that takes touches.
-bool ViewAccessible::isPressable() const {
+bool ViewAccessible::reactsToTap() const {
     const auto* view = qobject_cast<const View*>(widget());
     return view && view->isUserInteractionEnabled() && hasOwnTapRecognizer(view) && !holdsControls(view);
+}
+
+bool ViewAccessible::isPressable() const {
+    const unsigned traits = accessibilityTraits(widget());
+    const bool onlyShows = (traits & (AccessibilityTraitImage | AccessibilityTraitStaticText)) != 0 &&
+                           (traits & AccessibilityTraitButton) == 0;
+    return !onlyShows && reactsToTap();
 }
 
 void ViewAccessible::press() {
@@ -130,12 +220,12 @@ void ViewAccessible::press() {
 
 QList<AccessibilityCustomAction> ViewAccessible::customActions() const {
     const auto* view = qobject_cast<const View*>(widget());
-    return view && view->isEnabled() ? accessibilityCustomActions(view) : QList<AccessibilityCustomAction>();
+    return view && isEnabledOnBus() ? accessibilityCustomActions(view) : QList<AccessibilityCustomAction>();
 }
 
 QStringList ViewAccessible::actionNames() const {
     QStringList names;
-    if (widget()->isEnabled() && isPressable()) {
+    if (isEnabledOnBus() && isPressable()) {
         names << pressAction();
     }
     for (const AccessibilityCustomAction& action : customActions()) {
@@ -146,7 +236,7 @@ QStringList ViewAccessible::actionNames() const {
 
 void ViewAccessible::doAction(const QString& actionName) {
     if (actionName == pressAction()) {
-        if (widget()->isEnabled() && isPressable()) {
+        if (isEnabledOnBus() && isPressable()) {
             press();
         }
         return;
@@ -176,9 +266,10 @@ bool ViewAccessible::exposesChildWidget(const QWidget* child) const {
     return !child->isWindow() && !qobject_cast<const FocusRing*>(child);
 }
 
-// Children are read as the screen shows them, not in the order they were added.
+// Children are read as the screen shows them, not in the order they were added. A picture or a text
+// its traits make of the view reads as one.
 QList<QAccessibleInterface*> ViewAccessible::children() const {
-    if ((accessibilityTraits(widget()) & AccessibilityTraitImage) != 0) {
+    if ((accessibilityTraits(widget()) & (AccessibilityTraitImage | AccessibilityTraitStaticText)) != 0) {
         return {};
     }
     QList<QAccessibleInterface*> found;

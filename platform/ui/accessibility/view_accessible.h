@@ -4,6 +4,7 @@
 
 #include <QAccessibleWidget>
 #include <QList>
+#include <optional>
 
 namespace ui {
 
@@ -11,14 +12,16 @@ namespace ui {
 // what the view shows, after the text of the label that names its row), a press action that taps it
 // when a tap recogniser listens on it, the view's custom actions, and its children on the bus in the
 // screen's reading order. A view that reacts to a tap is announced as a button, whatever it shows; a
-// view that holds controls is their background, not a button. Subclasses say what their kind of view
-// shows and how it is pressed.
+// view that holds controls is their background, not a button; a layer that holds the keyboard (a card,
+// the pad, a menu) is a modal dialog named by its title. Subclasses say what their kind of view shows
+// and how it is pressed.
 class ViewAccessible : public QAccessibleWidget {
 public:
     ViewAccessible(QWidget* widget, QAccessible::Role role);
 
     [[nodiscard]] QAccessible::Role role() const override;
-    // What is covered (by a card, an alert, a menu, the album or a bar) is not showing.
+    // What is covered (by a card, an alert, a menu, the album or a bar) is not showing; a layer that
+    // holds the keyboard is modal; a view its traits call not enabled is disabled.
     [[nodiscard]] QAccessible::State state() const override;
     [[nodiscard]] QString text(QAccessible::Text type) const override;
     [[nodiscard]] QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
@@ -33,14 +36,23 @@ public:
 
 protected:
     // What the view shows, read out when no accessibility label is set; by default, for a view that
-    // can be pressed or has actions, the texts of the labels it shows.
+    // can be pressed or has actions, the texts of the labels it shows, and for a layer that holds the
+    // keyboard, its first text (its title).
     [[nodiscard]] virtual QString shownName() const;
-    // The texts of the labels shown inside the view, in tree order.
+    // The texts of the labels shown inside the view, and the names of the pictures it shows that are
+    // drawn of several parts (a row of stars), in tree order; a list inside it reads its own.
     [[nodiscard]] QString shownTexts() const;
     [[nodiscard]] virtual QString shownValue() const { return {}; }
-    // Whether a press does what a tap does here; by default, when an enabled tap recogniser listens
-    // and the view holds no controls of its own.
-    [[nodiscard]] virtual bool isPressable() const;
+    // Whether a tap does something here; by default, when an enabled tap recogniser listens and the
+    // view holds no controls of its own.
+    [[nodiscard]] virtual bool reactsToTap() const;
+    // Whether a press does what a tap does: the view reacts to a tap and its traits do not say it only
+    // shows (a text or a picture that is no button).
+    [[nodiscard]] bool isPressable() const;
+    // The role its traits give the view (a button, a picture, a text), if they give one.
+    [[nodiscard]] std::optional<QAccessible::Role> roleOfTraits() const;
+    // Enabled as a widget, and its traits do not say it is not enabled yet.
+    [[nodiscard]] bool isEnabledOnBus() const;
     // The press: a tap at the view's centre.
     virtual void press();
     // Children on the bus: the child widgets but those left out, then any items drawn by the view.

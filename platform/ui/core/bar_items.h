@@ -35,6 +35,9 @@ public:
     // The name an image item is read out by (what its picture means).
     [[nodiscard]] QString accessibilityLabel() const { return _accessibilityLabel; }
     void setAccessibilityLabel(const QString& label) { _accessibilityLabel = label; }
+    // What the item is to a listener where a button is not it (AccessibilityTrait).
+    [[nodiscard]] unsigned accessibilityTraits() const { return _accessibilityTraits; }
+    void setAccessibilityTraits(unsigned traits) { _accessibilityTraits = traits; }
     [[nodiscard]] View* customView() const { return _customView; }
     [[nodiscard]] bool isFixedSpace() const { return _fixedSpace; }
     // The width of a fixed space.
@@ -49,6 +52,7 @@ private:
     QString _title;
     QPixmap _image;
     QString _accessibilityLabel;
+    unsigned _accessibilityTraits = 0;
     QPointer<View> _customView;
     bool _fixedSpace = false;
     double _width = 0;

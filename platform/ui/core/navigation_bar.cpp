@@ -1,5 +1,6 @@
 #include "platform/ui/core/navigation_bar.h"
 
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/core/bar_item_button.h"
 #include "platform/ui/core/bar_style.h"
 #include "platform/ui/core/window.h"
@@ -103,6 +104,7 @@ NavigationBar::ItemViews NavigationBar::makeItemViews(const BarButtonItems& item
         } else if (!item->isFixedSpace()) {
             view = new BarItemButton(item->title(), item->image(), false, item->action(), this);
             view->setAccessibleName(item->accessibilityLabel());
+            setAccessibilityTraits(view, item->accessibilityTraits());
             _ownedViews.append(view);
         }
         if (view) {

@@ -1,4 +1,5 @@
 #include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/accessibility/keyboard_navigation.h"
 #include "platform/ui/controls/alert_view.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
@@ -10,9 +11,12 @@
 #include "platform/ui/core/tab_bar_controller.h"
 #include "platform/ui/lists/action_sheet.h"
 #include "platform/ui/lists/collection_view.h"
+#include "tests/support/driver/bars.h"
 #include "tests/support/driver/driver.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +106,69 @@ TEST_F(ScreenAccessibilityTest, BarsOfferTheirTitlesItemsAndTabsAndPressingActsA
     EXPECT_EQ(tabs->selectedIndex(), 1);
     EXPECT_TRUE(tabItems[1]->state().selected);
     EXPECT_FALSE(tabItems[0]->state().selected);
+}
+
+// The names of the items of `bar` the bus reports focused.
+QStringList focusedItems(QAccessibleInterface* bar) {
+    QStringList focused;
+    for (QAccessibleInterface* item : childrenWithRole(bar, QAccessible::PageTab)) {
+        if (item->state().focused) {
+            focused << item->text(QAccessible::Name);
+        }
+    }
+    return focused;
+}
+
+struct MarkedItemCase {
+    const char* bar;
+    // Shows a window with the bar and answers the bar.
+    std::function<ui::View*(std::unique_ptr<ui::Window>& window)> show;
+    QStringList items;
+};
+
+// A bar of tabs or segments is one stop; the item the arrows mark is the focused node (the test over
+// the real bus hears the focus events), and the selected one stays selected until Return picks the
+// marked one.
+TEST_F(ScreenAccessibilityTest, TheItemTheArrowsMarkIsTheFocusedNode) {
+    ui::installKeyboardNavigation();
+    const std::vector<MarkedItemCase> cases = {
+        {"tab bar",
+         [](auto& window) {
+             const auto tabs = driver::makeTabs();
+             window = driver::showWindow(tabs);
+             return tabs->tabBar();
+         },
+         driver::tabTitles()},
+        {"segmented control",
+         [](auto& window) {
+             ui::SegmentedControl* segments = nullptr;
+             window = driver::showWindow(driver::makeSegments(&segments));
+             return segments;
+         },
+         driver::segmentTitles()},
+    };
+    for (const MarkedItemCase& each : cases) {
+        SCOPED_TRACE(each.bar);
+        std::unique_ptr<ui::Window> window;
+        ui::View* bar = each.show(window);
+        QAccessibleInterface* items = accessible(bar);
+        EXPECT_EQ(focusedItems(items), QStringList());
+        for (int tabs = 0; tabs < 10 && QApplication::focusWidget() != bar; ++tabs) {
+            driver::pressKey(Qt::Key_Tab);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), bar);
+        EXPECT_EQ(focusedItems(items), QStringList{each.items.at(0)});
+
+        driver::pressKey(Qt::Key_Right);
+        EXPECT_EQ(focusedItems(items), QStringList{each.items.at(1)});
+        QAccessibleInterface* marked = childNamed(items, QAccessible::PageTab, each.items.at(1));
+        ASSERT_NE(marked, nullptr);
+        EXPECT_FALSE(marked->state().selected);
+        EXPECT_TRUE(marked->state().focusable);
+        driver::pressKey(Qt::Key_Return);
+        EXPECT_TRUE(marked->state().selected);
+        EXPECT_EQ(focusedItems(items), QStringList{each.items.at(1)});
+    }
 }
 
 class RecordingAlertDelegate : public ui::AlertViewDelegate {

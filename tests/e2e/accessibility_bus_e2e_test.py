@@ -1,0 +1,195 @@
+#!/usr/bin/python3
+"""Reads the layer's scenes over the real accessibility bus (AT-SPI), as a screen reader does.
+
+Run inside a virtual display and a private session bus, with the scenes program as argument:
+    xvfb-run -a dbus-run-session -- /usr/bin/python3 accessibility_bus_e2e_test.py SCENES
+Each case starts the program on a scene, walks from its application down, and checks what a screen
+reader meets: while a layer is up, the window and everything on the way to the layer show (and what
+the layer covers does not); the pad's title is read; the item of a tab bar or segmented control that
+the arrows mark is the focused node, told with a focus event.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import accessibility_tree  # noqa: E402  (the listing script's walk over the bus)
+
+WAIT = 30
+
+# Scene, the node a screen reader must reach on its layer (role, name), and the button the layer covers.
+LAYERS = [
+    ("alert", pyatspi.ROLE_ALERT, "提示", "登录"),
+    ("pad", pyatspi.ROLE_DIALOG, "请输入支付密码", "提交订单"),
+    ("pad", pyatspi.ROLE_LABEL, "请输入支付密码", "提交订单"),
+]
+
+# Scene and its items, the selected one first.
+BARS = [
+    ("tabs", ["首页", "抢货", "发现", "我的"]),
+    ("segments", ["正在进行", "即将开始"]),
+]
+
+
+class Failure(Exception):
+    pass
+
+
+def wait_for(what, condition, timeout=WAIT):
+    """Runs the bus's events until `condition` answers something true, and answers that."""
+    deadline = time.monotonic() + timeout
+    while True:
+        while GLib.MainContext.default().iteration(False):
+            pass
+        try:
+            found = condition()
+        except GLib.Error:  # an object that went away while it was read
+            found = None
+        if found:
+            return found
+        if time.monotonic() > deadline:
+            raise Failure("waited %d s for %s" % (timeout, what))
+        time.sleep(0.05)
+
+
+class Scene:
+    def __init__(self, program, name):
+        self.runtime = tempfile.TemporaryDirectory()
+        os.chmod(self.runtime.name, 0o700)
+        env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime.name, QUELLARY_DATA_DIR=self.runtime.name,
+                   QT_QPA_PLATFORM="xcb")
+        self.process = subprocess.Popen([program, name], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        env=env, text=True)
+
+    def close(self):
+        self.process.kill()
+        self.process.wait()
+        self.runtime.cleanup()
+
+    def frame(self):
+        def shown_frame():
+            app = accessibility_tree.find_application(self.process.pid)
+            frames = [child for child in app if child is not None and child.getRole() == pyatspi.ROLE_FRAME] \
+                if app is not None else []
+            return frames[0] if frames else None
+        return wait_for("the scene's window on the bus", shown_frame)
+
+    def press(self, key):
+        self.process.stdin.write(key + "\n")
+        self.process.stdin.flush()
+        if self.process.stdout.readline().strip() != "ok":
+            raise Failure("the scene did not take the key %s" % key)
+
+
+def shows(node):
+    states = node.getState()
+    return states.contains(pyatspi.STATE_SHOWING) and states.contains(pyatspi.STATE_VISIBLE)
+
+
+def find_path(node, role, name, path=()):
+    """The path from `node` down to the first object with `role` and `name`, hidden ones included."""
+    path = path + (node,)
+    if node.getRole() == role and node.name == name:
+        return path
+    for child in node:
+        if child is not None:
+            found = find_path(child, role, name, path)
+            if found:
+                return found
+    return None
+
+
+def role_name(role):
+    return str(role).replace("ROLE_", "").lower()
+
+
+def describe(path):
+    return " > ".join("%s %r" % (node.getRoleName(), node.name) for node in path)
+
+
+def check_layer(program, scene_name, role, name, covered):
+    scene = Scene(program, scene_name)
+    try:
+        frame = scene.frame()
+        path = wait_for("%s %r" % (role_name(role), name), lambda: find_path(frame, role, name))
+        hidden = [node for node in path if not shows(node)]
+        if hidden:
+            raise Failure("on the way to it, not showing: " + describe(hidden) + "\n  path: " + describe(path))
+        button = find_path(frame, pyatspi.ROLE_PUSH_BUTTON, covered)
+        if button is None or shows(button[-1]):
+            raise Failure("the button %r under the layer shows (or is gone)" % covered)
+        if role == pyatspi.ROLE_DIALOG and not path[-1].getState().contains(pyatspi.STATE_MODAL):
+            raise Failure("the dialog is not modal")
+        # What a screen reader lists of the window, walking down only through what shows.
+        listed = accessibility_tree.tree_lines(frame, 0, False)
+        if not any(('"%s"' % name) in line for line in listed):
+            raise Failure("a walk from the window does not reach it:\n" + "\n".join(listed))
+    finally:
+        scene.close()
+
+
+def focus_events(events):
+    def record(event):
+        if event.detail1 == 1 and event.source is not None:
+            events.append(event.source.name)
+    return record
+
+
+def item_states(frame, items):
+    """Which of the items show as focused and which as selected."""
+    found = [find_path(frame, pyatspi.ROLE_PAGE_TAB, item) for item in items]
+    if not all(found):
+        return None
+    states = [path[-1].getState() for path in found]
+    return ([item for item, state in zip(items, states) if state.contains(pyatspi.STATE_FOCUSED)],
+            [item for item, state in zip(items, states) if state.contains(pyatspi.STATE_SELECTED)])
+
+
+def check_bar(program, scene_name, items):
+    events = []
+    listener = focus_events(events)
+    pyatspi.Registry.registerEventListener(listener, "object:state-changed:focused")
+    scene = Scene(program, scene_name)
+    try:
+        frame = scene.frame()
+        wait_for("the items %s on the bus" % items, lambda: item_states(frame, items))
+        scene.press("Tab")
+        wait_for("%r focused when the bar takes the keyboard" % items[0],
+                 lambda: item_states(frame, items) == ([items[0]], [items[0]]))
+        wait_for("a focus event for %r" % items[0], lambda: items[0] in events)
+        scene.press("Right")
+        wait_for("%r focused, %r still selected, after Right" % (items[1], items[0]),
+                 lambda: item_states(frame, items) == ([items[1]], [items[0]]))
+        wait_for("a focus event for %r" % items[1], lambda: events[-1:] == [items[1]])
+        scene.press("Return")
+        wait_for("%r focused and selected after Return" % items[1],
+                 lambda: item_states(frame, items) == ([items[1]], [items[1]]))
+    finally:
+        scene.close()
+        pyatspi.Registry.deregisterEventListener(listener, "object:state-changed:focused")
+
+
+def main():
+    program = sys.argv[1]
+    cases = [("%s: %s %r shows with all that holds it" % (scene, role_name(role), name), check_layer,
+              (program, scene, role, name, covered)) for scene, role, name, covered in LAYERS]
+    cases += [("%s: the marked item is focused" % scene, check_bar, (program, scene, items))
+              for scene, items in BARS]
+    failed = 0
+    for title, check, args in cases:
+        try:
+            check(*args)
+            print("ok      %s" % title)
+        except Failure as failure:
+            failed += 1
+            print("FAILED  %s\n  %s" % (title, failure))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

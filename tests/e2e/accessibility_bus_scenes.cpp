@@ -1,0 +1,128 @@
+// Scenes of the app's layer for the test that reads them over the real accessibility bus
+// (accessibility_bus_e2e_test.py), and for looking at them with scripts/accessibility-tree.sh:
+//
+//   accessibility-bus-scenes alert|pad|tabs|segments
+//
+// alert: a screen under the alert "提示"; pad: the button "提交订单" under the payment pad; tabs: the four
+// tabs of the tab bar; segments: "正在进行" and "即将开始" in a navigation bar. Each line read from standard
+// input names a key ("Tab", "Right", "Left", "Return") that is pressed where the keyboard focus is,
+// as the keyboard does; "ok" is written back once it has been handled.
+#include "orders/pay_password_view.h"
+#include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/accessibility/keyboard_navigation.h"
+#include "platform/ui/controls/alert_view.h"
+#include "platform/ui/controls/button.h"
+#include "platform/ui/core/navigation_controller.h"
+#include "platform/ui/core/window.h"
+#include "tests/support/driver/bars.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <QTimer>
+#include <cstdio>
+#include <map>
+#include <unistd.h>
+
+namespace {
+
+constexpr QRectF kButtonFrame{20, 120, 280, 40};
+
+// A screen with one button, which the scene's layer covers.
+ui::ViewControllerPtr screenWithButton(const QString& title) {
+    auto screen = ui::ViewController::create();
+    screen->setTitle(title);
+    auto* button = new ui::Button(ui::ButtonType::System, kButtonFrame);
+    button->setTitleForState(title, ui::ControlStateNormal);
+    button->addActionForControlEvents([] {}, ui::ControlEventTouchUpInside);
+    screen->view()->addSubview(button);
+    return screen;
+}
+
+ui::ViewControllerPtr alertScene() {
+    // The alert comes on the window once it shows.
+    QTimer::singleShot(0, [] {
+        (new ui::AlertView(QStringLiteral("提示"), QStringLiteral("请输入手机号码"), nullptr,
+                           QStringLiteral("确定")))
+            ->show();
+    });
+    return ui::ViewController::create<ui::NavigationController>(screenWithButton(QStringLiteral("登录")));
+}
+
+// As the order screens host it: over their whole view, which begins below the navigation bar.
+ui::ViewControllerPtr padScene() {
+    ui::ViewControllerPtr screen = screenWithButton(QStringLiteral("提交订单"));
+    screen->setEdgesForExtendedLayout(ui::RectEdgeNone);
+    auto* pad = new PayPasswordView();
+    pad->setFrame(screen->view()->bounds());
+    pad->setAutoresizingMask(ui::AutoresizingFlexibleWidth | ui::AutoresizingFlexibleHeight);
+    screen->view()->addSubview(pad);
+    return ui::ViewController::create<ui::NavigationController>(screen);
+}
+
+ui::ViewControllerPtr tabsScene() {
+    return driver::makeTabs();
+}
+
+ui::ViewControllerPtr segmentsScene() {
+    ui::SegmentedControl* segments = nullptr;
+    return driver::makeSegments(&segments);
+}
+
+void press(const QString& name, QWidget* window) {
+    static const std::map<QString, Qt::Key> keys{
+        {QStringLiteral("Tab"), Qt::Key_Tab},
+        {QStringLiteral("Right"), Qt::Key_Right},
+        {QStringLiteral("Left"), Qt::Key_Left},
+        {QStringLiteral("Return"), Qt::Key_Return},
+    };
+    const auto key = keys.find(name);
+    if (key == keys.end()) {
+        return;
+    }
+    const auto focused = [window] {
+        return QApplication::focusWidget() ? QApplication::focusWidget() : window;
+    };
+    QKeyEvent down(QEvent::KeyPress, key->second, Qt::NoModifier);
+    QApplication::sendEvent(focused(), &down);
+    QKeyEvent up(QEvent::KeyRelease, key->second, Qt::NoModifier);
+    QApplication::sendEvent(focused(), &up);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ui::enableAccessibilityBridge();
+    QApplication app(argc, argv);
+    ui::installKeyboardNavigation();
+    const std::map<QString, ui::ViewControllerPtr (*)()> scenes{
+        {QStringLiteral("alert"), &alertScene},
+        {QStringLiteral("pad"), &padScene},
+        {QStringLiteral("tabs"), &tabsScene},
+        {QStringLiteral("segments"), &segmentsScene},
+    };
+    const auto scene = scenes.find(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
+    if (scene == scenes.end()) {
+        std::fputs("usage: accessibility-bus-scenes alert|pad|tabs|segments\n", stderr);
+        return 2;
+    }
+    ui::Window window;
+    window.setRootViewController(scene->second());
+    window.makeKeyAndVisible();
+    window.activateWindow();
+
+    QSocketNotifier keys(STDIN_FILENO, QSocketNotifier::Read);
+    QTextStream input(stdin);
+    QObject::connect(&keys, &QSocketNotifier::activated, &app, [&] {
+        QString line;
+        if (!input.readLineInto(&line)) {
+            keys.setEnabled(false);
+            return;
+        }
+        press(line.trimmed(), &window);
+        std::fputs("ok\n", stdout);
+        std::fflush(stdout);
+    });
+    return QApplication::exec();
+}
