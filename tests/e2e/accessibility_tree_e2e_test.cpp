@@ -390,16 +390,6 @@ const std::vector<Screen>& screens() {
              return make<SnatchDetailAppraiseViewController>(
                  [](auto& list) { list.setProductId(kProductId); });
          }},
-        // The pictures of the first review, once the list has moved under them.
-        {"ReviewPhotos",
-         [] {
-             return make<SnatchDetailAppraiseViewController>(
-                 [](auto& list) { list.setProductId(kProductId); });
-         },
-         [](ui::ViewController& shown, ui::Window&) {
-             EXPECT_TRUE(
-                 driver::wheel(as<SnatchDetailAppraiseViewController>(shown).appraiseView()->tableView(), 1));
-         }},
         {"FollowCalendar", [] { return make<ConcernCalendarViewController>(); }},
         {"CityList", [] { return make<CityListViewController>(); }},
         {"QRScanner", [] { return make<QRCodeScannerViewController>(); }},
@@ -669,7 +659,7 @@ const std::vector<MeaningfulNode>& meaningfulNodes() {
         shownOnly("GoodsList", QAccessible::StaticText, QStringLiteral("智能排序")),
         shownOnly("WalletRecords", QAccessible::StaticText, QStringLiteral("清空")),
         shownOnly("WalletRecords", QAccessible::ListItem, QStringLiteral("余额支付")),
-        shownOnly("ReviewPhotos", QAccessible::Graphic, QStringLiteral("评价图片")),
+        shownOnly("ProductReviews", QAccessible::Graphic, QStringLiteral("评价图片")),
         shownOnly("ActivityPictureRow", QAccessible::Graphic, QStringLiteral("活动图片")),
         shownOnly("MerchantCard", QAccessible::Graphic, QStringLiteral("店铺二维码")),
         {"UpcomingDetail",
