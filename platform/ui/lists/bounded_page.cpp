@@ -7,6 +7,7 @@
 #include <QList>
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -34,6 +35,11 @@ bool breaksLine(char32_t code) {
            code == 0x200B || code == 0x3000 || (code >= 0x2E80 && code <= 0x9FFF) ||
            (code >= 0xAC00 && code <= 0xD7AF) || (code >= 0xF900 && code <= 0xFAFF) ||
            (code >= 0xFF00 && code <= 0xFFEF);
+}
+
+// Most of a page, ASCII and the common ideographs, carries no marks: they are found without a look-up.
+bool mayBeMark(char32_t code) {
+    return code >= 0x300 && (code < 0x4E00 || code > 0x9FFF);
 }
 
 bool isSpace(char32_t code) {
@@ -148,17 +154,17 @@ private:
 
     // Reads the markup at `at` and answers where the text after it starts.
     qsizetype markup(qsizetype at) {
-        const QStringView rest = _html.mid(at);
-        if (rest.startsWith(u"<!--")) {
+        const QChar next = at + 1 < _html.size() ? _html[at + 1] : QChar();
+        if (next == u'!' && _html.mid(at + 2).startsWith(u"--")) {
             const qsizetype end = _html.indexOf(u"-->", at + 4);
             return end < 0 ? _html.size() : end + 3;
         }
-        const bool closing = rest.startsWith(u"</");
-        const qsizetype nameStart = at + (closing ? 2 : 1);
-        if (rest.startsWith(u"<!") || rest.startsWith(u"<?")) {
+        if (next == u'!' || next == u'?') {
             const qsizetype end = _html.indexOf(u'>', at);
             return end < 0 ? _html.size() : end + 1;
         }
+        const bool closing = next == u'/';
+        const qsizetype nameStart = at + (closing ? 2 : 1);
         if (nameStart >= _html.size() || !isAsciiLetter(_html[nameStart])) {
             text(u"&lt;");
             return at + 1;
@@ -230,62 +236,73 @@ private:
     // Copies text, a run at a time, giving a long run break opportunities, dropping marks past the
     // bound and counting what it asks of the layout.
     void text(QStringView text) {
+        const double line = room().line();
         qsizetype copied = 0;
         qsizetype i = 0;
         const auto copyTo = [&](qsizetype end) {
             _out += text.mid(copied, end - copied);
             copied = end;
         };
-        const double line = room().line();
-        while (i < text.size()) {
-            if (_textCharacters >= BoundedPage::kMaximumTextCharacters ||
-                _height + line > BoundedPage::kMaximumHeight) {
-                _full = true;
-                break;
-            }
+        while (i < text.size() && !_full) {
             if (_keptTables > 0 && _tableWork > BoundedPage::kMaximumTableWork) {
                 copyTo(i);
                 leaveTable();
-                continue;
             }
-            const QChar c = text[i];
-            char32_t code = c.unicode();
-            qsizetype length = 1;
-            if (c == u'&') {
-                length = referenceLength(text.mid(i));
-                code = length > 1 ? referencedCode(text.mid(i, length)) : code;
-            } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-                length = 2;
-                code = QChar::surrogateToUcs4(c, text[i + 1]);
-            }
-            if (code >= 0x300 && QChar::isMark(code)) {
-                if (++_marks > BoundedPage::kMaximumMarks) {
-                    copyTo(i);
-                    copied = i + length;
-                    i += length;
-                    continue;
+            // What the text may still take: characters, lines, and the work of the table it is in.
+            const qint64 weight = textWeight();
+            const qsizetype characters = BoundedPage::kMaximumTextCharacters - _textCharacters;
+            const qint64 lines = qint64((BoundedPage::kMaximumHeight - _height) / line);
+            const qint64 work = weight == 0 ? std::numeric_limits<qint64>::max()
+                                            : (BoundedPage::kMaximumTableWork - _tableWork) / weight + 1;
+            qsizetype taken = 0;
+            qint64 linesTaken = 0;
+            while (i < text.size()) {
+                if (taken >= characters || linesTaken >= lines) {
+                    _full = true;
+                    break;
                 }
-            } else {
-                _marks = 0;
-                if (breaksLine(code)) {
-                    _word = 0;
-                } else if (++_word > BoundedPage::kWordCharacters) {
-                    copyTo(i);
-                    _out += QChar(kBreakOpportunity);
-                    _word = 1;
+                if (taken >= work) {
+                    break;
                 }
+                const QChar c = text[i];
+                char32_t code = c.unicode();
+                qsizetype length = 1;
+                if (c == u'&') {
+                    length = referenceLength(text.mid(i));
+                    code = length > 1 ? referencedCode(text.mid(i, length)) : code;
+                } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                    length = 2;
+                    code = QChar::surrogateToUcs4(c, text[i + 1]);
+                }
+                if (mayBeMark(code) && QChar::isMark(code)) {
+                    if (++_marks > BoundedPage::kMaximumMarks) {
+                        copyTo(i);
+                        copied = i + length;
+                        i += length;
+                        continue;
+                    }
+                } else {
+                    _marks = 0;
+                    if (breaksLine(code)) {
+                        _word = 0;
+                    } else if (++_word > BoundedPage::kWordCharacters) {
+                        copyTo(i);
+                        _out += QChar(kBreakOpportunity);
+                        _word = 1;
+                    }
+                }
+                // A run of spaces takes a line at most, a line end one more.
+                const bool space = isSpace(code);
+                linesTaken += !space || code == u'\n' || !_afterSpace ? 1 : 0;
+                _afterSpace = space;
+                _lineStarted = _lineStarted || !space;
+                ++taken;
+                i += length;
             }
-            // A run of spaces takes a line at most, a line end one more.
-            const bool space = isSpace(code);
-            if (!space || code == u'\n' || !_afterSpace) {
-                _height += line;
-            }
-            _afterSpace = space;
-            _lineStarted = _lineStarted || !space;
-            _tableWork += textWeight();
-            _pageTableWork += textWeight();
-            ++_textCharacters;
-            i += length;
+            _textCharacters += taken;
+            _height += double(linesTaken) * line;
+            _tableWork += taken * weight;
+            _pageTableWork += taken * weight;
         }
         copyTo(std::min(i, text.size()));
     }

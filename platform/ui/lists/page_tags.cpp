@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <string_view>
 
 namespace ui {
 
@@ -74,6 +75,11 @@ static_assert(std::size(kTags) == std::size_t(PageTag::Count));
 
 constexpr qsizetype kLongestName = 10;
 
+// Names compared code unit by code unit, inline.
+std::u16string_view unitsOf(QStringView name) {
+    return {name.utf16(), std::size_t(name.size())};
+}
+
 // The known names in order, for a binary search.
 const std::array<PageTag, std::size(kTags) - 1>& sortedTags() {
     static const std::array<PageTag, std::size(kTags) - 1> sorted = [] {
@@ -81,8 +87,9 @@ const std::array<PageTag, std::size(kTags) - 1>& sortedTags() {
         for (std::size_t i = 0; i < tags.size(); ++i) {
             tags[i] = PageTag(i + 1);
         }
-        std::sort(tags.begin(), tags.end(),
-                  [](PageTag a, PageTag b) { return kTags[int(a)].name < kTags[int(b)].name; });
+        std::sort(tags.begin(), tags.end(), [](PageTag a, PageTag b) {
+            return unitsOf(kTags[int(a)].name) < unitsOf(kTags[int(b)].name);
+        });
         return tags;
     }();
     return sorted;
@@ -99,12 +106,13 @@ PageTag pageTagNamed(QStringView name) {
         const char16_t c = name[i].unicode();
         lower[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
     }
-    const QStringView key(lower, name.size());
+    const std::u16string_view key(lower, std::size_t(name.size()));
     const auto& tags = sortedTags();
-    const auto found = std::lower_bound(tags.begin(), tags.end(), key, [](PageTag tag, QStringView wanted) {
-        return kTags[int(tag)].name < wanted;
-    });
-    return found != tags.end() && kTags[int(*found)].name == key ? *found : PageTag::Unknown;
+    const auto found =
+        std::lower_bound(tags.begin(), tags.end(), key, [](PageTag tag, std::u16string_view wanted) {
+            return unitsOf(kTags[int(tag)].name) < wanted;
+        });
+    return found != tags.end() && unitsOf(kTags[int(*found)].name) == key ? *found : PageTag::Unknown;
 }
 
 const PageTagInfo& pageTagInfo(PageTag tag) {
