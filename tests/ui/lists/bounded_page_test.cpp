@@ -42,6 +42,9 @@ TEST(BoundedPageTest, KeepsTheElementsOfARealPageWhateverEndTagsItLeavesOut) {
          BoundedPage::kMaximumTableDepth},
         {"lists too deep", repeated("<ol><li>", 50) + "底", "<ol>", BoundedPage::kMaximumListDepth},
         {"blocks too deep", repeated("<div>", 500) + "底", "<div>", BoundedPage::kMaximumDepth},
+        {"blocks among elements that hold nothing",
+         repeated("<div><input type=\"text\"><wbr><embed src=\"x\"><source src=\"y\">", 20) + "底", "<div>",
+         20},
     };
     for (const auto& page : pages) {
         SCOPED_TRACE(page.name);
