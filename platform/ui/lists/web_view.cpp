@@ -312,6 +312,9 @@ protected:
     QMimeData* createMimeDataFromSelection() const override {
         QMimeData* data = QTextBrowser::createMimeDataFromSelection();
         data->setText(data->text().remove(QChar(0x200B)));
+        if (data->hasHtml()) {
+            data->setHtml(data->html().remove(QChar(0x200B)));
+        }
         return data;
     }
 
