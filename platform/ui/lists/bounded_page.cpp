@@ -93,13 +93,11 @@ qsizetype tagEnd(QStringView html, qsizetype from) {
 
 class Bounder {
 public:
-    Bounder(QStringView html, const std::stop_token& stop, const VerticalRoom& sheets)
+    Bounder(QStringView html, const std::stop_token& stop)
         : _html(html)
         , _stop(stop)
-        , _sheets(sheets)
         , _last(std::size_t(PageTag::Count) + kMaximumUnknownNames, -1) {
         _root.fontLine = PageStyles::kPageFontLine;
-        _root = _root.within(_sheets);
     }
 
     std::optional<QString> run() {
@@ -126,9 +124,6 @@ public:
         }
         return _out;
     }
-
-    // The most the page's style sheets ask of the height.
-    [[nodiscard]] const VerticalRoom& sheets() const { return _foundSheets; }
 
 private:
     // Open elements of the same name left out one in another are one entry, so that a page of tags
@@ -218,11 +213,15 @@ private:
         }
         VerticalRoom room;
         _out += PageStyles::sheet(css, &room);
-        _foundSheets = room.within(_foundSheets);
-        _foundSheets.box = std::max(_foundSheets.box, room.box);
+        // The layout styles with a sheet what comes after it.
+        const double box = std::max(_sheets.box, room.box);
+        _sheets = room.within(_sheets);
+        _sheets.box = box;
     }
 
     [[nodiscard]] const VerticalRoom& room() const { return _details.empty() ? _root : _details.back().room; }
+    // The line of text here, with what the page's style sheets may ask of it.
+    [[nodiscard]] double line() const { return room().within(_sheets).line(); }
 
     // How much a character in a kept table costs the table's layout: twice as much in each table
     // nested deeper, where the tables around lay it out again.
@@ -236,7 +235,7 @@ private:
     // Copies text, a run at a time, giving a long run break opportunities, dropping marks past the
     // bound and counting what it asks of the layout.
     void text(QStringView text) {
-        const double line = room().line();
+        const double line = this->line();
         qsizetype copied = 0;
         qsizetype i = 0;
         const auto copyTo = [&](qsizetype end) {
@@ -312,7 +311,7 @@ private:
         if (_lineStarted) {
             _out += separator;
             _lineStarted = false;
-            _height += room().line();
+            _height += line();
             _tableWork += textWeight();
             _pageTableWork += textWeight();
         }
@@ -400,7 +399,7 @@ private:
             _height += start.room.box + _sheets.box + (info.isBlock ? kBlockBox : 0) +
                        (info.kind == Kind::Cell && table != nullptr ? table->cellBox : 0);
             if (tag == PageTag::Br) {
-                _height += room.line();
+                _height += room.within(_sheets).line();
             }
             if (info.kind == Kind::Cell) {
                 _tableWork += BoundedPage::kCellWork * cellWeight() * start.cells;
@@ -611,8 +610,7 @@ private:
 
     QStringView _html;
     std::stop_token _stop;
-    VerticalRoom _sheets;      // what the page's style sheets are taken to ask of every element
-    VerticalRoom _foundSheets; // what they ask, as read
+    VerticalRoom _sheets; // what the page's style sheets read so far may ask of an element
     VerticalRoom _root;
     QString _out;
     std::vector<Open> _open;
@@ -636,11 +634,6 @@ private:
     bool _full = false;
 };
 
-// Whether a page's style sheets ask for more height than none.
-bool asksForHeight(const VerticalRoom& sheets) {
-    return sheets.fontLine > 0 || sheets.lineFactor > 1 || sheets.fixedLine > 0 || sheets.box > 0;
-}
-
 } // namespace
 
 QString BoundedPage::from(const QString& html) {
@@ -648,13 +641,7 @@ QString BoundedPage::from(const QString& html) {
 }
 
 std::optional<QString> BoundedPage::from(QStringView html, const std::stop_token& stop) {
-    Bounder first(html, stop, {});
-    std::optional<QString> page = first.run();
-    // A style sheet may come after what it styles: with what it asks known, the page is bounded again.
-    if (!page || !asksForHeight(first.sheets())) {
-        return page;
-    }
-    return Bounder(html, stop, first.sheets()).run();
+    return Bounder(html, stop).run();
 }
 
 } // namespace ui

@@ -41,7 +41,7 @@ public:
     // the declarations ask of the height.
     [[nodiscard]] static QString declarations(QStringView css, bool ofPicture, VerticalRoom* room);
     // The rules of a style element, as "selector{declarations}". At-rules go. `worst` takes the most
-    // any rule asks of the height, since a rule may apply to any element.
+    // any rule asks of the height, since a rule may apply to any element after it.
     [[nodiscard]] static QString sheet(QStringView css, VerticalRoom* worst);
     // A colour value: a hex colour, rgb()/hsl() of numbers, or a colour's name; empty when it is none.
     [[nodiscard]] static QString colour(QStringView value);
