@@ -106,7 +106,8 @@ QString pictureLength(QStringView value) {
     bool ok = false;
     const QStringView number = value.trimmed().endsWith(u'%') ? value.trimmed().chopped(1) : value.trimmed();
     const double length = number.toDouble(&ok);
-    return ok && length >= 0 && length <= 100'000 ? value.trimmed().toString() : QString();
+    return ok && length >= 0 && length <= PageStyles::kLargestPictureLength ? value.trimmed().toString()
+                                                                            : QString();
 }
 
 // What `<font size>` may be: 1 to 7, or 4 steps up or down.

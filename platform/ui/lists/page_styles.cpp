@@ -20,8 +20,6 @@ constexpr double kLinePerFontPoint = 1.3;
 constexpr double kPointsPerEm = 16;
 constexpr double kPointsPerEx = 8;
 constexpr double kPointsPerPt = 4.0 / 3;
-// A picture's own size passes on, within what a number of the layout holds.
-constexpr double kLargestPictureLength = 100'000;
 constexpr qsizetype kLongestValue = 256;
 constexpr qsizetype kLongestSelector = 128;
 constexpr qsizetype kLongestFamily = 128;
@@ -537,9 +535,10 @@ private:
             return;
         }
         double points = 0;
-        write(
-            property.name,
-            pointsText(*length, 0, _ofPicture ? kLargestPictureLength : PageStyles::kLargestLength, &points));
+        write(property.name,
+              pointsText(*length, 0,
+                         _ofPicture ? PageStyles::kLargestPictureLength : PageStyles::kLargestLength,
+                         &points));
         if (!_ofPicture) {
             addBox(property.edges, {points});
         }

@@ -31,6 +31,9 @@ public:
     // The line of the page's own font, and how much larger a font size keyword or a font tag makes it.
     static constexpr double kPageFontLine = 24;
     static constexpr double kLargestFontScale = 2.4;
+    // A picture's own size passes on, within what a number of the layout holds: the picture handler
+    // fits it to the page.
+    static constexpr double kLargestPictureLength = 100'000;
     // The largest line height relative to the font.
     static constexpr double kLargestLineFactor = 4;
     // Rules a page's style sheets keep in all: the layout tests each against every element.
