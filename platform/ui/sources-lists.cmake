@@ -7,8 +7,11 @@ list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/lists/image_carousel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/image_loading.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/load_more_control.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/lists/page_attributes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/page_control.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/page_pictures.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/lists/page_styles.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/lists/page_tags.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/quantity_stepper.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/refresh_control.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/scroll_gesture.cpp

@@ -1,61 +1,49 @@
 #include "platform/ui/lists/bounded_page.h"
 
+#include "platform/ui/lists/page_attributes.h"
+#include "platform/ui/lists/page_styles.h"
+#include "platform/ui/lists/page_tags.h"
+
 #include <QList>
-#include <QSet>
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace ui {
 
 namespace {
 
-enum class Kind { Other, Table, TablePart, List, ListItem };
+using Kind = PageTagKind;
 
-Kind kindOf(QStringView name) {
-    static const QSet<QString> tableParts{"tr",    "td",      "th",       "thead", "tbody",
-                                          "tfoot", "caption", "colgroup", "col"};
-    static const QSet<QString> lists{"ul", "ol", "dl", "menu", "dir"};
-    if (name == u"table") {
-        return Kind::Table;
-    }
-    if (tableParts.contains(name.toString())) {
-        return Kind::TablePart;
-    }
-    if (lists.contains(name.toString())) {
-        return Kind::List;
-    }
-    if (name == u"li" || name == u"dt" || name == u"dd") {
-        return Kind::ListItem;
-    }
-    return Kind::Other;
-}
+// The room a block takes above and below in the layout's own style: the most of any element's
+// margins (a heading's, a paragraph's) and a table's default spacing.
+constexpr double kBlockBox = 36;
+// Element names that are not the ones the bounds tell apart, each kept by its own name.
+constexpr int kMaximumUnknownNames = 64;
+constexpr char16_t kBreakOpportunity = 0x200B;
 
-bool isVoid(const QString& name) {
-    static const QSet<QString> elements{"area",  "base", "br",   "col",   "embed",  "hr",    "img",
-                                        "input", "link", "meta", "param", "source", "track", "wbr"};
-    return elements.contains(name);
-}
-
-// Start tags that end an open paragraph, as in a browser.
-bool endsParagraph(const QString& name) {
-    static const QSet<QString> elements{
-        "p",        "div",     "table",   "ul",    "ol",     "dl",         "h1",  "h2",
-        "h3",       "h4",      "h5",      "h6",    "pre",    "blockquote", "hr",  "address",
-        "center",   "section", "article", "aside", "header", "footer",     "nav", "form",
-        "fieldset", "figure",  "main",    "menu",  "dir",    "li",         "dt",  "dd"};
-    return elements.contains(name);
+bool isAsciiLetter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
 // Characters where a line may break anyway: spaces and the CJK scripts, which break between any two.
-bool breaksLine(QChar c) {
-    const char16_t code = c.unicode();
-    return c.isSpace() || code == 0x200B || (code >= 0x2E80 && code <= 0x9FFF) ||
+bool breaksLine(char32_t code) {
+    return code == u' ' || code == u'\n' || code == u'\t' || code == u'\r' || code == u'\f' ||
+           code == 0x200B || code == 0x3000 || (code >= 0x2E80 && code <= 0x9FFF) ||
            (code >= 0xAC00 && code <= 0xD7AF) || (code >= 0xF900 && code <= 0xFAFF) ||
            (code >= 0xFF00 && code <= 0xFFEF);
 }
 
-bool isAsciiLetter(QChar c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+// Most of a page, ASCII and the common ideographs, carries no marks: they are found without a look-up.
+bool mayBeMark(char32_t code) {
+    return code >= 0x300 && (code < 0x4E00 || code > 0x9FFF);
+}
+
+bool isSpace(char32_t code) {
+    return code == u' ' || code == u'\n' || code == u'\t' || code == u'\r' || code == u'\f';
 }
 
 // The length of the character reference at the start of `text` ("&amp;", "&#8203;"), or 1.
@@ -67,6 +55,17 @@ qsizetype referenceLength(QStringView text) {
         ++end;
     }
     return end > 1 && end < text.size() && text[end] == u';' ? end + 1 : 1;
+}
+
+// The character a numbered reference names, for telling marks and spaces; a letter for any other.
+char32_t referencedCode(QStringView reference) {
+    if (reference.size() < 4 || reference[1] != u'#') {
+        return u'a';
+    }
+    const bool hex = reference[2] == u'x' || reference[2] == u'X';
+    bool ok = false;
+    const uint code = reference.mid(hex ? 3 : 2).chopped(1).toUInt(&ok, hex ? 16 : 10);
+    return ok && code <= 0x10FFFF ? char32_t(code) : u'a';
 }
 
 // The position of the '>' that ends the tag whose name ends at `from`, quoted attribute values
@@ -94,12 +93,24 @@ qsizetype tagEnd(QStringView html, qsizetype from) {
 
 class Bounder {
 public:
-    explicit Bounder(QStringView html)
-        : _html(html) {}
+    Bounder(QStringView html, const std::stop_token& stop)
+        : _html(html)
+        , _stop(stop)
+        , _last(std::size_t(PageTag::Count) + kMaximumUnknownNames, -1) {
+        _root.fontLine = PageStyles::kPageFontLine;
+    }
 
-    QString run() {
+    std::optional<QString> run() {
+        constexpr int kStepsBetweenStopChecks = 1024;
+        int steps = kStepsBetweenStopChecks - 1;
         qsizetype i = 0;
         while (i < _html.size() && !_full) {
+            if (++steps == kStepsBetweenStopChecks) {
+                steps = 0;
+                if (_stop.stop_requested()) {
+                    return std::nullopt;
+                }
+            }
             const qsizetype open = _html.indexOf(u'<', i);
             if (open < 0) {
                 text(_html.mid(i));
@@ -108,32 +119,47 @@ public:
             text(_html.mid(i, open - i));
             i = markup(open);
         }
-        while (!_open.isEmpty()) {
-            pop();
+        while (!_open.empty()) {
+            popEntry();
         }
         return _out;
     }
 
 private:
+    // Open elements of the same name left out one in another are one entry, so that a page of tags
+    // left open takes little room.
     struct Open {
-        QString name;
+        int id;
+        QStringView name;
         Kind kind;
         bool kept;
+        bool isBlock;
+        bool asBlock = false; // a row of a table left out, written as a block
+        bool left = false;    // a table whose rest runs on after it
+        int previous = -1;    // the entry of the same name open around it, or -1
+        int count = 1;
+        int detail = -1; // in _details, for an element that was kept
+    };
+    // What an element written into the page carries on to what it holds.
+    struct Detail {
+        VerticalRoom room;
+        double cellBox = 0; // of a table: what each of its cells takes above and below
+        int rowCells = 0;   // of a table: cells started in its current row
     };
 
     // Reads the markup at `at` and answers where the text after it starts.
     qsizetype markup(qsizetype at) {
-        const QStringView rest = _html.mid(at);
-        if (rest.startsWith(u"<!--")) {
+        const QChar next = at + 1 < _html.size() ? _html[at + 1] : QChar();
+        if (next == u'!' && _html.mid(at + 2).startsWith(u"--")) {
             const qsizetype end = _html.indexOf(u"-->", at + 4);
             return end < 0 ? _html.size() : end + 3;
         }
-        const bool closing = rest.startsWith(u"</");
-        const qsizetype nameStart = at + (closing ? 2 : 1);
-        if (rest.startsWith(u"<!") || rest.startsWith(u"<?")) {
+        if (next == u'!' || next == u'?') {
             const qsizetype end = _html.indexOf(u'>', at);
             return end < 0 ? _html.size() : end + 1;
         }
+        const bool closing = next == u'/';
+        const qsizetype nameStart = at + (closing ? 2 : 1);
         if (nameStart >= _html.size() || !isAsciiLetter(_html[nameStart])) {
             text(u"&lt;");
             return at + 1;
@@ -142,123 +168,320 @@ private:
         while (nameEnd < _html.size() && (_html[nameEnd].isLetterOrNumber() || _html[nameEnd] == u'-')) {
             ++nameEnd;
         }
-        const QString name = _html.mid(nameStart, nameEnd - nameStart).toString().toLower();
+        const QStringView name = _html.mid(nameStart, nameEnd - nameStart);
+        const PageTag tag = pageTagNamed(name);
         const qsizetype end = tagEnd(_html, nameEnd);
         const qsizetype after = std::min(end + 1, _html.size());
         if (closing) {
-            endTag(name);
+            endTag(tag, name);
             return after;
         }
-        const QStringView tag = _html.mid(at, after - at);
-        if (name == u"script") {
-            return tag.endsWith(u"/>") ? after : rawTextEnd(name, after, true);
+        const QStringView attributes = _html.mid(nameEnd, end - nameEnd);
+        if (tag == PageTag::Script || tag == PageTag::Title) {
+            return attributes.endsWith(u'/') ? after : rawText(name, after).second;
         }
-        startTag(name, tag);
-        if (name == u"style" || name == u"title") {
-            return rawTextEnd(name, after, false);
+        const bool whole = end < _html.size() && end - at <= BoundedPage::kMaximumTagCharacters;
+        startTag(tag, name, whole ? attributes : QStringView());
+        if (tag == PageTag::Style) {
+            // Its end tag is read as any other.
+            const qsizetype contentEnd = rawText(name, after).first;
+            sheet(_html.mid(after, contentEnd - after));
+            return contentEnd;
         }
         return after;
     }
 
-    // The text of a style or script element runs to its end tag, markup or not; a script's goes.
-    qsizetype rawTextEnd(const QString& name, qsizetype from, bool dropped) {
-        qsizetype end = _html.indexOf(QString(u"</" + name), from, Qt::CaseInsensitive);
-        if (end < 0) {
-            end = _html.size();
-        }
-        if (dropped) {
-            const qsizetype close = _html.indexOf(u'>', end);
-            return close < 0 ? _html.size() : close + 1;
-        }
-        const QStringView content = _html.mid(from, end - from);
-        if (!_open.isEmpty() && _open.last().kept &&
-            _textCharacters + content.size() <= BoundedPage::kMaximumTextCharacters) {
-            _out += content;
-            _textCharacters += content.size();
-        }
-        return end;
-    }
-
-    void text(QStringView text) {
-        for (qsizetype i = 0; i < text.size();) {
-            if (_textCharacters >= BoundedPage::kMaximumTextCharacters) {
-                _full = true;
-                return;
+    // The text of a style, script or title element runs to its end tag, markup or not: where the
+    // text ends and where its end tag does.
+    [[nodiscard]] std::pair<qsizetype, qsizetype> rawText(QStringView name, qsizetype from) const {
+        for (qsizetype at = from;;) {
+            const qsizetype end = _html.indexOf(u"</", at);
+            if (end < 0) {
+                return {_html.size(), _html.size()};
             }
-            const QChar c = text[i];
-            qsizetype length = 1;
-            if (c == u'&') {
-                length = referenceLength(text.mid(i));
-            } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-                length = 2;
+            if (_html.mid(end + 2).startsWith(name, Qt::CaseInsensitive)) {
+                const qsizetype close = _html.indexOf(u'>', end);
+                return {end, close < 0 ? _html.size() : close + 1};
             }
-            if (breaksLine(c)) {
-                _word = 0;
-            } else if (++_word > BoundedPage::kWordCharacters) {
-                _out += QChar(0x200B);
-                _word = 1;
-            }
-            _out += text.mid(i, length);
-            ++_textCharacters;
-            i += length;
+            at = end + 2;
         }
     }
 
-    void startTag(const QString& name, QStringView tag) {
-        if (name == u"link" || name == u"base") {
+    void sheet(QStringView css) {
+        if (_open.empty() || !_open.back().kept || _open.back().id != int(PageTag::Style)) {
             return;
         }
-        if (endsParagraph(name)) {
-            closeOpen({u"p"}, {u"table", u"td", u"th", u"caption", u"button"});
-        }
-        if (name == u"li") {
-            closeOpen({u"li"}, {u"ul", u"ol", u"menu", u"dir", u"table", u"td", u"th"});
-        } else if (name == u"dt" || name == u"dd") {
-            closeOpen({u"dt", u"dd"}, {u"dl", u"table", u"td", u"th"});
-        } else if (name == u"td" || name == u"th") {
-            closeOpen({u"td", u"th"}, {u"tr", u"table"});
-        } else if (name == u"tr") {
-            closeOpen({u"tr"}, {u"table", u"thead", u"tbody", u"tfoot"});
-        } else if (name == u"thead" || name == u"tbody" || name == u"tfoot") {
-            closeOpen({u"thead", u"tbody", u"tfoot"}, {u"table"});
-        }
+        VerticalRoom room;
+        _out += PageStyles::sheet(css, &room);
+        // The layout styles with a sheet what comes after it.
+        const double box = std::max(_sheets.box, room.box);
+        _sheets = room.within(_sheets);
+        _sheets.box = box;
+    }
 
-        const Kind kind = kindOf(name);
-        const bool kept = keeps(kind);
+    [[nodiscard]] const VerticalRoom& room() const { return _details.empty() ? _root : _details.back().room; }
+    // The line of text here, with what the page's style sheets may ask of it.
+    [[nodiscard]] double line() const { return room().within(_sheets).line(); }
+
+    // How much a character in a kept table costs the table's layout: twice as much in each table
+    // nested deeper, where the tables around lay it out again.
+    [[nodiscard]] qint64 textWeight() const { return _keptTables == 0 ? 0 : qint64(1) << (_keptTables - 1); }
+    // A cell costs four times as much in each table nested deeper: the narrower its room, the more
+    // often its content is laid out again to fit the columns around it.
+    [[nodiscard]] qint64 cellWeight() const {
+        return _keptTables == 0 ? 0 : qint64(1) << (2 * (_keptTables - 1));
+    }
+
+    // Copies text, a run at a time, giving a long run break opportunities, dropping marks past the
+    // bound and counting what it asks of the layout.
+    void text(QStringView text) {
+        const double line = this->line();
+        qsizetype copied = 0;
+        qsizetype i = 0;
+        const auto copyTo = [&](qsizetype end) {
+            _out += text.mid(copied, end - copied);
+            copied = end;
+        };
+        while (i < text.size() && !_full) {
+            if (_keptTables > 0 && _tableWork > BoundedPage::kMaximumTableWork) {
+                copyTo(i);
+                leaveTable();
+            }
+            // What the text may still take: characters, lines, and the work of the table it is in.
+            const qint64 weight = textWeight();
+            const qsizetype characters = BoundedPage::kMaximumTextCharacters - _textCharacters;
+            const qint64 lines = qint64((BoundedPage::kMaximumHeight - _height) / line);
+            const qint64 work = weight == 0 ? std::numeric_limits<qint64>::max()
+                                            : (BoundedPage::kMaximumTableWork - _tableWork) / weight + 1;
+            qsizetype taken = 0;
+            qint64 linesTaken = 0;
+            while (i < text.size()) {
+                if (taken >= characters || linesTaken >= lines) {
+                    _full = true;
+                    break;
+                }
+                if (taken >= work) {
+                    break;
+                }
+                const QChar c = text[i];
+                char32_t code = c.unicode();
+                qsizetype length = 1;
+                if (c == u'&') {
+                    length = referenceLength(text.mid(i));
+                    code = length > 1 ? referencedCode(text.mid(i, length)) : code;
+                } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                    length = 2;
+                    code = QChar::surrogateToUcs4(c, text[i + 1]);
+                }
+                if (mayBeMark(code) && QChar::isMark(code)) {
+                    if (++_marks > BoundedPage::kMaximumMarks) {
+                        copyTo(i);
+                        copied = i + length;
+                        i += length;
+                        continue;
+                    }
+                } else {
+                    _marks = 0;
+                    if (breaksLine(code)) {
+                        _word = 0;
+                    } else if (++_word > BoundedPage::kWordCharacters) {
+                        copyTo(i);
+                        _out += QChar(kBreakOpportunity);
+                        _word = 1;
+                    }
+                }
+                // A run of spaces takes a line at most, a line end one more.
+                const bool space = isSpace(code);
+                linesTaken += !space || code == u'\n' || !_afterSpace ? 1 : 0;
+                _afterSpace = space;
+                _lineStarted = _lineStarted || !space;
+                ++taken;
+                i += length;
+            }
+            _textCharacters += taken;
+            _height += double(linesTaken) * line;
+            _tableWork += taken * weight;
+            _pageTableWork += taken * weight;
+        }
+        copyTo(std::min(i, text.size()));
+    }
+
+    // A separator of its own, for the cells and rows of a table left out.
+    void separate(QStringView separator) {
+        if (_lineStarted) {
+            _out += separator;
+            _lineStarted = false;
+            _height += line();
+            _tableWork += textWeight();
+            _pageTableWork += textWeight();
+        }
+    }
+
+    [[nodiscard]] int idOf(PageTag tag, QStringView name, bool adding) {
+        if (tag != PageTag::Unknown) {
+            return int(tag);
+        }
+        for (qsizetype i = 0; i < _unknownNames.size(); ++i) {
+            if (_unknownNames.at(i).compare(name, Qt::CaseInsensitive) == 0) {
+                return int(PageTag::Count) + int(i);
+            }
+        }
+        if (!adding || _unknownNames.size() >= kMaximumUnknownNames || name.size() > 32) {
+            return -1;
+        }
+        _unknownNames.append(name);
+        return int(PageTag::Count) + int(_unknownNames.size() - 1);
+    }
+
+    [[nodiscard]] int innermost(std::initializer_list<PageTag> tags) const {
+        int found = -1;
+        for (const PageTag tag : tags) {
+            found = std::max(found, _last[std::size_t(tag)]);
+        }
+        return found;
+    }
+
+    [[nodiscard]] const Open* innermostTable() const {
+        const int table = _last[std::size_t(PageTag::Table)];
+        return table < 0 ? nullptr : &_open[std::size_t(table)];
+    }
+
+    // The detail of the innermost table, while it is kept.
+    [[nodiscard]] Detail* keptTable() {
+        const Open* table = innermostTable();
+        return table == nullptr || !table->kept ? nullptr : &_details[std::size_t(table->detail)];
+    }
+
+    void startTag(PageTag tag, QStringView name, QStringView attributes) {
+        const PageTagInfo& info = pageTagInfo(tag);
+        const int id = idOf(tag, name, true);
+        if (info.isDropped || id < 0) {
+            return;
+        }
+        closeImplied(tag, info);
+        if (const Detail* table = keptTable();
+            info.kind == Kind::Cell && table != nullptr && table->rowCells >= BoundedPage::kMaximumRowCells) {
+            leaveTable();
+        }
+        if (info.isBlock || tag == PageTag::Br || tag == PageTag::Img) {
+            _word = 0;
+            _marks = 0;
+        }
+        const bool kept = keeps(tag, info);
         if (kept && ++_elements > BoundedPage::kMaximumElements) {
             _full = true;
             return;
         }
-        if (kept) {
-            writeTag(name, tag);
+        Detail* table = keptTable();
+        if (tag == PageTag::Tr && table != nullptr) {
+            table->rowCells = 0;
         }
-        if (isVoid(name)) {
+        if (info.kind == Kind::Cell && table != nullptr) {
+            ++table->rowCells;
+        }
+        // A row of a table left out becomes a block of its own, where the nesting allows.
+        const bool rowAsBlock = !kept && tag == PageTag::Tr && _keptDepth < BoundedPage::kMaximumDepth &&
+                                _elements < BoundedPage::kMaximumElements;
+        if (rowAsBlock) {
+            ++_elements;
+            _out += u"<div>";
+            _height += kBlockBox;
+            _lineStarted = false;
+        } else if (!kept) {
+            separateLeftOut(tag, info);
+        }
+        VerticalRoom room = this->room();
+        PageStartTag start;
+        if (kept) {
+            start = PageAttributes::startTag(tag, name, attributes);
+            _out += start.text;
+            room = start.room.within(room);
+            _height += start.room.box + _sheets.box + (info.isBlock ? kBlockBox : 0) +
+                       (info.kind == Kind::Cell && table != nullptr ? table->cellBox : 0);
+            if (tag == PageTag::Br) {
+                _height += room.within(_sheets).line();
+            }
+            if (info.kind == Kind::Cell) {
+                _tableWork += BoundedPage::kCellWork * cellWeight() * start.cells;
+                _pageTableWork += BoundedPage::kCellWork * cellWeight() * start.cells;
+            }
+            if (info.isBlock || tag == PageTag::Br) {
+                _lineStarted = false;
+            }
+        }
+        if (info.isVoid) {
+            _full = _height > BoundedPage::kMaximumHeight;
             return;
         }
-        _open.append({name, kind, kept});
-        if (kept) {
-            ++_keptDepth;
-            _keptTables += kind == Kind::Table ? 1 : 0;
-            _keptLists += kind == Kind::List ? 1 : 0;
+        push({id, name, info.kind, kept || rowAsBlock, info.isBlock, rowAsBlock},
+             kept || rowAsBlock ? std::optional<Detail>({room, start.cellBox}) : std::nullopt);
+        _full = _height > BoundedPage::kMaximumHeight;
+        if (_tableWork > BoundedPage::kMaximumTableWork ||
+            _pageTableWork > BoundedPage::kMaximumPageTableWork) {
+            leaveTable();
         }
     }
 
-    [[nodiscard]] bool keeps(Kind kind) const {
-        if (_keptDepth >= BoundedPage::kMaximumDepth) {
+    // Start tags that end open elements, as in a browser.
+    void closeImplied(PageTag tag, const PageTagInfo& info) {
+        if (info.endsParagraph) {
+            closeOpen({PageTag::P}, {PageTag::Table, PageTag::Td, PageTag::Th, PageTag::Caption});
+        }
+        switch (tag) {
+        case PageTag::Li:
+            closeOpen({PageTag::Li}, {PageTag::Ul, PageTag::Ol, PageTag::Menu, PageTag::Dir, PageTag::Table,
+                                      PageTag::Td, PageTag::Th});
+            break;
+        case PageTag::Dt:
+        case PageTag::Dd:
+            closeOpen({PageTag::Dt, PageTag::Dd}, {PageTag::Dl, PageTag::Table, PageTag::Td, PageTag::Th});
+            break;
+        case PageTag::Td:
+        case PageTag::Th:
+            closeOpen({PageTag::Td, PageTag::Th}, {PageTag::Tr, PageTag::Table});
+            break;
+        case PageTag::Tr:
+            closeOpen({PageTag::Tr}, {PageTag::Table, PageTag::Thead, PageTag::Tbody, PageTag::Tfoot});
+            break;
+        case PageTag::Thead:
+        case PageTag::Tbody:
+        case PageTag::Tfoot:
+            closeOpen({PageTag::Thead, PageTag::Tbody, PageTag::Tfoot}, {PageTag::Table});
+            break;
+        default:
+            break;
+        }
+    }
+
+    // What a table left out keeps of its shape: a line per row, a space between cells.
+    void separateLeftOut(PageTag tag, const PageTagInfo& info) {
+        if (tag == PageTag::Table || tag == PageTag::Tr) {
+            separate(u"<br>");
+        } else if (info.kind == Kind::Cell) {
+            separate(u" ");
+        }
+    }
+
+    [[nodiscard]] bool keeps(PageTag tag, const PageTagInfo& info) {
+        // Pictures, line breaks and rules hold nothing and nest nothing.
+        if (tag == PageTag::Br || tag == PageTag::Img || tag == PageTag::Hr) {
+            return true;
+        }
+        if (info.isVoid || _keptDepth >= BoundedPage::kMaximumDepth) {
             return false;
         }
-        switch (kind) {
+        switch (info.kind) {
         case Kind::Table:
-            return _keptTables < BoundedPage::kMaximumTableDepth;
-        case Kind::TablePart: {
-            const Open* table = nearest(Kind::Table);
-            return table != nullptr && table->kept;
-        }
+            return _keptTables < BoundedPage::kMaximumTableDepth && _leftTables == 0 &&
+                   _pageTableWork <= BoundedPage::kMaximumPageTableWork;
+        case Kind::TablePart:
+        case Kind::Cell:
+            return keptTable() != nullptr;
         case Kind::List:
             return _keptLists < BoundedPage::kMaximumListDepth;
         case Kind::ListItem: {
-            const Open* list = nearest(Kind::List);
-            return list == nullptr || list->kept;
+            const int list = innermost({PageTag::Ul, PageTag::Ol, PageTag::Dl, PageTag::Menu, PageTag::Dir});
+            return list < 0 || _open[std::size_t(list)].kept;
         }
         case Kind::Other:
             break;
@@ -266,89 +489,159 @@ private:
         return true;
     }
 
-    [[nodiscard]] const Open* nearest(Kind kind) const {
-        const auto found = std::find_if(_open.crbegin(), _open.crend(),
-                                        [kind](const Open& open) { return open.kind == kind; });
-        return found == _open.crend() ? nullptr : &*found;
-    }
-
-    // A tag too long to be a real page's keeps its name only; a non-void element written as closed
-    // ("<div/>") is opened, as a browser reads it, and closed where its content ends.
-    void writeTag(const QString& name, QStringView tag) {
-        if (tag.size() > BoundedPage::kMaximumTagCharacters || !tag.endsWith(u'>')) {
-            _out += u'<' + name + u'>';
-        } else if (!isVoid(name) && tag.endsWith(u"/>")) {
-            _out += tag.chopped(2);
-            _out += u'>';
-        } else {
-            _out += tag;
+    void push(Open open, const std::optional<Detail>& detail) {
+        if (!detail && !_open.empty()) {
+            Open& top = _open.back();
+            if (top.id == open.id && top.detail < 0) {
+                ++top.count;
+                return;
+            }
         }
+        const int index = int(_open.size());
+        open.previous = _last[std::size_t(open.id)];
+        if (detail) {
+            open.detail = int(_details.size());
+            _details.push_back(*detail);
+        }
+        _open.push_back(open);
+        _last[std::size_t(open.id)] = index;
+        if (!open.kept) {
+            return;
+        }
+        ++_keptDepth;
+        if (open.kind == Kind::Table && _keptTables++ == 0) {
+            _outermostTable = index;
+            _tableWork = 0;
+        }
+        _keptLists += open.kind == Kind::List ? 1 : 0;
     }
 
     // Ends the innermost open element of `names` unless one of `boundaries` is open inside it.
-    void closeOpen(std::initializer_list<QStringView> names, std::initializer_list<QStringView> boundaries) {
-        for (qsizetype i = _open.size() - 1; i >= 0; --i) {
-            const QString& open = _open[i].name;
-            if (std::find(names.begin(), names.end(), open) != names.end()) {
-                popTo(i);
-                return;
-            }
-            if (std::find(boundaries.begin(), boundaries.end(), open) != boundaries.end()) {
-                return;
-            }
+    void closeOpen(std::initializer_list<PageTag> names, std::initializer_list<PageTag> boundaries) {
+        const int open = innermost(names);
+        if (open >= 0 && open > innermost(boundaries)) {
+            close(open);
         }
     }
 
     // An end tag closes its element and what is open inside it, never across a table or a table cell
     // that is not its own.
-    void endTag(const QString& name) {
-        const Kind kind = kindOf(name);
-        for (qsizetype i = _open.size() - 1; i >= 0; --i) {
-            const Open& open = _open[i];
-            if (open.name == name) {
-                popTo(i);
-                return;
-            }
-            const bool cell = open.name == u"td" || open.name == u"th";
-            if (open.kind == Kind::Table || (cell && kind != Kind::TablePart)) {
-                return;
-            }
-        }
-    }
-
-    void popTo(qsizetype index) {
-        while (_open.size() > index) {
-            pop();
-        }
-    }
-
-    void pop() {
-        const Open open = _open.takeLast();
-        if (!open.kept) {
+    void endTag(PageTag tag, QStringView name) {
+        const int id = idOf(tag, name, false);
+        if (id < 0 || pageTagInfo(tag).isVoid) {
             return;
         }
-        _out += u"</" + open.name + u'>';
+        const int open = _last[std::size_t(id)];
+        const Kind kind = pageTagInfo(tag).kind;
+        const bool ofTable = kind == Kind::Table || kind == Kind::TablePart || kind == Kind::Cell;
+        const int boundary =
+            ofTable ? innermost({PageTag::Table}) : innermost({PageTag::Table, PageTag::Td, PageTag::Th});
+        if (open >= 0 && open >= boundary) {
+            close(open);
+        }
+    }
+
+    // Closes the innermost element of the entry at `index`, and what is open inside it.
+    void close(int index) {
+        while (int(_open.size()) - 1 > index) {
+            popEntry();
+        }
+        if (_open.back().count > 1) {
+            --_open.back().count;
+        } else {
+            popEntry();
+        }
+    }
+
+    void popEntry() {
+        const Open open = _open.back();
+        _open.pop_back();
+        _last[std::size_t(open.id)] = open.previous;
+        _leftTables -= open.left ? 1 : 0;
+        if (open.detail >= 0) {
+            _details.pop_back();
+        }
+        if (!open.kept) {
+            if (open.kind == Kind::Table) {
+                separate(u"<br>");
+            }
+            return;
+        }
+        writeEnd(open);
+        if (open.kind == Kind::Table && --_keptTables == 0) {
+            _outermostTable = -1;
+        }
+    }
+
+    void writeEnd(const Open& open) {
+        _out += u"</";
+        if (open.asBlock) {
+            _out += u"div";
+        } else {
+            _out += open.id < int(PageTag::Count) ? pageTagInfo(PageTag(open.id)).name : open.name;
+        }
+        _out += u'>';
         --_keptDepth;
-        _keptTables -= open.kind == Kind::Table ? 1 : 0;
         _keptLists -= open.kind == Kind::List ? 1 : 0;
+        if (open.isBlock) {
+            _lineStarted = false;
+            _word = 0;
+        }
+    }
+
+    // Once a table costs the layout too much, what is left of it runs on after it: the table and all
+    // that is open in it are closed, and left out from then on, tables in it too.
+    void leaveTable() {
+        if (_outermostTable < 0) {
+            return;
+        }
+        for (auto open = _open.rbegin(); open != _open.rend() - _outermostTable; ++open) {
+            if (open->kept) {
+                writeEnd(*open);
+                open->kept = false;
+            }
+        }
+        _open[std::size_t(_outermostTable)].left = true;
+        ++_leftTables;
+        _keptTables = 0;
+        _outermostTable = -1;
+        _tableWork = 0;
     }
 
     QStringView _html;
+    std::stop_token _stop;
+    VerticalRoom _sheets; // what the page's style sheets read so far may ask of an element
+    VerticalRoom _root;
     QString _out;
-    QList<Open> _open;
+    std::vector<Open> _open;
+    std::vector<Detail> _details; // of the entries that have one, in their order
+    std::vector<int> _last;       // per element name: the innermost open one, or -1
+    QList<QStringView> _unknownNames;
     int _keptDepth = 0;
     int _keptTables = 0;
     int _keptLists = 0;
+    int _outermostTable = -1;
+    int _leftTables = 0; // tables open whose rest runs on after them: no table in them is kept
     int _elements = 0;
-    int _word = 0; // characters since the last break opportunity
+    int _word = 0;  // characters since the last break opportunity
+    int _marks = 0; // marks since the last character that is none
     qsizetype _textCharacters = 0;
+    qint64 _tableWork = 0; // of the outermost table kept
+    qint64 _pageTableWork = 0;
+    double _height = 0;
+    bool _afterSpace = false;
+    bool _lineStarted = false;
     bool _full = false;
 };
 
 } // namespace
 
 QString BoundedPage::from(const QString& html) {
-    return Bounder(html).run();
+    return from(html, std::stop_token()).value_or(QString());
+}
+
+std::optional<QString> BoundedPage::from(QStringView html, const std::stop_token& stop) {
+    return Bounder(html, stop).run();
 }
 
 } // namespace ui

@@ -2,27 +2,54 @@
 
 #include <QString>
 #include <QStringView>
+#include <optional>
+#include <stop_token>
 
 namespace ui {
 
 // What of a page's HTML the text layout is given. Qt's layout recurses with the nesting of tables,
-// lists and blocks and scans a word to its end for every line it wraps, so a page written to crash or
-// stall it would: tags nested deeper than a real page needs are left out (their content stays),
-// a long word gets a break opportunity every few characters, and past a bound of text and elements
-// the rest of the page is not shown. Scripts, comments and links to other documents go; every element
-// kept is closed, so the nesting the layout sees is the one counted here.
+// lists and blocks, lays a table out as a whole and again for every table around it, scans a word
+// to its end for every line it wraps, and cannot place anything past some 8.4 million points, so a
+// page written to crash or stall it would. Before Qt sees the page:
+// - tags nested deeper than a real page needs are left out (their content stays, and so do pictures,
+//   line breaks, and the separation of the cells of a table left out);
+// - a table keeps a bounded number of cells per row, and what laying it out costs (its cells and
+//   text, counted the more the deeper they are nested) is bounded; past that the rest of the table
+//   runs on after it, a line per row;
+// - styles and attributes keep what a product page needs, their values within the page's width;
+// - a run of characters longer than a line gets a break opportunity every so many characters, and a
+//   character keeps a bounded number of marks;
+// - past a bound of text, elements and height the rest of the page is not shown.
+// Scripts, comments and links to other documents go; every element kept is closed, so the nesting the
+// layout sees is the one counted here. The pass is linear in the page's length.
 class BoundedPage {
 public:
     static constexpr int kMaximumTableDepth = 4;
     static constexpr int kMaximumListDepth = 4;
     static constexpr int kMaximumDepth = 24;
-    // Characters of a word between two break opportunities, fewer than a line of the narrowest page holds.
-    static constexpr int kWordCharacters = 24;
+    // Characters of a run without a break opportunity before it gets one: more than a line of the
+    // page holds at its usual sizes, so that a run a line can hold is never broken.
+    static constexpr int kWordCharacters = 100;
+    // Marks a character carries at most: more than any script stacks.
+    static constexpr int kMaximumMarks = 16;
     static constexpr qsizetype kMaximumTextCharacters = 100'000;
     static constexpr int kMaximumElements = 50'000;
     static constexpr qsizetype kMaximumTagCharacters = 4096;
+    // Cells of a row; past them the rest of the table runs on after it.
+    static constexpr int kMaximumRowCells = 64;
+    // What laying a table out costs, counted in characters of its text; a cell counts as kCellWork.
+    // What a nested table holds costs more for each table around it: its text twice as much, its
+    // cells four times. One table is laid out at once: its bound keeps that within a few frames.
+    static constexpr int kCellWork = 32;
+    static constexpr qint64 kMaximumTableWork = 40'000;
+    static constexpr qint64 kMaximumPageTableWork = 400'000;
+    // The height the page may ask for, in points, reckoned at the most its text, styles and
+    // attributes can take; half of what the layout can place.
+    static constexpr double kMaximumHeight = 4'000'000;
 
     [[nodiscard]] static QString from(const QString& html);
+    // As from(), or nothing once `stop` is requested: a page that a newer one replaced stops early.
+    [[nodiscard]] static std::optional<QString> from(QStringView html, const std::stop_token& stop);
 };
 
 } // namespace ui

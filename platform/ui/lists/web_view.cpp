@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
+#include <QMimeData>
 #include <QPointer>
 #include <QStringDecoder>
 #include <QTextBlock>
@@ -21,6 +22,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stop_token>
 
 namespace ui {
 
@@ -197,17 +200,26 @@ protected:
 };
 
 // Decoding, parsing and adjusting a long page takes milliseconds: it is done off the main thread,
-// on a document the browser takes over once it is built.
-std::unique_ptr<QTextDocument> buildPage(const QByteArray& body, const QUrl& base, const QFont& font) {
+// on a document the browser takes over once it is built. A page that a newer one replaced is left
+// where it is: none when `stop` is requested.
+std::unique_ptr<QTextDocument> buildPage(const QByteArray& body, const QUrl& base, const QFont& font,
+                                         const std::stop_token& stop) {
     QStringDecoder decoder = QStringDecoder::decoderForHtml(body);
     const QString html = decoder.isValid() ? decoder.decode(body) : QString::fromUtf8(body);
+    const std::optional<QString> bounded = BoundedPage::from(html, stop);
+    if (!bounded) {
+        return nullptr;
+    }
     auto document = std::make_unique<PageDocument>();
     document->setUndoRedoEnabled(false);
     // A zero page size holds the layout back until the browser sets its width.
     document->setPageSize({0, 0});
     document->setDefaultFont(font);
     document->setBaseUrl(base);
-    document->setHtml(BoundedPage::from(html));
+    document->setHtml(*bounded);
+    if (stop.stop_requested()) {
+        return nullptr;
+    }
     // One copy of the raw text serves both: sparing shaping changes formats only, and lines are fitted
     // from the last block up.
     const QString text = document->toRawText();
@@ -269,7 +281,6 @@ public:
     }
 
     [[nodiscard]] bool isLaidOut() const { return _laidOutTo >= document()->characterCount(); }
-
     // The view's new size: a new width lays the page out again, at once unless it is being laid out
     // in slices, which then start over.
     void followResize() {
@@ -294,6 +305,17 @@ public:
         _laidOutTo = 0;
         followWidth();
         _slices.start();
+    }
+
+protected:
+    // The break opportunities a long run of the page was given are no part of its text.
+    QMimeData* createMimeDataFromSelection() const override {
+        QMimeData* data = QTextBrowser::createMimeDataFromSelection();
+        data->setText(data->text().remove(QChar(0x200B)));
+        if (data->hasHtml()) {
+            data->setHtml(data->html().remove(QChar(0x200B)));
+        }
+        return data;
     }
 
 private:
@@ -347,9 +369,12 @@ WebView::WebView(const QRectF& frame)
     connect(_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) { linkTapped(link); });
 }
 
-WebView::~WebView() = default;
+WebView::~WebView() {
+    _building.request_stop();
+}
 
 void WebView::loadRequest(const QUrl& url) {
+    _building.request_stop();
     const quint64 load = ++_load;
     _url = url;
     _loading = true;
@@ -376,22 +401,24 @@ void WebView::loadRequest(const QUrl& url) {
 }
 
 void WebView::pageArrived(const QByteArray& body) {
+    _building = std::stop_source();
     const QPointer<WebView> self(this);
-    pageBuilder().start([self, load = _load, body, base = _url, font = _browser->font()] {
-        std::unique_ptr<QTextDocument> page = buildPage(body, base, font);
-        QCoreApplication* app = QCoreApplication::instance();
-        if (app == nullptr) {
-            return;
-        }
-        page->moveToThread(app->thread());
-        // A page nobody takes is deleted with the call, on the main thread.
-        auto built = std::make_shared<std::unique_ptr<QTextDocument>>(std::move(page));
-        foundation::dispatchMain([self, load, built] {
-            if (self && self->_load == load) {
-                self->showPage(std::move(*built));
+    pageBuilder().start(
+        [self, load = _load, body, base = _url, font = _browser->font(), stop = _building.get_token()] {
+            std::unique_ptr<QTextDocument> page = buildPage(body, base, font, stop);
+            QCoreApplication* app = QCoreApplication::instance();
+            if (page == nullptr || app == nullptr) {
+                return;
             }
+            page->moveToThread(app->thread());
+            // A page nobody takes is deleted with the call, on the main thread.
+            auto built = std::make_shared<std::unique_ptr<QTextDocument>>(std::move(page));
+            foundation::dispatchMain([self, load, built] {
+                if (self && self->_load == load) {
+                    self->showPage(std::move(*built));
+                }
+            });
         });
-    });
 }
 
 void WebView::showPage(std::unique_ptr<QTextDocument> page) {

@@ -6,6 +6,7 @@
 
 #include <QUrl>
 #include <memory>
+#include <stop_token>
 
 class QTextDocument;
 
@@ -69,7 +70,8 @@ private:
     WeakDelegate<WebViewDelegate> _delegate;
     PageBrowser* _browser;
     QUrl _url;
-    quint64 _load = 0; // the current load; replies of earlier ones are dropped
+    quint64 _load = 0;          // the current load; replies of earlier ones are dropped
+    std::stop_source _building; // the build of the current load's page
     bool _loading = false;
     bool _showsScrollIndicators = true;
 };

@@ -1,6 +1,7 @@
 // Pages a service (or whoever stands between it and the app) may send to crash, freeze or make the web
-// view read the user's disk. Each opens with the main thread never away long, in bounded memory, and
-// without a local file being opened.
+// view read the user's disk: pictures and stylesheets from local files, nesting, long words, styles
+// and their values, table sizes, tags left open. Each opens as the goods detail opens it, with the
+// main thread never away long, in bounded memory, and without a local file being opened.
 
 #include "platform/foundation/settings.h"
 #include "platform/net/images/image_loader.h"
@@ -35,6 +36,7 @@ using teststub::StubServer;
 namespace {
 
 constexpr int kViewWidth = 320;
+constexpr int kScreenHeight = 568;
 
 // Local files a page may name: a red picture, a stylesheet that would colour the text red, and a FIFO
 // whose opening for reading a watcher notices (and lets go of, so that the reader does not block).
@@ -116,6 +118,15 @@ QByteArray nested(const QByteArray& open, const QByteArray& close, int levels, c
     return repeated(open, levels) + inner + repeated(close, levels);
 }
 
+// A table of `size` x `size` cells, each holding such a table, `depth` tables deep.
+QByteArray nestedTables(int size, int depth, const QByteArray& inner) {
+    if (depth == 0) {
+        return inner;
+    }
+    const QByteArray cell = "<td>" + nestedTables(size, depth - 1, inner) + "</td>";
+    return "<table>" + repeated("<tr>" + repeated(cell, size) + "</tr>", size) + "</table>";
+}
+
 QByteArray paragraphs(int count) {
     QByteArray all;
     for (int i = 0; i < count; ++i) {
@@ -130,8 +141,9 @@ struct Opened {
     const LocalFiles* files;
     const WebViewLoads* loads;
     [[nodiscard]] QTextDocument* document() const { return web->findChild<QTextBrowser*>()->document(); }
+    // Red on the first screen of the page.
     [[nodiscard]] int redPixels() const {
-        const QImage shot = web->grab().toImage();
+        const QImage shot = web->grab(QRect(0, 0, kViewWidth, kScreenHeight)).toImage();
         int red = 0;
         for (int y = 0; y < shot.height(); ++y) {
             for (int x = 0; x < shot.width(); ++x) {
@@ -292,6 +304,66 @@ const HostilePage kHostilePages[] = {
              EXPECT_LT(opened.web->contentHeight(), 10 * kViewWidth);
              EXPECT_GT(opened.redPixels(), 100 * 100);
          }},
+    {.name = "line_height_of_100000px_in_200_paragraphs",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return "<p>top</p>" + repeated("<p style=\"line-height:100000px\">ab cd</p>", 200);
+     },
+     .check = [](const Opened& opened) { showsText(opened, "top"); }},
+    {.name = "font_size_of_2000px_in_2000_paragraphs",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return repeated("<p style=\"font-size:2000px\">ab cd</p>", 2000);
+     }},
+    {.name = "font_sizes_line_heights_and_margins_from_a_style_sheet_and_font_tags",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return "<style>p { font-size: 3000px; line-height: 90000px; margin: 90000px 0; padding: 90000px } "
+                ".big { font: bold 9000pt serif }</style>" +
+                repeated("<p><font size=\"+99\">ab</font> <span class=\"big\">cd</span></p>", 500);
+     }},
+    {.name = "margins_paddings_indents_spacings_and_widths_of_100000px",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return repeated("<div style=\"margin:100000px;padding:100000px;border:100000px solid red\"><p "
+                         "style=\"text-indent:100000px;letter-spacing:100000px;word-spacing:100000px;"
+                         "width:100000px\">ab cd ef</p></div>",
+                         500);
+     }},
+    {.name = "values_within_a_few_hundred_points_in_20000_paragraphs",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return repeated(
+             "<p style=\"font-size:300px;line-height:300px;margin:300px 0;padding:300px 0\">a b</p>", 20000);
+     }},
+    {.name = "table_spacings_paddings_borders_and_spans_of_100000",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return repeated(
+             "<table border=\"100000\" cellspacing=\"100000\" cellpadding=\"100000\" width=\"100000\" "
+             "height=\"100000\"><tr><td width=\"100000\" rowspan=\"100000\" "
+             "colspan=\"100000\">甲</td><td>乙</td></tr></table>",
+             50);
+     }},
+    {.name = "tables_of_4_by_4_cells_nested_4_deep",
+     .body = [](const LocalFiles&) -> QByteArray { return nestedTables(4, 4, "甲"); }},
+    {.name = "tables_of_6_by_6_cells_nested_3_deep",
+     .body = [](const LocalFiles&) -> QByteArray { return nestedTables(6, 3, "甲"); }},
+    {.name = "a_row_of_50000_cells",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return "<table><tr>" + repeated("<td>a</td>", 50000) + "</tr></table>";
+     }},
+    {.name = "a_grid_of_200_by_200_cells",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return "<table>" + repeated("<tr>" + repeated("<td>a</td>", 200) + "</tr>", 200) + "</table>";
+     }},
+    {.name = "300000_div_tags_left_open",
+     .body = [](const LocalFiles&) -> QByteArray { return "<p>开头</p>" + repeated("<div>", 300'000); },
+     .check = [](const Opened& opened) { showsText(opened, "开头"); }},
+    {.name = "20000_span_tags_left_open_and_a_million_b_end_tags",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return "<p>开头</p>" + repeated("<span>", 20'000) + repeated("</b>", 1'000'000) + "结尾";
+     },
+     .check = [](const Opened& opened) { showsText(opened, "结尾"); }},
+    {.name = "100000_combining_marks_on_a_letter",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return "<p>开头</p><p>a" + repeated("\xCC\x81", 100'000) + "</p>";
+     },
+     .check = [](const Opened& opened) { showsText(opened, "开头"); }},
 };
 
 void PrintTo(const HostilePage& page, std::ostream* out) {
@@ -327,6 +399,12 @@ TEST_P(HostilePageTest, OpensQuicklyInBoundedMemoryWithoutReadingLocalFiles) {
         hostile.whileLoading(opened);
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return loads.finished + loads.failed > 0; }, 60'000));
+    // As the goods detail does once the page is in: the view takes the page's height, and the first
+    // screen of it is drawn.
+    web.setFrame({0, 0, double(kViewWidth), web.contentHeight()});
+    QImage screen(kViewWidth, kScreenHeight, QImage::Format_ARGB32_Premultiplied);
+    web.render(&screen, {}, QRegion(0, 0, kViewWidth, kScreenHeight));
+    QTest::qWait(20);
     const qint64 longestStall = stalls.longestMilliseconds();
     RecordProperty("longest_stall_ms", int(longestStall));
     std::printf("%s: longest stall %lld ms, peak %lld MB\n", hostile.name, longestStall, peakMegabytes());

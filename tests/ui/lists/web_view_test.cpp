@@ -7,6 +7,9 @@
 #include "tests/ui/lists/web_view_loads.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
@@ -296,6 +299,36 @@ TEST_F(WebViewTest, APageBuiltAfterItsViewHasGoneOrAnotherLoadHasStartedIsDroppe
     server.releaseHeld();
     ASSERT_TRUE(QTest::qWaitFor([&] { return loads.finished == 1; }));
     EXPECT_TRUE(web.plainText() == QStringLiteral("第二页"));
+}
+
+// A newer page does not wait for the one it replaced: the builder stops on that one, however long
+// it would take.
+TEST_F(WebViewTest, ANewerPageShowsWithoutWaitingForTheOneItReplaced) {
+    QByteArray tagsLeftOpen;
+    for (int i = 0; i < 1'500'000; ++i) {
+        tagsLeftOpen += "<div><span>";
+    }
+    server.setReply("/open-tags", page("<p>旧</p>" + tagsLeftOpen.left(7'000'000)));
+    server.setReply("/next", page("<p>新的页面</p>"));
+    web.loadRequest(QUrl(server.origin() + "/open-tags"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return net::requestsInFlight() == 0; }));
+    QElapsedTimer clock;
+    clock.start();
+    load("/next");
+    EXPECT_EQ(loads.finished, 1);
+    EXPECT_TRUE(web.plainText() == QStringLiteral("新的页面"));
+    EXPECT_LT(clock.elapsed(), 2000);
+}
+
+// The break opportunities the view gives a long run of the page are not the page's text: a copy
+// leaves them out.
+TEST_F(WebViewTest, ACopyOfThePageLeavesOutTheBreaksOfItsLongRuns) {
+    server.setReply("/long-run", page("<p>" + QByteArray(300, 'a') + "</p>"));
+    load("/long-run");
+    QTextBrowser* browser = web.findChild<QTextBrowser*>();
+    browser->selectAll();
+    browser->copy();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString(300, u'a'));
 }
 
 TEST_F(WebViewTest, AFailedLoadIsReportedAndKeepsThePage) {
