@@ -38,7 +38,8 @@ struct ImageLoadingTest : ::testing::Test {
     }
 
     StubServer server;
-    ImageView view;
+    // A picture is loaded at the view's size.
+    ImageView view{QRectF(0, 0, 4, 4)};
 };
 
 } // namespace
@@ -53,10 +54,12 @@ TEST_F(ImageLoadingTest, AReusedViewEndsWithItsLastUrlsImage) {
     ASSERT_TRUE(settled());
     EXPECT_EQ(shown(view), QColor(Qt::green));
 
-    // Loaded before: shown at once from memory, with no load left behind to run or clean up (a reused
-    // list cell pays for nothing else).
+    // The replaced picture was not decoded for nobody: it comes from the disk, not the service.
     setImageWithURL(&view, url("/first.png"));
-    EXPECT_EQ(shown(view), QColor(Qt::red));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shown(view) == QColor(Qt::red); }));
+    EXPECT_EQ(server.requestsTo("/first.png").size(), 1);
+    // Shown before: from memory at once, with no load left behind to run or clean up (a reused list
+    // cell pays for nothing else).
     setImageWithURLPlaceholderImage(&view, url("/second.png"), filled(Qt::gray));
     EXPECT_EQ(shown(view), QColor(Qt::green));
     EXPECT_TRUE(view.children().isEmpty());
@@ -98,7 +101,7 @@ TEST_F(ImageLoadingTest, AReusedViewShowsNothingOfItsLastPicture) {
 
 TEST_F(ImageLoadingTest, ALoadOnAViewThatIsGoneIsDropped) {
     server.setReply("/late.png", imageReply(Qt::blue, 100));
-    auto* doomed = new ImageView;
+    auto* doomed = new ImageView(QRectF(0, 0, 4, 4));
     setImageWithURL(doomed, url("/late.png"));
     delete doomed;
     ASSERT_TRUE(server.waitForRequests(1));
