@@ -115,8 +115,7 @@ void setImageWithURLPlaceholderImage(ImageView* imageView, const QUrl& url, cons
             return;
         }
     }
-    // No placeholder clears the view: a reused cell shows nothing of its last row.
-    imageView->setImage(placeholder);
+    imageView->showPlaceholderImage(placeholder);
     if (net::isWebUrl(url)) {
         (new ImageLoadTask(imageView, url))->start();
     }

@@ -38,8 +38,8 @@ struct ImageLoadingTest : ::testing::Test {
     }
 
     StubServer server;
-    // A picture is loaded at the view's size.
-    ImageView view{QRectF(0, 0, 4, 4)};
+    // Made with a picture of its own, as the screens' views are; a picture is loaded at its size.
+    ImageView view{filled(Qt::blue)};
 };
 
 } // namespace
@@ -66,7 +66,8 @@ TEST_F(ImageLoadingTest, AReusedViewEndsWithItsLastUrlsImage) {
 }
 
 // A reused view shows nothing of its last picture: neither while the next one loads nor for good when
-// the next URL fails, answers no image or is empty. It shows the placeholder given, or nothing.
+// the next URL fails, answers no image or is empty. It shows the placeholder given, or the picture it
+// was made with.
 TEST_F(ImageLoadingTest, AReusedViewShowsNothingOfItsLastPicture) {
     server.setReply("/last.png", imageReply(Qt::red));
     StubReply html;
@@ -89,12 +90,13 @@ TEST_F(ImageLoadingTest, AReusedViewShowsNothingOfItsLastPicture) {
                 next = url(c.path);
             }
             setImageWithURLPlaceholderImage(&view, next, placeholder);
-            EXPECT_EQ(view.image().cacheKey(), placeholder.cacheKey());
+            const QColor expected = placeholder.isNull() ? QColor(Qt::blue) : QColor(Qt::gray);
+            EXPECT_EQ(shown(view), expected);
             if (c.path) {
                 ASSERT_TRUE(server.waitForRequests(requested + 1));
             }
             ASSERT_TRUE(settled());
-            EXPECT_EQ(view.image().cacheKey(), placeholder.cacheKey());
+            EXPECT_EQ(shown(view), expected);
         }
     }
 }
