@@ -1,3 +1,7 @@
-# Image loading: URL images with a memory and a disk cache, one request per URL.
-list(APPEND QUELLARY_SOURCES ${CMAKE_CURRENT_LIST_DIR}/images/image_loader.cpp)
+# Image loading: URL pictures decoded at the size they are drawn, with a memory cache bounded in
+# bytes and a disk cache, one request per URL.
+list(APPEND QUELLARY_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/images/image_loader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/images/picture_decoding.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/images/picture_fetcher.cpp)
 list(APPEND QUELLARY_LIBS Qt6::Gui Qt6::Network)

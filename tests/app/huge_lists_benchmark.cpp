@@ -2,10 +2,13 @@
 // under the client's 8 MB cap can hold, served by a local stub server: the merchant page with 48,543 gifts,
 // the home page with 100,000 banner pictures and 56,987 gifts, the goods detail with 85,476 carousel pictures
 // and 49,773 reviews, the goods detail with 100,000 purchase notes, the order list with 2,500,000 empty
-// orders. Each page is pushed over a plain root, its replies are waited for, the page is scrolled towards its
-// end with the wheel, and then the user goes back. Figures: the peak resident memory of the process while the
-// page was open, the time from the push until the page had taken its replies and drawn, and the time from
-// going back until the root showed again.
+// orders; and pages of tall pictures (300 x 20,000 pixels, 20 KB each on the wire): the goods detail with
+// 100 of them in its description, and the my-reviews screen with 200 pending and 200 written reviews, each
+// with a picture of its own. Each page is pushed over a plain root, its replies are waited for, the page is
+// scrolled towards its end with the wheel, and then the user goes back. Figures: the peak resident memory of
+// the process while the page was open and its resident memory once the root showed again, the longest the
+// main thread was away from its events, the time from the push until the page had taken its replies and
+// drawn, and the time from going back until the root showed again.
 //
 // Run one page per process so that the peak belongs to that page:
 //     huge_lists_benchmark --benchmark_filter=Merchant
@@ -23,12 +26,19 @@
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/lists/image_carousel.h"
 #include "platform/ui/lists/scroll_view.h"
+#include "platform/ui/lists/table_view.h"
+#include "platform/ui/lists/web_view.h"
+#include "reviews/appraise_container_view_controller.h"
+#include "reviews/whole_category_view_controller.h"
 #include "service/api_model.h"
 #include "tests/support/driver/driver.h"
+#include "tests/support/stall_meter.h"
 #include "tests/support/stub/stub_server.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -48,6 +58,9 @@ constexpr int kReviews = 49773;
 constexpr int kNotes = 100000;
 // 7.5 MB of the smallest orders a reply can hold: empty objects.
 constexpr int kOrders = 2500000;
+constexpr QSize kTallPicture(300, 20000);
+constexpr int kDescriptionPictures = 100;
+constexpr int kReviewsWithPictures = 200;
 
 double residentMegabytes() {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -207,6 +220,66 @@ void serveNotes(teststub::StubServer& server) {
                     {200, "<html><body><p>双人火锅套餐</p></body></html>", "text/html; charset=utf-8"});
 }
 
+// One tall picture, served at `count` addresses under `folder`: as many pictures to the app.
+void serveTallPictures(teststub::StubServer& server, const QString& folder, int count) {
+    QImage picture(kTallPicture, QImage::Format_RGB32);
+    picture.fill(QColor(230, 120, 40));
+    teststub::StubReply reply;
+    QBuffer buffer(&reply.body);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    reply.contentType = "image/png";
+    for (int index = 0; index < count; ++index) {
+        server.setReply(folder + QString::number(index) + ".png", reply);
+    }
+}
+
+void serveTallDescription(teststub::StubServer& server) {
+    server.setJsonReply(kApi + "/product/getProductInfo",
+                        R"({"status":10000,"msg":"ok","product_info":{"name":"双人火锅套餐","price":99,)"
+                        R"("business":{"buid":12,"shop_name":"蜀香阁火锅"}}})");
+    server.setJsonReply(kApi + "/comment/getBriefCommentByPid",
+                        R"({"status":10000,"msg":"ok","comment_list":[]})");
+    QByteArray page = "<html><body><p>双人火锅套餐</p>";
+    for (int index = 0; index < kDescriptionPictures; ++index) {
+        page += "<img src=\"/tall/" + QByteArray::number(index) + ".png\">";
+    }
+    server.setReply(kApi + "/product/getProductDetail/1001",
+                    {200, page + "</body></html>", "text/html; charset=utf-8"});
+    serveTallPictures(server, QStringLiteral("/tall/"), kDescriptionPictures);
+}
+
+void serveTallReviews(teststub::StubServer& server) {
+    const QByteArray origin = server.origin().toUtf8();
+    server.setJsonReply(
+        kApi + "/comment/getUncommentList",
+        checkedReply(R"({"status":10000,"msg":"ok","uncomment_list":)" +
+                     jsonArray(kReviewsWithPictures,
+                               [&](int index) -> QByteArray {
+                                   const QByteArray n = QByteArray::number(index);
+                                   return R"({"id":)" + n + R"(,"product_id":)" + n +
+                                          R"(,"pname":"待评商品)" + n +
+                                          R"(","price":9.9,"old_price":20,"created_at":1767139200,)"
+                                          R"("index_pic_url":")" +
+                                          origin + "/pending/" + n + R"(.png"})";
+                               }) +
+                     "}"));
+    server.setJsonReply(
+        kApi + "/comment/getCommentedList",
+        checkedReply(R"({"status":10000,"msg":"ok","comment_list":)" +
+                     jsonArray(kReviewsWithPictures,
+                               [&](int index) -> QByteArray {
+                                   const QByteArray n = QByteArray::number(index);
+                                   return R"({"comment_id":)" + n + R"(,"pname":"已评商品)" + n +
+                                          R"(","updated_at":1767139200,"content":"味道不错，下次还来。",)"
+                                          R"("shop_name":"店铺","pic_urls":[")" +
+                                          origin + "/written/" + n + R"(.png"]})";
+                               }) +
+                     "}"));
+    serveTallPictures(server, QStringLiteral("/pending/"), kReviewsWithPictures);
+    serveTallPictures(server, QStringLiteral("/written/"), kReviewsWithPictures);
+}
+
 void serveOrders(teststub::StubServer& server) {
     server.setJsonReply(kApi + "/order/getAllOrder",
                         checkedReply(R"({"status":10000,"msg":"ok","all_order":)" +
@@ -223,18 +296,36 @@ int wheelToTheEnd(ui::ScrollView* page) {
     return turn;
 }
 
+ui::ViewControllerPtr goodsDetailPage() {
+    auto page = ui::ViewController::create<SnatchGoodsDetailViewController>();
+    page->setProductId(QStringLiteral("1001"));
+    return page;
+}
+
+ui::ScrollView* goodsDetailScrollView(ui::ViewController& page) {
+    return static_cast<SnatchGoodsDetailViewController&>(page).scrollView();
+}
+
+void signIn() {
+    APIModel model;
+    model.generateUserInfo();
+    model.saveUserInfoWithInfoDict({{"accessToken", "token-1"}, {"userIsLogin", true}});
+}
+
 void openAndGoBack(benchmark::State& state, const char* name, const std::function<void()>& serve,
                    const std::function<ui::ViewControllerPtr()>& makePage,
                    const std::function<bool(ui::ViewController&)>& repliesTaken,
                    const std::function<ui::ScrollView*(ui::ViewController&)>& pageScrollView) {
     for (auto _ : state) {
         Watchdog watchdog(name);
-        const double before = residentMegabytes();
+        const StallMeter stalls;
         watchdog.step("serve");
         serve();
         auto root = ui::ViewController::create<ui::ViewController>();
         auto navigation = ui::ViewController::create<ui::NavigationController>(root);
         const auto window = driver::showWindow(navigation);
+        driver::settle();
+        const double before = residentMegabytes();
         ui::ViewControllerPtr page = makePage();
 
         watchdog.step("open");
@@ -271,8 +362,15 @@ void openAndGoBack(benchmark::State& state, const char* name, const std::functio
         }
         driver::settle();
         const double backMs = double(clock.nsecsElapsed()) / 1e6;
+        page.reset();
+        driver::settle();
+        const double after = residentMegabytes();
+        std::fprintf(stderr, "%s: %.0f MB resident before, %.0f MB after going back, longest stall %lld ms\n",
+                     name, before, after, static_cast<long long>(stalls.longestMilliseconds()));
 
         state.counters["resident_before_MB"] = before;
+        state.counters["resident_after_MB"] = after;
+        state.counters["longest_stall_ms"] = double(stalls.longestMilliseconds());
         state.counters["peak_resident_MB"] = watchdog.peakMegabytes();
         state.counters["open_ms"] = openMs;
         state.counters["wheel_ms"] = scrollMs;
@@ -319,20 +417,13 @@ void BM_GoodsDetailWith85476PicturesAnd49773Reviews(benchmark::State& state) {
     teststub::StubServer server;
     foundation::Settings::shared().setValue(QStringLiteral("service/api_host"), server.origin());
     openAndGoBack(
-        state, "goods detail", [&] { serveGoodsDetail(server); },
-        [] {
-            auto page = ui::ViewController::create<SnatchGoodsDetailViewController>();
-            page->setProductId(QStringLiteral("1001"));
-            return page;
-        },
+        state, "goods detail", [&] { serveGoodsDetail(server); }, goodsDetailPage,
         [](ui::ViewController& page) {
             auto& detail = static_cast<SnatchGoodsDetailViewController&>(page);
             return detail.carouselView()->numberOfItems() == kCarouselPictures &&
                    detail.appraiseView()->appraiseModel()->count() == kReviews;
         },
-        [](ui::ViewController& page) {
-            return static_cast<SnatchGoodsDetailViewController&>(page).scrollView();
-        });
+        goodsDetailScrollView);
 }
 BENCHMARK(BM_GoodsDetailWith85476PicturesAnd49773Reviews)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -340,27 +431,18 @@ void BM_GoodsDetailWith100000Notes(benchmark::State& state) {
     teststub::StubServer server;
     foundation::Settings::shared().setValue(QStringLiteral("service/api_host"), server.origin());
     openAndGoBack(
-        state, "goods detail notes", [&] { serveNotes(server); },
-        [] {
-            auto page = ui::ViewController::create<SnatchGoodsDetailViewController>();
-            page->setProductId(QStringLiteral("1001"));
-            return page;
-        },
+        state, "goods detail notes", [&] { serveNotes(server); }, goodsDetailPage,
         [](ui::ViewController& page) {
             return static_cast<SnatchGoodsDetailViewController&>(page).attentionView()->hasData();
         },
-        [](ui::ViewController& page) {
-            return static_cast<SnatchGoodsDetailViewController&>(page).scrollView();
-        });
+        goodsDetailScrollView);
 }
 BENCHMARK(BM_GoodsDetailWith100000Notes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_OrderListWith2500000EmptyOrders(benchmark::State& state) {
     teststub::StubServer server;
     foundation::Settings::shared().setValue(QStringLiteral("service/api_host"), server.origin());
-    APIModel model;
-    model.generateUserInfo();
-    model.saveUserInfoWithInfoDict({{"accessToken", "token-1"}, {"userIsLogin", true}});
+    signIn();
     openAndGoBack(
         state, "order list", [&] { serveOrders(server); },
         [] { return ui::ViewController::create<WholeBillViewController>(); },
@@ -370,5 +452,40 @@ void BM_OrderListWith2500000EmptyOrders(benchmark::State& state) {
         [](ui::ViewController& page) { return static_cast<WholeBillViewController&>(page).tableView(); });
 }
 BENCHMARK(BM_OrderListWith2500000EmptyOrders)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_GoodsDetailWith100TallPicturesInItsDescription(benchmark::State& state) {
+    teststub::StubServer server;
+    foundation::Settings::shared().setValue(QStringLiteral("service/api_host"), server.origin());
+    openAndGoBack(
+        state, "goods detail tall pictures", [&] { serveTallDescription(server); }, goodsDetailPage,
+        [](ui::ViewController& page) {
+            ui::WebView* description = static_cast<SnatchGoodsDetailViewController&>(page).webView();
+            return description->url().isValid() && !description->isLoading();
+        },
+        goodsDetailScrollView);
+}
+BENCHMARK(BM_GoodsDetailWith100TallPicturesInItsDescription)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_MyReviewsWith200TallPictures(benchmark::State& state) {
+    teststub::StubServer server;
+    foundation::Settings::shared().setValue(QStringLiteral("service/api_host"), server.origin());
+    signIn();
+    openAndGoBack(
+        state, "my reviews tall pictures", [&] { serveTallReviews(server); },
+        [] { return ui::ViewController::create<AppraiseContainerViewController>(); },
+        [](ui::ViewController& page) {
+            WholeCategoryViewController* whole =
+                static_cast<AppraiseContainerViewController&>(page).wholeCategoryViewController().get();
+            return whole->tableView()->numberOfSections() == 2 &&
+                   whole->tableView()->numberOfRowsInSection(0) > 0 &&
+                   whole->tableView()->numberOfRowsInSection(1) > 0;
+        },
+        [](ui::ViewController& page) {
+            return static_cast<AppraiseContainerViewController&>(page)
+                .wholeCategoryViewController()
+                ->tableView();
+        });
+}
+BENCHMARK(BM_MyReviewsWith200TallPictures)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -65,7 +65,7 @@ QByteArray productPage(const teststub::StubServer& server) {
         .toJson(QJsonDocument::Compact);
 }
 
-// The service's replies and every picture, loaded once into the image cache.
+// The service's replies and every picture, fetched once into the image cache on disk.
 struct Service {
     Service() {
         foundation::Settings::shared().setValue(QStringLiteral("service/api_host"), server.origin());
@@ -75,7 +75,7 @@ struct Service {
         for (int index = 0; index < kPictures; ++index) {
             server.setReply(QStringLiteral("/images/%1.png").arg(index),
                             {200, picturePng(index), "image/png"});
-            net::ImageLoader::shared().loadImage(QUrl(pictureUrl(server, index)), [](const QImage&) {});
+            net::ImageLoader::shared().loadImageSize(QUrl(pictureUrl(server, index)), [](const QSize&) {});
         }
         (void)driver::waitFor([] { return net::ImageLoader::shared().loadsInFlight() == 0; }, 30000);
     }

@@ -9,6 +9,7 @@
 #include "merchants/found_detail_view_controller.h"
 #include "platform/foundation/settings.h"
 #include "platform/kits/qr/qr_code_encoder.h"
+#include "platform/net/images/image_loader.h"
 #include "platform/ui/controls/image.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/navigation_controller.h"
@@ -19,9 +20,33 @@
 #include "widgets/orange_navigation_bar.h"
 
 #include <QFile>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The mean difference of the pictures' channels, 0 to 255, with `other` scaled to the size of `shown`;
+// pictures that differ only by how they were scaled stay below kSamePicture.
+constexpr double kSamePicture = 12;
+
+double difference(const QImage& shown, const QImage& other) {
+    if (shown.isNull()) {
+        return 255;
+    }
+    const QImage a = shown.convertToFormat(QImage::Format_RGB32);
+    const QImage b = other.scaled(a.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_RGB32);
+    double total = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            total +=
+                std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return total / (3.0 * a.width() * a.height());
+}
 
 // The home page as the first tab's root, against the demo service.
 class HomeEndToEnd : public ::testing::Test {
@@ -93,9 +118,19 @@ TEST_F(HomeEndToEnd, SectionsFillAndTheirTapsOpenTheirScreens) {
     EXPECT_EQ(page->homeSnatchGoodsView()->menuBarView()->detailLabel()->text(), "每天10点准时开抢");
     EXPECT_EQ(page->homeSnatchCouponView()->menuBarView()->detailLabel()->text(), "优惠券限时抢");
     EXPECT_EQ(page->numberOfItemsInCarousel(page->carouselView()), 3);
-    // The product pictures replace the tiles' placeholder.
-    const qint64 placeholder = ui::imageNamed(QStringLiteral("GiftImage")).cacheKey();
-    EXPECT_TRUE(driver::waitFor([&] { return firstGift->imageView()->image().cacheKey() != placeholder; }));
+    // The product's own picture, as the service serves it, replaces the tile's placeholder.
+    const QUrl pictureUrl(page->appIndexSixGiftModel()
+                              ->productListItemAtIndex(0)
+                              .value_or(QVariantMap())
+                              .value("index_pic_url")
+                              .toString());
+    QImage served;
+    net::ImageLoader::shared().loadImage(pictureUrl, {}, [&served](const QImage& image) { served = image; });
+    ASSERT_TRUE(driver::waitFor([&] { return !served.isNull(); }));
+    const QImage placeholder = ui::imageNamed(QStringLiteral("GiftImage")).toImage();
+    EXPECT_GT(difference(placeholder, served), kSamePicture);
+    EXPECT_TRUE(driver::waitFor(
+        [&] { return difference(firstGift->imageView()->image().toImage(), served) < kSamePicture; }));
     driver::settle();
     driver::saveScreenshot(window.get(), "home-e2e-top");
 

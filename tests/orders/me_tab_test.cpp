@@ -14,6 +14,7 @@
 #include "platform/kits/sharing/share_kit.h"
 #include "platform/net/images/image_loader.h"
 #include "platform/ui/controls/button.h"
+#include "platform/ui/controls/image.h"
 #include "platform/ui/controls/image_view.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/navigation_bar.h"
@@ -172,7 +173,7 @@ TEST_F(MeTab, TheHeaderShowsTheProfileAndFollowsUpdateMeView) {
 }
 
 // The user who signs in next sees nothing of the last user's avatar: neither without an avatar of
-// their own nor with one that does not load.
+// their own nor with one that does not load. The header shows "MePhoto", the picture it is made with.
 TEST_F(MeTab, TheNextUserSeesNoneOfTheLastUsersAvatar) {
     _server.setReply("/avatars/first.png", teststub::StubReply::png(Qt::green));
     open();
@@ -195,12 +196,13 @@ TEST_F(MeTab, TheNextUserSeesNoneOfTheLastUsersAvatar) {
         signIn({{"userNickName", "小橘"}, {"avatar", next}});
         postUpdateMeView();
         EXPECT_EQ(_me->meInfoView()->meNameLabel()->text(), "小橘");
-        EXPECT_TRUE(photo->image().isNull());
+        const QImage mePhoto = ui::imageNamed(QStringLiteral("MePhoto")).toImage();
+        EXPECT_EQ(photo->image().toImage(), mePhoto);
         if (!next.isEmpty()) {
             ASSERT_TRUE(_server.waitForRequests(requested + 1));
         }
         ASSERT_TRUE(driver::waitFor([] { return net::ImageLoader::shared().loadsInFlight() == 0; }));
-        EXPECT_TRUE(photo->image().isNull());
+        EXPECT_EQ(photo->image().toImage(), mePhoto);
         driver::saveScreenshot(_window.get(), QStringLiteral("me-tab-next-user-%1").arg(user.name));
     }
 }

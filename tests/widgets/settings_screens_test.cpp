@@ -129,10 +129,10 @@ TEST_F(SettingsScreens, ClearingTheCacheEmptiesALoadedImageCacheAndKeepsStoredDa
     const QUrl url(_server.origin() + "/picture.png");
     net::ImageLoader& loader = net::ImageLoader::shared();
     bool loaded = false;
-    loader.loadImage(url, [&](const QImage& image) { loaded = !image.isNull(); });
+    loader.loadImage(url, {}, [&](const QImage& image) { loaded = !image.isNull(); });
     ASSERT_TRUE(driver::waitFor([&] { return loaded; }));
     ASSERT_TRUE(driver::waitFor([&] { return loader.diskCacheSize() > 0; }));
-    ASSERT_FALSE(loader.cachedImage(url).isNull());
+    ASSERT_FALSE(loader.cachedImage(url, {}).isNull());
 
     storeUserInfo({{"accessToken", "tok"}, {"userIsLogin", true}});
     foundation::UserDefaults::standardUserDefaults().setBoolForKey(true, kSwitchKeys[1]);
@@ -140,7 +140,7 @@ TEST_F(SettingsScreens, ClearingTheCacheEmptiesALoadedImageCacheAndKeepsStoredDa
     auto settings = push<SettingViewController>();
     driver::tap(settings->clearCacheCellView());
     EXPECT_EQ(takeAlertMessage(), "缓存已清除");
-    EXPECT_TRUE(loader.cachedImage(url).isNull());
+    EXPECT_TRUE(loader.cachedImage(url, {}).isNull());
     EXPECT_EQ(loader.diskCacheSize(), 0);
     EXPECT_EQ(_store.loadUserInfo().value_or(QVariantMap{}).value("accessToken"), "tok");
     EXPECT_TRUE(defaultsAfterRestart().boolForKey(kSwitchKeys[1]));

@@ -1,63 +1,91 @@
 #include "platform/net/images/image_loader.h"
 
-#include "platform/foundation/data_folder.h"
 #include "platform/foundation/dispatch.h"
 #include "platform/net/http/http_client.h"
+#include "platform/net/images/picture_decoding.h"
 
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkDiskCache>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <memory>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace net {
 
 namespace {
 
-constexpr int kHttpSuccessFirst = 200;
-constexpr int kHttpSuccessLast = 299;
+// Decoding is most of a picture's cost in time and passing memory: a few at once keep the memory
+// they pass through bounded while lists and pages scroll.
+constexpr int kDecodingThreads = 2;
+// Blocks from this size up get pages of their own.
+constexpr int kOwnPagesBytes = 1024 * 1024;
+
+// glibc raises the size from which a block gets pages of its own to the largest one freed, so once
+// a large picture has gone, the next ones come from its heaps, which keep what they free: the
+// process would hold the pictures of a screen left long ago. A fixed size hands a decoded picture's
+// pages back to the system as soon as the picture goes.
+void returnLargeBlocksToTheSystem() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, kOwnPagesBytes);
+#endif
+}
 
 } // namespace
 
 ImageLoader& ImageLoader::shared() {
     static ImageLoader* const loader = [] {
-        // Its network thread, left running into the process's last steps, raced their teardown.
-        qAddPostRoutine([] { shared().stopNetwork(); });
+        // Its threads, left running into the process's last steps, raced their teardown.
+        qAddPostRoutine([] { shared().shutDown(); });
         return new ImageLoader;
     }();
     return *loader;
 }
 
-void ImageLoader::stopNetwork() {
-    delete _network;
-    _network = nullptr;
-}
-
 ImageLoader::ImageLoader()
-    : _network(new QNetworkAccessManager(this))
-    , _diskCache(new QNetworkDiskCache(this)) {
-    const QString directory = foundation::DataFolder::ownerOnlyFolder(QStringLiteral("Caches/images"));
-    _diskCache->setCacheDirectory(directory);
-    foundation::DataFolder::makeFoldersBelowOwnerOnly(directory);
-    _memory.setMaxCost(kMemoryCacheKilobytes);
+    : _fetcher(new PictureFetcher(this)) {
+    returnLargeBlocksToTheSystem();
+    _decoders.setMaxThreadCount(kDecodingThreads);
+    _memory.setMaxCost(kMemoryCacheBytes);
 }
 
-ImageLoader::Ticket ImageLoader::loadImage(const QUrl& url, Completion completion) {
+void ImageLoader::shutDown() {
+    _fetcher->stopNetwork();
+    _decoders.clear();
+    _decoders.waitForDone();
+}
+
+ImageLoader::Ticket ImageLoader::loadImage(const QUrl& url, const ImageTarget& target,
+                                           Completion completion) {
     if (!isWebUrl(url)) {
         return 0;
     }
-    if (const QImage* image = _memory.object(url)) {
+    const Key key{url, target};
+    if (const QImage* image = _memory.object(key)) {
         if (completion) {
             completion(*image);
         }
         return 0;
     }
     const Ticket ticket = ++_lastTicket;
-    const bool started = _waiting.contains(url);
-    _waiting[url].append({ticket, std::move(completion)});
+    const bool started = _loads.contains(key);
+    Load& load = _loads[key];
+    load.waiters.append({ticket, std::move(completion)});
+    load.wanted->store(true);
     if (!started) {
-        fetch(url);
+        _fetcher->fetch(url, [this, key](const QByteArray& bytes) { decode(key, bytes); });
+    }
+    return ticket;
+}
+
+ImageLoader::Ticket ImageLoader::loadImageSize(const QUrl& url, SizeCompletion completion) {
+    if (!isWebUrl(url)) {
+        return 0;
+    }
+    const Ticket ticket = ++_lastTicket;
+    const bool started = _sizeLoads.contains(url);
+    _sizeLoads[url].append({ticket, std::move(completion)});
+    if (!started) {
+        _fetcher->fetch(url, [this, url](const QByteArray& bytes) { sizeRead(url, pictureSize(bytes)); });
     }
     return ticket;
 }
@@ -66,97 +94,88 @@ void ImageLoader::cancel(Ticket ticket) {
     if (ticket == 0) {
         return;
     }
-    for (QList<Waiter>& waiters : _waiting) {
-        waiters.removeIf([ticket](const Waiter& waiter) { return waiter.ticket == ticket; });
+    for (Load& load : _loads) {
+        if (load.waiters.removeIf([ticket](const Waiter& waiter) { return waiter.ticket == ticket; }) > 0 &&
+            load.waiters.isEmpty()) {
+            load.wanted->store(false);
+        }
+    }
+    for (QList<SizeWaiter>& waiters : _sizeLoads) {
+        waiters.removeIf([ticket](const SizeWaiter& waiter) { return waiter.ticket == ticket; });
     }
 }
 
-// The disk first, then the network.
-void ImageLoader::fetch(const QUrl& url) {
-    if (const std::unique_ptr<QIODevice> cached(_diskCache->data(url)); cached) {
-        decode(url, cached->readAll(), false);
+void ImageLoader::decode(const Key& key, const QByteArray& bytes) {
+    const auto load = _loads.constFind(key);
+    if (load == _loads.cend()) {
         return;
     }
-    if (!_network) {
-        finished(url, {}, {}, false);
+    if (bytes.isEmpty() || load->waiters.isEmpty()) {
+        decoded(key, bytes, bytes.isEmpty() ? std::optional<QImage>(QImage()) : std::nullopt);
         return;
     }
-    QNetworkRequest request(url);
-    request.setTransferTimeout(kTimeoutMilliseconds);
-    QNetworkReply* reply = _network->get(request);
-    // Reading pauses when twice the cap waits unread, past the cap where the reply is refused.
-    reply->setReadBufferSize(2 * kMaximumImageBytes);
-    // The whole reply may have arrived by the time it is found too large, so the finish checks too.
-    auto tooLarge = std::make_shared<bool>(false);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64 total) {
-        if (received > kMaximumImageBytes || total > kMaximumImageBytes) {
-            *tooLarge = true;
-            reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url, tooLarge] {
-        reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (*tooLarge || reply->error() != QNetworkReply::NoError || status < kHttpSuccessFirst ||
-            status > kHttpSuccessLast) {
-            finished(url, {}, {}, false);
-            return;
-        }
-        decode(url, reply->readAll(), true);
-    });
+    // The latest asked first: what a list or a page shows now, before what it has scrolled past.
+    _decoders.start(
+        [this, key, bytes, wanted = load->wanted] {
+            std::optional<QImage> image;
+            if (wanted->load()) {
+                image = decodedPicture(bytes, key.target, kMaximumDecodedBytes);
+            }
+            foundation::dispatchMain([this, key, bytes, image] { decoded(key, bytes, image); });
+        },
+        ++_lastDecode);
 }
 
-void ImageLoader::decode(const QUrl& url, const QByteArray& bytes, bool storeOnDisk) {
-    foundation::dispatchBackground([this, url, bytes, storeOnDisk] {
-        const QImage image = QImage::fromData(bytes);
-        foundation::dispatchMain(
-            [this, url, image, bytes, storeOnDisk] { finished(url, image, bytes, storeOnDisk); });
-    });
-}
-
-void ImageLoader::finished(const QUrl& url, const QImage& image, const QByteArray& bytes, bool store) {
-    if (!image.isNull()) {
-        _memory.insert(url, new QImage(image), std::max<qint64>(1, image.sizeInBytes() / 1024));
-        if (store) {
-            storeOnDisk(url, bytes);
-        }
+void ImageLoader::decoded(const Key& key, const QByteArray& bytes, const std::optional<QImage>& image) {
+    const auto load = _loads.find(key);
+    if (load == _loads.end()) {
+        return;
     }
-    const QList<Waiter> waiters = _waiting.take(url);
+    if (!image) {
+        // Skipped while nobody waited; whoever has come since gets it decoded now.
+        if (load->waiters.isEmpty()) {
+            _loads.erase(load);
+        } else {
+            decode(key, bytes);
+        }
+        return;
+    }
+    if (!image->isNull()) {
+        _memory.insert(key, new QImage(*image), std::max<qint64>(1, image->sizeInBytes()));
+    }
+    const QList<Waiter> waiters = _loads.take(key).waiters;
     for (const Waiter& waiter : waiters) {
         if (waiter.completion) {
-            waiter.completion(image);
+            waiter.completion(*image);
         }
     }
 }
 
-void ImageLoader::storeOnDisk(const QUrl& url, const QByteArray& bytes) {
-    QNetworkCacheMetaData metaData;
-    metaData.setUrl(url);
-    metaData.setSaveToDisk(true);
-    if (QIODevice* device = _diskCache->prepare(metaData)) {
-        device->write(bytes);
-        _diskCache->insert(device);
+void ImageLoader::sizeRead(const QUrl& url, const QSize& size) {
+    const QList<SizeWaiter> waiters = _sizeLoads.take(url);
+    for (const SizeWaiter& waiter : waiters) {
+        if (waiter.completion) {
+            waiter.completion(size);
+        }
     }
 }
 
-QImage ImageLoader::cachedImage(const QUrl& url) const {
-    const QImage* image = _memory.object(url);
+QImage ImageLoader::cachedImage(const QUrl& url, const ImageTarget& target) const {
+    const QImage* image = _memory.object({url, target});
     return image ? *image : QImage();
 }
 
 void ImageLoader::clearCache() {
     _memory.clear();
-    _diskCache->clear();
-    // Clearing lays the cache's folders out anew.
-    foundation::DataFolder::makeFoldersBelowOwnerOnly(_diskCache->cacheDirectory());
+    _fetcher->clear();
 }
 
 qint64 ImageLoader::diskCacheSize() const {
-    return _diskCache->cacheSize();
+    return _fetcher->diskCacheSize();
 }
 
 QString ImageLoader::cacheDirectory() const {
-    return _diskCache->cacheDirectory();
+    return _fetcher->cacheDirectory();
 }
 
 } // namespace net

@@ -1,70 +1,102 @@
 #pragma once
 
+#include "platform/net/images/image_target.h"
+#include "platform/net/images/picture_fetcher.h"
+
 #include <QCache>
 #include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QUrl>
+#include <atomic>
 #include <functional>
-
-class QNetworkAccessManager;
-class QNetworkDiskCache;
+#include <memory>
+#include <optional>
 
 namespace net {
 
-// Loads pictures from URLs for the image views: decoded images stay in a memory cache, their bytes in
-// a disk cache under the data folder (Caches/images), and however many callers wait for one URL, one
-// request fetches it. A reply that is refused, fails, is larger than kMaximumImageBytes or does not
-// decode as an image is a failure and is not cached. Everything runs on the main thread; decoding runs on the
-// background pool.
+// Loads pictures from URLs for the image views and the web view, each decoded at the size it is drawn
+// (its ImageTarget, see picture_decoding.h). Decoded pictures stay in a memory cache that holds at
+// most kMemoryCacheBytes, the least recently used going first; their bytes stay in the disk cache of
+// the PictureFetcher. However many callers wait for one URL, one request fetches it. A URL that is not
+// http or https, a failed fetch and bytes that are no picture are failures. Everything runs on the
+// main thread; pictures are decoded on a few threads of the loader's own, the latest asked first.
 class ImageLoader : public QObject {
 public:
     using Ticket = quint64;
     // A null image means the load failed.
     using Completion = std::function<void(const QImage& image)>;
+    // An invalid size means the load failed.
+    using SizeCompletion = std::function<void(const QSize& size)>;
 
-    static constexpr int kTimeoutMilliseconds = 60000;
-    static constexpr qint64 kMaximumImageBytes = 10 * 1024 * 1024;
-    static constexpr qint64 kMemoryCacheKilobytes = 64 * 1024;
+    static constexpr qint64 kMaximumImageBytes = PictureFetcher::kMaximumImageBytes;
+    static constexpr qint64 kMemoryCacheBytes = 64 * 1024 * 1024;
+    // What one decoded picture may take: a larger one is decoded smaller.
+    static constexpr qint64 kMaximumDecodedBytes = kMemoryCacheBytes / 2;
 
     [[nodiscard]] static ImageLoader& shared();
 
     // An image already in memory is handed to `completion` before this returns (answering 0);
     // otherwise the completion runs later unless the ticket is cancelled. A URL that is not http or
     // https loads nothing (0, and no call).
-    Ticket loadImage(const QUrl& url, Completion completion);
-    // The completion of a cancelled ticket never runs; the fetch goes on and fills the caches.
+    Ticket loadImage(const QUrl& url, const ImageTarget& target, Completion completion);
+    // The picture's own size in pixels, as its header gives it, without decoding it. Always answered
+    // later; a URL that is not http or https loads nothing (0, and no call).
+    Ticket loadImageSize(const QUrl& url, SizeCompletion completion);
+    // The completion of a cancelled ticket never runs; the fetch goes on and fills the disk cache, but
+    // a picture nobody waits for any more is not decoded.
     void cancel(Ticket ticket);
 
-    [[nodiscard]] QImage cachedImage(const QUrl& url) const;
+    [[nodiscard]] QImage cachedImage(const QUrl& url, const ImageTarget& target) const;
+    // Bytes of the decoded pictures the memory cache holds.
+    [[nodiscard]] qint64 memoryCacheBytes() const { return _memory.totalCost(); }
     // Empties the memory and the disk cache.
     void clearCache();
     // Bytes the disk cache holds.
     [[nodiscard]] qint64 diskCacheSize() const;
     [[nodiscard]] QString cacheDirectory() const;
-    // Fetches started and not yet handed out; tests wait for 0.
-    [[nodiscard]] int loadsInFlight() const { return int(_waiting.size()); }
+    // Loads started and not yet handed out; tests wait for 0.
+    [[nodiscard]] int loadsInFlight() const { return int(_loads.size() + _sizeLoads.size()); }
 
 private:
+    struct Key {
+        QUrl url;
+        ImageTarget target;
+        friend bool operator==(const Key&, const Key&) = default;
+        friend size_t qHash(const Key& key, size_t seed = 0) { return qHashMulti(seed, key.url, key.target); }
+    };
     struct Waiter {
         Ticket ticket;
         Completion completion;
     };
+    struct Load {
+        QList<Waiter> waiters;
+        // Cleared while nobody waits: a decode that has not started yet is then skipped.
+        std::shared_ptr<std::atomic_bool> wanted = std::make_shared<std::atomic_bool>(true);
+    };
+    struct SizeWaiter {
+        Ticket ticket;
+        SizeCompletion completion;
+    };
 
     ImageLoader();
-    // Ends the network thread as the application starts to shut down; loads after that fail.
-    void stopNetwork();
-    void fetch(const QUrl& url);
-    void decode(const QUrl& url, const QByteArray& bytes, bool storeOnDisk);
-    void finished(const QUrl& url, const QImage& image, const QByteArray& bytes, bool storeOnDisk);
-    void storeOnDisk(const QUrl& url, const QByteArray& bytes);
+    // Ends the network thread and the decoding threads as the application starts to shut down; loads
+    // after that fail.
+    void shutDown();
+    void decode(const Key& key, const QByteArray& bytes);
+    // `image` is empty where the decode was skipped because nobody waited for it.
+    void decoded(const Key& key, const QByteArray& bytes, const std::optional<QImage>& image);
+    void sizeRead(const QUrl& url, const QSize& size);
 
-    QNetworkAccessManager* _network;
-    QNetworkDiskCache* _diskCache;
-    QCache<QUrl, QImage> _memory;
-    QHash<QUrl, QList<Waiter>> _waiting;
+    PictureFetcher* _fetcher;
+    QThreadPool _decoders;
+    int _lastDecode = 0;
+    QCache<Key, QImage> _memory;
+    QHash<Key, Load> _loads;
+    QHash<QUrl, QList<SizeWaiter>> _sizeLoads;
     Ticket _lastTicket = 0;
 };
 

@@ -47,7 +47,13 @@ ImageView::ImageView(const QPixmap& image)
 ImageView::~ImageView() = default;
 
 void ImageView::setImage(const QPixmap& image) {
+    _ownImage = image;
     setImage(image, image.cacheKey());
+}
+
+void ImageView::showPlaceholderImage(const QPixmap& placeholder) {
+    const QPixmap& shown = placeholder.isNull() ? _ownImage : placeholder;
+    setImage(shown, shown.cacheKey());
 }
 
 void ImageView::setDecodedImage(const QImage& image) {

@@ -22,8 +22,12 @@ public:
     ~ImageView() override;
 
     [[nodiscard]] QPixmap image() const { return _image; }
-    // The one entry point for every image source (named images, decoded data, loaded URLs).
+    // Shows `image` as the view's own picture (such as the bundle picture a cell's view is created
+    // with): what a URL load without a placeholder of its own shows until its picture arrives, and
+    // keeps when none does.
     void setImage(const QPixmap& image);
+    // Shows `placeholder`, or the view's own picture when there is none.
+    void showPlaceholderImage(const QPixmap& placeholder);
     // A decoded image kept elsewhere (the image cache): views showing the same image share what is
     // scaled from it.
     void setDecodedImage(const QImage& image);
@@ -47,6 +51,7 @@ private:
     void setImage(const QPixmap& image, qint64 sourceKey);
 
     QPixmap _image;
+    QPixmap _ownImage;
     // What `_image` was made from: the same decoded image gives the same key.
     qint64 _sourceKey = 0;
     ContentMode _contentMode = ContentMode::ScaleToFill;

@@ -1,26 +1,70 @@
 #include "platform/ui/lists/image_loading.h"
 
+#include "platform/net/http/http_client.h"
 #include "platform/net/images/image_loader.h"
 #include "platform/ui/controls/image_view.h"
 
+#include <QEvent>
 #include <QPointer>
+#include <QtMath>
 
 namespace ui {
 
 namespace {
 
+// What the view draws a picture at: its bounds in device pixels, filled as its content mode says. A
+// view that draws a picture at the picture's own size asks for that size.
+net::ImageTarget targetFor(const ImageView* view) {
+    const qreal ratio = view->devicePixelRatioF();
+    const QSize pixels(qCeil(view->bounds().width() * ratio), qCeil(view->bounds().height() * ratio));
+    switch (view->contentMode()) {
+    case ContentMode::ScaleToFill:
+        return {pixels, Qt::IgnoreAspectRatio, ratio};
+    case ContentMode::ScaleAspectFit:
+        return {pixels, Qt::KeepAspectRatio, ratio};
+    case ContentMode::ScaleAspectFill:
+        return {pixels, Qt::KeepAspectRatioByExpanding, ratio};
+    case ContentMode::Center:
+    case ContentMode::TopLeft:
+        break;
+    }
+    return {};
+}
+
 // The load running for one image view; it lives as the view's child, so it goes with the view.
 class ImageLoadTask : public QObject {
 public:
-    explicit ImageLoadTask(ImageView* view)
-        : QObject(view) {}
+    ImageLoadTask(ImageView* view, const QUrl& url)
+        : QObject(view)
+        , _url(url) {}
     ~ImageLoadTask() override { net::ImageLoader::shared().cancel(_ticket); }
 
-    void start(const QUrl& url) {
-        const QPointer<ImageView> view(static_cast<ImageView*>(parent()));
+    // A view without a size yet (a cell not laid out) loads once it has one.
+    void start() {
+        if (view()->bounds().isEmpty()) {
+            view()->installEventFilter(this);
+        } else {
+            load();
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Resize && !view()->bounds().isEmpty()) {
+            view()->removeEventFilter(this);
+            load();
+        }
+        return false;
+    }
+
+private:
+    [[nodiscard]] ImageView* view() const { return static_cast<ImageView*>(parent()); }
+
+    void load() {
+        const QPointer<ImageView> view(this->view());
         const QPointer<ImageLoadTask> self(this);
         const net::ImageLoader::Ticket ticket =
-            net::ImageLoader::shared().loadImage(url, [view, self](const QImage& image) {
+            net::ImageLoader::shared().loadImage(_url, targetFor(view), [view, self](const QImage& image) {
                 if (view && !image.isNull()) {
                     view->setDecodedImage(image);
                 }
@@ -29,14 +73,14 @@ public:
                     self->deleteLater();
                 }
             });
-        // 0: answered from memory already, or nothing to load.
+        // 0: answered from memory already.
         _ticket = ticket;
         if (ticket == 0) {
             deleteLater();
         }
     }
 
-private:
+    QUrl _url;
     net::ImageLoader::Ticket _ticket = 0;
 };
 
@@ -64,13 +108,17 @@ void setImageWithURLPlaceholderImage(ImageView* imageView, const QUrl& url, cons
     }
     cancelImageLoad(imageView);
     // A picture in memory is shown at once: a reused cell gets no placeholder, load or clean-up in between.
-    if (const QImage cached = net::ImageLoader::shared().cachedImage(url); !cached.isNull()) {
-        imageView->setDecodedImage(cached);
-        return;
+    if (!imageView->bounds().isEmpty()) {
+        if (const QImage cached = net::ImageLoader::shared().cachedImage(url, targetFor(imageView));
+            !cached.isNull()) {
+            imageView->setDecodedImage(cached);
+            return;
+        }
     }
-    // No placeholder clears the view: a reused cell shows nothing of its last row.
-    imageView->setImage(placeholder);
-    (new ImageLoadTask(imageView))->start(url);
+    imageView->showPlaceholderImage(placeholder);
+    if (net::isWebUrl(url)) {
+        (new ImageLoadTask(imageView, url))->start();
+    }
 }
 
 } // namespace ui

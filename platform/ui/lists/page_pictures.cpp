@@ -1,9 +1,8 @@
 #include "platform/ui/lists/page_pictures.h"
 
-#include "platform/foundation/picture_shrinking.h"
 #include "platform/net/http/http_client.h"
 
-#include <QGuiApplication>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPointer>
 #include <QTextBlock>
@@ -35,39 +34,33 @@ double roomAt(const QTextDocument* document, int position) {
 
 } // namespace
 
-PagePictures::PagePictures(std::function<void(const QList<int>& positions)> arrived, QObject* parent)
+PagePictures::PagePictures(std::function<void(const QList<int>& positions)> arrived,
+                           std::function<void()> decoded, QObject* parent)
     : QObject(parent)
-    , _arrived(std::move(arrived)) {
+    , _arrived(std::move(arrived))
+    , _decoded(std::move(decoded)) {
     _batch.setSingleShot(true);
     _batch.setInterval(kBatchMilliseconds);
     connect(&_batch, &QTimer::timeout, this, [this] { handOnBatch(); });
 }
 
 PagePictures::~PagePictures() {
-    cancelPending();
+    cancelLoads();
 }
 
 void PagePictures::showOn(QTextDocument* document) {
-    cancelPending();
-    _pictures.clear();
+    cancelLoads();
+    _sizes.clear();
     _waitingAt.clear();
     _batchPositions.clear();
     _batch.stop();
-    _document = document;
+    _held.clear();
+    _drawing.clear();
     document->documentLayout()->registerHandler(QTextFormat::ImageObject, this);
 }
 
-// A picture is never drawn wider than the page: a wider one is kept at the page's width, so that a
-// page of many large pictures holds no more than it shows.
-void PagePictures::keep(const QUrl& url, const QImage& picture) {
-    const qreal ratio = qApp != nullptr ? qApp->devicePixelRatio() : 1;
-    const int widest = _document != nullptr ? qCeil(_document->textWidth() * ratio) : 0;
-    if (widest <= 0 || picture.width() <= widest) {
-        _pictures.insert(url, picture);
-        return;
-    }
-    const int height = std::max(1, qRound(double(picture.height()) * widest / picture.width()));
-    _pictures.insert(url, foundation::shrunkPicture(picture, {widest, height}));
+void PagePictures::endPaint() {
+    _held = std::exchange(_drawing, {});
 }
 
 QUrl PagePictures::sourceOf(const QTextDocument* document, const QTextFormat& format) {
@@ -79,18 +72,15 @@ QSizeF PagePictures::intrinsicSize(QTextDocument* document, int position, const 
     if (!net::isWebUrl(url)) {
         return {};
     }
-    if (!_pictures.contains(url)) {
-        if (const QImage cached = net::ImageLoader::shared().cachedImage(url); !cached.isNull()) {
-            keep(url, cached);
-        } else {
-            _waitingAt[url].insert(position);
-            if (!_pending.contains(url)) {
-                fetch(url);
-            }
+    if (!_sizes.contains(url)) {
+        _waitingAt[url].insert(position);
+        if (!_sizeLoads.contains(url)) {
+            loadSize(url);
         }
     }
-    const QImage picture = _pictures.value(url);
-    const QSizeF own = picture.isNull() ? QSizeF(0, 0) : picture.deviceIndependentSize();
+    const QSize size = _sizes.value(url);
+    // A pixel of the picture is a point of the page, as in a browser.
+    const QSizeF own = size.isValid() ? QSizeF(size) : QSizeF(0, 0);
     double width = givenLength(format, QTextFormat::ImageWidth);
     double height = givenLength(format, QTextFormat::ImageHeight);
     if (width < 0 && height < 0) {
@@ -106,16 +96,20 @@ QSizeF PagePictures::intrinsicSize(QTextDocument* document, int position, const 
     if (document->textWidth() > 0 && width > room) {
         scale = std::max(0.0, room) / width;
     }
-    if (height * scale > kMaximumHeight) {
-        scale = kMaximumHeight / height;
-    }
     return {width * scale, height * scale};
 }
 
 void PagePictures::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document,
                               int /*position*/, const QTextFormat& format) {
-    const QImage picture = _pictures.value(sourceOf(document, format));
-    if (picture.isNull() || rect.isEmpty()) {
+    if (rect.isEmpty()) {
+        return;
+    }
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    const Drawn drawn{
+        sourceOf(document, format),
+        {QSize(qCeil(rect.width() * ratio), qCeil(rect.height() * ratio)), Qt::IgnoreAspectRatio, ratio}};
+    const QImage picture = pictureFor(drawn);
+    if (picture.isNull()) {
         return;
     }
     painter->save();
@@ -124,25 +118,45 @@ void PagePictures::drawObject(QPainter* painter, const QRectF& rect, QTextDocume
     painter->restore();
 }
 
-void PagePictures::fetch(const QUrl& url) {
+// The picture as `drawn` asks for it, held for this paint; asked of the image loader when it is not
+// in memory.
+QImage PagePictures::pictureFor(const Drawn& drawn) {
+    QImage picture = _drawing.value(drawn);
+    if (picture.isNull()) {
+        picture = _held.value(drawn);
+    }
+    if (picture.isNull()) {
+        picture = net::ImageLoader::shared().cachedImage(drawn.url, drawn.target);
+    }
+    if (picture.isNull()) {
+        if (_sizes.value(drawn.url).isValid() && !_decodes.contains(drawn)) {
+            decode(drawn);
+        }
+        return {};
+    }
+    _drawing.insert(drawn, picture);
+    return picture;
+}
+
+void PagePictures::loadSize(const QUrl& url) {
     const QPointer<PagePictures> self(this);
-    _pending.insert(url, 0);
+    _sizeLoads.insert(url, 0);
     const net::ImageLoader::Ticket ticket =
-        net::ImageLoader::shared().loadImage(url, [self, url](const QImage& image) {
+        net::ImageLoader::shared().loadImageSize(url, [self, url](const QSize& size) {
             if (self) {
-                self->pictureArrived(url, image);
+                self->sizeArrived(url, size);
             }
         });
-    if (_pending.contains(url)) {
-        _pending[url] = ticket;
+    if (_sizeLoads.contains(url)) {
+        _sizeLoads[url] = ticket;
     }
 }
 
-void PagePictures::pictureArrived(const QUrl& url, const QImage& image) {
-    _pending.remove(url);
-    keep(url, image);
+void PagePictures::sizeArrived(const QUrl& url, const QSize& size) {
+    _sizeLoads.remove(url);
+    _sizes.insert(url, size);
     const QSet<int> positions = _waitingAt.take(url);
-    if (!image.isNull()) {
+    if (size.isValid()) {
         for (const int position : positions) {
             _batchPositions.append(position);
         }
@@ -152,17 +166,40 @@ void PagePictures::pictureArrived(const QUrl& url, const QImage& image) {
     }
 }
 
+void PagePictures::decode(const Drawn& drawn) {
+    const QPointer<PagePictures> self(this);
+    _decodes.insert(drawn, 0);
+    const net::ImageLoader::Ticket ticket =
+        net::ImageLoader::shared().loadImage(drawn.url, drawn.target, [self, drawn](const QImage& image) {
+            if (!self) {
+                return;
+            }
+            self->_decodes.remove(drawn);
+            if (!image.isNull()) {
+                self->_held.insert(drawn, image);
+                self->_decoded();
+            }
+        });
+    if (_decodes.contains(drawn)) {
+        _decodes[drawn] = ticket;
+    }
+}
+
 void PagePictures::handOnBatch() {
     QList<int> positions = std::exchange(_batchPositions, {});
     std::sort(positions.begin(), positions.end());
     _arrived(positions);
 }
 
-void PagePictures::cancelPending() {
-    for (const net::ImageLoader::Ticket ticket : std::as_const(_pending)) {
+void PagePictures::cancelLoads() {
+    for (const net::ImageLoader::Ticket ticket : std::as_const(_sizeLoads)) {
         net::ImageLoader::shared().cancel(ticket);
     }
-    _pending.clear();
+    _sizeLoads.clear();
+    for (const net::ImageLoader::Ticket ticket : std::as_const(_decodes)) {
+        net::ImageLoader::shared().cancel(ticket);
+    }
+    _decodes.clear();
 }
 
 } // namespace ui

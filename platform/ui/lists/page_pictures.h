@@ -19,44 +19,63 @@ namespace ui {
 // The pictures of a page shown by the web view, in place of Qt's own image handler, which reads a
 // picture it was not given from the local disk. Only http and https pictures are asked of the image
 // loader; any other source draws nothing and takes no room. A picture takes the size the page gives it
-// (or its own), shrunk, keeping its shape, to the room of its line and to a few screens' height.
-// Pictures that arrive close together are handed on as one batch.
+// (or its own), shrunk, keeping its shape, to the room of its line, whatever its height. The layout
+// needs only the pictures' sizes, read from their headers; a picture is decoded as it is drawn, at the
+// size it is drawn, and held while it is on screen, so that a page holds no more than it shows.
+// Sizes that arrive close together are handed on as one batch.
 class PagePictures : public QObject, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
 
 public:
-    static constexpr double kMaximumHeight = 2400;
     static constexpr int kBatchMilliseconds = 50;
 
-    // `arrived` is given the document positions of the pictures of a batch that came in.
-    explicit PagePictures(std::function<void(const QList<int>& positions)> arrived,
-                          QObject* parent = nullptr);
+    // `arrived` is given the document positions of the pictures whose sizes came in as a batch;
+    // `decoded` is told that a picture to draw came in.
+    PagePictures(std::function<void(const QList<int>& positions)> arrived, std::function<void()> decoded,
+                 QObject* parent = nullptr);
     ~PagePictures() override;
 
     // Takes over the pictures of `document`, forgetting those of the page before.
     void showOn(QTextDocument* document);
-    [[nodiscard]] bool isLoading() const { return !_pending.isEmpty() || _batch.isActive(); }
+    // The pictures' sizes are on their way.
+    [[nodiscard]] bool isLoading() const { return !_sizeLoads.isEmpty() || _batch.isActive(); }
+    // What a paint draws is held until the next paint ends, whatever the image loader's cache lets go of.
+    void endPaint();
 
     QSizeF intrinsicSize(QTextDocument* document, int position, const QTextFormat& format) override;
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int position,
                     const QTextFormat& format) override;
 
 private:
+    // A picture as one place draws it.
+    struct Drawn {
+        QUrl url;
+        net::ImageTarget target;
+        friend bool operator==(const Drawn&, const Drawn&) = default;
+        friend size_t qHash(const Drawn& drawn, size_t seed = 0) {
+            return qHashMulti(seed, drawn.url, drawn.target);
+        }
+    };
+
     [[nodiscard]] static QUrl sourceOf(const QTextDocument* document, const QTextFormat& format);
-    void keep(const QUrl& url, const QImage& picture);
-    void fetch(const QUrl& url);
-    void pictureArrived(const QUrl& url, const QImage& image);
+    [[nodiscard]] QImage pictureFor(const Drawn& drawn);
+    void loadSize(const QUrl& url);
+    void sizeArrived(const QUrl& url, const QSize& size);
+    void decode(const Drawn& drawn);
     void handOnBatch();
-    void cancelPending();
+    void cancelLoads();
 
     std::function<void(const QList<int>&)> _arrived;
-    QPointer<QTextDocument> _document;
-    QHash<QUrl, QImage> _pictures; // a null image failed
-    QHash<QUrl, net::ImageLoader::Ticket> _pending;
+    std::function<void()> _decoded;
+    QHash<QUrl, QSize> _sizes; // in pixels; an invalid size failed
+    QHash<QUrl, net::ImageLoader::Ticket> _sizeLoads;
     QHash<QUrl, QSet<int>> _waitingAt; // where the layout met a picture on its way
     QList<int> _batchPositions;
     QTimer _batch;
+    QHash<Drawn, QImage> _held;    // drawn by the last paint, or come in since
+    QHash<Drawn, QImage> _drawing; // drawn by the paint going on
+    QHash<Drawn, net::ImageLoader::Ticket> _decodes;
 };
 
 } // namespace ui

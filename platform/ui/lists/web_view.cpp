@@ -243,13 +243,14 @@ QThreadPool& pageBuilder() {
 
 } // namespace
 
-// The browser that lays the page out; its pictures come through PagePictures, and a batch of them
-// that arrives lays out again only the paragraphs they are in.
+// The browser that lays the page out; its pictures come through PagePictures, and a batch of their
+// sizes that arrives lays out again only the paragraphs they are in.
 class PageBrowser : public QTextBrowser {
 public:
     explicit PageBrowser(QWidget* parent)
         : QTextBrowser(parent)
-        , _pictures([this](const QList<int>& positions) { picturesArrived(positions); }, this) {
+        , _pictures([this](const QList<int>& positions) { picturesArrived(positions); },
+                    [this] { viewport()->update(); }, this) {
         setOpenLinks(false);
         setOpenExternalLinks(false);
         setFrameShape(QFrame::NoFrame);
@@ -316,6 +317,11 @@ protected:
             data->setHtml(data->html().remove(QChar(0x200B)));
         }
         return data;
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        QTextBrowser::paintEvent(event);
+        _pictures.endPaint();
     }
 
 private:

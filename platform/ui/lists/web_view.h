@@ -22,7 +22,8 @@ public:
     // link to the delegate.
     virtual bool webViewShouldStartLoadWithRequest(WebView* /*webView*/, const QUrl& /*url*/) { return true; }
     virtual void webViewDidStartLoad(WebView* /*webView*/) {}
-    // The page is laid out and its pictures are in (pictures that failed are left out).
+    // The page is laid out with its pictures' sizes (pictures that failed are left out); each picture
+    // is decoded as it comes into sight.
     virtual void webViewDidFinishLoad(WebView* /*webView*/) {}
     // The page could not be fetched; what was shown stays.
     virtual void webViewDidFailLoadWithError(WebView* /*webView*/, const foundation::Error& /*error*/) {}

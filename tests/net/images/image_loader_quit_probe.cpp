@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         if (app.arguments().size() != 2) {
             return 2;
         }
-        net::ImageLoader::shared().loadImage(QUrl(app.arguments().at(1)), [](const QImage&) {});
+        net::ImageLoader::shared().loadImage(QUrl(app.arguments().at(1)), {}, [](const QImage&) {});
         QTimer::singleShot(kRequestMilliseconds, &app, &QCoreApplication::quit);
         QCoreApplication::exec();
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using net::ImageLoader;
+using net::ImageTarget;
 using teststub::StubReply;
 using teststub::StubServer;
 
@@ -44,7 +45,7 @@ struct ImageLoaderTest : ::testing::Test {
     // Loads and waits for the completion; a null image is a failure.
     QImage load(const QString& path) {
         std::optional<QImage> result;
-        loader.loadImage(QUrl(server.origin() + path), [&](const QImage& image) { result = image; });
+        loader.loadImage(QUrl(server.origin() + path), {}, [&](const QImage& image) { result = image; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }));
         return result.value_or(QImage());
     }
@@ -61,7 +62,7 @@ TEST_F(ImageLoaderTest, ACachedImageIsAnsweredWithoutASecondRequest) {
     EXPECT_GT(loader.diskCacheSize(), 0);
 
     bool answeredAtOnce = false;
-    loader.loadImage(QUrl(server.origin() + "/a.png"), [&](const QImage& image) {
+    loader.loadImage(QUrl(server.origin() + "/a.png"), {}, [&](const QImage& image) {
         answeredAtOnce = image.pixelColor(0, 0) == QColor(Qt::red);
     });
     EXPECT_TRUE(answeredAtOnce);
@@ -74,9 +75,9 @@ TEST_F(ImageLoaderTest, WaitersForOneUrlShareOneRequest) {
     server.setReply("/shared.png", slow);
     int answered = 0;
     const ImageLoader::Ticket cancelled =
-        loader.loadImage(QUrl(server.origin() + "/shared.png"), [&](const QImage&) { ADD_FAILURE(); });
+        loader.loadImage(QUrl(server.origin() + "/shared.png"), {}, [&](const QImage&) { ADD_FAILURE(); });
     for (int i = 0; i < 3; ++i) {
-        loader.loadImage(QUrl(server.origin() + "/shared.png"),
+        loader.loadImage(QUrl(server.origin() + "/shared.png"), {},
                          [&](const QImage& image) { answered += image.isNull() ? 0 : 1; });
     }
     loader.cancel(cancelled);
@@ -116,6 +117,72 @@ TEST_F(ImageLoaderTest, RefusedOversizedOrNonImageRepliesFailAndAreNotCached) {
     EXPECT_EQ(loader.diskCacheSize(), 0);
 }
 
+// A picture is decoded for the size it is drawn at, and kept in memory per URL and size; one request
+// serves every size, and its size alone is read without decoding it.
+TEST_F(ImageLoaderTest, APictureIsDecodedAndKeptPerSizeFromOneRequest) {
+    server.setReply("/tall.png", StubReply::png(Qt::red, {300, 4000}));
+    const QUrl url(server.origin() + "/tall.png");
+    const struct {
+        const char* name;
+        ImageTarget target;
+        QSize decoded;
+        qreal ratio;
+    } cases[] = {
+        {"own size", {}, {300, 4000}, 1},
+        {"stretched over a cell", {{100, 100}, Qt::IgnoreAspectRatio, 2}, {100, 100}, 2},
+        {"fitted in a cell", {{100, 100}, Qt::KeepAspectRatio, 1}, {8, 100}, 1},
+        {"covering a banner", {{320, 185}, Qt::KeepAspectRatioByExpanding, 1}, {300, 185}, 1},
+        {"larger than the picture", {{600, 8000}, Qt::IgnoreAspectRatio, 1}, {300, 4000}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<QImage> result;
+        loader.loadImage(url, c.target, [&](const QImage& image) { result = image; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }));
+        EXPECT_EQ(result->size(), c.decoded);
+        EXPECT_EQ(result->devicePixelRatio(), c.ratio);
+        EXPECT_EQ(result->pixelColor(result->width() / 2, result->height() / 2), QColor(Qt::red));
+        EXPECT_EQ(loader.cachedImage(url, c.target).size(), c.decoded);
+    }
+    std::optional<QSize> size;
+    loader.loadImageSize(url, [&](const QSize& own) { size = own; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return size.has_value(); }));
+    EXPECT_EQ(*size, QSize(300, 4000));
+    EXPECT_EQ(server.requestsTo("/tall.png").size(), 1);
+}
+
+// What the memory cache holds is bounded in bytes; the least recently used picture goes first.
+TEST_F(ImageLoaderTest, TheMemoryCacheKeepsTheMostRecentlyUsedPicturesWithinItsBytes) {
+    server.setReply("/big.png", StubReply::png(Qt::green, {1500, 1500}));
+    const QUrl url(server.origin() + "/big.png");
+    const auto target = [](int side) { return ImageTarget{{side, side}, Qt::IgnoreAspectRatio, 1}; };
+    const int kinds = int(ImageLoader::kMemoryCacheBytes / (1500 * 1500 * 4)) + 2;
+    for (int kind = 0; kind < kinds; ++kind) {
+        bool loaded = false;
+        loader.loadImage(url, target(1500 - kind), [&](const QImage& image) { loaded = !image.isNull(); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loaded; }));
+        // The second picture is looked at all along.
+        if (kind > 1) {
+            ASSERT_FALSE(loader.cachedImage(url, target(1499)).isNull());
+        }
+        EXPECT_LE(loader.memoryCacheBytes(), ImageLoader::kMemoryCacheBytes);
+    }
+    EXPECT_TRUE(loader.cachedImage(url, target(1500)).isNull());
+    EXPECT_FALSE(loader.cachedImage(url, target(1499)).isNull());
+    EXPECT_FALSE(loader.cachedImage(url, target(1500 - kinds + 1)).isNull());
+}
+
+// A picture that would take more memory than one picture may is decoded smaller, keeping its shape,
+// and still drawn at its full size: shrunk, never left out.
+TEST_F(ImageLoaderTest, APictureLargerThanMemoryAllowsIsDecodedSmallerNotLeftOut) {
+    server.setReply("/huge.png", StubReply::png(Qt::gray, {4000, 3000}, QImage::Format_Grayscale8));
+    const QImage decoded = load("/huge.png");
+    ASSERT_FALSE(decoded.isNull());
+    EXPECT_LE(qint64(decoded.width()) * decoded.height() * 4, ImageLoader::kMaximumDecodedBytes);
+    EXPECT_NEAR(decoded.deviceIndependentSize().width(), 4000, 4);
+    EXPECT_NEAR(decoded.deviceIndependentSize().height(), 3000, 4);
+}
+
 TEST_F(ImageLoaderTest, ClearingTheCacheEmptiesMemoryAndDisk) {
     server.setReply("/b.png", imageReply(Qt::green));
     server.setReply("/c.png", imageReply(Qt::yellow));
@@ -126,7 +193,7 @@ TEST_F(ImageLoaderTest, ClearingTheCacheEmptiesMemoryAndDisk) {
     loader.clearCache();
     EXPECT_EQ(loader.diskCacheSize(), 0);
     EXPECT_EQ(filesIn(loader.cacheDirectory()), 0);
-    EXPECT_TRUE(loader.cachedImage(QUrl(server.origin() + "/b.png")).isNull());
+    EXPECT_TRUE(loader.cachedImage(QUrl(server.origin() + "/b.png"), {}).isNull());
     EXPECT_EQ(load("/b.png").pixelColor(0, 0), QColor(Qt::green));
     EXPECT_EQ(server.requestsTo("/b.png").size(), 2);
 }
@@ -135,7 +202,7 @@ TEST_F(ImageLoaderTest, UrlsThatAreNotWebAddressesLoadNothing) {
     for (const QString& text :
          {QString(), QStringLiteral("not a url"), QStringLiteral("file:///etc/passwd")}) {
         bool called = false;
-        EXPECT_EQ(loader.loadImage(QUrl(text), [&](const QImage&) { called = true; }), 0u);
+        EXPECT_EQ(loader.loadImage(QUrl(text), {}, [&](const QImage&) { called = true; }), 0u);
         EXPECT_FALSE(called);
     }
     EXPECT_EQ(loader.loadsInFlight(), 0);

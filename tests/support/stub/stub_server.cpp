@@ -86,8 +86,8 @@ StubReply StubReply::misbehaving(Behaviour behaviour, const QByteArray& body) {
     return reply;
 }
 
-StubReply StubReply::png(const QColor& colour, const QSize& size) {
-    QImage image(size, QImage::Format_RGB32);
+StubReply StubReply::png(const QColor& colour, const QSize& size, QImage::Format format) {
+    QImage image(size, format);
     image.fill(colour);
     StubReply reply;
     QBuffer buffer(&reply.body);

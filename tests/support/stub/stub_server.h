@@ -20,6 +20,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QMultiMap>
 #include <QObject>
@@ -54,8 +55,9 @@ struct StubReply {
 
     [[nodiscard]] static StubReply json(const QByteArray& body, int status = 200);
     [[nodiscard]] static StubReply misbehaving(Behaviour behaviour, const QByteArray& body = {});
-    // A picture of one colour, as a PNG.
-    [[nodiscard]] static StubReply png(const QColor& colour, const QSize& size = {8, 8});
+    // A picture of one colour, as a PNG of `format`'s pixels (8-bit grey keeps a large one light).
+    [[nodiscard]] static StubReply png(const QColor& colour, const QSize& size = {8, 8},
+                                       QImage::Format format = QImage::Format_RGB32);
 };
 
 struct RecordedRequest {

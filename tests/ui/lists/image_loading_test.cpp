@@ -38,7 +38,8 @@ struct ImageLoadingTest : ::testing::Test {
     }
 
     StubServer server;
-    ImageView view;
+    // Made with a picture of its own, as the screens' views are; a picture is loaded at its size.
+    ImageView view{filled(Qt::blue)};
 };
 
 } // namespace
@@ -53,17 +54,20 @@ TEST_F(ImageLoadingTest, AReusedViewEndsWithItsLastUrlsImage) {
     ASSERT_TRUE(settled());
     EXPECT_EQ(shown(view), QColor(Qt::green));
 
-    // Loaded before: shown at once from memory, with no load left behind to run or clean up (a reused
-    // list cell pays for nothing else).
+    // The replaced picture was not decoded for nobody: it comes from the disk, not the service.
     setImageWithURL(&view, url("/first.png"));
-    EXPECT_EQ(shown(view), QColor(Qt::red));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shown(view) == QColor(Qt::red); }));
+    EXPECT_EQ(server.requestsTo("/first.png").size(), 1);
+    // Shown before: from memory at once, with no load left behind to run or clean up (a reused list
+    // cell pays for nothing else).
     setImageWithURLPlaceholderImage(&view, url("/second.png"), filled(Qt::gray));
     EXPECT_EQ(shown(view), QColor(Qt::green));
     EXPECT_TRUE(view.children().isEmpty());
 }
 
 // A reused view shows nothing of its last picture: neither while the next one loads nor for good when
-// the next URL fails, answers no image or is empty. It shows the placeholder given, or nothing.
+// the next URL fails, answers no image or is empty. It shows the placeholder given, or the picture it
+// was made with.
 TEST_F(ImageLoadingTest, AReusedViewShowsNothingOfItsLastPicture) {
     server.setReply("/last.png", imageReply(Qt::red));
     StubReply html;
@@ -86,19 +90,20 @@ TEST_F(ImageLoadingTest, AReusedViewShowsNothingOfItsLastPicture) {
                 next = url(c.path);
             }
             setImageWithURLPlaceholderImage(&view, next, placeholder);
-            EXPECT_EQ(view.image().cacheKey(), placeholder.cacheKey());
+            const QColor expected = placeholder.isNull() ? QColor(Qt::blue) : QColor(Qt::gray);
+            EXPECT_EQ(shown(view), expected);
             if (c.path) {
                 ASSERT_TRUE(server.waitForRequests(requested + 1));
             }
             ASSERT_TRUE(settled());
-            EXPECT_EQ(view.image().cacheKey(), placeholder.cacheKey());
+            EXPECT_EQ(shown(view), expected);
         }
     }
 }
 
 TEST_F(ImageLoadingTest, ALoadOnAViewThatIsGoneIsDropped) {
     server.setReply("/late.png", imageReply(Qt::blue, 100));
-    auto* doomed = new ImageView;
+    auto* doomed = new ImageView(QRectF(0, 0, 4, 4));
     setImageWithURL(doomed, url("/late.png"));
     delete doomed;
     ASSERT_TRUE(server.waitForRequests(1));

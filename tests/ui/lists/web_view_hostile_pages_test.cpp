@@ -6,6 +6,7 @@
 #include "platform/foundation/settings.h"
 #include "platform/net/images/image_loader.h"
 #include "platform/ui/lists/web_view.h"
+#include "tests/support/stall_meter.h"
 #include "tests/support/stub/stub_server.h"
 #include "tests/ui/lists/web_view_loads.h"
 
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -80,25 +82,6 @@ private:
     std::atomic<bool> _fifoOpened = false;
 };
 
-// The longest the main thread stays away from its event loop while it runs.
-class StallMeter {
-public:
-    StallMeter() {
-        _tick.setInterval(5);
-        _tick.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&_tick, &QTimer::timeout,
-                         [this] { _longest = std::max(_longest, _clock.restart()); });
-        _clock.start();
-        _tick.start();
-    }
-    [[nodiscard]] qint64 longestMilliseconds() const { return std::max(_longest, _clock.elapsed()); }
-
-private:
-    QTimer _tick;
-    QElapsedTimer _clock;
-    qint64 _longest = 0;
-};
-
 qint64 peakMegabytes() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
@@ -141,6 +124,11 @@ struct Opened {
     const LocalFiles* files;
     const WebViewLoads* loads;
     [[nodiscard]] QTextDocument* document() const { return web->findChild<QTextBrowser*>()->document(); }
+    // Draws the page once, so that the pictures in sight are asked for, and waits for them.
+    void showPictures() const {
+        (void)web->grab();
+        EXPECT_TRUE(QTest::qWaitFor([] { return net::ImageLoader::shared().loadsInFlight() == 0; }, 30'000));
+    }
     // Red on the first screen of the page.
     [[nodiscard]] int redPixels() const {
         const QImage shot = web->grab(QRect(0, 0, kViewWidth, kScreenHeight)).toImage();
@@ -298,10 +286,10 @@ const HostilePage kHostilePages[] = {
          },
      .check =
          [](const Opened& opened) {
-             // Fitted to the view's width, square, and the tall one to a few screens.
+             // Fitted to the view's width and square; the narrow one as tall as the page asks.
              EXPECT_LT(opened.document()->idealWidth(), kViewWidth + 1);
-             EXPECT_GT(opened.web->contentHeight(), kViewWidth - 40);
-             EXPECT_LT(opened.web->contentHeight(), 10 * kViewWidth);
+             EXPECT_GT(opened.web->contentHeight(), kViewWidth - 40 + 100'000);
+             opened.showPictures();
              EXPECT_GT(opened.redPixels(), 100 * 100);
          }},
     {.name = "line_height_of_100000px_in_200_paragraphs",
@@ -364,6 +352,34 @@ const HostilePage kHostilePages[] = {
          return "<p>开头</p><p>a" + repeated("\xCC\x81", 100'000) + "</p>";
      },
      .check = [](const Opened& opened) { showsText(opened, "开头"); }},
+    {.name = "100_tall_pictures",
+     .body = [](const LocalFiles&) -> QByteArray {
+         QByteArray body;
+         for (int i = 0; i < 100; ++i) {
+             body += "<p>图" + QByteArray::number(i) + "</p><img src=\"/tall/" + QByteArray::number(i) +
+                     ".png\">";
+         }
+         return body;
+     },
+     .serve =
+         [](StubServer& server) {
+             const StubReply picture = StubReply::png(Qt::red, {300, 20'000});
+             for (int i = 0; i < 100; ++i) {
+                 server.setReply("/tall/" + QString::number(i) + ".png", picture);
+             }
+         },
+     .check =
+         [](const Opened& opened) {
+             EXPECT_GT(opened.web->contentHeight(), 100 * 20'000);
+             // Scrolled through, each place shows its pictures, and the app stays in bounds.
+             QScrollBar* bar = opened.web->findChild<QTextBrowser*>()->verticalScrollBar();
+             for (int step = 0; step <= 4; ++step) {
+                 bar->setValue(bar->maximum() * step / 4);
+                 opened.showPictures();
+                 EXPECT_GT(opened.redPixels(), 300 * 100) << "at " << bar->value();
+             }
+             EXPECT_LT(peakMegabytes(), 300);
+         }},
 };
 
 void PrintTo(const HostilePage& page, std::ostream* out) {

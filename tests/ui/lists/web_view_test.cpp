@@ -33,6 +33,13 @@ StubReply page(const QByteArray& html) {
     return reply;
 }
 
+// The view as drawn once the pictures in sight, asked for by a first drawing, have come in.
+QImage shown(WebView& web) {
+    (void)web.grab();
+    EXPECT_TRUE(QTest::qWaitFor([] { return net::ImageLoader::shared().loadsInFlight() == 0; }));
+    return web.grab().toImage();
+}
+
 struct WebViewTest : ::testing::Test {
     void SetUp() override {
         net::ImageLoader::shared().clearCache();
@@ -74,7 +81,7 @@ TEST_F(WebViewTest, ShowsThePageWithItsPictureAndRunsNoScript) {
     EXPECT_GT(web.contentHeight(), 40);
 
     // The picture is on screen: some pixel of the view is its red.
-    const QImage shot = web.grab().toImage();
+    const QImage shot = shown(web);
     bool red = false;
     for (int y = 0; y < shot.height() && !red; ++y) {
         for (int x = 0; x < shot.width() && !red; ++x) {
@@ -120,7 +127,7 @@ TEST_F(WebViewTest, AOneBitPictureShrunkPastHalfItsWidthKeepsItsColours) {
     ASSERT_EQ(loads.finished, 1);
     web.setShowsScrollIndicators(false);
     web.setFrame({0, 0, 320, web.contentHeight()});
-    const QImage shot = web.grab().toImage();
+    const QImage shot = shown(web);
     QStringList wrong;
     for (int row = 1; row < 4; ++row) {
         for (int column = 1; column < 8; column += 2) {
@@ -186,7 +193,7 @@ TEST_F(WebViewTest, TheContentHeightIsThePagesTextAndPicturesAsDrawn) {
     const double height = web.contentHeight();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty() && told.last() == height; }));
     web.setFrame({0, 0, 320, height});
-    const int drawn = redRows(web.grab().toImage());
+    const int drawn = redRows(shown(web));
     // The small picture at its size, the wide one at the page's width (800 x 400 at about 300 wide).
     EXPECT_NEAR(drawn, 100 + 150, 8);
     // A few points per picture for the line it sits on.

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QHashFunctions>
+#include <QSize>
+#include <Qt>
+
+namespace net {
+
+// Where a picture is drawn: a box of device pixels on a screen of `devicePixelRatio`, and how the
+// picture fills it. A picture is decoded at no more pixels than the box shows of it:
+// - IgnoreAspectRatio: stretched over the box, each side at most the box's;
+// - KeepAspectRatio: fitted inside the box, keeping its shape;
+// - KeepAspectRatioByExpanding: covering the box, keeping its shape; only the part inside is decoded.
+// A picture is never decoded larger than its own size; an empty box asks for that size.
+struct ImageTarget {
+    QSize pixels;
+    Qt::AspectRatioMode mode = Qt::IgnoreAspectRatio;
+    qreal devicePixelRatio = 1;
+
+    friend bool operator==(const ImageTarget&, const ImageTarget&) = default;
+};
+
+inline size_t qHash(const ImageTarget& target, size_t seed = 0) {
+    return qHashMulti(seed, target.pixels.width(), target.pixels.height(), int(target.mode),
+                      target.devicePixelRatio);
+}
+
+} // namespace net

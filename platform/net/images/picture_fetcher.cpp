@@ -1,0 +1,126 @@
+#include "platform/net/images/picture_fetcher.h"
+
+#include "platform/foundation/data_folder.h"
+#include "platform/net/images/picture_decoding.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <memory>
+
+namespace net {
+
+namespace {
+
+constexpr int kHttpSuccessFirst = 200;
+constexpr int kHttpSuccessLast = 299;
+
+} // namespace
+
+PictureFetcher::PictureFetcher(QObject* parent)
+    : QObject(parent)
+    , _network(new QNetworkAccessManager(this))
+    , _diskCache(new QNetworkDiskCache(this)) {
+    const QString directory = foundation::DataFolder::ownerOnlyFolder(QStringLiteral("Caches/images"));
+    _diskCache->setCacheDirectory(directory);
+    foundation::DataFolder::makeFoldersBelowOwnerOnly(directory);
+}
+
+void PictureFetcher::stopNetwork() {
+    delete _network;
+    _network = nullptr;
+}
+
+PictureFetcher::Ticket PictureFetcher::fetch(const QUrl& url, Completion completion) {
+    const Ticket ticket = ++_lastTicket;
+    const bool started = _waiting.contains(url);
+    _waiting[url].append({ticket, std::move(completion)});
+    if (started) {
+        return ticket;
+    }
+    // The disk first, then the network.
+    if (const std::unique_ptr<QIODevice> cached(_diskCache->data(url)); cached) {
+        QMetaObject::invokeMethod(
+            this, [this, url, bytes = cached->readAll()] { finished(url, bytes); }, Qt::QueuedConnection);
+    } else {
+        fetchFromNetwork(url);
+    }
+    return ticket;
+}
+
+void PictureFetcher::cancel(Ticket ticket) {
+    for (QList<Waiter>& waiters : _waiting) {
+        waiters.removeIf([ticket](const Waiter& waiter) { return waiter.ticket == ticket; });
+    }
+}
+
+void PictureFetcher::fetchFromNetwork(const QUrl& url) {
+    if (!_network) {
+        QMetaObject::invokeMethod(
+            this, [this, url] { finished(url, {}); }, Qt::QueuedConnection);
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setTransferTimeout(kTimeoutMilliseconds);
+    QNetworkReply* reply = _network->get(request);
+    // Reading pauses when twice the cap waits unread, past the cap where the reply is refused.
+    reply->setReadBufferSize(2 * kMaximumImageBytes);
+    // The whole reply may have arrived by the time it is found too large, so the finish checks too.
+    auto tooLarge = std::make_shared<bool>(false);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64 total) {
+        if (received > kMaximumImageBytes || total > kMaximumImageBytes) {
+            *tooLarge = true;
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url, tooLarge] {
+        reply->deleteLater();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (*tooLarge || reply->error() != QNetworkReply::NoError || status < kHttpSuccessFirst ||
+            status > kHttpSuccessLast) {
+            finished(url, {});
+            return;
+        }
+        const QByteArray bytes = reply->readAll();
+        if (pictureSize(bytes).isValid()) {
+            store(url, bytes);
+        }
+        finished(url, bytes);
+    });
+}
+
+void PictureFetcher::finished(const QUrl& url, const QByteArray& bytes) {
+    const QList<Waiter> waiters = _waiting.take(url);
+    for (const Waiter& waiter : waiters) {
+        if (waiter.completion) {
+            waiter.completion(bytes);
+        }
+    }
+}
+
+void PictureFetcher::store(const QUrl& url, const QByteArray& bytes) {
+    QNetworkCacheMetaData metaData;
+    metaData.setUrl(url);
+    metaData.setSaveToDisk(true);
+    if (QIODevice* device = _diskCache->prepare(metaData)) {
+        device->write(bytes);
+        _diskCache->insert(device);
+    }
+}
+
+void PictureFetcher::clear() {
+    _diskCache->clear();
+    // Clearing lays the cache's folders out anew.
+    foundation::DataFolder::makeFoldersBelowOwnerOnly(_diskCache->cacheDirectory());
+}
+
+qint64 PictureFetcher::diskCacheSize() const {
+    return _diskCache->cacheSize();
+}
+
+QString PictureFetcher::cacheDirectory() const {
+    return _diskCache->cacheDirectory();
+}
+
+} // namespace net
