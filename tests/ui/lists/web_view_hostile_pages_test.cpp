@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -124,14 +123,15 @@ struct Opened {
     const LocalFiles* files;
     const WebViewLoads* loads;
     [[nodiscard]] QTextDocument* document() const { return web->findChild<QTextBrowser*>()->document(); }
-    // Draws the page once, so that the pictures in sight are asked for, and waits for them.
-    void showPictures() const {
-        (void)web->grab();
+    // Draws the screen of the page that starts at `top`, so that the pictures in sight are asked
+    // for, and waits for them.
+    void showPictures(int top = 0) const {
+        (void)web->grab(QRect(0, top, kViewWidth, kScreenHeight));
         EXPECT_TRUE(QTest::qWaitFor([] { return net::ImageLoader::shared().loadsInFlight() == 0; }, 30'000));
     }
-    // Red on the first screen of the page.
-    [[nodiscard]] int redPixels() const {
-        const QImage shot = web->grab(QRect(0, 0, kViewWidth, kScreenHeight)).toImage();
+    // Red on the screen of the page that starts at `top`.
+    [[nodiscard]] int redPixels(int top = 0) const {
+        const QImage shot = web->grab(QRect(0, top, kViewWidth, kScreenHeight)).toImage();
         int red = 0;
         for (int y = 0; y < shot.height(); ++y) {
             for (int x = 0; x < shot.width(); ++x) {
@@ -372,11 +372,11 @@ const HostilePage kHostilePages[] = {
          [](const Opened& opened) {
              EXPECT_GT(opened.web->contentHeight(), 100 * 20'000);
              // Scrolled through, each place shows its pictures, and the app stays in bounds.
-             QScrollBar* bar = opened.web->findChild<QTextBrowser*>()->verticalScrollBar();
+             const int last = int(opened.web->contentHeight()) - kScreenHeight;
              for (int step = 0; step <= 4; ++step) {
-                 bar->setValue(bar->maximum() * step / 4);
-                 opened.showPictures();
-                 EXPECT_GT(opened.redPixels(), 300 * 100) << "at " << bar->value();
+                 const int top = last * step / 4;
+                 opened.showPictures(top);
+                 EXPECT_GT(opened.redPixels(top), 300 * 100) << "at " << top;
              }
              EXPECT_LT(peakMegabytes(), 300);
          }},
