@@ -405,14 +405,7 @@ void ScrollView::wheelEvent(QWheelEvent* event) {
     }
     event->accept();
     if (!_wheelScrolling) {
-        stopScrolling();
-        _wheelScrolling = true;
-        _dragStartOffset = contentOffset();
-        _velocity = {};
-        if (ScrollViewDelegate* delegate = _delegate.get()) {
-            delegate->scrollViewWillBeginDragging(this);
-        }
-        Q_EMIT draggingBegan();
+        beginWheelSession();
     }
     QPointF wanted = contentOffset() - delta;
     const QPointF inside = clamped(wanted);
@@ -429,10 +422,37 @@ void ScrollView::wheelEvent(QWheelEvent* event) {
     _wheelRestTimer->start();
 }
 
+void ScrollView::beginWheelSession() {
+    stopScrolling();
+    _wheelScrolling = true;
+    _dragStartOffset = contentOffset();
+    _velocity = {};
+    if (ScrollViewDelegate* delegate = _delegate.get()) {
+        delegate->scrollViewWillBeginDragging(this);
+    }
+    Q_EMIT draggingBegan();
+}
+
 void ScrollView::wheelRested() {
     _wheelScrolling = false;
     _velocity = {};
     finishDragging();
+}
+
+void ScrollView::pullPastEnd() {
+    if (!_bounces || !canScrollVertically()) {
+        return;
+    }
+    const QPointF rest = contentOffset();
+    beginWheelSession();
+    setContentOffset({rest.x(), maximumContentOffset().y() + kMaximumWheelOverscroll});
+    _wheelScrolling = false;
+    if (ScrollViewDelegate* delegate = _delegate.get()) {
+        delegate->scrollViewDidEndDraggingWillDecelerate(this, true);
+    }
+    Q_EMIT draggingEnded();
+    setContentOffset(clamped(rest));
+    animationArrived(true);
 }
 
 // Indicator ------------------------------------------------------------------------------------------
