@@ -427,69 +427,63 @@ TEST_F(KeyboardLayers, MenusAndTheAlbumOpenOnTheirFirstItem) {
     QTemporaryDir empty;
     ASSERT_TRUE(empty.isValid());
     using Items = std::pair<ui::View*, ui::View*>;
-    const auto openAlbum = [this](const QString& folder) {
-        show(ui::ViewController::create<ui::ViewController>());
-        auto* album = new kits::AlbumView(folder);
-        album->showOver(_window.get());
-        EXPECT_TRUE(driver::waitFor([album] { return !album->isListing(); }));
-        driver::settle();
-        return album;
+    std::shared_ptr<SnatchGoodsViewController> goods;
+    kits::AlbumView* album = nullptr;
+    const auto openGoodsMenu = [&](SnatchGoodsView* (SnatchGoodsFilterViews::*filter)() const) {
+        goods = ui::ViewController::create<SnatchGoodsViewController>();
+        show(goods);
+        ASSERT_TRUE(tabTo((goods->snatchGoodsFilterViews()->*filter)()));
+        driver::pressKey(Qt::Key_Return);
     };
-    const auto goodsMenu = [this](SnatchGoodsView* (SnatchGoodsFilterViews::*filter)() const,
-                                  const std::function<ui::TableView*(SnatchGoodsViewController&)>& column) {
-        return [this, filter, column]() -> std::optional<Items> {
-            auto goods = ui::ViewController::create<SnatchGoodsViewController>();
-            show(goods);
-            if (!tabTo((goods->snatchGoodsFilterViews()->*filter)())) {
-                return std::nullopt;
-            }
-            driver::pressKey(Qt::Key_Return);
-            ui::TableView* table = nullptr;
-            if (!driver::waitFor([&] {
-                    table = column(*goods);
-                    return table && table->numberOfRowsInSection(0) >= 2;
-                })) {
-                return std::nullopt;
-            }
-            driver::settle();
-            return Items{table->cellForRowAtIndexPath({0, 0}), table->cellForRowAtIndexPath({0, 1})};
-        };
+    const auto openAlbum = [&](const QString& folder) {
+        show(ui::ViewController::create<ui::ViewController>());
+        album = new kits::AlbumView(folder);
+        album->showOver(_window.get());
+    };
+    const auto firstRows = [](ui::TableView* table) {
+        return table ? Items{table->cellForRowAtIndexPath({0, 0}), table->cellForRowAtIndexPath({0, 1})}
+                     : Items{};
     };
     const struct {
         const char* name;
-        std::function<std::optional<Items>()> open;
+        std::function<void()> open;
+        // Its first and second items, once they show.
+        std::function<Items()> items;
     } layers[] = {
-        {"category menu", goodsMenu(&SnatchGoodsFilterViews::snatchGoodsFilterViewLeft,
-                                    [](SnatchGoodsViewController& goods) -> ui::TableView* {
-                                        const auto menu = goods.wholeCategoryMenuViewController();
-                                        return menu ? menu->leftTableView() : nullptr;
-                                    })},
-        {"city menu", goodsMenu(&SnatchGoodsFilterViews::snatchGoodsFilterViewMiddle,
-                                [](SnatchGoodsViewController& goods) -> ui::TableView* {
-                                    const auto& menu = goods.cityMenuViewController();
-                                    return menu ? menu->leftTableView() : nullptr;
-                                })},
-        {"album",
+        {"category menu", [&] { openGoodsMenu(&SnatchGoodsFilterViews::snatchGoodsFilterViewLeft); },
          [&] {
-             kits::AlbumView* album = openAlbum(pictures.path());
+             const auto menu = goods->wholeCategoryMenuViewController();
+             return firstRows(menu ? menu->leftTableView() : nullptr);
+         }},
+        {"city menu", [&] { openGoodsMenu(&SnatchGoodsFilterViews::snatchGoodsFilterViewMiddle); },
+         [&] {
+             const auto& menu = goods->cityMenuViewController();
+             return firstRows(menu ? menu->leftTableView() : nullptr);
+         }},
+        {"album", [&] { openAlbum(pictures.path()); },
+         [&] {
              return Items{album->gridView()->cellForItemAtIndexPath(kits::AlbumView::indexPathOfPicture(0)),
                           album->gridView()->cellForItemAtIndexPath(kits::AlbumView::indexPathOfPicture(1))};
          }},
-        {"album of a folder without pictures",
+        {"album of a folder without pictures", [&] { openAlbum(empty.path()); },
          [&] {
-             kits::AlbumView* album = openAlbum(empty.path());
-             return Items{album->cancelButton(), album->upButton()};
+             return album->isListing() ? Items{} : Items{album->cancelButton(), album->upButton()};
          }},
     };
     for (const auto& layer : layers) {
         SCOPED_TRACE(layer.name);
-        const std::optional<Items> items = layer.open();
-        ASSERT_TRUE(items && items->first && items->second);
-        EXPECT_TRUE(driver::waitFor([this, &items] { return focused() == items->first; }))
+        ASSERT_NO_FATAL_FAILURE(layer.open());
+        Items items;
+        ASSERT_TRUE(driver::waitFor([&] {
+            items = layer.items();
+            return items.first && items.second;
+        }));
+        EXPECT_TRUE(driver::waitFor([this, &items] { return focused() == items.first; }))
             << "the first item has the focus";
-        EXPECT_EQ(ui::FocusRing::shownOn(), items->first);
+        EXPECT_EQ(ui::FocusRing::shownOn(), items.first);
         driver::pressKey(Qt::Key_Tab);
-        EXPECT_EQ(focused(), items->second) << "the first Tab goes on to the second";
+        EXPECT_EQ(focused(), items.second) << "the first Tab goes on to the second";
+        goods.reset();
         TearDown();
         SetUp();
     }

@@ -487,6 +487,8 @@ TEST_F(KeyboardNavigationTest, GoingBackFocusesWhatOpenedTheScreen) {
         auto list = ui::ViewController::create<ListScreen>();
         list->setEdgesForExtendedLayout(ui::RectEdgeNone);
         auto navigation = ui::ViewController::create<ui::NavigationController>(list);
+        // The window before goes first: it takes with it the instant animations it made.
+        _window.reset();
         _window = driver::showWindow(navigation);
         const auto push = [&navigation] {
             auto pushed = ui::ViewController::create<ui::ViewController>();
