@@ -432,6 +432,9 @@ TEST_F(KeyboardLayers, MenusAndTheAlbumOpenOnTheirFirstItem) {
     const auto openGoodsMenu = [&](SnatchGoodsView* (SnatchGoodsFilterViews::*filter)() const) {
         goods = ui::ViewController::create<SnatchGoodsViewController>();
         show(goods);
+        // The list's progress overlay covers its filters until its rows are in.
+        ASSERT_TRUE(driver::waitFor([&] { return !goods->isFetchingProductList(); }));
+        driver::settle();
         ASSERT_TRUE(tabTo((goods->snatchGoodsFilterViews()->*filter)()));
         driver::pressKey(Qt::Key_Return);
     };

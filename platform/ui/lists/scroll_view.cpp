@@ -5,6 +5,7 @@
 #include "platform/ui/lists/scroll_gesture.h"
 
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWheelEvent>
@@ -136,8 +137,11 @@ void ScrollView::setContentOffset(const QPointF& offset) {
     if (offset == old) {
         return;
     }
-    didScroll();
-    tellNestedScrollViews();
+    // The keyboard's pull is over before anything is drawn: nothing is laid out for it.
+    if (!_pullingPastEnd) {
+        didScroll();
+        tellNestedScrollViews();
+    }
     updateIndicator();
     Q_EMIT contentOffsetChanged(offset);
     if (ScrollViewDelegate* delegate = _delegate.get()) {
@@ -444,6 +448,7 @@ void ScrollView::pullPastEnd() {
         return;
     }
     const QPointF rest = contentOffset();
+    const QScopedValueRollback pulling(_pullingPastEnd, true);
     beginWheelSession();
     setContentOffset({rest.x(), maximumContentOffset().y() + kMaximumWheelOverscroll});
     _wheelScrolling = false;

@@ -167,6 +167,7 @@ private:
     bool _dragging = false;
     bool _decelerating = false;
     bool _wheelScrolling = false;
+    bool _pullingPastEnd = false;
     QPointF _dragStartPosition;
     QPointF _dragStartOffset;
     QPointF _velocity; // points per second, of the content offset
