@@ -42,6 +42,7 @@ public:
     int tableViewNumberOfRowsInSection(ui::TableView* /*tableView*/, int /*section*/) override {
         return _count;
     }
+    void setCount(int count) { _count = count; }
     ui::TableViewCell* tableViewCellForRowAtIndexPath(ui::TableView* tableView,
                                                       const ui::IndexPath& indexPath) override {
         ui::TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(QStringLiteral("row"));
@@ -541,6 +542,16 @@ TEST_F(KeyboardNavigationTest, GoingBackFocusesWhatOpenedTheScreen) {
         driver::settle();
         EXPECT_TRUE(opened()) << "the focus is on what opened the screen";
         EXPECT_EQ(ui::FocusRing::shownOn(), focused());
+        if (each.opener == Opener::Row) {
+            for (int reload = 0; reload < 5; ++reload) {
+                list->table->reloadData();
+            }
+            EXPECT_EQ(rowOf(focused()), 6) << "the focus stays on its row as the list makes its rows anew";
+            rows.setCount(3);
+            list->table->reloadData();
+            driver::settle();
+            EXPECT_EQ(rowOf(focused()), 2) << "its row gone, the focus is on the nearest row left";
+        }
         driver::pressKey(Qt::Key_Escape);
         EXPECT_EQ(navigation->viewControllers().size(), 1u) << "Escape at the root does nothing";
         _window.reset();
