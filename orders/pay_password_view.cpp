@@ -35,10 +35,12 @@ PayPasswordView::PayPasswordView()
     mainView()->addSubview(detailLabel());
     mainView()->addSubview(cancelButton());
     mainView()->addSubview(okButton());
-    // The digits have the keyboard; Escape is "取消".
+    // The digits have the keyboard; Return in them is "确定", Escape is "取消".
     ui::setModalLayer(
         this, [this] { return inputSecurityView()->inputTextField(); },
         [this] { ui::deliverTap(cancelButton()); });
+    inputSecurityView()->inputTextField()->addActionForControlEvents([this] { handleOkButton(); },
+                                                                     ui::ControlEventEditingDidEndOnExit);
 }
 
 double PayPasswordView::panelWidth() const {

@@ -16,6 +16,7 @@ list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/label_beside.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/list_accessibles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/modal_layer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/accessibility/navigation_focus.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/page_keys.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/reading_order.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/tap.cpp

@@ -1,19 +1,33 @@
 // The four forms a keyboard-only user fills in: the login, the order confirmation, the address
 // editor and the review editor. Tab walks their fields and buttons in reading order (Shift+Tab walks
 // back), the focused view shows it, and Return or Space on a focused button does what a click does.
+// The menus and the album open with their first item focused, and Return in the payment pad's digits
+// confirms them as "确定" does.
 
 #include "account/new_login_view_controller.h"
+#include "goods/category_menu_view_controller.h"
+#include "goods/city_menu_view_controller.h"
+#include "goods/city_model.h"
+#include "goods/snatch_goods_filter_views.h"
+#include "goods/snatch_goods_view_controller.h"
 #include "orders/cargo_receiver_editor_normal_cell_view.h"
 #include "orders/cargo_receiver_editor_view_controller.h"
 #include "orders/cargo_receiver_views.h"
 #include "orders/confirm_bill_view_controller.h"
+#include "orders/pay_password_view.h"
+#include "platform/kits/photo_picker/album_view.h"
+#include "platform/ui/accessibility/focus_chain.h"
+#include "platform/ui/accessibility/focus_moves.h"
 #include "platform/ui/accessibility/focus_ring.h"
 #include "platform/ui/accessibility/keyboard_navigation.h"
 #include "platform/ui/controls/alert_view.h"
 #include "platform/ui/controls/button.h"
+#include "platform/ui/controls/label.h"
 #include "platform/ui/core/navigation_bar.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/lists/collection_view.h"
+#include "platform/ui/lists/table_view.h"
+#include "platform/ui/lists/table_view_cell.h"
 #include "reviews/appraise_detail_grade_view.h"
 #include "reviews/appraise_detail_view_controller.h"
 #include "reviews/appraise_detail_views.h"
@@ -27,7 +41,11 @@
 #include "widgets/round_corner_button.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QMap>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
@@ -192,6 +210,15 @@ const std::vector<KeyboardFormCase>& cases() {
     return table;
 }
 
+// The step's key, or its text typed, on the view that has the focus.
+void pressOrType(const KeyStep& step) {
+    if (step.key != Qt::Key_unknown) {
+        driver::pressKey(step.key);
+    } else {
+        driver::typeOnKeyboard(step.text);
+    }
+}
+
 // The view of the chain the keyboard focus is in (an input's editor counts as the input).
 ui::View* focusedView(const std::vector<ui::View*>& chain) {
     for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
@@ -308,11 +335,7 @@ TEST_P(KeyboardForms, KeysAloneFillTheFormAndPressItsButton) {
     for (const KeyStep& step : each.steps) {
         ui::View* target = step.target(*_screen);
         ASSERT_TRUE(tabTo(target)) << "Tab never reached " << describe(_chain, target).toStdString();
-        if (step.key != Qt::Key_unknown) {
-            driver::pressKey(step.key);
-        } else {
-            driver::typeOnKeyboard(step.text);
-        }
+        pressOrType(step);
     }
     ASSERT_TRUE(_server.waitForRequests(1)) << "the focused button sent nothing";
     const teststub::RecordedRequest& request = _server.requests().constLast();
@@ -337,5 +360,174 @@ INSTANTIATE_TEST_SUITE_P(FourForms, KeyboardForms, ::testing::Range<size_t>(0, c
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return std::string(cases().at(info.param).name);
                          });
+
+// The goods list, the album and the payment pad under a signed-in user, the service a stub.
+class KeyboardLayers : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ui::installKeyboardNavigation(); }
+
+    void SetUp() override {
+        _signIn.emplace(_server.origin());
+        ASSERT_TRUE(CityModel().saveCurrentCityWithCityInfo(CityModel::defaultCity()));
+        reply("/city/getSubCityList", R"({"status":10000,"msg":"ok","all_city":[{"id":"101","name":"南京"},
+                                      {"id":"102","name":"苏州"}]})");
+        reply("/category/getBigCat", R"({"status":10000,"msg":"ok","big_cat":[{"id":"1","name":"美食"}]})");
+        reply("/product/getProductList", R"({"status":10000,"msg":"ok","has_more":false,"product_list":[]})");
+    }
+    void TearDown() override {
+        for (ui::AlertView* alert : ui::AlertView::visibleAlerts()) {
+            alert->dismissWithClickedButtonIndex(0, false);
+        }
+        _window.reset();
+        _navigation.reset();
+        QFile::remove(CityModel::currentCityPath());
+        _signIn.reset();
+    }
+
+    void reply(const char* endpoint, const QByteArray& json) {
+        _server.setJsonReply(QStringLiteral("/custom/v1") + QLatin1String(endpoint), json);
+    }
+    void show(const ui::ViewControllerPtr& screen) {
+        _navigation = ui::ViewController::create<ui::NavigationController>(
+            ui::ViewController::create<ui::ViewController>());
+        _window = driver::showWindow(_navigation);
+        _navigation->pushViewController(screen, false);
+        driver::settle();
+    }
+    // The stop that has the keyboard focus.
+    [[nodiscard]] ui::View* focused() const {
+        return ui::stopHolding(QApplication::focusWidget(), ui::keyboardFocusChain(_window.get()));
+    }
+    bool tabTo(const ui::View* target) {
+        for (int tabs = 0; tabs < 20 && focused() != target; ++tabs) {
+            driver::pressKey(Qt::Key_Tab);
+        }
+        return focused() == target;
+    }
+
+    teststub::StubServer _server;
+    std::shared_ptr<ui::NavigationController> _navigation;
+    std::unique_ptr<ui::Window> _window;
+
+private:
+    std::optional<StubSignIn> _signIn;
+};
+
+// Each gives its first item the focus as it opens, once its items show (the city menu's come from the
+// service, the album's from the disk; the album of an empty folder starts on "取消"); the first Tab goes
+// on to the second.
+TEST_F(KeyboardLayers, MenusAndTheAlbumOpenOnTheirFirstItem) {
+    QTemporaryDir pictures;
+    ASSERT_TRUE(pictures.isValid());
+    for (const char* name : {"a.png", "b.png", "c.png"}) {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        ASSERT_TRUE(picture.save(QDir(pictures.path()).filePath(QLatin1String(name))));
+    }
+    QTemporaryDir empty;
+    ASSERT_TRUE(empty.isValid());
+    using Items = std::pair<ui::View*, ui::View*>;
+    std::shared_ptr<SnatchGoodsViewController> goods;
+    kits::AlbumView* album = nullptr;
+    const auto openGoodsMenu = [&](SnatchGoodsView* (SnatchGoodsFilterViews::*filter)() const) {
+        goods = ui::ViewController::create<SnatchGoodsViewController>();
+        show(goods);
+        // The list's progress overlay covers its filters until its rows are in.
+        ASSERT_TRUE(driver::waitFor([&] { return !goods->isFetchingProductList(); }));
+        driver::settle();
+        ASSERT_TRUE(tabTo((goods->snatchGoodsFilterViews()->*filter)()));
+        driver::pressKey(Qt::Key_Return);
+    };
+    const auto openAlbum = [&](const QString& folder) {
+        show(ui::ViewController::create<ui::ViewController>());
+        album = new kits::AlbumView(folder);
+        album->showOver(_window.get());
+    };
+    const auto firstRows = [](ui::TableView* table) {
+        return table ? Items{table->cellForRowAtIndexPath({0, 0}), table->cellForRowAtIndexPath({0, 1})}
+                     : Items{};
+    };
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        // Its first and second items, once they show.
+        std::function<Items()> items;
+    } layers[] = {
+        {"category menu", [&] { openGoodsMenu(&SnatchGoodsFilterViews::snatchGoodsFilterViewLeft); },
+         [&] {
+             const auto menu = goods->wholeCategoryMenuViewController();
+             return firstRows(menu ? menu->leftTableView() : nullptr);
+         }},
+        {"city menu", [&] { openGoodsMenu(&SnatchGoodsFilterViews::snatchGoodsFilterViewMiddle); },
+         [&] {
+             const auto& menu = goods->cityMenuViewController();
+             return firstRows(menu ? menu->leftTableView() : nullptr);
+         }},
+        {"album", [&] { openAlbum(pictures.path()); },
+         [&] {
+             return Items{album->gridView()->cellForItemAtIndexPath(kits::AlbumView::indexPathOfPicture(0)),
+                          album->gridView()->cellForItemAtIndexPath(kits::AlbumView::indexPathOfPicture(1))};
+         }},
+        {"album of a folder without pictures", [&] { openAlbum(empty.path()); },
+         [&] {
+             return album->isListing() ? Items{} : Items{album->cancelButton(), album->upButton()};
+         }},
+    };
+    for (const auto& layer : layers) {
+        SCOPED_TRACE(layer.name);
+        ASSERT_NO_FATAL_FAILURE(layer.open());
+        Items items;
+        ASSERT_TRUE(driver::waitFor([&] {
+            items = layer.items();
+            return items.first && items.second;
+        }));
+        EXPECT_TRUE(driver::waitFor([this, &items] { return focused() == items.first; }))
+            << "the first item has the focus";
+        EXPECT_EQ(ui::FocusRing::shownOn(), items.first);
+        driver::pressKey(Qt::Key_Tab);
+        EXPECT_EQ(focused(), items.second) << "the first Tab goes on to the second";
+        goods.reset();
+        TearDown();
+        SetUp();
+    }
+}
+
+// Return in the pad's digits confirms them as "确定" does: before six digits it asks for them and the
+// pad stays, with the digits still taking the keys; after six it pays.
+TEST_F(KeyboardLayers, ThePadsReturnConfirmsAsItsOkDoes) {
+    reply("/order/createTriggerOrder",
+          R"({"status":10000,"msg":"ok","order_info":{"orderid":"QL1","price":99},"is_setpay":true})");
+    reply("/order/payOrder", R"({"status":10000,"msg":"支付成功"})");
+    // The order confirmation's form, filled and sent by keys as its case in the table above does.
+    const auto form = std::find_if(cases().begin(), cases().end(), [](const KeyboardFormCase& each) {
+        return QByteArray(each.name) == "OrderConfirmation";
+    });
+    ASSERT_NE(form, cases().end());
+    auto confirm = std::static_pointer_cast<ConfirmBillViewController>(form->make());
+    show(confirm);
+    for (const KeyStep& step : form->steps) {
+        ASSERT_TRUE(tabTo(step.target(*confirm)));
+        pressOrType(step);
+    }
+    ASSERT_TRUE(
+        driver::waitFor([&confirm] { return confirm->payPasswordHost().shownPayPasswordView() != nullptr; }));
+    PayPasswordView* pad = confirm->payPasswordHost().shownPayPasswordView();
+    ASSERT_TRUE(driver::waitFor([this, pad] {
+        return focused() == pad->inputSecurityView()->inputTextField();
+    })) << "the digits have the keyboard";
+
+    driver::typeOnKeyboard(QStringLiteral("123"));
+    driver::pressKey(Qt::Key_Return);
+    EXPECT_EQ(pad->detailLabel()->text(), QString::fromUtf8(PayPasswordView::kTitle));
+    EXPECT_EQ(confirm->payPasswordHost().shownPayPasswordView(), pad) << "the pad stays";
+
+    driver::typeOnKeyboard(QStringLiteral("456"));
+    ASSERT_TRUE(driver::waitFor([&confirm] { return confirm->payPasswordHost().payPassword().size() == 6; }));
+    driver::pressKey(Qt::Key_Return);
+    const QString payOrder = QStringLiteral("/custom/v1/order/payOrder");
+    ASSERT_TRUE(driver::waitFor([this, &payOrder] { return _server.requestsTo(payOrder).size() == 1; }));
+    EXPECT_EQ(_server.requestsTo(payOrder).constFirst().formFields.value(QStringLiteral("pay_pwd")),
+              QStringLiteral("123456"));
+}
 
 } // namespace

@@ -1,23 +1,31 @@
 // The lists and pictures inside the scrolling pages: they pass the upright wheel and drag on to their
 // page (the home page's banner and job block, the merchant page's job and gift lists, the goods
 // detail's pictures and review block), and with thousands of items they make views only for what is
-// on screen, load only the pictures shown, and the page goes back at once.
+// on screen, load only the pictures shown, and the page goes back at once. The paged lists load their
+// next page as the keyboard reaches the end of what they show, as the wheel does there.
 
 #include "goods/home_models.h"
 #include "goods/home_view_controller.h"
 #include "goods/snatch_detail_appraise_view.h"
 #include "goods/snatch_goods_detail_view_controller.h"
+#include "goods/snatch_goods_view_controller.h"
 #include "merchants/business_detail_view_controller.h"
 #include "merchants/business_recruit_view.h"
+#include "merchants/found_view_controller.h"
 #include "platform/foundation/settings.h"
 #include "platform/net/http/requests_in_flight.h"
+#include "platform/ui/accessibility/focus_chain.h"
+#include "platform/ui/accessibility/keyboard_navigation.h"
 #include "platform/ui/controls/alert_view.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/lists/image_carousel.h"
 #include "platform/ui/lists/scroll_view.h"
+#include "platform/ui/lists/table_view.h"
+#include "platform/ui/lists/table_view_cell.h"
 #include "tests/support/driver/driver.h"
 #include "tests/support/stub/stub_server.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -290,5 +298,138 @@ TEST_F(HugeListsTest, PagesWithThousandsOfItemsMakeViewsForWhatTheyShowAndGoBack
             driver::waitFor([&] { return navigation->topViewController() != screen.controller.get(); }));
         EXPECT_LE(clock.elapsed(), kBackMilliseconds);
         TearDown();
+    }
+}
+
+namespace {
+
+constexpr int kPageSize = 10;
+
+QByteArray products(int first, bool hasMore) {
+    QByteArray items;
+    for (int id = first; id < first + kPageSize; ++id) {
+        items += (id > first ? "," : "") + QStringLiteral(R"({"product_id":%1,"name":"商品%1","price":9.9,)"
+                                                          R"("old_price":20,"rush_time":0,"sale_count":1,)"
+                                                          R"("total_count":5,"index_pic_url":""})")
+                                               .arg(id)
+                                               .toUtf8();
+    }
+    return R"({"status":10000,"msg":"ok","has_more":)" + QByteArray(hasMore ? "true" : "false") +
+           R"(,"product_list":[)" + items + "]}";
+}
+
+QByteArray activities(int first, bool hasMore) {
+    QByteArray items;
+    for (int id = first; id < first + kPageSize; ++id) {
+        items += (id > first ? "," : "") +
+                 QStringLiteral(R"({"activity_id":%1,"is_recomment":0,"name":"活动%1",)"
+                                R"("short_title":"老街","view_count":1,"fav_count":1,)"
+                                R"("pic_count":1,"index_pic_url":"","user":{"avatar":""}})")
+                     .arg(id)
+                     .toUtf8();
+    }
+    return R"({"status":10000,"msg":"ok","has_more":)" + QByteArray(hasMore ? "true" : "false") +
+           R"(,"activity_list":[)" + items + "]}";
+}
+
+// A list that loads a page at a time as the wheel pulls at its end.
+struct PagedList {
+    const char* name;
+    const char* endpoint;
+    std::function<QByteArray(int first, bool hasMore)> page;
+    std::function<ui::ViewControllerPtr()> make;
+    std::function<ui::TableView*(ui::ViewController&)> table;
+};
+
+const std::vector<PagedList>& pagedLists() {
+    static const std::vector<PagedList> lists{
+        {"goods list", "/product/getProductList", products,
+         [] { return ui::ViewController::create<SnatchGoodsViewController>(); },
+         [](ui::ViewController& screen) {
+             return static_cast<SnatchGoodsViewController&>(screen).tableView();
+         }},
+        {"discovery feed", "/plaza/getActivityList", activities,
+         [] { return ui::ViewController::create<FoundViewController>(); },
+         [](ui::ViewController& screen) { return static_cast<FoundViewController&>(screen).tableView(); }},
+    };
+    return lists;
+}
+
+class PagedListsTest : public PageTest {
+protected:
+    static void SetUpTestSuite() { ui::installKeyboardNavigation(); }
+
+    void SetUp() override {
+        PageTest::SetUp();
+        reply("/city/getSubCityList", R"({"status":10000,"msg":"ok","all_city":[]})");
+    }
+
+    // The row of `table` that has the keyboard focus, or -1.
+    [[nodiscard]] static int focusedRow(ui::TableView* table) {
+        for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+            if (auto* cell = qobject_cast<ui::TableViewCell*>(widget); cell && table->isAncestorOf(cell)) {
+                const std::optional<ui::IndexPath> path = table->indexPathForCell(cell);
+                return path ? path->row : -1;
+            }
+        }
+        return -1;
+    }
+    [[nodiscard]] QStringList pagesAskedFor(const char* endpoint) const {
+        QStringList pages;
+        for (const teststub::RecordedRequest& request : server.requestsTo(kApi + QLatin1String(endpoint))) {
+            pages.append(request.formFields.value(QStringLiteral("page_id")) +
+                         request.queryFields.value(QStringLiteral("page_id")));
+        }
+        return pages;
+    }
+};
+
+} // namespace
+
+// Tab onto the last row a paged list shows, or Page Down to its end, asks for its next page as the
+// wheel does there; the keys then go on into the rows it brings, to the eleventh.
+TEST_F(PagedListsTest, TabAndPageDownAtTheEndLoadTheNextPage) {
+    for (const PagedList& list : pagedLists()) {
+        for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_PageDown}) {
+            SCOPED_TRACE(std::string(list.name) + (key == Qt::Key_Tab ? ", Tab" : ", Page Down"));
+            const QString path = kApi + QLatin1String(list.endpoint);
+            server.clearRequests();
+            server.setJsonReply(path, list.page(0, true));
+            server.queueReply(path, teststub::StubReply::json(list.page(0, true)));
+            server.queueReply(path, teststub::StubReply::json(list.page(kPageSize, false)));
+            const ui::ViewControllerPtr screen = list.make();
+            ui::TableView* table = list.table(*screen);
+            show({screen,
+                  [table] { return table->numberOfRowsInSection(0) == kPageSize; },
+                  [table] { return table; },
+                  {}});
+
+            // Tab down the rows; Page Down from the first row.
+            const int stopAt = key == Qt::Key_Tab ? kPageSize - 1 : 0;
+            for (int tabs = 0; tabs < 30 && focusedRow(table) != stopAt; ++tabs) {
+                driver::pressKey(Qt::Key_Tab);
+            }
+            ASSERT_EQ(focusedRow(table), stopAt);
+            for (int pages = 0;
+                 key == Qt::Key_PageDown && pages < 10 && pagesAskedFor(list.endpoint).size() < 2; ++pages) {
+                driver::pressKey(Qt::Key_PageDown);
+            }
+            ASSERT_TRUE(driver::waitFor([table] { return table->numberOfRowsInSection(0) == 2 * kPageSize; }))
+                << "the next page was asked for and shown";
+            ASSERT_TRUE(driver::waitFor([] { return net::requestsInFlight() == 0; }));
+            driver::settle();
+            EXPECT_EQ(pagesAskedFor(list.endpoint), (QStringList{"0", "1"}));
+            // Tab passes the buttons inside the last row first and goes on to the first row of the next
+            // page; Page Down to the first row it shows whole.
+            for (int presses = 0; presses < 3 && focusedRow(table) < kPageSize; ++presses) {
+                driver::pressKey(key);
+            }
+            if (key == Qt::Key_Tab) {
+                EXPECT_EQ(focusedRow(table), kPageSize);
+            } else {
+                EXPECT_GE(focusedRow(table), kPageSize);
+            }
+            TearDown();
+        }
     }
 }

@@ -1,6 +1,8 @@
 // A person with the keyboard alone, against the demo service: from the welcome pages to the Me tab,
 // signing in (an empty login's alert keeps the focus and closes with Escape), to the goods tab, a
-// product opened with Return and down to its reviews.
+// product opened with Return and down to its reviews; and from launch to a paid order and back: the
+// eleventh product reached by Page Down, snatched, confirmed and paid with the payment pad, and
+// "返回" landing back on its row.
 
 #include "account/new_login_view_controller.h"
 #include "app/app_delegate.h"
@@ -9,18 +11,24 @@
 #include "app/welcome_view_controller.h"
 #include "goods/snatch_detail_appraise_view.h"
 #include "goods/snatch_detail_appraise_view_controller.h"
+#include "goods/snatch_detail_handshake_views.h"
 #include "goods/snatch_goods_detail_view_controller.h"
 #include "goods/snatch_goods_view_controller.h"
+#include "orders/cargo_receiver_editor_normal_cell_view.h"
+#include "orders/confirm_bill_view_controller.h"
 #include "orders/me_view_controller.h"
 #include "platform/foundation/settings.h"
 #include "platform/foundation/user_defaults.h"
+#include "platform/foundation/values.h"
 #include "platform/kits/secret/secret_store.h"
 #include "platform/net/images/image_loader.h"
 #include "platform/ui/accessibility/focus_chain.h"
 #include "platform/ui/accessibility/keyboard_navigation.h"
 #include "platform/ui/controls/alert_view.h"
 #include "platform/ui/controls/button.h"
+#include "platform/ui/controls/shake.h"
 #include "platform/ui/core/animation.h"
+#include "platform/ui/core/navigation_bar.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/core/tab_bar.h"
 #include "platform/ui/lists/refresh_control.h"
@@ -30,6 +38,7 @@
 #include "service/user_info_store.h"
 #include "tests/support/demo/running_demo_service.h"
 #include "tests/support/driver/driver.h"
+#include "widgets/gray_bg_text_field.h"
 #include "widgets/input_text_field.h"
 #include "widgets/round_corner_button.h"
 
@@ -48,7 +57,11 @@ constexpr int kMostTabs = 80;
 
 class KeyboardRoad : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ui::installKeyboardNavigation(); }
+    // As the app does: the keyboard's way through the screens and the shake's shortcut.
+    static void SetUpTestSuite() {
+        ui::installKeyboardNavigation();
+        ui::Shake::installShortcut();
+    }
 
     void SetUp() override {
         ASSERT_TRUE(_service.started()) << _service.error().toStdString();
@@ -114,6 +127,101 @@ protected:
     bool tabToTheTabBar() {
         return tabUntil([](ui::View* view) { return qobject_cast<ui::TabBar*>(view) != nullptr; });
     }
+    bool tabToNamed(const QString& name) {
+        return tabUntil([this, &name](ui::View*) { return focusedName() == name; });
+    }
+    // The row of `table` that has the keyboard focus, also under a progress overlay, or -1.
+    [[nodiscard]] static int focusedRow(const ui::TableView* table) {
+        for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+            if (auto* cell = qobject_cast<ui::TableViewCell*>(widget); cell && table->isAncestorOf(cell)) {
+                const std::optional<ui::IndexPath> path = table->indexPathForCell(cell);
+                return path ? path->row : -1;
+            }
+        }
+        return -1;
+    }
+
+    // The welcome pages: Return and Space turn page and dots together, the last leads on.
+    void passTheWelcomePages() {
+        auto welcome = std::dynamic_pointer_cast<WelcomeViewController>(window()->rootViewController());
+        ASSERT_TRUE(welcome);
+        for (int page = 0; page < WelcomeViewController::kNumberOfPages; ++page) {
+            EXPECT_EQ(welcome->pageControl()->currentPage(), page);
+            EXPECT_EQ(welcome->scrollView()->contentOffset().x(),
+                      page * welcome->scrollView()->frame().width());
+            driver::pressKey(page % 2 == 0 ? Qt::Key_Space : Qt::Key_Return);
+        }
+        ASSERT_TRUE(driver::waitFor([this] { return tabs() != nullptr; }));
+        welcome.reset();
+        driver::settle();
+    }
+
+    // The tab bar is a stop: Left and Right move along its tabs, Return or Space opens the one marked.
+    void openTab(int index) {
+        ASSERT_TRUE(tabToTheTabBar());
+        const int from = tabs()->selectedIndex();
+        for (int step = 0; step < std::abs(index - from); ++step) {
+            driver::pressKey(index > from ? Qt::Key_Right : Qt::Key_Left);
+        }
+        driver::pressKey(index % 2 == 0 ? Qt::Key_Return : Qt::Key_Space);
+        ASSERT_EQ(tabs()->selectedIndex(), index);
+    }
+
+    // From the Me tab's "点击登录", an empty login first: its alert takes the focus, keeps it and closes
+    // with Escape.
+    void signIn() {
+        openTab(3);
+        driver::saveScreenshot(window(), "keyboard-me-tab");
+        ASSERT_TRUE(tabToNamed(QStringLiteral("点击登录")));
+        driver::pressKey(Qt::Key_Return);
+        ASSERT_TRUE(driver::waitFor([this] {
+            return dynamic_cast<NewLoginViewController*>(tab(3)->topViewController()) != nullptr;
+        }));
+        driver::settle();
+        auto* login = dynamic_cast<NewLoginViewController*>(tab(3)->topViewController());
+        const auto onLoginButton = [login](ui::View* view) {
+            return login->loginButton()->isAncestorOf(view);
+        };
+
+        ASSERT_TRUE(tabUntil(onLoginButton));
+        driver::pressKey(Qt::Key_Return);
+        ASSERT_TRUE(driver::waitFor([] { return driver::visibleAlert() != nullptr; }));
+        driver::settle();
+        ui::AlertView* alert = driver::visibleAlert();
+        EXPECT_EQ(focused(), alert->buttonAtIndex(0));
+        driver::saveScreenshot(window(), "keyboard-login-alert");
+        driver::pressKey(Qt::Key_Tab);
+        driver::pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(focused(), alert->buttonAtIndex(0)) << "the focus stays on the alert";
+        driver::pressKey(Qt::Key_Escape);
+        ASSERT_TRUE(driver::waitFor([] { return driver::visibleAlert() == nullptr; }));
+        driver::settle();
+        EXPECT_TRUE(focused() && onLoginButton(focused())) << "the focus is back where it was";
+
+        ASSERT_TRUE(tabUntil([login](ui::View* view) { return view == login->mobileTextField(); }));
+        driver::typeOnKeyboard(QLatin1String(kDemoPhone));
+        driver::pressKey(Qt::Key_Tab);
+        ASSERT_EQ(focused(), login->passwordTextField());
+        driver::typeOnKeyboard(QLatin1String(kDemoPassword));
+        ASSERT_TRUE(tabUntil(onLoginButton));
+        driver::pressKey(Qt::Key_Return);
+        ASSERT_TRUE(driver::waitFor(
+            [this] { return dynamic_cast<MeViewController*>(tab(3)->topViewController()) != nullptr; }));
+        driver::settle();
+    }
+
+    // The goods tab with its first page of running products.
+    SnatchGoodsViewController* openGoodsTab() {
+        openTab(1);
+        auto* goods = dynamic_cast<SnatchGoodsViewController*>(tab(1)->topViewController());
+        EXPECT_NE(goods, nullptr);
+        EXPECT_TRUE(goods && driver::waitFor([goods] {
+                        return !goods->isFetchingProductList() &&
+                               goods->tableView()->numberOfRowsInSection(0) > 0;
+                    }));
+        driver::settle();
+        return goods;
+    }
 
     demo::testing::RunningDemoService _service;
     std::shared_ptr<AppDelegate> _delegate;
@@ -125,75 +233,10 @@ protected:
 } // namespace
 
 TEST_F(KeyboardRoad, FromTheWelcomePagesToAProductsReviews) {
-    // The welcome pages: Return and Space turn page and dots together, the last leads on.
-    auto welcome = std::dynamic_pointer_cast<WelcomeViewController>(window()->rootViewController());
-    ASSERT_TRUE(welcome);
-    for (int page = 0; page < WelcomeViewController::kNumberOfPages; ++page) {
-        EXPECT_EQ(welcome->pageControl()->currentPage(), page);
-        EXPECT_EQ(welcome->scrollView()->contentOffset().x(), page * welcome->scrollView()->frame().width());
-        driver::pressKey(page % 2 == 0 ? Qt::Key_Space : Qt::Key_Return);
-    }
-    ASSERT_TRUE(driver::waitFor([this] { return tabs() != nullptr; }));
-    welcome.reset();
-    driver::settle();
-
-    // The tab bar is a stop; Right moves along its tabs and Return opens "我的".
-    ASSERT_TRUE(tabToTheTabBar());
-    for (int step = 0; step < 3; ++step) {
-        driver::pressKey(Qt::Key_Right);
-    }
-    driver::pressKey(Qt::Key_Return);
-    ASSERT_EQ(tabs()->selectedIndex(), 3);
-    driver::saveScreenshot(window(), "keyboard-me-tab");
-
-    ASSERT_TRUE(tabUntil([this](ui::View*) { return focusedName() == QStringLiteral("点击登录"); }));
-    driver::pressKey(Qt::Key_Return);
-    ASSERT_TRUE(driver::waitFor(
-        [this] { return dynamic_cast<NewLoginViewController*>(tab(3)->topViewController()) != nullptr; }));
-    driver::settle();
-    auto* login = dynamic_cast<NewLoginViewController*>(tab(3)->topViewController());
-    const auto onLoginButton = [login](ui::View* view) { return login->loginButton()->isAncestorOf(view); };
-
-    // An empty login: the alert takes the focus, keeps it and closes with Escape.
-    ASSERT_TRUE(tabUntil(onLoginButton));
-    driver::pressKey(Qt::Key_Return);
-    ASSERT_TRUE(driver::waitFor([] { return driver::visibleAlert() != nullptr; }));
-    driver::settle();
-    ui::AlertView* alert = driver::visibleAlert();
-    EXPECT_EQ(focused(), alert->buttonAtIndex(0));
-    driver::saveScreenshot(window(), "keyboard-login-alert");
-    driver::pressKey(Qt::Key_Tab);
-    driver::pressKey(Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(focused(), alert->buttonAtIndex(0)) << "the focus stays on the alert";
-    driver::pressKey(Qt::Key_Escape);
-    ASSERT_TRUE(driver::waitFor([] { return driver::visibleAlert() == nullptr; }));
-    driver::settle();
-    EXPECT_TRUE(focused() && onLoginButton(focused())) << "the focus is back where it was";
-
-    // Signing in.
-    ASSERT_TRUE(tabUntil([login](ui::View* view) { return view == login->mobileTextField(); }));
-    driver::typeOnKeyboard(QLatin1String(kDemoPhone));
-    driver::pressKey(Qt::Key_Tab);
-    ASSERT_EQ(focused(), login->passwordTextField());
-    driver::typeOnKeyboard(QLatin1String(kDemoPassword));
-    ASSERT_TRUE(tabUntil(onLoginButton));
-    driver::pressKey(Qt::Key_Return);
-    ASSERT_TRUE(driver::waitFor(
-        [this] { return dynamic_cast<MeViewController*>(tab(3)->topViewController()) != nullptr; }));
-    driver::settle();
-
-    // The goods tab: the tab bar remembers no keyboard place but the selected tab.
-    ASSERT_TRUE(tabToTheTabBar());
-    driver::pressKey(Qt::Key_Left);
-    driver::pressKey(Qt::Key_Left);
-    driver::pressKey(Qt::Key_Space);
-    ASSERT_EQ(tabs()->selectedIndex(), 1);
-    auto* goods = dynamic_cast<SnatchGoodsViewController*>(tab(1)->topViewController());
+    ASSERT_NO_FATAL_FAILURE(passTheWelcomePages());
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    SnatchGoodsViewController* goods = openGoodsTab();
     ASSERT_NE(goods, nullptr);
-    ASSERT_TRUE(driver::waitFor([goods] {
-        return !goods->isFetchingProductList() && goods->tableView()->numberOfRowsInSection(0) > 0;
-    }));
-    driver::settle();
 
     // The first row is reached without a stop on the pull control under the navigation bar.
     _passed.clear();
@@ -245,4 +288,100 @@ TEST_F(KeyboardRoad, FromTheWelcomePagesToAProductsReviews) {
     EXPECT_TRUE(driver::waitFor([this] {
         return dynamic_cast<SnatchDetailAppraiseViewController*>(tab(1)->topViewController()) != nullptr;
     }));
+}
+
+TEST_F(KeyboardRoad, FromLaunchToAPaidOrderAndBack) {
+    ASSERT_NO_FATAL_FAILURE(passTheWelcomePages());
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    SnatchGoodsViewController* goods = openGoodsTab();
+    ASSERT_NE(goods, nullptr);
+    ui::TableView* list = goods->tableView();
+    const int firstPage = list->numberOfRowsInSection(0);
+    ASSERT_TRUE(goods->hasMore()) << "the running products fill more than a page";
+
+    // Page Down from the first row: at the end of the first page the next one comes, as on the wheel,
+    // and the eleventh product comes into sight.
+    ASSERT_TRUE(tabUntil([list](ui::View* view) { return list->isAncestorOf(view); }));
+    const auto eleventhInSight = [list, firstPage] {
+        return list->numberOfRowsInSection(0) > firstPage &&
+               list->visibleContentRect().contains(list->rectForRowAtIndexPath({0, firstPage}));
+    };
+    for (int pages = 0; pages < 10 && !eleventhInSight(); ++pages) {
+        driver::pressKey(Qt::Key_PageDown);
+        ASSERT_TRUE(driver::waitFor([goods] { return !goods->isFetchingProductList(); }));
+        driver::settle();
+    }
+    ASSERT_TRUE(eleventhInSight());
+    EXPECT_GE(focusedRow(list), 0) << "the focus moved down the list with the page";
+    ASSERT_TRUE(tabUntil([list, firstPage](ui::View*) { return focusedRow(list) == firstPage; }))
+        << "the eleventh product";
+    driver::saveScreenshot(window(), "keyboard-goods-eleventh");
+    const QString opened = foundation::textOf(
+        foundation::mapValue(goods->productListArray().at(firstPage)).value(QStringLiteral("product_id")));
+    driver::pressKey(Qt::Key_Return);
+    ASSERT_TRUE(driver::waitFor([this] {
+        auto* detail = dynamic_cast<SnatchGoodsDetailViewController*>(tab(1)->topViewController());
+        return detail && !detail->productInfo().isEmpty();
+    }));
+    auto* detail = dynamic_cast<SnatchGoodsDetailViewController*>(tab(1)->topViewController());
+    EXPECT_EQ(detail->productId(), opened);
+    driver::settle();
+
+    // "抢购", the shake by its shortcut, and "下一步" on the win, which has the focus.
+    ASSERT_TRUE(tabToNamed(QStringLiteral("抢购")));
+    driver::pressKey(Qt::Key_Return);
+    ASSERT_TRUE(driver::waitFor([detail] { return detail->isHandShakeViewShown(); }));
+    driver::settle();
+    driver::pressKey(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(driver::waitFor([detail] { return detail->isHandShakeSuccessViewShown(); }));
+    driver::settle();
+    EXPECT_EQ(focused(), detail->handShakeSuccessView()->nextStepButton());
+    driver::saveScreenshot(window(), "keyboard-snatch-won");
+    driver::pressKey(Qt::Key_Return);
+    ASSERT_TRUE(driver::waitFor(
+        [this] { return dynamic_cast<ConfirmBillViewController*>(tab(1)->topViewController()) != nullptr; }));
+    auto* confirm = dynamic_cast<ConfirmBillViewController*>(tab(1)->topViewController());
+    driver::settle();
+
+    // The receiver, typed field by field, and "余额支付".
+    const std::pair<CargoReceiverEditorNormalCellView*, const char*> receiver[] = {
+        {confirm->nameCellView(), "李小鱼"},
+        {confirm->addressCellView(), "中山路18号"},
+        {confirm->phoneCellView(), "13800138000"},
+        {confirm->postCellView(), "210018"}};
+    for (const auto& [row, text] : receiver) {
+        ASSERT_TRUE(tabUntil([row = row](ui::View* view) { return view == row->textField(); }));
+        driver::typeOnKeyboard(QString::fromUtf8(text));
+    }
+    ASSERT_TRUE(tabUntil([confirm](ui::View* view) { return view == confirm->payButton(); }));
+    driver::pressKey(Qt::Key_Return);
+
+    // The pad takes the six digits and Return pays; the result's alert closes with Return, and so does
+    // the screen.
+    ASSERT_TRUE(
+        driver::waitFor([confirm] { return confirm->payPasswordHost().shownPayPasswordView() != nullptr; }));
+    driver::settle();
+    driver::saveScreenshot(window(), "keyboard-payment-pad");
+    driver::typeOnKeyboard(QStringLiteral("246810"));
+    ASSERT_TRUE(driver::waitFor([confirm] { return confirm->payPasswordHost().payPassword().size() == 6; }));
+    driver::pressKey(Qt::Key_Return);
+    ASSERT_TRUE(driver::waitFor([] { return driver::visibleAlert() != nullptr; }));
+    driver::settle();
+    EXPECT_EQ(driver::visibleAlert()->message(), QStringLiteral("支付成功！"));
+    driver::saveScreenshot(window(), "keyboard-paid");
+    driver::pressKey(Qt::Key_Return);
+    ASSERT_TRUE(driver::waitFor([this, detail] { return tab(1)->topViewController() == detail; }));
+    driver::settle();
+
+    // "返回" is the detail's first stop; going back lands on the row that opened it. The list then asks
+    // for its first page again and shows it alone: the focus stays on the row left nearest to it.
+    driver::pressKey(Qt::Key_Tab);
+    ASSERT_EQ(focused(), tab(1)->navigationBar()->backButtonView());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(tab(1)->topViewController(), goods);
+    EXPECT_EQ(focusedRow(list), firstPage) << "the opened row";
+    ASSERT_TRUE(driver::waitFor([goods] { return !goods->isFetchingProductList(); }));
+    driver::settle();
+    EXPECT_EQ(focusedRow(list), std::min(firstPage, list->numberOfRowsInSection(0) - 1));
+    driver::saveScreenshot(window(), "keyboard-goods-back");
 }

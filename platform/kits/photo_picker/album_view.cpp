@@ -61,7 +61,9 @@ AlbumView::AlbumView(const QString& folder)
     , _gridView(new ui::CollectionView())
     , _noticeLabel(new ui::Label()) {
     setBackgroundColor(style::kPanelBackground);
-    ui::setModalLayer(this, {}, [this] { Q_EMIT cancelled(); });
+    // The keyboard starts on the folder's first item once it is listed, on "取消" in an empty one.
+    ui::setModalLayer(
+        this, [this] { return firstItemOrCancel(); }, [this] { Q_EMIT cancelled(); });
 
     _bar->setBackgroundColor(ui::bar_style::kDefaultBarTint);
     _titleLabel->setText(QStringLiteral("相册"));
@@ -155,6 +157,19 @@ void AlbumView::showListing(quint64 generation, const AlbumListing& listing) {
     _noticeLabel->setHidden(!empty);
     _gridView->setContentOffset({0, 0});
     _gridView->reloadData();
+    ui::modalLayerDefaultViewMayHaveCome(this);
+}
+
+ui::View* AlbumView::firstItemOrCancel() const {
+    if (isListing()) {
+        return nullptr;
+    }
+    for (const int section : {kSubfolderSection, kPictureSection}) {
+        if (_gridView->numberOfItemsInSection(section) > 0) {
+            return _gridView->cellForItemAtIndexPath(ui::IndexPath::forItemInSection(0, section));
+        }
+    }
+    return _cancelButton;
 }
 
 void AlbumView::showThumbnail(const QString& path, const QImage& thumbnail) {

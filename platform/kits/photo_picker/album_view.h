@@ -63,6 +63,8 @@ private:
                                                 const ui::IndexPath& indexPath) override;
 
     void showListing(quint64 generation, const AlbumListing& listing);
+    // What the keyboard starts on: nothing while the folder is being read.
+    [[nodiscard]] ui::View* firstItemOrCancel() const;
     void showThumbnail(const QString& path, const QImage& thumbnail);
     void showFolderName();
 

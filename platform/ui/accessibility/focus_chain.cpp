@@ -105,7 +105,9 @@ void place(QList<Placed>& level, View* view, const QList<ScrollView*>& around, q
         return each.view == group && !each.inside.isEmpty();
     });
     if (found == level.end()) {
-        level.append({group, QRect(group->mapTo(levelOrigin, QPoint()), group->size()), {}});
+        // It lies where it shows: a page under the navigation bar comes after the bar.
+        const QRect rect(group->mapTo(levelOrigin, QPoint()), group->size());
+        level.append({group, rect - coveredEdges(group).toMargins(), {}});
         found = level.end() - 1;
     }
     place(found->inside, view, around, depth + 1, group);

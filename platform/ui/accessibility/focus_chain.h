@@ -10,13 +10,13 @@ class View;
 
 // The views the keyboard moves through, in reading order: lines from top to bottom, each line from
 // left to right (lineOrder), by where the views are in the window; the views inside a scroll view
-// come together where it lies, in the order of its content. They are the text inputs and the
-// button-like views (whatever the accessibility bus offers to press, isPressableOnBus, and views that
-// draw pressable items, such as the tab bar) that are shown, enabled, not hidden from the bus and not
-// covered (isCovered: inside the modal layer that is up, if any); a view scrolled out of its scroll
-// view counts as shown. A control that does nothing is no stop. A view that takes taps but holds text
-// inputs is a background whose tap ends editing, not a button; the parts of a text input (its clear
-// button) belong to the input.
+// come together where it lies clear of the bars over it, in the order of its content. They are the
+// text inputs and the button-like views (whatever the accessibility bus offers to press,
+// isPressableOnBus, and views that draw pressable items, such as the tab bar) that are shown,
+// enabled, not hidden from the bus and not covered (isCovered: inside the modal layer that is up, if
+// any); a view scrolled out of its scroll view counts as shown. A control that does nothing is no
+// stop. A view that takes taps but holds text inputs is a background whose tap ends editing, not a
+// button; the parts of a text input (its clear button) belong to the input.
 [[nodiscard]] QList<View*> keyboardFocusChain(QWidget* window);
 
 // Whether the keyboard can press `view` (it is in a focus chain as a button, not as a text input).

@@ -4,6 +4,7 @@
 #include "platform/ui/accessibility/drawn_item_keys.h"
 #include "platform/ui/accessibility/focus_chain.h"
 #include "platform/ui/accessibility/focus_ring.h"
+#include "platform/ui/accessibility/modal_layer.h"
 #include "platform/ui/accessibility/page_keys.h"
 #include "platform/ui/controls/responder.h"
 #include "platform/ui/core/view.h"
@@ -83,14 +84,76 @@ View* revealStopBeyond(QWidget* window, const QList<QPointer<ScrollView>>& outwa
     return nullptr;
 }
 
+// The scroll views around `view`, innermost first.
+QList<ScrollView*> scrollViewsAround(const View* view) {
+    QList<ScrollView*> around;
+    for (View* parent = view->superview(); parent; parent = parent->superview()) {
+        if (auto* scrollView = qobject_cast<ScrollView*>(parent)) {
+            around.append(scrollView);
+        }
+    }
+    return around;
+}
+
+// Coming into a scroll view from outside it, or round to it again, the keyboard starts at the start of
+// its content (going back: at its end): a list that makes views only for the rows in sight makes its
+// first (or last) row there. False when nothing had to move.
+bool showEntryEnd(const View* candidate, const View* anchor, bool cameRound, bool forward) {
+    bool moved = false;
+    for (ScrollView* scrollView : scrollViewsAround(candidate)) {
+        if (!scrollView->hasRoomAlong(Qt::Vertical) ||
+            (!cameRound && anchor && scrollView->isAncestorOf(anchor))) {
+            continue;
+        }
+        const QPointF offset = scrollView->contentOffset();
+        const double end =
+            forward ? scrollView->minimumContentOffset().y() : scrollView->maximumContentOffset().y();
+        if (offset.y() != end) {
+            scrollView->setContentOffsetAnimated({offset.x(), end}, false);
+            moved = true;
+        }
+    }
+    return moved;
+}
+
+// Going down onto the last stop of a page (a row and the buttons inside it count as one), where the
+// end of the page shows with it: the page is pulled past its end as the wheel pulls it there, so that
+// a paged list asks for its next page as it does on the wheel.
+void pullAtEndOfPage(View* stop, const QList<View*>& chain) {
+    ScrollView* page = ScrollView::scrollViewTakingMoveAlong(scrollViewsAround(stop), Qt::Vertical);
+    const qsizetype at = chain.indexOf(stop);
+    if (!page || at < 0 || rectInContent(stop, page).top() < page->maximumContentOffset().y()) {
+        return;
+    }
+    const bool last = std::none_of(chain.begin() + at + 1, chain.end(), [page, stop](const View* each) {
+        return page->isAncestorOf(each) && !stop->isAncestorOf(each);
+    });
+    if (last) {
+        page->pullPastEnd();
+    }
+}
+
+// The keyboard moves to `stop` of `chain`; going forward onto the end of a page pulls it first.
+bool moveTo(View* stop, const QList<View*>& chain, bool forward) {
+    if (forward) {
+        pullAtEndOfPage(stop, chain);
+    }
+    return focusOn(stop, forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
 QRectF rectInWindow(const View* view) {
     return QRectF(view->mapTo(view->window(), QPoint()), view->size());
 }
 
 // The view the keyboard moves on from: the stop holding the focus, or else the shown view that
-// holds it (a page's text the focus was left in).
+// holds it (a page's text the focus was left in). A focus left under a modal layer that is up is
+// none: the keyboard starts over inside the layer.
 View* focusAnchor(const QList<View*>& chain) {
     QWidget* focus = QApplication::focusWidget();
+    if (const View* layer = focus ? topmostModalLayer(focus->window()) : nullptr;
+        layer && !layer->isAncestorOf(focus)) {
+        return nullptr;
+    }
     if (View* stop = stopHolding(focus, chain)) {
         return stop;
     }
@@ -163,13 +226,12 @@ void moveKeyboardFocus(QWidget* window, bool forward) {
     if (!next) {
         return;
     }
-    const Qt::FocusReason reason = forward ? Qt::TabFocusReason : Qt::BacktabFocusReason;
     // The scroll views around the anchor, innermost first, and where it lies in each, taken
     // before any scrolls: a list may give its view to another row as it scrolls.
     QList<QPointer<ScrollView>> around;
     QList<QRectF> from;
-    for (View* parent = anchor ? anchor->superview() : nullptr; parent; parent = parent->superview()) {
-        if (auto* scrollView = qobject_cast<ScrollView*>(parent)) {
+    if (anchor) {
+        for (ScrollView* scrollView : scrollViewsAround(anchor)) {
             around.append(scrollView);
             from.append(rectInContent(anchor, scrollView));
         }
@@ -183,19 +245,30 @@ void moveKeyboardFocus(QWidget* window, bool forward) {
         }
         // The move would leave this scroll view: first what it has not shown yet that way.
         View* found = revealStopBeyond(window, around.mid(level), from.at(level), forward);
-        if (found && focusOn(found, reason)) {
+        if (found && moveTo(found, keyboardFocusChain(window), forward)) {
             return;
         }
         chain = keyboardFocusChain(window);
-        next = indexAfter(chain, focusAnchor(chain), forward);
+        anchor = focusAnchor(chain);
+        next = indexAfter(chain, anchor, forward);
         if (!next) {
+            return;
+        }
+    }
+    const qsizetype current = anchor ? chain.indexOf(anchor) : -1;
+    const bool cameRound = current >= 0 && (forward ? *next <= current : *next >= current);
+    if (showEntryEnd(chain.at(*next), anchor, cameRound, forward)) {
+        chain = keyboardFocusChain(window);
+        next = cameRound ? std::optional<qsizetype>(forward ? 0 : chain.size() - 1)
+                         : indexAfter(chain, focusAnchor(chain), forward);
+        if (!next || *next < 0) {
             return;
         }
     }
     const qsizetype count = chain.size();
     const qsizetype step = forward ? 1 : count - 1;
     for (qsizetype tried = 0, at = *next; tried < count; ++tried, at = (at + step) % count) {
-        if (focusOn(chain.at(at), reason)) {
+        if (moveTo(chain.at(at), chain, forward)) {
             return;
         }
     }

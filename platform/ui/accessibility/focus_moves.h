@@ -19,8 +19,11 @@ bool focusOn(View* view, Qt::FocusReason reason, bool ring = true);
 
 // Tab (`forward`) or Shift+Tab: the next or the previous stop of the window's focus chain, wrapping
 // around. Leaving a scroll view that can scroll on that way first scrolls it on, a page at a time,
-// until a stop beyond the focused one shows up, so lists that make views only for the rows in sight
-// (and what lies below a long page) are reached row by row.
+// until a stop beyond the focused one shows up, and coming into one (or round to it again) starts at
+// the start of its content (Shift+Tab: at its end), so lists that make views only for the rows in
+// sight (and what lies below a long page) are reached row by row, on every round. Tab onto the last
+// stop of a page whose end shows with it pulls the page past its end as the wheel does, so that a
+// paged list loads its next page.
 void moveKeyboardFocus(QWidget* window, bool forward);
 
 } // namespace ui

@@ -6,6 +6,7 @@
 #include "platform/ui/accessibility/focus_moves.h"
 #include "platform/ui/accessibility/focus_ring.h"
 #include "platform/ui/accessibility/modal_layer.h"
+#include "platform/ui/accessibility/navigation_focus.h"
 #include "platform/ui/accessibility/page_keys.h"
 #include "platform/ui/accessibility/tap.h"
 #include "platform/ui/core/view.h"
@@ -67,18 +68,23 @@ class KeyboardNavigation : public QObject {
 public:
     using QObject::QObject;
 
+    [[nodiscard]] bool keyboardInUse() const { return _keyboardInUse; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
             if (!_pressing) {
                 _keyboardInUse = false;
+                _layerAwaitingStop = nullptr;
                 FocusRing::showOn(nullptr);
             }
             break;
         case QEvent::Show:
-            if (auto* layer = qobject_cast<View*>(watched); layer && isModalLayer(layer)) {
-                layerShown(layer);
+            if (auto* view = qobject_cast<View*>(watched); view && isModalLayer(view)) {
+                layerShown(view);
+            } else if (view && _layerAwaitingStop && _layerAwaitingStop->isAncestorOf(view)) {
+                focusAwaitingLayerLater();
             }
             break;
         case QEvent::Hide:
@@ -93,6 +99,9 @@ protected:
             }
             break;
         default:
+            if (event->type() == modalLayerDefaultViewEventType() && watched == _layerAwaitingStop) {
+                focusAwaitingLayerLater();
+            }
             break;
         }
         return QObject::eventFilter(watched, event);
@@ -106,16 +115,13 @@ private:
             return false;
         }
         _keyboardInUse = true;
+        _layerAwaitingStop = nullptr;
         if (isTab(key)) {
             moveKeyboardFocus(window, !isBacktab(key));
             return true;
         }
         if (key->key() == Qt::Key_Escape && isPlain(key)) {
-            const View* layer = topmostModalLayer(window);
-            if (layer && !key->isAutoRepeat()) {
-                cancelModalLayer(layer);
-            }
-            return layer != nullptr;
+            return escape(window, key->isAutoRepeat());
         }
         if ((key->key() == Qt::Key_PageDown || key->key() == Qt::Key_PageUp) && isPlain(key)) {
             return scrollPageUnderFocus(window, key->key() == Qt::Key_PageDown);
@@ -144,22 +150,58 @@ private:
         return false;
     }
 
-    // Once the layer is laid out: its default view, or its first stop, takes the focus.
+    // Escape: the cancel of the layer that is up, else the back button in sight.
+    bool escape(QWidget* window, bool repeated) {
+        if (const View* layer = topmostModalLayer(window)) {
+            if (!repeated) {
+                cancelModalLayer(layer);
+            }
+            return true;
+        }
+        View* back = shownBackButton(window);
+        if (back && !repeated) {
+            const QScopedValueRollback pressing(_pressing, true);
+            deliverTap(back);
+        }
+        return back != nullptr;
+    }
+
+    // Once the layer is laid out, its default view or its first stop takes the focus.
     void layerShown(View* layer) {
         if (!FocusBeforeLayer::of(layer)) {
             new FocusBeforeLayer(layer, QApplication::focusWidget());
         }
-        const bool ring = _keyboardInUse;
-        QTimer::singleShot(0, layer, [layer, ring] {
-            if (topmostModalLayer(layer->window()) != layer) {
-                return;
-            }
-            View* target = modalLayerDefaultView(layer);
-            if (!target || !focusOn(target, Qt::PopupFocusReason, ring)) {
-                const QList<View*> chain = keyboardFocusChain(layer->window());
-                if (!chain.isEmpty()) {
-                    focusOn(chain.first(), Qt::PopupFocusReason, ring);
-                }
+        QTimer::singleShot(0, layer, [this, layer] { focusLayerStart(layer); });
+    }
+
+    void focusLayerStart(View* layer) {
+        if (topmostModalLayer(layer->window()) != layer) {
+            return;
+        }
+        _layerAwaitingStop = nullptr;
+        const std::optional<View*> target = modalLayerDefaultView(layer);
+        if (target && *target && focusOn(*target, Qt::PopupFocusReason, _keyboardInUse)) {
+            return;
+        }
+        const QList<View*> chain = keyboardFocusChain(layer->window());
+        if ((target && !*target) || chain.isEmpty() ||
+            !focusOn(chain.first(), Qt::PopupFocusReason, _keyboardInUse)) {
+            // What takes the focus is still on its way (a menu's rows, the album's pictures): it
+            // takes it as it shows.
+            _layerAwaitingStop = layer;
+        }
+    }
+
+    // What the waiting layer gives the focus to may have come: once what came with it is laid out.
+    void focusAwaitingLayerLater() {
+        if (_awaitedStopShown) {
+            return;
+        }
+        _awaitedStopShown = true;
+        QTimer::singleShot(0, this, [this] {
+            _awaitedStopShown = false;
+            if (_layerAwaitingStop) {
+                focusLayerStart(_layerAwaitingStop);
             }
         });
     }
@@ -184,6 +226,8 @@ private:
 
     bool _keyboardInUse = false;
     bool _pressing = false;
+    bool _awaitedStopShown = false;
+    QPointer<View> _layerAwaitingStop;
 };
 
 void forgetRingOnFocusChange(QWidget* /*old*/, QWidget* now) {
@@ -193,10 +237,15 @@ void forgetRingOnFocusChange(QWidget* /*old*/, QWidget* now) {
     }
 }
 
+QPointer<KeyboardNavigation>& installedNavigation() {
+    static QPointer<KeyboardNavigation> installed;
+    return installed;
+}
+
 } // namespace
 
 void installKeyboardNavigation() {
-    static QPointer<KeyboardNavigation> installed;
+    QPointer<KeyboardNavigation>& installed = installedNavigation();
     if (installed) {
         return;
     }
@@ -204,6 +253,11 @@ void installKeyboardNavigation() {
     installed = new KeyboardNavigation(qApp);
     qApp->installEventFilter(installed);
     QObject::connect(qApp, &QApplication::focusChanged, installed, &forgetRingOnFocusChange);
+}
+
+bool isKeyboardInUse() {
+    const QPointer<KeyboardNavigation>& installed = installedNavigation();
+    return installed && installed->keyboardInUse();
 }
 
 } // namespace ui

@@ -9,9 +9,14 @@ namespace ui {
 // out of sight is scrolled into view. Return, Enter or Space on a focused button-like view presses
 // it, as a tap does; on a view that draws items (the tab bar, a segmented control) Left and Right
 // move along them first. Page Up and Page Down scroll the page under the focus. A modal layer that
-// shows gives its default view the focus and takes it back where it was as it goes; Escape does its
-// cancel. The view the keyboard moved to shows a focus ring until a touch or another focus change.
-// Installs the accessibility layer it reads the chain from. Safe to call more than once.
+// shows gives its default view (or its first stop, once it has one) the focus and takes it back where
+// it was as it goes; Escape does its cancel, and without a layer up presses the back button of the
+// screen in sight. The view the keyboard moved to shows a focus ring until a touch or another focus
+// change. Installs the accessibility layer it reads the chain from. Safe to call more than once.
 void installKeyboardNavigation();
+
+// Whether the last input was a key rather than the mouse: a focus the layer moves by itself is then
+// marked by the ring.
+[[nodiscard]] bool isKeyboardInUse();
 
 } // namespace ui

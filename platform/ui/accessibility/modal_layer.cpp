@@ -2,6 +2,9 @@
 
 #include "platform/ui/core/view.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 namespace ui {
 
 namespace {
@@ -81,9 +84,22 @@ View* topmostModalLayer(const QWidget* window) {
     return topmost;
 }
 
-View* modalLayerDefaultView(const View* layer) {
+std::optional<View*> modalLayerDefaultView(const View* layer) {
     const ModalMarks* marks = ModalMarks::of(layer);
-    return marks && marks->defaultView ? marks->defaultView() : nullptr;
+    if (!marks || !marks->defaultView) {
+        return std::nullopt;
+    }
+    return marks->defaultView();
+}
+
+int modalLayerDefaultViewEventType() {
+    static const int type = QEvent::registerEventType();
+    return type;
+}
+
+void modalLayerDefaultViewMayHaveCome(View* layer) {
+    QEvent event(static_cast<QEvent::Type>(modalLayerDefaultViewEventType()));
+    QCoreApplication::sendEvent(layer, &event);
 }
 
 bool cancelModalLayer(const View* layer) {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QTextEdit>
 #include <algorithm>
+#include <optional>
 
 namespace ui {
 
@@ -67,20 +68,30 @@ bool scrollPageUnderFocus(QWidget* window, bool down) {
     if (!page) {
         page = largestPageInSight(window);
     }
-    if (!page || !scrollPage(page, down)) {
-        return page != nullptr;
+    if (!page) {
+        return false;
     }
-    const QList<View*> chain = keyboardFocusChain(window);
-    View* focused = stopHolding(QApplication::focusWidget(), chain);
-    const QRectF visible = page->visibleContentRect();
-    if (focused && page->isAncestorOf(focused) && visible.intersects(rectInContent(focused, page))) {
-        return true;
+    // Where the focus lies in the page, taken before the scroll: a list may give its view to another
+    // row as it scrolls.
+    View* focused = stopHolding(QApplication::focusWidget(), keyboardFocusChain(window));
+    const std::optional<QRectF> focusedPlace =
+        focused && page->isAncestorOf(focused) ? std::optional(rectInContent(focused, page)) : std::nullopt;
+    if (scrollPage(page, down) && focused) {
+        const QRectF visible = page->visibleContentRect();
+        if (!focusedPlace || !visible.intersects(*focusedPlace)) {
+            const QList<View*> chain = keyboardFocusChain(window);
+            const auto inSight = std::find_if(chain.begin(), chain.end(), [page, &visible](const View* each) {
+                return page->isAncestorOf(each) && visible.contains(rectInContent(each, page));
+            });
+            if (inSight != chain.end()) {
+                focusOn(*inSight, Qt::OtherFocusReason);
+            }
+        }
     }
-    const auto inSight = std::find_if(chain.begin(), chain.end(), [page, &visible](const View* each) {
-        return page->isAncestorOf(each) && visible.contains(rectInContent(each, page));
-    });
-    if (inSight != chain.end() && focused) {
-        focusOn(*inSight, Qt::OtherFocusReason);
+    // Down to the end of the page, or down at its end: pulled past it as the wheel pulls it there, so
+    // that a paged list asks for its next page.
+    if (down && page->contentOffset().y() >= page->maximumContentOffset().y()) {
+        page->pullPastEnd();
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/core/navigation_controller.h"
 
+#include "platform/ui/accessibility/navigation_focus.h"
 #include "platform/ui/core/animation.h"
 #include "platform/ui/core/container_view.h"
 #include "platform/ui/core/screen.h"
@@ -60,6 +61,9 @@ void NavigationController::pushViewController(const ViewControllerPtr& controlle
     }
     const ViewControllerPtr leaving =
         childViewControllers().empty() ? nullptr : childViewControllers().back();
+    if (isViewLoaded()) {
+        _openers.insert(controller.get(), takeFocusWithin(view()));
+    }
     addChildViewController(controller);
     transition(leaving, animated);
     controller->didMoveToParentViewController(this);
@@ -91,13 +95,16 @@ std::vector<ViewControllerPtr> NavigationController::popToViewController(ViewCon
         return {};
     }
     const std::vector<ViewControllerPtr> popped(target + 1, stack.end());
+    const QPointer<QWidget> opener = _openers.value(popped.front().get());
+    takeFocusWithin(view());
     for (const ViewControllerPtr& leaving : popped) {
         leaving->willMoveToParentViewController(nullptr);
+        _openers.remove(leaving.get());
     }
     for (const ViewControllerPtr& leaving : popped) {
         leaving->removeFromParentViewController();
     }
-    transition(popped.back(), animated);
+    transition(popped.back(), animated, opener);
     return popped;
 }
 
@@ -114,6 +121,8 @@ void NavigationController::removeViewController(ViewController* controller, bool
     }
     const ViewControllerPtr leaving = *found;
     leaving->willMoveToParentViewController(nullptr);
+    // The screen above it was opened from it: it goes back to what opened this one.
+    _openers.insert((found + 1)->get(), _openers.take(leaving.get()));
     leaving->removeFromParentViewController();
     if (isViewLoaded() && leaving->isViewLoaded() && leaving->view()->superview() == view()) {
         leaving->view()->removeFromSuperview();
@@ -125,7 +134,8 @@ void NavigationController::removeViewController(ViewController* controller, bool
     }
 }
 
-void NavigationController::transition(const ViewControllerPtr& leaving, bool animated) {
+void NavigationController::transition(const ViewControllerPtr& leaving, bool animated,
+                                      const std::optional<QPointer<QWidget>>& opener) {
     ViewController* coming = topViewController();
     if (!isViewLoaded()) {
         return;
@@ -149,7 +159,7 @@ void NavigationController::transition(const ViewControllerPtr& leaving, bool ani
     }
     const std::weak_ptr<ViewController> weakComing =
         coming ? coming->weak_from_this() : std::weak_ptr<ViewController>();
-    const auto finish = [this, leaving, weakComing, showing, alive = weak_from_this()](bool) {
+    const auto finish = [this, leaving, weakComing, showing, opener, alive = weak_from_this()](bool) {
         if (alive.expired()) {
             return;
         }
@@ -164,6 +174,9 @@ void NavigationController::transition(const ViewControllerPtr& leaving, bool ani
             if (const ViewControllerPtr shown = weakComing.lock()) {
                 shown->endAppearanceTransition();
             }
+        }
+        if (opener) {
+            focusOpenerAgain(*opener, view());
         }
     };
     if (!animated || !showing || !coming || !leaving || !leaving->isViewLoaded()) {

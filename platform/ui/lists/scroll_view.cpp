@@ -5,6 +5,7 @@
 #include "platform/ui/lists/scroll_gesture.h"
 
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWheelEvent>
@@ -136,8 +137,11 @@ void ScrollView::setContentOffset(const QPointF& offset) {
     if (offset == old) {
         return;
     }
-    didScroll();
-    tellNestedScrollViews();
+    // The keyboard's pull is over before anything is drawn: nothing is laid out for it.
+    if (!_pullingPastEnd) {
+        didScroll();
+        tellNestedScrollViews();
+    }
     updateIndicator();
     Q_EMIT contentOffsetChanged(offset);
     if (ScrollViewDelegate* delegate = _delegate.get()) {
@@ -405,14 +409,7 @@ void ScrollView::wheelEvent(QWheelEvent* event) {
     }
     event->accept();
     if (!_wheelScrolling) {
-        stopScrolling();
-        _wheelScrolling = true;
-        _dragStartOffset = contentOffset();
-        _velocity = {};
-        if (ScrollViewDelegate* delegate = _delegate.get()) {
-            delegate->scrollViewWillBeginDragging(this);
-        }
-        Q_EMIT draggingBegan();
+        beginWheelSession();
     }
     QPointF wanted = contentOffset() - delta;
     const QPointF inside = clamped(wanted);
@@ -429,10 +426,38 @@ void ScrollView::wheelEvent(QWheelEvent* event) {
     _wheelRestTimer->start();
 }
 
+void ScrollView::beginWheelSession() {
+    stopScrolling();
+    _wheelScrolling = true;
+    _dragStartOffset = contentOffset();
+    _velocity = {};
+    if (ScrollViewDelegate* delegate = _delegate.get()) {
+        delegate->scrollViewWillBeginDragging(this);
+    }
+    Q_EMIT draggingBegan();
+}
+
 void ScrollView::wheelRested() {
     _wheelScrolling = false;
     _velocity = {};
     finishDragging();
+}
+
+void ScrollView::pullPastEnd() {
+    if (!_bounces || !canScrollVertically()) {
+        return;
+    }
+    const QPointF rest = contentOffset();
+    const QScopedValueRollback pulling(_pullingPastEnd, true);
+    beginWheelSession();
+    setContentOffset({rest.x(), maximumContentOffset().y() + kMaximumWheelOverscroll});
+    _wheelScrolling = false;
+    if (ScrollViewDelegate* delegate = _delegate.get()) {
+        delegate->scrollViewDidEndDraggingWillDecelerate(this, true);
+    }
+    Q_EMIT draggingEnded();
+    setContentOffset(clamped(rest));
+    animationArrived(true);
 }
 
 // Indicator ------------------------------------------------------------------------------------------

@@ -99,6 +99,11 @@ public:
     void endDragging();
     // A finger that touches the content stops it where it is.
     void stopScrolling();
+    // The keyboard's turn of the wheel at the end of the content: a wheel session that pulls the
+    // content as far past its bottom as the wheel may and lets go there, so that what acts on the
+    // wheel's pull (a pull control, a list's next page) acts; the content is back where it was at
+    // once. Nothing where the wheel could not pull it.
+    void pullPastEnd();
 
     // Asked as a touch begins on `view`, a view of the content; the touch reaches it only when the
     // answer is true (the default).
@@ -136,6 +141,8 @@ private:
     [[nodiscard]] QPointF rubberBanded(const QPointF& offset) const;
     [[nodiscard]] QPointF restingOffsetAfterDrag() const;
     void finishDragging();
+    // A wheel session (or the keyboard's) begins: the delegate and the pull controls hear of a drag.
+    void beginWheelSession();
     void animateTo(const QPointF& target, int milliseconds, bool decelerating);
     void animationArrived(bool decelerating);
     void wheelRested();
@@ -160,6 +167,7 @@ private:
     bool _dragging = false;
     bool _decelerating = false;
     bool _wheelScrolling = false;
+    bool _pullingPastEnd = false;
     QPointF _dragStartPosition;
     QPointF _dragStartOffset;
     QPointF _velocity; // points per second, of the content offset

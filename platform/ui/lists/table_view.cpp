@@ -1,9 +1,13 @@
 #include "platform/ui/lists/table_view.h"
 
+#include "platform/ui/accessibility/focus_moves.h"
+#include "platform/ui/accessibility/keyboard_navigation.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/lists/reuse_queues.h"
 
+#include <QApplication>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 namespace ui {
@@ -102,7 +106,17 @@ void TableView::registerCellFactoryForReuseIdentifier(std::function<TableViewCel
 TableViewCell* TableView::dequeueReusableCellWithIdentifier(const QString& identifier) {
     QList<TableViewCell*>& queue = _reuseQueues[identifier];
     if (!queue.isEmpty()) {
-        TableViewCell* cell = queue.takeLast();
+        // The cell that showed the row being made shows it again, so that a reload leaves the keyboard
+        // focus on its row.
+        qsizetype at = queue.size() - 1;
+        for (qsizetype each = 0; _rowBeingMade && each < queue.size(); ++each) {
+            if (const auto shown = _queuedFromRows.constFind(queue.at(each));
+                shown != _queuedFromRows.constEnd() && *shown == *_rowBeingMade) {
+                at = each;
+            }
+        }
+        TableViewCell* cell = queue.takeAt(at);
+        _queuedFromRows.remove(cell);
         cell->prepareForReuse();
         return cell;
     }
@@ -186,11 +200,17 @@ void TableView::reloadNow() {
     _needsReload = false;
     _loaded = true;
     _loadedWidth = bounds().width();
-    const QList<TableViewCell*> shown = _visibleCells.values();
-    _visibleCells.clear();
-    for (TableViewCell* cell : shown) {
-        enqueueCell(cell);
+    std::optional<IndexPath> focusedRow;
+    QPointer<TableViewCell> focusedCell;
+    QWidget* focus = QApplication::focusWidget();
+    for (auto it = _visibleCells.cbegin(); it != _visibleCells.cend(); ++it) {
+        if (focus && (it.value() == focus || it.value()->isAncestorOf(focus))) {
+            focusedRow = it.key();
+            focusedCell = it.value();
+        }
+        enqueueCell(it.value(), it.key());
     }
+    _visibleCells.clear();
     TableViewDataSource* source = _dataSource.get();
     const int sections = source ? std::max(0, source->numberOfSectionsInTableView(this)) : 0;
     std::vector<TableGeometry::Section> layout(static_cast<size_t>(sections));
@@ -222,6 +242,26 @@ void TableView::reloadNow() {
         setContentOffset({contentOffset().x(), maximumContentOffset().y()});
     }
     tileRows();
+    if (focusedRow && (!focusedCell || _visibleCells.value(*focusedRow) != focusedCell)) {
+        focusRowNear(*focusedRow);
+    }
+}
+
+// The keyboard focus stays in the list when a reload takes its row away: on the nearest row left.
+void TableView::focusRowNear(const IndexPath& indexPath) {
+    for (int section = std::min(indexPath.section, numberOfSections() - 1); section >= 0; --section) {
+        const int rows = numberOfRowsInSection(section);
+        if (rows == 0) {
+            continue;
+        }
+        const IndexPath nearest{section,
+                                section == indexPath.section ? std::min(indexPath.row, rows - 1) : rows - 1};
+        scrollToRowAtIndexPathAtScrollPositionAnimated(nearest, TableViewScrollPosition::None, false);
+        if (TableViewCell* cell = cellForRowAtIndexPath(nearest)) {
+            focusOn(cell, Qt::OtherFocusReason, isKeyboardInUse());
+        }
+        return;
+    }
 }
 
 // A section header's or footer's height: the delegate's, else the table's, else the style's. Only an
@@ -375,7 +415,7 @@ void TableView::tileRows() {
     }
     for (auto it = _visibleCells.begin(); it != _visibleCells.end();) {
         if (!wanted.contains(it.key())) {
-            enqueueCell(it.value());
+            enqueueCell(it.value(), it.key());
             it = _visibleCells.erase(it);
         } else {
             ++it;
@@ -385,7 +425,10 @@ void TableView::tileRows() {
     for (const IndexPath& path : std::as_const(wanted)) {
         TableViewCell* cell = _visibleCells.value(path);
         if (!cell && source) {
-            cell = source->tableViewCellForRowAtIndexPath(this, path);
+            {
+                const QScopedValueRollback<std::optional<IndexPath>> making(_rowBeingMade, path);
+                cell = source->tableViewCellForRowAtIndexPath(this, path);
+            }
             if (!cell) {
                 continue;
             }
@@ -421,13 +464,14 @@ void TableView::placeCell(TableViewCell* cell, const IndexPath& indexPath) {
     cell->setHidden(false);
 }
 
-void TableView::enqueueCell(TableViewCell* cell) {
+void TableView::enqueueCell(TableViewCell* cell, const IndexPath& shownRow) {
     if (cell->reuseIdentifier().isEmpty()) {
         cell->setHidden(true);
         cell->deleteLater();
         return;
     }
     _reuseQueues[cell->reuseIdentifier()].append(cell);
+    _queuedFromRows.insert(cell, shownRow);
 }
 
 void TableView::applySeparator(TableViewCell* cell, const IndexPath& indexPath) const {

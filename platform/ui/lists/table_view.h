@@ -71,7 +71,8 @@ public:
 
 // A vertical list of rows in sections. Only the rows on screen have cells, also in a table sized to all
 // its rows inside a scrolling page: a cell that scrolls off goes to its identifier's reuse queue and
-// comes back through dequeueReusableCellWithIdentifier.
+// comes back through dequeueReusableCellWithIdentifier. The keyboard focus stays on its row through a
+// reload (on the nearest row left when its own goes).
 // Row heights are asked of the delegate for every row at reloadData, or, with an estimated row
 // height, only as rows come within the table's bounds (the others count with the estimate), so a
 // table sized to all its rows measures every row and should hold a bounded number of them. Section
@@ -189,6 +190,7 @@ private:
     [[nodiscard]] QString bandTitle(int section, Band band);
     [[nodiscard]] View* makeTitleView(const QString& title, bool header) const;
     void reloadNow();
+    void focusRowNear(const IndexPath& indexPath);
     void retireSectionViews();
     void keepSectionView(int section, Band band, View* view);
     [[nodiscard]] View* makeSectionView(int section, Band band);
@@ -199,7 +201,7 @@ private:
     void tileRows();
     void placeCell(TableViewCell* cell, const IndexPath& indexPath);
     // Queued cells stay shown until the tiling pass ends.
-    void enqueueCell(TableViewCell* cell);
+    void enqueueCell(TableViewCell* cell, const IndexPath& shownRow);
     void placeSupplementaryViews(const QRectF& visible);
     void tileSectionViews(const QRectF& visible);
     static void placeSectionView(View* view, const QRectF& rect);
@@ -214,6 +216,9 @@ private:
     QHash<QString, QList<TableViewCell*>> _reuseQueues;
     QHash<QString, QPointer<TableViewCell>> _templateCells;
     QHash<IndexPath, TableViewCell*> _visibleCells;
+    // The row each queued cell showed last, and the row the data source is making a cell for.
+    QHash<const TableViewCell*, IndexPath> _queuedFromRows;
+    std::optional<IndexPath> _rowBeingMade;
     // Views of the headers and footers the window shows, by section.
     std::map<int, SectionViews> _sectionViews;
     QList<QPointer<View>> _retiredSectionViews;

@@ -12,6 +12,8 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/tap_gesture_recognizer.h"
 #include "platform/ui/controls/text_field.h"
+#include "platform/ui/core/navigation_bar.h"
+#include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/core/tab_bar.h"
 #include "platform/ui/lists/action_sheet.h"
 #include "platform/ui/lists/scroll_view.h"
@@ -23,6 +25,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <numeric>
@@ -38,6 +42,7 @@ public:
     int tableViewNumberOfRowsInSection(ui::TableView* /*tableView*/, int /*section*/) override {
         return _count;
     }
+    void setCount(int count) { _count = count; }
     ui::TableViewCell* tableViewCellForRowAtIndexPath(ui::TableView* tableView,
                                                       const ui::IndexPath& indexPath) override {
         ui::TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(QStringLiteral("row"));
@@ -50,9 +55,13 @@ public:
     void tableViewDidSelectRowAtIndexPath(ui::TableView* /*tableView*/,
                                           const ui::IndexPath& indexPath) override {
         selected.append(indexPath.row);
+        if (opens) {
+            opens();
+        }
     }
 
     QList<int> selected;
+    std::function<void()> opens;
 
 private:
     int _count;
@@ -394,6 +403,158 @@ TEST_F(KeyboardNavigationTest, TabReachesEveryRowOfAListThatMakesCellsOnlyInSigh
         }
         EXPECT_EQ(reached, everyRow.mid(0, kRows - 1));
         EXPECT_EQ(focused(), before);
+    }
+}
+
+// Every round of Tab reaches every row of a list that makes cells only for the rows in sight, and so
+// does every round of Shift+Tab: coming into the list, or round to it again, starts at its first row
+// (going back: its last), wherever the round before left it scrolled.
+TEST_F(KeyboardNavigationTest, EveryRoundReachesEveryRow) {
+    enum class Layout { BetweenButtons, AloneInAMenu };
+    const struct {
+        const char* name;
+        Layout layout;
+    } layouts[] = {{"a list between buttons", Layout::BetweenButtons},
+                   {"a list alone in a menu", Layout::AloneInAMenu}};
+    for (const auto& each : layouts) {
+        SCOPED_TRACE(each.name);
+        SetUp();
+        constexpr int kRows = 12;
+        NumberedRows rows(kRows);
+        auto* table = new ui::TableView();
+        table->setRowHeight(100);
+        table->setDataSource(&rows);
+        table->setDelegate(&rows);
+        int buttons = 0;
+        if (each.layout == Layout::BetweenButtons) {
+            button({20, 30, 100, 30});
+            button({140, 30, 100, 30});
+            add(table, {0, 80, 320, 300});
+            button({20, 400, 100, 30});
+            buttons = 3;
+        } else {
+            auto* menu = add(new ui::View(), {0, 0, 320, 568});
+            ui::setModalLayer(menu);
+            add(table, {0, 30, 320, 400}, menu);
+        }
+        table->reloadData();
+        driver::settle();
+
+        QList<int> everyRow(kRows);
+        std::iota(everyRow.begin(), everyRow.end(), 0);
+        for (const bool forward : {true, false}) {
+            for (int round = 1; round <= 3; ++round) {
+                QList<int> reached;
+                for (int step = 0; step < kRows + buttons; ++step) {
+                    driver::pressKey(Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+                    if (rowOf(focused()) >= 0) {
+                        reached.append(rowOf(focused()));
+                    }
+                }
+                std::sort(reached.begin(), reached.end());
+                EXPECT_EQ(reached, everyRow) << (forward ? "Tab" : "Shift+Tab") << ", round " << round;
+            }
+        }
+    }
+}
+
+// Going back, by "返回" or by Escape, puts the focus on the row or button that opened the screen, also
+// when the list made its rows anew as its screen came back; a pushed screen starts with nothing
+// focused, so that the first Tab lands on its first stop.
+TEST_F(KeyboardNavigationTest, GoingBackFocusesWhatOpenedTheScreen) {
+    // The list makes its rows anew each time it comes on screen, as the goods list does.
+    class ListScreen : public ui::ViewController {
+    public:
+        void viewWillAppear(bool animated) override {
+            ui::ViewController::viewWillAppear(animated);
+            if (table) {
+                table->reloadData();
+            }
+        }
+        ui::TableView* table = nullptr;
+    };
+    enum class Opener { Row, Button };
+    enum class Back { BackButton, Escape };
+    const struct {
+        const char* name;
+        Opener opener;
+        Back back;
+    } cases[] = {{"a row, back by 返回", Opener::Row, Back::BackButton},
+                 {"a row, back by Escape", Opener::Row, Back::Escape},
+                 {"a button, back by 返回", Opener::Button, Back::BackButton},
+                 {"a button, back by Escape", Opener::Button, Back::Escape}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        auto list = ui::ViewController::create<ListScreen>();
+        list->setEdgesForExtendedLayout(ui::RectEdgeNone);
+        auto navigation = ui::ViewController::create<ui::NavigationController>(list);
+        // The window before goes first: it takes with it the instant animations it made.
+        _window.reset();
+        _window = driver::showWindow(navigation);
+        const auto push = [&navigation] {
+            auto pushed = ui::ViewController::create<ui::ViewController>();
+            for (const double top : {100.0, 200.0}) {
+                auto* inside = new ui::Button();
+                inside->setFrame({20, top, 100, 30});
+                inside->setTitleForState(QStringLiteral("好"), ui::ControlStateNormal);
+                inside->addActionForControlEvents([] {}, ui::ControlEventTouchUpInside);
+                pushed->view()->addSubview(inside);
+            }
+            navigation->pushViewController(pushed, true);
+        };
+        ui::Button* opensScreen = button({20, 10, 100, 30}, list->view());
+        opensScreen->addActionForControlEvents(push, ui::ControlEventTouchUpInside);
+        constexpr int kRows = 30;
+        NumberedRows rows(kRows);
+        rows.opens = push;
+        list->table = add(new ui::TableView(), {0, 50, 320, 400}, list->view());
+        list->table->setRowHeight(44);
+        list->table->setDataSource(&rows);
+        list->table->setDelegate(&rows);
+        list->table->reloadData();
+        driver::settle();
+
+        const auto opened = [&]() -> bool {
+            return each.opener == Opener::Button ? focused() == opensScreen : rowOf(focused()) == 6;
+        };
+        for (int tabs = 0; tabs < 20 && !opened(); ++tabs) {
+            driver::pressKey(Qt::Key_Tab);
+        }
+        ASSERT_TRUE(opened());
+        driver::pressKey(Qt::Key_Return);
+        ASSERT_EQ(navigation->viewControllers().size(), 2u);
+        driver::settle();
+        EXPECT_EQ(focused(), nullptr) << "nothing has the focus on the pushed screen";
+        driver::pressKey(Qt::Key_Tab);
+        ASSERT_FALSE(chain().isEmpty());
+        EXPECT_EQ(focused(), chain().first()) << "the first Tab lands on its first stop";
+
+        if (each.back == Back::BackButton) {
+            for (int tabs = 0; tabs < 5 && focused() != navigation->navigationBar()->backButtonView();
+                 ++tabs) {
+                driver::pressKey(Qt::Key_Tab);
+            }
+            driver::pressKey(Qt::Key_Return);
+        } else {
+            driver::pressKey(Qt::Key_Escape);
+        }
+        ASSERT_EQ(navigation->viewControllers().size(), 1u);
+        driver::settle();
+        EXPECT_TRUE(opened()) << "the focus is on what opened the screen";
+        EXPECT_EQ(ui::FocusRing::shownOn(), focused());
+        if (each.opener == Opener::Row) {
+            for (int reload = 0; reload < 5; ++reload) {
+                list->table->reloadData();
+            }
+            EXPECT_EQ(rowOf(focused()), 6) << "the focus stays on its row as the list makes its rows anew";
+            rows.setCount(3);
+            list->table->reloadData();
+            driver::settle();
+            EXPECT_EQ(rowOf(focused()), 2) << "its row gone, the focus is on the nearest row left";
+        }
+        driver::pressKey(Qt::Key_Escape);
+        EXPECT_EQ(navigation->viewControllers().size(), 1u) << "Escape at the root does nothing";
+        _window.reset();
     }
 }
 
