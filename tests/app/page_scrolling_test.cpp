@@ -29,6 +29,7 @@
 #include <QElapsedTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <numeric>
 
 namespace {
 
@@ -404,12 +405,19 @@ TEST_F(PagedListsTest, TabAndPageDownAtTheEndLoadTheNextPage) {
                   [table] { return table; },
                   {}});
 
-            // Tab down the rows; Page Down from the first row.
+            // Tab down the rows, each in turn; Page Down from the first row.
             const int stopAt = key == Qt::Key_Tab ? kPageSize - 1 : 0;
+            QList<int> rowsReached;
             for (int tabs = 0; tabs < 30 && focusedRow(table) != stopAt; ++tabs) {
                 driver::pressKey(Qt::Key_Tab);
+                if (const int row = focusedRow(table); row >= 0 && !rowsReached.endsWith(row)) {
+                    rowsReached.append(row);
+                }
             }
             ASSERT_EQ(focusedRow(table), stopAt);
+            QList<int> eachRow(stopAt + 1);
+            std::iota(eachRow.begin(), eachRow.end(), 0);
+            EXPECT_EQ(rowsReached, eachRow) << "no row skipped, none left for a next page asked too soon";
             for (int pages = 0;
                  key == Qt::Key_PageDown && pages < 10 && pagesAskedFor(list.endpoint).size() < 2; ++pages) {
                 driver::pressKey(Qt::Key_PageDown);

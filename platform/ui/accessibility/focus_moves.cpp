@@ -122,7 +122,12 @@ bool showEntryEnd(const View* candidate, const View* anchor, bool cameRound, boo
 void pullAtEndOfPage(View* stop, const QList<View*>& chain) {
     ScrollView* page = ScrollView::scrollViewTakingMoveAlong(scrollViewsAround(stop), Qt::Vertical);
     const qsizetype at = chain.indexOf(stop);
-    if (!page || at < 0 || rectInContent(stop, page).top() < page->maximumContentOffset().y()) {
+    if (!page || at < 0) {
+        return;
+    }
+    // A list's rows below that are not made yet hold stops of their own, and may count at an estimate.
+    const QRectF place = rectInContent(stop, page);
+    if (place.top() < page->maximumContentOffset().y() || page->hasUnmadeContentBelow(place.bottom())) {
         return;
     }
     const bool last = std::none_of(chain.begin() + at + 1, chain.end(), [page, stop](const View* each) {

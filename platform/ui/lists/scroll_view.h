@@ -104,6 +104,9 @@ public:
     // wheel's pull (a pull control, a list's next page) acts; the content is back where it was at
     // once. Nothing where the wheel could not pull it.
     void pullPastEnd();
+    // Whether content below `y` is still to be made: a list makes the views of its rows only as they
+    // come into sight. Content laid out whole has none.
+    [[nodiscard]] virtual bool hasUnmadeContentBelow(double /*y*/) const { return false; }
 
     // Asked as a touch begins on `view`, a view of the content; the touch reaches it only when the
     // answer is true (the default).

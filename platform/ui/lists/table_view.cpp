@@ -668,6 +668,18 @@ void TableView::deselectRowAtIndexPathAnimated(const IndexPath& indexPath, bool 
     }
 }
 
+// The cells in sight follow one another, so the last row tells whether any row below lacks one.
+bool TableView::hasUnmadeContentBelow(double y) const {
+    for (int section = _geometry.numberOfSections() - 1; section >= 0; --section) {
+        if (const int rows = _geometry.numberOfRowsInSection(section); rows > 0) {
+            const IndexPath last{section, rows - 1};
+            return !_visibleCells.contains(last) && _geometry.rowHeight(last) > 0 &&
+                   _geometry.rowTop(last) >= y;
+        }
+    }
+    return false;
+}
+
 void TableView::scrollToRowAtIndexPathAtScrollPositionAnimated(const IndexPath& indexPath,
                                                                TableViewScrollPosition position,
                                                                bool animated) {

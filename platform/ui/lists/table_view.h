@@ -171,6 +171,7 @@ public:
     [[nodiscard]] int numberOfLiveCells() const;
 
     void layoutSubviews() override;
+    [[nodiscard]] bool hasUnmadeContentBelow(double y) const override;
 
 protected:
     void didScroll() override;
