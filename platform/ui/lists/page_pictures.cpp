@@ -52,6 +52,8 @@ void PagePictures::showOn(QTextDocument* document) {
     cancelLoads();
     _sizes.clear();
     _waitingAt.clear();
+    _heightAt.clear();
+    _height = 0;
     _batchPositions.clear();
     _batch.stop();
     _held.clear();
@@ -96,6 +98,13 @@ QSizeF PagePictures::intrinsicSize(QTextDocument* document, int position, const 
     if (document->textWidth() > 0 && width > room) {
         scale = std::max(0.0, room) / width;
     }
+    const double given = _heightAt.value(position);
+    const double left = std::max(0.0, kMaximumHeight - (_height - given));
+    if (height * scale > left) {
+        scale = left / height;
+    }
+    _height += height * scale - given;
+    _heightAt.insert(position, height * scale);
     return {width * scale, height * scale};
 }
 

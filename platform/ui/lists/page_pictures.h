@@ -19,7 +19,8 @@ namespace ui {
 // The pictures of a page shown by the web view, in place of Qt's own image handler, which reads a
 // picture it was not given from the local disk. Only http and https pictures are asked of the image
 // loader; any other source draws nothing and takes no room. A picture takes the size the page gives it
-// (or its own), shrunk, keeping its shape, to the room of its line, whatever its height. The layout
+// (or its own), shrunk, keeping its shape, to the room of its line, whatever its height, as long as
+// the page's pictures stay within kMaximumHeight in all. The layout
 // needs only the pictures' sizes, read from their headers; a picture is decoded as it is drawn, at the
 // size it is drawn, and held while it is on screen, so that a page holds no more than it shows.
 // Sizes that arrive close together are handed on as one batch.
@@ -29,6 +30,10 @@ class PagePictures : public QObject, public QTextObjectInterface {
 
 public:
     static constexpr int kBatchMilliseconds = 50;
+    // The height a page's pictures may take in all, in points: with the most its text may take, still
+    // within what the layout can place (past some 8.4 million points it never finishes). Past it, a
+    // picture is shrunk, keeping its shape, to what is left.
+    static constexpr double kMaximumHeight = 4'000'000;
 
     // `arrived` is given the document positions of the pictures whose sizes came in as a batch;
     // `decoded` is told that a picture to draw came in.
@@ -71,6 +76,8 @@ private:
     QHash<QUrl, QSize> _sizes; // in pixels; an invalid size failed
     QHash<QUrl, net::ImageLoader::Ticket> _sizeLoads;
     QHash<QUrl, QSet<int>> _waitingAt; // where the layout met a picture on its way
+    QHash<int, double> _heightAt;      // the height each picture of the page was given
+    double _height = 0;                // their sum
     QList<int> _batchPositions;
     QTimer _batch;
     QHash<Drawn, QImage> _held;    // drawn by the last paint, or come in since

@@ -345,12 +345,18 @@ private:
     }
 
     // Only the paragraphs laid out already are laid out again: the slices still to come meet the
-    // pictures in.
+    // pictures in. The layout goes on to the end of the page after each change, so a batch is one
+    // change, from its first picture to its last.
     void picturesArrived(const QList<int>& positions) {
+        std::optional<std::pair<int, int>> span;
         for (const int position : positions) {
             if (document()->findBlock(position).position() < _laidOutTo) {
-                document()->markContentsDirty(position, 1);
+                span = span ? std::pair(std::min(span->first, position), std::max(span->second, position))
+                            : std::pair(position, position);
             }
+        }
+        if (span) {
+            document()->markContentsDirty(span->first, span->second - span->first + 1);
         }
         settleWhenDone();
     }

@@ -380,6 +380,26 @@ const HostilePage kHostilePages[] = {
              }
              EXPECT_LT(peakMegabytes(), 300);
          }},
+    // Some 8.8 million points of pictures at the line's width: more than the layout can place.
+    {.name = "1400_long_product_pictures",
+     .body = [](const LocalFiles&) -> QByteArray {
+         QByteArray body;
+         for (int i = 0; i < 1400; ++i) {
+             body += "<p>图" + QByteArray::number(i) + "</p><img src=\"/long.png\">";
+         }
+         return body;
+     },
+     .serve =
+         [](StubServer& server) {
+             server.setReply("/long.png", StubReply::png(Qt::red, {750, 15'000}));
+         },
+     .check =
+         [](const Opened& opened) {
+             EXPECT_LT(opened.web->contentHeight(), 8'388'608);
+             opened.showPictures();
+             EXPECT_GT(opened.redPixels(), 300 * 100);
+             showsText(opened, "图1399");
+         }},
 };
 
 void PrintTo(const HostilePage& page, std::ostream* out) {
