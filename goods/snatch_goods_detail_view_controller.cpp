@@ -129,12 +129,13 @@ SnatchDetailSnatchView* SnatchGoodsDetailViewController::snatchView() {
         _snatchView = forAutoLayout(new SnatchDetailSnatchView());
         _snatchView->snatchButton()->addActionForControlEvents([this] { handleTriggerButton(); },
                                                                ui::ControlEventTouchUpInside);
-        // Before the start a tap does nothing: the button is not enabled to a listener.
+        // Before the start a signed-in user's tap does nothing: the button is not enabled to a listener.
         ui::setAccessibilityTraits(
             _snatchView->snatchButton(), [weak = std::weak_ptr<ui::ViewController>(weak_from_this())] {
                 const auto page = std::static_pointer_cast<SnatchGoodsDetailViewController>(weak.lock());
-                return page && !page->hasStarted() ? unsigned(ui::AccessibilityTraitNotEnabled)
-                                                   : unsigned(ui::AccessibilityTraitNone);
+                return page && !page->hasStarted() && !page->shouldGoToLoginViewController()
+                           ? unsigned(ui::AccessibilityTraitNotEnabled)
+                           : unsigned(ui::AccessibilityTraitNone);
             });
     }
     return _snatchView;

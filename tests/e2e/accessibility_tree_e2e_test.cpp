@@ -385,6 +385,13 @@ const std::vector<Screen>& screens() {
              return make<SnatchGoodsDetailViewController>(
                  [](auto& page) { page.setProductId(kUpcomingProductId); });
          }},
+        // Signed out, a tap on the snatch button opens the login before the start too.
+        {"UpcomingDetailSignedOut",
+         [] {
+             return make<SnatchGoodsDetailViewController>(
+                 [](auto& page) { page.setProductId(kUpcomingProductId); });
+         },
+         [](ui::ViewController&, ui::Window&) { QFile::remove(UserInfoStore::path()); }},
         {"ProductReviews",
          [] {
              return make<SnatchDetailAppraiseViewController>(
@@ -670,6 +677,14 @@ const std::vector<MeaningfulNode>& meaningfulNodes() {
          false,
          false,
          false},
+        {"UpcomingDetailSignedOut",
+         QAccessible::Button,
+         QStringLiteral("即将开抢"),
+         {},
+         std::nullopt,
+         false,
+         true,
+         true},
         {"GoodsDetail", QAccessible::Button, QStringLiteral("抢购"), {}, std::nullopt, false, true, true},
         // A review row reads its score; a row is named by what it edits; a field by its own label.
         {"ProductReviews",
