@@ -59,7 +59,7 @@ ImageLoader::Ticket ImageLoader::loadImage(const QUrl& url, const ImageTarget& t
     if (!isWebUrl(url)) {
         return 0;
     }
-    const Key key{url, target};
+    const DrawnPicture key{url, target};
     if (const QImage* image = _memory.object(key)) {
         if (completion) {
             completion(*image);
@@ -105,7 +105,7 @@ void ImageLoader::cancel(Ticket ticket) {
     }
 }
 
-void ImageLoader::decode(const Key& key, const QByteArray& bytes) {
+void ImageLoader::decode(const DrawnPicture& key, const QByteArray& bytes) {
     const auto load = _loads.constFind(key);
     if (load == _loads.cend()) {
         return;
@@ -126,7 +126,8 @@ void ImageLoader::decode(const Key& key, const QByteArray& bytes) {
         ++_lastDecode);
 }
 
-void ImageLoader::decoded(const Key& key, const QByteArray& bytes, const std::optional<QImage>& image) {
+void ImageLoader::decoded(const DrawnPicture& key, const QByteArray& bytes,
+                          const std::optional<QImage>& image) {
     const auto load = _loads.find(key);
     if (load == _loads.end()) {
         return;

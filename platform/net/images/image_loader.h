@@ -62,12 +62,6 @@ public:
     [[nodiscard]] int loadsInFlight() const { return int(_loads.size() + _sizeLoads.size()); }
 
 private:
-    struct Key {
-        QUrl url;
-        ImageTarget target;
-        friend bool operator==(const Key&, const Key&) = default;
-        friend size_t qHash(const Key& key, size_t seed = 0) { return qHashMulti(seed, key.url, key.target); }
-    };
     struct Waiter {
         Ticket ticket;
         Completion completion;
@@ -86,16 +80,16 @@ private:
     // Ends the network thread and the decoding threads as the application starts to shut down; loads
     // after that fail.
     void shutDown();
-    void decode(const Key& key, const QByteArray& bytes);
+    void decode(const DrawnPicture& key, const QByteArray& bytes);
     // `image` is empty where the decode was skipped because nobody waited for it.
-    void decoded(const Key& key, const QByteArray& bytes, const std::optional<QImage>& image);
+    void decoded(const DrawnPicture& key, const QByteArray& bytes, const std::optional<QImage>& image);
     void sizeRead(const QUrl& url, const QSize& size);
 
     PictureFetcher* _fetcher;
     QThreadPool _decoders;
     int _lastDecode = 0;
-    QCache<Key, QImage> _memory;
-    QHash<Key, Load> _loads;
+    QCache<DrawnPicture, QImage> _memory;
+    QHash<DrawnPicture, Load> _loads;
     QHash<QUrl, QList<SizeWaiter>> _sizeLoads;
     Ticket _lastTicket = 0;
 };

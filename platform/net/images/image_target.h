@@ -2,7 +2,10 @@
 
 #include <QHashFunctions>
 #include <QSize>
+#include <QSizeF>
+#include <QUrl>
 #include <Qt>
+#include <QtMath>
 
 namespace net {
 
@@ -17,12 +20,29 @@ struct ImageTarget {
     Qt::AspectRatioMode mode = Qt::IgnoreAspectRatio;
     qreal devicePixelRatio = 1;
 
+    // The box of `points` on a screen of `ratio`, in whole device pixels.
+    [[nodiscard]] static ImageTarget of(const QSizeF& points, qreal ratio, Qt::AspectRatioMode mode) {
+        return {QSize(qCeil(points.width() * ratio), qCeil(points.height() * ratio)), mode, ratio};
+    }
+
     friend bool operator==(const ImageTarget&, const ImageTarget&) = default;
 };
 
 inline size_t qHash(const ImageTarget& target, size_t seed = 0) {
     return qHashMulti(seed, target.pixels.width(), target.pixels.height(), int(target.mode),
                       target.devicePixelRatio);
+}
+
+// A picture as one place draws it.
+struct DrawnPicture {
+    QUrl url;
+    ImageTarget target;
+
+    friend bool operator==(const DrawnPicture&, const DrawnPicture&) = default;
+};
+
+inline size_t qHash(const DrawnPicture& drawn, size_t seed = 0) {
+    return qHashMulti(seed, drawn.url, drawn.target);
 }
 
 } // namespace net

@@ -32,12 +32,11 @@ void PictureFetcher::stopNetwork() {
     _network = nullptr;
 }
 
-PictureFetcher::Ticket PictureFetcher::fetch(const QUrl& url, Completion completion) {
-    const Ticket ticket = ++_lastTicket;
+void PictureFetcher::fetch(const QUrl& url, Completion completion) {
     const bool started = _waiting.contains(url);
-    _waiting[url].append({ticket, std::move(completion)});
+    _waiting[url].append(std::move(completion));
     if (started) {
-        return ticket;
+        return;
     }
     // The disk first, then the network.
     if (const std::unique_ptr<QIODevice> cached(_diskCache->data(url)); cached) {
@@ -45,13 +44,6 @@ PictureFetcher::Ticket PictureFetcher::fetch(const QUrl& url, Completion complet
             this, [this, url, bytes = cached->readAll()] { finished(url, bytes); }, Qt::QueuedConnection);
     } else {
         fetchFromNetwork(url);
-    }
-    return ticket;
-}
-
-void PictureFetcher::cancel(Ticket ticket) {
-    for (QList<Waiter>& waiters : _waiting) {
-        waiters.removeIf([ticket](const Waiter& waiter) { return waiter.ticket == ticket; });
     }
 }
 
@@ -91,10 +83,10 @@ void PictureFetcher::fetchFromNetwork(const QUrl& url) {
 }
 
 void PictureFetcher::finished(const QUrl& url, const QByteArray& bytes) {
-    const QList<Waiter> waiters = _waiting.take(url);
-    for (const Waiter& waiter : waiters) {
-        if (waiter.completion) {
-            waiter.completion(bytes);
+    const QList<Completion> completions = _waiting.take(url);
+    for (const Completion& completion : completions) {
+        if (completion) {
+            completion(bytes);
         }
     }
 }

@@ -20,7 +20,6 @@ namespace net {
 // always answered later, never before fetch() returns. Main thread only.
 class PictureFetcher : public QObject {
 public:
-    using Ticket = quint64;
     // No bytes: the fetch failed.
     using Completion = std::function<void(const QByteArray& bytes)>;
 
@@ -29,9 +28,7 @@ public:
 
     explicit PictureFetcher(QObject* parent);
 
-    Ticket fetch(const QUrl& url, Completion completion);
-    // The completion of a cancelled ticket never runs; the fetch goes on for the others.
-    void cancel(Ticket ticket);
+    void fetch(const QUrl& url, Completion completion);
     // Empties the disk cache.
     void clear();
     [[nodiscard]] qint64 diskCacheSize() const;
@@ -40,19 +37,13 @@ public:
     void stopNetwork();
 
 private:
-    struct Waiter {
-        Ticket ticket;
-        Completion completion;
-    };
-
     void fetchFromNetwork(const QUrl& url);
     void store(const QUrl& url, const QByteArray& bytes);
     void finished(const QUrl& url, const QByteArray& bytes);
 
     QNetworkAccessManager* _network;
     QNetworkDiskCache* _diskCache;
-    QHash<QUrl, QList<Waiter>> _waiting;
-    Ticket _lastTicket = 0;
+    QHash<QUrl, QList<Completion>> _waiting;
 };
 
 } // namespace net

@@ -65,9 +65,9 @@ bool showsEndOfContent(const ScrollView* scrollView, bool forward) {
 // Scrolls a page at a time, until a stop of `outwards.first()` beyond `from` (in its content)
 // shows up or the end of its content is in sight. Each time the innermost of `outwards` (that
 // scroll view and those around it) that can still move that way moves: a list sized to all its
-// rows inside a page makes its rows as the page brings them into sight.
+// rows inside a page makes its rows as the page brings them into sight. `chain` follows each move.
 View* revealStopBeyond(QWidget* window, const QList<QPointer<ScrollView>>& outwards, const QRectF& from,
-                       bool forward) {
+                       bool forward, QList<View*>& chain) {
     ScrollView* scrollView = outwards.first();
     while (!showsEndOfContent(scrollView, forward)) {
         const bool moved =
@@ -77,7 +77,8 @@ View* revealStopBeyond(QWidget* window, const QList<QPointer<ScrollView>>& outwa
         if (!moved) {
             return nullptr;
         }
-        if (View* found = stopBeyond(keyboardFocusChain(window), scrollView, from, forward)) {
+        chain = keyboardFocusChain(window);
+        if (View* found = stopBeyond(chain, scrollView, from, forward)) {
             return found;
         }
     }
@@ -249,11 +250,14 @@ void moveKeyboardFocus(QWidget* window, bool forward) {
             break;
         }
         // The move would leave this scroll view: first what it has not shown yet that way.
-        View* found = revealStopBeyond(window, around.mid(level), from.at(level), forward);
-        if (found && moveTo(found, keyboardFocusChain(window), forward)) {
+        View* found = revealStopBeyond(window, around.mid(level), from.at(level), forward, chain);
+        if (found && moveTo(found, chain, forward)) {
             return;
         }
-        chain = keyboardFocusChain(window);
+        if (found) {
+            // The move may have pulled the page past its end.
+            chain = keyboardFocusChain(window);
+        }
         anchor = focusAnchor(chain);
         next = indexAfter(chain, anchor, forward);
         if (!next) {

@@ -21,10 +21,7 @@ bool rowTakesTaps(const TableViewCell* row) {
         return true;
     }
     const std::optional<IndexPath> path = table->indexPathForCell(row);
-    TableViewDelegate* delegate = table->delegate();
-    return table->allowsSelection() &&
-           (!path || !delegate ||
-            delegate->tableViewShouldHighlightRowAtIndexPath(const_cast<TableView*>(table), *path));
+    return path ? table->tapSelectsRow(*path) : table->allowsSelection();
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 
 #include <QEvent>
 #include <QPointer>
-#include <QtMath>
 
 namespace ui {
 
@@ -15,15 +14,16 @@ namespace {
 // What the view draws a picture at: its bounds in device pixels, filled as its content mode says. A
 // view that draws a picture at the picture's own size asks for that size.
 net::ImageTarget targetFor(const ImageView* view) {
-    const qreal ratio = view->devicePixelRatioF();
-    const QSize pixels(qCeil(view->bounds().width() * ratio), qCeil(view->bounds().height() * ratio));
+    const auto filled = [view](Qt::AspectRatioMode mode) {
+        return net::ImageTarget::of(view->bounds().size(), view->devicePixelRatioF(), mode);
+    };
     switch (view->contentMode()) {
     case ContentMode::ScaleToFill:
-        return {pixels, Qt::IgnoreAspectRatio, ratio};
+        return filled(Qt::IgnoreAspectRatio);
     case ContentMode::ScaleAspectFit:
-        return {pixels, Qt::KeepAspectRatio, ratio};
+        return filled(Qt::KeepAspectRatio);
     case ContentMode::ScaleAspectFill:
-        return {pixels, Qt::KeepAspectRatioByExpanding, ratio};
+        return filled(Qt::KeepAspectRatioByExpanding);
     case ContentMode::Center:
     case ContentMode::TopLeft:
         break;

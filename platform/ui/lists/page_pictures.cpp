@@ -113,10 +113,9 @@ void PagePictures::drawObject(QPainter* painter, const QRectF& rect, QTextDocume
     if (rect.isEmpty()) {
         return;
     }
-    const qreal ratio = painter->device()->devicePixelRatioF();
-    const Drawn drawn{
+    const net::DrawnPicture drawn{
         sourceOf(document, format),
-        {QSize(qCeil(rect.width() * ratio), qCeil(rect.height() * ratio)), Qt::IgnoreAspectRatio, ratio}};
+        net::ImageTarget::of(rect.size(), painter->device()->devicePixelRatioF(), Qt::IgnoreAspectRatio)};
     const QImage picture = pictureFor(drawn);
     if (picture.isNull()) {
         return;
@@ -129,7 +128,7 @@ void PagePictures::drawObject(QPainter* painter, const QRectF& rect, QTextDocume
 
 // The picture as `drawn` asks for it, held for this paint; asked of the image loader when it is not
 // in memory.
-QImage PagePictures::pictureFor(const Drawn& drawn) {
+QImage PagePictures::pictureFor(const net::DrawnPicture& drawn) {
     QImage picture = _drawing.value(drawn);
     if (picture.isNull()) {
         picture = _held.value(drawn);
@@ -175,7 +174,7 @@ void PagePictures::sizeArrived(const QUrl& url, const QSize& size) {
     }
 }
 
-void PagePictures::decode(const Drawn& drawn) {
+void PagePictures::decode(const net::DrawnPicture& drawn) {
     const QPointer<PagePictures> self(this);
     _decodes.insert(drawn, 0);
     const net::ImageLoader::Ticket ticket =

@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QTextObjectInterface>
 #include <QTimer>
@@ -53,21 +52,11 @@ public:
                     const QTextFormat& format) override;
 
 private:
-    // A picture as one place draws it.
-    struct Drawn {
-        QUrl url;
-        net::ImageTarget target;
-        friend bool operator==(const Drawn&, const Drawn&) = default;
-        friend size_t qHash(const Drawn& drawn, size_t seed = 0) {
-            return qHashMulti(seed, drawn.url, drawn.target);
-        }
-    };
-
     [[nodiscard]] static QUrl sourceOf(const QTextDocument* document, const QTextFormat& format);
-    [[nodiscard]] QImage pictureFor(const Drawn& drawn);
+    [[nodiscard]] QImage pictureFor(const net::DrawnPicture& drawn);
     void loadSize(const QUrl& url);
     void sizeArrived(const QUrl& url, const QSize& size);
-    void decode(const Drawn& drawn);
+    void decode(const net::DrawnPicture& drawn);
     void handOnBatch();
     void cancelLoads();
 
@@ -80,9 +69,9 @@ private:
     double _height = 0;                // their sum
     QList<int> _batchPositions;
     QTimer _batch;
-    QHash<Drawn, QImage> _held;    // drawn by the last paint, or come in since
-    QHash<Drawn, QImage> _drawing; // drawn by the paint going on
-    QHash<Drawn, net::ImageLoader::Ticket> _decodes;
+    QHash<net::DrawnPicture, QImage> _held;    // drawn by the last paint, or come in since
+    QHash<net::DrawnPicture, QImage> _drawing; // drawn by the paint going on
+    QHash<net::DrawnPicture, net::ImageLoader::Ticket> _decodes;
 };
 
 } // namespace ui

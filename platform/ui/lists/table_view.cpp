@@ -715,13 +715,15 @@ void TableView::scrollToRowAtIndexPathAtScrollPositionAnimated(const IndexPath& 
     setContentOffsetAnimated({contentOffset().x(), y}, animated);
 }
 
+bool TableView::tapSelectsRow(const IndexPath& indexPath) const {
+    TableViewDelegate* delegate = _tableDelegate.get();
+    return _allowsSelection && (!delegate || delegate->tableViewShouldHighlightRowAtIndexPath(
+                                                 const_cast<TableView*>(this), indexPath));
+}
+
 void TableView::cellPressed(TableViewCell* cell) {
     const std::optional<IndexPath> path = indexPathForCell(cell);
-    if (!path || !_allowsSelection) {
-        return;
-    }
-    TableViewDelegate* delegate = _tableDelegate.get();
-    if (delegate && !delegate->tableViewShouldHighlightRowAtIndexPath(this, *path)) {
+    if (!path || !tapSelectsRow(*path)) {
         return;
     }
     _highlighted = path;

@@ -134,6 +134,9 @@ public:
 
     [[nodiscard]] bool allowsSelection() const { return _allowsSelection; }
     void setAllowsSelection(bool allows) { _allowsSelection = allows; }
+    // Whether a tap on the row selects it: the table allows selection and its delegate lets the row
+    // highlight.
+    [[nodiscard]] bool tapSelectsRow(const IndexPath& indexPath) const;
 
     // Asks the data source and delegate again for everything and shows the rows now in view.
     void reloadData();
