@@ -214,9 +214,7 @@ private:
         VerticalRoom room;
         _out += PageStyles::sheet(css, &room);
         // The layout styles with a sheet what comes after it.
-        const double box = std::max(_sheets.box, room.box);
-        _sheets = room.within(_sheets);
-        _sheets.box = box;
+        _sheets = _sheets.largest(room);
     }
 
     [[nodiscard]] const VerticalRoom& room() const { return _details.empty() ? _root : _details.back().room; }

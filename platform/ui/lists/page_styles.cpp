@@ -656,6 +656,12 @@ VerticalRoom VerticalRoom::within(const VerticalRoom& outer) const {
             std::max(fixedLine, outer.fixedLine), box};
 }
 
+VerticalRoom VerticalRoom::largest(const VerticalRoom& other) const {
+    VerticalRoom most = within(other);
+    most.box = std::max(box, other.box);
+    return most;
+}
+
 QString PageStyles::declarations(QStringView css, bool ofPicture, VerticalRoom* room) {
     Declarations declarations(ofPicture);
     fillDeclarations(declarations, css);
@@ -707,9 +713,7 @@ QString PageStyles::sheet(QStringView css, VerticalRoom* worst) {
             continue;
         }
         kept += selectors.join(u',') + u'{' + declarations.text() + u'}';
-        const VerticalRoom& room = declarations.room();
-        most = room.within(most);
-        most.box = std::max(most.box, room.box);
+        most = most.largest(declarations.room());
     }
     if (worst != nullptr) {
         *worst = most;

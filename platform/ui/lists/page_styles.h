@@ -18,6 +18,8 @@ struct VerticalRoom {
     [[nodiscard]] double line() const;
     // What an element inside another takes: the larger of each.
     [[nodiscard]] VerticalRoom within(const VerticalRoom& outer) const;
+    // What either may ask at the most: the larger of each, the room above and below too.
+    [[nodiscard]] VerticalRoom largest(const VerticalRoom& other) const;
 };
 
 // The styles of a page as the layout is given them: only the properties a product page needs (colours,

@@ -189,6 +189,18 @@ TEST(BoundedPageTest, KeepsTheStylesAProductPageNeedsWithinThePagesWidth) {
     }
 }
 
+// The height a style sheet may ask of every paragraph counts its largest rule, wherever the sheet
+// holds it: past the page's height the layout never finishes.
+TEST(BoundedPageTest, BoundsTheHeightAStyleSheetAsksWhateverTheOrderOfItsRules) {
+    const QString paragraphs = repeated("<p>x</p>", 30'000);
+    const QString bigFirst =
+        BoundedPage::from("<style>p{margin:320px;padding:320px}b{color:red}</style>" + paragraphs);
+    const QString bigLast =
+        BoundedPage::from("<style>b{color:red}p{margin:320px;padding:320px}</style>" + paragraphs);
+    EXPECT_LT(bigLast.count("<p>"), 30'000);
+    EXPECT_EQ(bigFirst.count("<p>"), bigLast.count("<p>"));
+}
+
 // A table keeps a bounded number of cells, however its page spreads them; what it holds past them
 // still shows.
 TEST(BoundedPageTest, BoundsTheCellsOfTablesKeepingWhatTheyHold) {
