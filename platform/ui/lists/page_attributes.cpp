@@ -57,27 +57,6 @@ QString decoded(QStringView value) {
     return text;
 }
 
-void escapeInto(QString& out, QStringView value) {
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case u'&':
-            out += u"&amp;";
-            break;
-        case u'"':
-            out += u"&quot;";
-            break;
-        case u'<':
-            out += u"&lt;";
-            break;
-        case u'>':
-            out += u"&gt;";
-            break;
-        default:
-            out += c;
-        }
-    }
-}
-
 bool isNameLike(QStringView value, bool spaces) {
     return !value.isEmpty() && value.size() <= kLongestName &&
            std::all_of(value.begin(), value.end(), [spaces](QChar c) {
@@ -145,7 +124,7 @@ public:
         _start.text += u' ';
         _start.text += name.toString().toLower();
         _start.text += u"=\"";
-        escapeInto(_start.text, kept);
+        _start.text += kept.toHtmlEscaped();
         _start.text += u'"';
     }
 

@@ -85,7 +85,7 @@ struct PageTagInfo {
     bool isVoid = false;        // never holds anything: no end tag
     bool isBlock = false;       // starts a line of its own
     bool endsParagraph = false; // its start tag ends an open paragraph, as in a browser
-    bool isDropped = false;     // links to other documents and what the layout reads as settings
+    bool isDropped = false;     // shows nothing: links to other documents, settings, inputs, word breaks
 };
 
 // Looks a tag name up in any letter case, without allocating; a name it does not know is Unknown.
