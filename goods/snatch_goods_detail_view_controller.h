@@ -11,7 +11,7 @@
 #include "platform/ui/core/view_controller.h"
 #include "platform/ui/lists/image_carousel.h"
 #include "platform/ui/lists/scroll_view.h"
-#include "platform/ui/lists/web_view.h"
+#include "platform/ui/page/web_view.h"
 #include "service/api_model.h"
 
 #include <QPointer>

@@ -1,17 +1,12 @@
-# Lists: scroll views, table and collection views, pull controls, small controls, carousel, web view,
+# Lists: scroll views, table and collection views, pull controls, small controls, carousel,
 # action sheet, and the image views' URL loading.
 list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/lists/action_sheet.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/lists/bounded_page.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/collection_view.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/image_carousel.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/image_loading.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/load_more_control.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/lists/page_attributes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/page_control.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/lists/page_pictures.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/lists/page_styles.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/lists/page_tags.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/quantity_stepper.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/refresh_control.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/scroll_gesture.cpp
@@ -20,6 +15,5 @@ list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/lists/switch.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/table_geometry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lists/table_view.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/lists/table_view_cell.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/lists/web_view.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/lists/table_view_cell.cpp)
 list(APPEND QUELLARY_LIBS quellary_net quellary_kits_base)

@@ -27,7 +27,7 @@
 #include "platform/ui/lists/image_carousel.h"
 #include "platform/ui/lists/scroll_view.h"
 #include "platform/ui/lists/table_view.h"
-#include "platform/ui/lists/web_view.h"
+#include "platform/ui/page/web_view.h"
 #include "reviews/appraise_container_view_controller.h"
 #include "reviews/whole_category_view_controller.h"
 #include "service/api_model.h"

@@ -34,7 +34,7 @@
 #include "platform/ui/lists/refresh_control.h"
 #include "platform/ui/lists/table_view.h"
 #include "platform/ui/lists/table_view_cell.h"
-#include "platform/ui/lists/web_view.h"
+#include "platform/ui/page/web_view.h"
 #include "service/user_info_store.h"
 #include "tests/support/demo/running_demo_service.h"
 #include "tests/support/driver/driver.h"

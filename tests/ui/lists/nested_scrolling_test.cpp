@@ -7,7 +7,7 @@
 #include "platform/ui/lists/collection_view.h"
 #include "platform/ui/lists/image_carousel.h"
 #include "platform/ui/lists/table_view.h"
-#include "platform/ui/lists/web_view.h"
+#include "platform/ui/page/web_view.h"
 #include "tests/support/driver/driver.h"
 #include "tests/support/stub/stub_server.h"
 

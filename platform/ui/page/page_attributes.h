@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/lists/page_styles.h"
-#include "platform/ui/lists/page_tags.h"
+#include "platform/ui/page/page_styles.h"
+#include "platform/ui/page/page_tags.h"
 
 #include <QString>
 #include <QStringView>

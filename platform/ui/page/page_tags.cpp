@@ -1,4 +1,4 @@
-#include "platform/ui/lists/page_tags.h"
+#include "platform/ui/page/page_tags.h"
 
 #include <algorithm>
 #include <array>

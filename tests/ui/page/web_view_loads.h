@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/lists/web_view.h"
+#include "platform/ui/page/web_view.h"
 
 // Counts the loads a web view finishes and fails.
 class WebViewLoads : public ui::WebViewDelegate {

@@ -1,4 +1,4 @@
-#include "platform/ui/lists/page_pictures.h"
+#include "platform/ui/page/page_pictures.h"
 
 #include "platform/net/http/http_client.h"
 

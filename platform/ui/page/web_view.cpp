@@ -1,11 +1,11 @@
-#include "platform/ui/lists/web_view.h"
+#include "platform/ui/page/web_view.h"
 
 #include "platform/foundation/dispatch.h"
 #include "platform/foundation/settings.h"
 #include "platform/kits/url_opener/url_opener.h"
 #include "platform/net/http/http_client.h"
-#include "platform/ui/lists/bounded_page.h"
-#include "platform/ui/lists/page_pictures.h"
+#include "platform/ui/page/bounded_page.h"
+#include "platform/ui/page/page_pictures.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>

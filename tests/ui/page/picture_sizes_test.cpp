@@ -5,9 +5,9 @@
 #include "platform/net/images/image_loader.h"
 #include "platform/ui/controls/image_view.h"
 #include "platform/ui/lists/image_loading.h"
-#include "platform/ui/lists/web_view.h"
+#include "platform/ui/page/web_view.h"
 #include "tests/support/stub/stub_server.h"
-#include "tests/ui/lists/web_view_loads.h"
+#include "tests/ui/page/web_view_loads.h"
 
 #include <QTest>
 #include <QTextBlock>

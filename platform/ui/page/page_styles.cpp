@@ -1,4 +1,4 @@
-#include "platform/ui/lists/page_styles.h"
+#include "platform/ui/page/page_styles.h"
 
 #include <QList>
 #include <QStringList>

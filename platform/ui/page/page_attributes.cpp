@@ -1,4 +1,4 @@
-#include "platform/ui/lists/page_attributes.h"
+#include "platform/ui/page/page_attributes.h"
 
 #include <algorithm>
 

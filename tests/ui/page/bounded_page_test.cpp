@@ -1,4 +1,4 @@
-#include "platform/ui/lists/bounded_page.h"
+#include "platform/ui/page/bounded_page.h"
 
 #include <QString>
 #include <QStringList>

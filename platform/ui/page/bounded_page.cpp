@@ -1,8 +1,8 @@
-#include "platform/ui/lists/bounded_page.h"
+#include "platform/ui/page/bounded_page.h"
 
-#include "platform/ui/lists/page_attributes.h"
-#include "platform/ui/lists/page_styles.h"
-#include "platform/ui/lists/page_tags.h"
+#include "platform/ui/page/page_attributes.h"
+#include "platform/ui/page/page_styles.h"
+#include "platform/ui/page/page_tags.h"
 
 #include <QList>
 #include <algorithm>

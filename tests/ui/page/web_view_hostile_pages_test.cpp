@@ -5,10 +5,10 @@
 
 #include "platform/foundation/settings.h"
 #include "platform/net/images/image_loader.h"
-#include "platform/ui/lists/web_view.h"
+#include "platform/ui/page/web_view.h"
 #include "tests/support/stall_meter.h"
 #include "tests/support/stub/stub_server.h"
-#include "tests/ui/lists/web_view_loads.h"
+#include "tests/ui/page/web_view_loads.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>

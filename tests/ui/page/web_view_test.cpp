@@ -2,9 +2,9 @@
 #include "platform/kits/url_opener/url_opener.h"
 #include "platform/net/http/requests_in_flight.h"
 #include "platform/net/images/image_loader.h"
-#include "platform/ui/lists/web_view.h"
+#include "platform/ui/page/web_view.h"
 #include "tests/support/stub/stub_server.h"
-#include "tests/ui/lists/web_view_loads.h"
+#include "tests/ui/page/web_view_loads.h"
 
 #include <QBuffer>
 #include <QClipboard>
