@@ -155,6 +155,7 @@ LayoutEngine::Node& LayoutEngine::retain(LayoutItem* item) {
     Node& node = it->second;
     ++node.references;
     if (inserted) {
+        _outerFirstStale = true;
         node.view = dynamic_cast<View*>(item);
         node.guide = dynamic_cast<LayoutGuide*>(item);
         if (node.guide && node.guide->edge() == LayoutGuide::Edge::Bottom) {
@@ -175,6 +176,7 @@ void LayoutEngine::release(LayoutItem* item) {
                       ? it->second.guide->layoutParent()
                       : nullptr;
     _nodes.erase(it);
+    _outerFirstStale = true;
     if (owner) {
         release(owner);
     }
@@ -458,30 +460,45 @@ void LayoutEngine::syncDirtyNodes() {
 }
 
 // Outer views first: a view that acts on its new size at once (a list tiling what the window shows
-// of it) finds the views around it already at theirs.
+// of it) finds the views around it already at theirs. The frames are taken before any is written, and
+// their list is set aside meanwhile: a view may run a layout pass of its own when its frame changes.
 void LayoutEngine::writeFrames() {
-    struct Placement {
-        int depth;
-        View* view;
-        QRectF frame;
-    };
-    std::vector<Placement> placements;
+    if (_outerFirstStale) {
+        orderOuterFirst();
+    }
+    std::vector<Placement> placements = std::move(_placements);
+    placements.clear();
+    for (const Node* node : _outerFirst) {
+        if (!node->view->translatesAutoresizingMaskIntoConstraints()) {
+            placements.push_back({node->view, QRectF(node->x.value(), node->y.value(), node->width.value(),
+                                                     node->height.value())});
+        }
+    }
+    for (const Placement& placement : placements) {
+        placement.view->setFrame(placement.frame);
+    }
+    _placements = std::move(placements);
+}
+
+void LayoutEngine::orderOuterFirst() {
+    std::vector<std::pair<int, const Node*>> byDepth;
+    byDepth.reserve(_nodes.size());
     for (const auto& [item, node] : _nodes) {
-        if (node.view && !node.view->translatesAutoresizingMaskIntoConstraints()) {
+        if (node.view) {
             int depth = 0;
             for (const View* outer = node.view->superview(); outer; outer = outer->superview()) {
                 ++depth;
             }
-            placements.push_back(
-                {depth, node.view,
-                 QRectF(node.x.value(), node.y.value(), node.width.value(), node.height.value())});
+            byDepth.emplace_back(depth, &node);
         }
     }
-    std::stable_sort(placements.begin(), placements.end(),
-                     [](const Placement& a, const Placement& b) { return a.depth < b.depth; });
-    for (const Placement& placement : placements) {
-        placement.view->setFrame(placement.frame);
+    std::stable_sort(byDepth.begin(), byDepth.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    _outerFirst.clear();
+    for (const auto& [depth, node] : byDepth) {
+        _outerFirst.push_back(node);
     }
+    _outerFirstStale = false;
 }
 
 void LayoutEngine::handOverContentSizes() {

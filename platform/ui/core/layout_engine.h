@@ -3,6 +3,7 @@
 #include "platform/ui/core/layout_item.h"
 #include "platform/ui/layout/solver/solver.h"
 
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QVarLengthArray>
@@ -34,6 +35,8 @@ public:
     void constraintChanged(LayoutConstraint* constraint);
     // A hand-set frame, an intrinsic size, the priorities around it or a guide's length changed.
     void itemChanged(LayoutItem* item);
+    // A view of this hierarchy moved to another superview.
+    void hierarchyChanged() { _outerFirstStale = true; }
 
     [[nodiscard]] bool isDirty() const { return _dirty; }
     // Brings the solver up to date and writes the solved frames. Answers whether it solved anything.
@@ -70,6 +73,11 @@ private:
         QVarLengthArray<LayoutItem*, 4> retained;
         std::vector<ContentEdge> contentEdges;
     };
+    // A solved frame, taken before any is written.
+    struct Placement {
+        View* view;
+        QRectF frame;
+    };
 
     Node& retain(LayoutItem* item);
     void release(LayoutItem* item);
@@ -92,6 +100,7 @@ private:
     [[nodiscard]] bool refreshHeightsForWidth();
     void syncDirtyNodes();
     void writeFrames();
+    void orderOuterFirst();
     void handOverContentSizes();
     void markDirty();
 
@@ -102,6 +111,11 @@ private:
     std::unordered_map<LayoutConstraint*, Entry> _entries;
     std::vector<LayoutItem*> _dirtyItems;
     bool _dirty = false;
+    // The nodes of views, outer views first; worked out again after a node joins or leaves or the
+    // hierarchy changes, not on every pass.
+    std::vector<const Node*> _outerFirst;
+    bool _outerFirstStale = true;
+    std::vector<Placement> _placements; // kept between passes for its room
 };
 
 } // namespace ui

@@ -510,6 +510,12 @@ bool View::event(QEvent* event) {
             parent->subviewsChanged();
         }
         break;
+    case QEvent::ParentChange:
+        // The engine orders its frames by depth.
+        if (LayoutEngine* engine = existingEngine()) {
+            engine->hierarchyChanged();
+        }
+        break;
     default:
         break;
     }

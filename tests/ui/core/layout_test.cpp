@@ -451,6 +451,64 @@ TEST_F(LayoutTest, LayoutSubviewsSeesTheSolvedWidthAndCanRelayout) {
     EXPECT_EQ(cell->label->frame(), QRectF(0, 0, 200, 60));
 }
 
+// Notes its superview's size when its own size arrives: with outer views laid out first, that is the
+// superview's size after the pass.
+class OuterSizeWitness : public View {
+public:
+    QSizeF outerSizeSeen;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        View::resizeEvent(event);
+        outerSizeSeen = superview()->frame().size();
+    }
+};
+
+// Views nested eight deep, each 5 points inside its superview, resized with the window. A view moved
+// deeper or out to the root still finds the views around it at their new sizes, and every frame is
+// the one its constraints give.
+TEST_F(LayoutTest, FramesAreWrittenOuterViewsFirstAlsoAfterTheHierarchyChanges) {
+    root->show();
+    const auto pin = [](View* view, View* parent) {
+        makeConstraints(view, [&](auto& make) { make.edges.equalTo(parent).inset(5); });
+    };
+    std::vector<OuterSizeWitness*> nested;
+    View* parent = root.get();
+    for (int level = 0; level < 8; ++level) {
+        auto* view = add<OuterSizeWitness>(parent);
+        pin(view, parent);
+        nested.push_back(view);
+        parent = view;
+    }
+    const auto resizeAndCheck = [&](const QSizeF& size) {
+        SCOPED_TRACE(::testing::Message() << size.width() << " x " << size.height());
+        root->setFrame({QPointF(), size});
+        root->layoutIfNeeded();
+        for (std::size_t level = 0; level < nested.size(); ++level) {
+            const QSizeF outer = nested[level]->superview()->frame().size();
+            EXPECT_EQ(nested[level]->frame(), QRectF(5, 5, outer.width() - 10, outer.height() - 10)) << level;
+            EXPECT_EQ(nested[level]->outerSizeSeen, outer) << level;
+        }
+    };
+    resizeAndCheck({320, 568});
+    resizeAndCheck({300, 500});
+
+    auto* between = add<OuterSizeWitness>(nested[3]);
+    pin(between, nested[3]);
+    between->addSubview(nested[4]);
+    pin(nested[4], between);
+    nested.insert(nested.begin() + 4, between);
+    resizeAndCheck({310, 520});
+
+    OuterSizeWitness* innermost = nested.back();
+    root->addSubview(innermost);
+    pin(innermost, root.get());
+    nested.pop_back();
+    resizeAndCheck({320, 568});
+    EXPECT_EQ(innermost->frame(), QRectF(5, 5, 310, 558));
+    EXPECT_EQ(innermost->outerSizeSeen, QSizeF(320, 568));
+}
+
 TEST(ViewTest, SubviewOrderTagsAndHitTesting) {
     View root(QRectF(0, 0, 320, 568));
     auto* back = new View(QRectF(0, 0, 320, 568));
