@@ -34,11 +34,10 @@ bool actsOnTap(const View* view) {
     return drawsKeyboardItems(view) ? !isHiddenFromBus(view) : isPressableOnBus(view);
 }
 
-// A view the bus offers to adjust (a slider) is one stop too: the arrows change its value there.
+// A view the bus offers as a value to adjust (a slider) is one stop too: the arrows change it there.
 bool isAdjustableOnBus(const View* view) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<View*>(view));
-    QAccessibleActionInterface* actions = accessible ? accessible->actionInterface() : nullptr;
-    return actions && actions->actionNames().contains(QAccessibleActionInterface::increaseAction());
+    return accessible && accessible->valueInterface() != nullptr;
 }
 
 bool holdsTextInput(const View* view) {
