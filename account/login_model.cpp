@@ -4,6 +4,7 @@
 #include "platform/foundation/values.h"
 #include "service/service_reply.h"
 #include "service/user_info_store.h"
+#include "widgets/money_text.h"
 
 namespace {
 
@@ -46,6 +47,12 @@ void LoginModel::handleLoginWithInfoDict(const QVariant& reply) {
     }
 }
 
+// Only a balance the reply holds as an amount is stored; without one this session's balance is
+// not known, and what an earlier session stored goes.
+QString LoginModel::storedBalance(const QVariant& cents) {
+    return MoneyText::isAmountInCents(cents) ? UserInfoStore::balanceOfCents(cents) : QString();
+}
+
 // A null from the service, at any depth, would make the store refuse the whole write and lose
 // the login, so every null is stored as empty text instead.
 QVariantMap LoginModel::storedUserInfo(const QVariantMap& reply) const {
@@ -55,7 +62,7 @@ QVariantMap LoginModel::storedUserInfo(const QVariantMap& reply) const {
         {QStringLiteral("userNickName"), valueOf("name")},
         {QStringLiteral("avatar"), valueOf("avatar")},
         {QStringLiteral("ulevel"), valueOf("ulevel")},
-        {QStringLiteral("balance"), UserInfoStore::balanceOfCents(reply.value(QStringLiteral("balance")))},
+        {QStringLiteral("balance"), storedBalance(reply.value(QStringLiteral("balance")))},
         {QStringLiteral("accessToken"), valueOf("access_token")},
         {QStringLiteral("userLastLoginIP"), valueOf("lastloginip")},
         {QStringLiteral("userLastLoginTime"), valueOf("lastlogintime")},

@@ -35,6 +35,7 @@ public:
 
 private:
     [[nodiscard]] QVariantMap storedUserInfo(const QVariantMap& reply) const;
+    [[nodiscard]] static QString storedBalance(const QVariant& cents);
 
     APIModel _apiModel;
     QString _phone;

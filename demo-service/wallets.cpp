@@ -29,8 +29,11 @@ Wallets::Payment Wallets::pay(Account& account, qint64 amountCents, const Passwo
     if (!_paymentPasswords.contains(account.id)) {
         _paymentPasswords.insert(account.id, password);
     }
-    account.balanceCents -= amountCents;
-    _records.append({account.id, 1, amountCents, now, orderId});
+    // A gift given away moves nothing, so it leaves no record of a movement.
+    if (amountCents > 0) {
+        account.balanceCents -= amountCents;
+        _records.append({account.id, 1, amountCents, now, orderId});
+    }
     return Payment::Paid;
 }
 

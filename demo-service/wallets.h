@@ -31,9 +31,9 @@ public:
 
     [[nodiscard]] bool hasPaymentPassword(qint64 userId) const { return _paymentPasswords.contains(userId); }
     [[nodiscard]] std::optional<PasswordHash> paymentPassword(qint64 userId) const;
-    // Takes the amount from the balance and records it. The password was checked against the
-    // account's beforehand, or becomes its payment password when it has none yet. Nothing changes
-    // unless the answer is Paid.
+    // Takes the amount from the balance and records it (an amount of 0, a gift given away, neither
+    // moves nor records anything). The password was checked against the account's beforehand, or
+    // becomes its payment password when it has none yet. Nothing changes unless the answer is Paid.
     Payment pay(Account& account, qint64 amountCents, const PasswordHash& password, qint64 now,
                 const QString& orderId);
     // The account's records, newest first.

@@ -177,12 +177,16 @@ double FoundDetailViewController::tableViewHeightForRowAtIndexPath(ui::TableView
     return measured->compressedHeightForWidth(tableView->bounds().width()) + 1;
 }
 
+// Only a goods item opens something: the head and the pictures alone only show, so a tap selects
+// nothing there and a listener is offered nothing to press.
+bool FoundDetailViewController::tableViewShouldHighlightRowAtIndexPath(ui::TableView* /*tableView*/,
+                                                                       const ui::IndexPath& indexPath) {
+    return indexPath.row > 0 && isGoods(itemAtRow(indexPath.row));
+}
+
 void FoundDetailViewController::tableViewDidSelectRowAtIndexPath(ui::TableView* tableView,
                                                                  const ui::IndexPath& indexPath) {
     tableView->deselectRowAtIndexPathAnimated(indexPath, false);
-    if (indexPath.row == 0) {
-        return;
-    }
     const QVariantMap item = itemAtRow(indexPath.row);
     if (!isGoods(item)) {
         return;

@@ -46,10 +46,6 @@ using MerchantViews::forAutoLayout;
 using MerchantViews::makeLabel;
 using MerchantViews::textOf;
 
-ui::ImageView* makeIcon(const char* name) {
-    return forAutoLayout(new ui::ImageView(ui::imageNamed(QLatin1String(name))));
-}
-
 ui::Label* makeItemTextLabel() {
     ui::Label* label = makeLabel(MerchantsStyle::font(kTextFontSize), MerchantsStyle::lightGray());
     label->setNumberOfLines(0);
@@ -115,7 +111,7 @@ ui::Label* FoundImageDetailHeadView::publishLabel() {
 
 ui::ImageView* FoundImageDetailHeadView::viewCountImageView() {
     if (!_viewCountImageView) {
-        _viewCountImageView = makeIcon("Eye");
+        _viewCountImageView = MerchantViews::makeViewCountIcon();
     }
     return _viewCountImageView;
 }
@@ -129,7 +125,7 @@ ui::Label* FoundImageDetailHeadView::viewCountLabel() {
 
 ui::ImageView* FoundImageDetailHeadView::favCountImageView() {
     if (!_favCountImageView) {
-        _favCountImageView = makeIcon("Heart");
+        _favCountImageView = MerchantViews::makeFavCountIcon();
     }
     return _favCountImageView;
 }

@@ -36,10 +36,6 @@ using MerchantViews::forAutoLayout;
 using MerchantViews::makeLabel;
 using MerchantViews::textOf;
 
-ui::ImageView* makeIcon(const char* name) {
-    return forAutoLayout(new ui::ImageView(ui::imageNamed(QLatin1String(name))));
-}
-
 } // namespace
 
 // MARK: - Picture block
@@ -72,7 +68,7 @@ ui::View* FoundImageInfoView::nameBackgroundView() {
 
 ui::ImageView* FoundImageInfoView::hotImageView() {
     if (!_hotImageView) {
-        _hotImageView = makeIcon("Hot");
+        _hotImageView = MerchantViews::makeIcon("Hot");
     }
     return _hotImageView;
 }
@@ -86,7 +82,7 @@ ui::Label* FoundImageInfoView::nameLabel() {
 
 ui::ImageView* FoundImageInfoView::viewCountImageView() {
     if (!_viewCountImageView) {
-        _viewCountImageView = makeIcon("Eye");
+        _viewCountImageView = MerchantViews::makeViewCountIcon();
     }
     return _viewCountImageView;
 }
@@ -100,7 +96,7 @@ ui::Label* FoundImageInfoView::viewCountLabel() {
 
 ui::ImageView* FoundImageInfoView::favCountImageView() {
     if (!_favCountImageView) {
-        _favCountImageView = makeIcon("Heart");
+        _favCountImageView = MerchantViews::makeFavCountIcon();
     }
     return _favCountImageView;
 }

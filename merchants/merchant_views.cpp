@@ -1,6 +1,7 @@
 #include "merchant_views.h"
 
 #include "platform/foundation/values.h"
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/image.h"
 #include "platform/ui/core/constraint_maker.h"
 #include "platform/ui/core/screen.h"
@@ -35,6 +36,29 @@ ui::View* makeScrollingRoot(const QColor& background, ui::View* scrollView, ui::
     scrollView->addSubview(contentView);
     root->setNeedsUpdateConstraints();
     return root;
+}
+
+ui::ImageView* makeIcon(const char* name) {
+    return forAutoLayout(new ui::ImageView(ui::imageNamed(QLatin1String(name))));
+}
+
+namespace {
+
+ui::ImageView* makeNamedIcon(const char* name, const char* meaning) {
+    ui::ImageView* icon = makeIcon(name);
+    ui::setAccessibilityTraits(icon, ui::AccessibilityTraitImage);
+    ui::setAccessibilityLabel(icon, QString::fromUtf8(meaning));
+    return icon;
+}
+
+} // namespace
+
+ui::ImageView* makeViewCountIcon() {
+    return makeNamedIcon("Eye", "浏览");
+}
+
+ui::ImageView* makeFavCountIcon() {
+    return makeNamedIcon("Heart", "收藏");
 }
 
 ui::ScrollView* makeScrollView() {

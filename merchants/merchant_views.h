@@ -34,6 +34,13 @@ void styleLabel(ui::Label* label, const QFont& font, const QColor& color, double
 // and as wide as the screen, so it scrolls vertically only.
 void pinScrollingContent(ui::ViewController* screen, ui::View* scrollView, ui::View* contentView);
 
+// An icon of the bundle laid out by constraints, shown only (the picture "Hot").
+[[nodiscard]] ui::ImageView* makeIcon(const char* name);
+// The icons beside an activity's view and favourite counts ("Eye", "Heart"), named by what they count
+// so that a listener hears "浏览, 12次" where the screen shows the eye and the count.
+[[nodiscard]] ui::ImageView* makeViewCountIcon();
+[[nodiscard]] ui::ImageView* makeFavCountIcon();
+
 // The text of a reply value ("%@" of a number or a text), and the same trimmed of white space and
 // line breaks at both ends.
 [[nodiscard]] QString textOf(const QVariantMap& map, const char* key);

@@ -154,7 +154,10 @@ void MeViewController::fillMeInfoViewWithInfo() {
     ui::setImageWithURL(meInfoView()->mePhotoImageView(),
                         QUrl(foundation::textOf(info->value(QStringLiteral("avatar")))));
     meInfoView()->meNameLabel()->setText(foundation::textOf(info->value(QStringLiteral("userNickName"))));
-    meInfoView()->meLevelLabel()->setText(levelText(info->value(QStringLiteral("ulevel"))));
+    const QString level = levelText(info->value(QStringLiteral("ulevel")));
+    meInfoView()->meLevelLabel()->setText(level);
+    // The level shows as a bare number beside the name: a listener hears what it is.
+    ui::setAccessibilityLabel(meInfoView()->meLevelLabel(), MoneyText::inFormat("等级：%1", level));
     meInfoView()->meAccountRemainsLabel()->setText(
         MoneyText::inFormat("￥%1元", MoneyText::twoDecimals(info->value(QStringLiteral("balance")))));
 }

@@ -70,14 +70,14 @@ void PayPasswordHost::payPasswordViewCancelButtonClicked() {
     removePayPasswordViewFromSuperview();
 }
 
-// Only the digits the pad shows now pay: a report that a later deletion made stale does not.
-bool PayPasswordHost::hasFreshEntry() const {
-    return _payPasswordView && _payPassword.size() == InputSecurityView::kPasswordLength &&
-           _payPasswordView->inputSecurityView()->inputTextField()->text() == _payPassword;
-}
-
+// The six digits the pad shows pay, whether or not their report has come yet: the pad goes with
+// the payment and takes its digits along, so one entry pays once.
 void PayPasswordHost::payPasswordViewOkButtonClicked() {
-    if (!hasFreshEntry()) {
+    if (!_payPasswordView) {
+        return;
+    }
+    const QString shown = _payPasswordView->inputSecurityView()->inputTextField()->text();
+    if (shown.size() != InputSecurityView::kPasswordLength) {
         _payPasswordView->setDescriptionLabelText(QString::fromUtf8(PayPasswordView::kTitle));
         return;
     }
@@ -86,7 +86,6 @@ void PayPasswordHost::payPasswordViewOkButtonClicked() {
         _payPasswordView->setDescriptionLabelText(QString::fromUtf8(kLoginHint));
         return;
     }
-    const QString password = _payPassword;
     removePayPasswordViewFromSuperview();
-    _pay(password, userInfo);
+    _pay(shown, userInfo);
 }

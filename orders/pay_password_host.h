@@ -8,8 +8,9 @@
 #include <functional>
 
 // The payment-password pad as a screen hosts it: shown over the screen's root view and pinned to
-// its edges, the reported digits kept while the pad is up, and "确定" handing on six digits that
-// the pad shows now, with the signed-in user's info. The digits go when the pad goes.
+// its edges, the reported digits kept while the pad is up, and "确定" (or Return in the digits)
+// handing on the six digits the pad shows, with the signed-in user's info, also before their report
+// has come. The digits go when the pad goes.
 class PayPasswordHost : public PayPasswordViewDelegate {
 public:
     using Pay = std::function<void(const QString& password, const QVariantMap& userInfo)>;
@@ -39,8 +40,6 @@ public:
     void payPasswordViewOkButtonClicked() override;
 
 private:
-    [[nodiscard]] bool hasFreshEntry() const;
-
     Pay _pay;
     QPointer<PayPasswordView> _payPasswordView;
     QPointer<ui::View> _root;

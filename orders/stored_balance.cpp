@@ -11,7 +11,7 @@ constexpr auto kBalanceKey = "balance";
 } // namespace
 
 void storeWalletBalance(APIModel& store, const QVariant& cents) {
-    if (!MoneyText::centsAsYuan(cents).isEmpty()) {
+    if (MoneyText::isAmountInCents(cents)) {
         store.saveUserInfoWithInfoDict({{QLatin1String(kBalanceKey), UserInfoStore::balanceOfCents(cents)}});
     }
 }

@@ -9,8 +9,8 @@ class APIModel;
 // tab shows what the wallet holds rather than the balance of the last sign-in.
 namespace StoredBalance {
 
-// The wallet reply's `balance` (cents) becomes the stored balance when the wallet shows it as an
-// amount; a missing one is 0, as the login has it.
+// The wallet reply's `balance` (cents) becomes the stored balance when it is there and is an amount;
+// a reply without one leaves the stored balance as it was.
 void storeWalletBalance(APIModel& store, const QVariant& cents);
 // Takes a paid price (yuan) off the stored balance. The balance stays as it is when either is not
 // an amount, or when it does not cover the price: it was stale then, and only the next wallet

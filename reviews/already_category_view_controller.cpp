@@ -139,9 +139,10 @@ double AlreadyCellView::tableViewHeightForRowAtIndexPath(ui::TableView* tableVie
     return alreadyCellHeight(cell, *alreadyCellViewModel(), indexPath.row, tableView->bounds().width());
 }
 
-void AlreadyCellView::tableViewDidSelectRowAtIndexPath(ui::TableView* tableView,
-                                                       const ui::IndexPath& indexPath) {
-    tableView->deselectRowAtIndexPathAnimated(indexPath, true);
+// A written review only shows: a tap selects nothing, and a listener is offered nothing to press.
+bool AlreadyCellView::tableViewShouldHighlightRowAtIndexPath(ui::TableView* /*tableView*/,
+                                                             const ui::IndexPath& /*indexPath*/) {
+    return false;
 }
 
 void AlreadyCellView::scrollViewDidEndDraggingWillDecelerate(ui::ScrollView* scrollView,

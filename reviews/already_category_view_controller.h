@@ -44,7 +44,8 @@ public:
                                                       const ui::IndexPath& indexPath) override;
     double tableViewHeightForRowAtIndexPath(ui::TableView* tableView,
                                             const ui::IndexPath& indexPath) override;
-    void tableViewDidSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
+    bool tableViewShouldHighlightRowAtIndexPath(ui::TableView* tableView,
+                                                const ui::IndexPath& indexPath) override;
     void scrollViewDidEndDraggingWillDecelerate(ui::ScrollView* scrollView, bool decelerate) override;
 
 private:

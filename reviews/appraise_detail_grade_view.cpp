@@ -1,8 +1,13 @@
 #include "reviews/appraise_detail_grade_view.h"
 
 #include "platform/ui/accessibility/accessibility.h"
+#include "reviews/grade_row_accessible.h"
 #include "reviews/grade_title.h"
 #include "reviews/reviews_style.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
+#include <algorithm>
 
 namespace {
 
@@ -21,14 +26,15 @@ const AppraiseStarRowView::StarGeometry& smallStars() {
 } // namespace
 
 AppraiseDetailGradeView::AppraiseDetailGradeView() {
+    GradeRowAccessible::install();
     setBackgroundColor(ReviewsStyle::white());
     addSubview(titleLabel());
     generateStarArray(gradeStars());
     for (ui::Button* star : starArray()) {
         star->addActionForControlEvents([this, star] { handleStarButton(star); },
                                         ui::ControlEventTouchUpInside);
-        // Three rows of stars sit one under the other: each star tells whose score it gives.
-        ui::setAccessibilityLabelledBy(star, titleLabel());
+        // The row is the one control a listener and the keyboard meet, not its five stars.
+        ui::setAccessibilityElementsHidden(star, true);
     }
 }
 
@@ -40,7 +46,33 @@ ui::Label* AppraiseDetailGradeView::titleLabel() {
 }
 
 void AppraiseDetailGradeView::handleStarButton(ui::Button* button) {
-    enLightButtonWithMaxTag(button->tag(), starArray());
+    lightStars(button->tag());
+}
+
+void AppraiseDetailGradeView::stepScore(int step) {
+    const int before = score();
+    if (step == 0 || (before == 0 && step < 0)) {
+        return;
+    }
+    lightStars(std::clamp(before + step, 1, kStarCount));
+}
+
+void AppraiseDetailGradeView::lightStars(int count) {
+    const int before = score();
+    enLightButtonWithMaxTag(count, starArray());
+    if (score() != before) {
+        QAccessibleValueChangeEvent changed(this, score());
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+void AppraiseDetailGradeView::keyPressEvent(QKeyEvent* event) {
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+    if (plain && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+        stepScore(event->key() == Qt::Key_Right ? 1 : -1);
+        return;
+    }
+    AppraiseStarRowView::keyPressEvent(event);
 }
 
 QSizeF AppraiseDetailGradeView::intrinsicContentSize() const {

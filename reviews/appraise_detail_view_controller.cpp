@@ -2,6 +2,7 @@
 
 #include "goods/snatch_goods_detail_view_controller.h"
 #include "platform/foundation/notification_center.h"
+#include "platform/ui/accessibility/escape_control.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/responder.h"
 #include "platform/ui/controls/tap_gesture_recognizer.h"
@@ -220,6 +221,8 @@ UploadProgressView* AppraiseDetailViewController::uploadProgressView() {
 ui::Button* AppraiseDetailViewController::leftBarButton() {
     if (!_leftBarButton) {
         _leftBarButton = makeBarButton(QStringLiteral("取消"), kCancelButtonSize);
+        // It stands where the back button would: Escape goes back with it.
+        ui::setPressedByEscape(_leftBarButton);
         _leftBarButton->addActionForControlEvents([this] { handleLeftBarButton(); },
                                                   ui::ControlEventTouchUpInside);
     }

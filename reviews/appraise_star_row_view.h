@@ -23,6 +23,8 @@ public:
 
     // Lights the stars up to the tag `maxTag` and unlights every further one.
     static void enLightButtonWithMaxTag(int maxTag, const QList<ui::Button*>& buttons);
+    // How a listener hears a number of stars ("4星").
+    [[nodiscard]] static QString starsName(int count);
 
     // Size and place of the stars: one size, the left edge of each, one top edge.
     struct StarGeometry {
@@ -33,8 +35,6 @@ public:
 
 protected:
     explicit AppraiseStarRowView(const QRectF& frame = {});
-    // How a listener hears a number of stars.
-    [[nodiscard]] static QString starsName(int count);
     // Makes the five stars anew (the old ones go) and adds them.
     void generateStarArray(const StarGeometry& geometry);
 

@@ -107,9 +107,11 @@ double WaitingCellView::tableViewHeightForRowAtIndexPath(ui::TableView* /*tableV
     return WaitingCell::kRowHeight;
 }
 
-void WaitingCellView::tableViewDidSelectRowAtIndexPath(ui::TableView* tableView,
-                                                       const ui::IndexPath& indexPath) {
-    tableView->deselectRowAtIndexPathAnimated(indexPath, true);
+// A row acts only through its "去评价": a tap elsewhere selects nothing, and a listener is offered
+// nothing to press on the row itself.
+bool WaitingCellView::tableViewShouldHighlightRowAtIndexPath(ui::TableView* /*tableView*/,
+                                                             const ui::IndexPath& /*indexPath*/) {
+    return false;
 }
 
 void WaitingCellView::handleSelectedCommentButton(WaitingCell* cell) {

@@ -47,7 +47,8 @@ public:
                                                       const ui::IndexPath& indexPath) override;
     double tableViewHeightForRowAtIndexPath(ui::TableView* tableView,
                                             const ui::IndexPath& indexPath) override;
-    void tableViewDidSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
+    bool tableViewShouldHighlightRowAtIndexPath(ui::TableView* tableView,
+                                                const ui::IndexPath& indexPath) override;
 
 private:
     void handleSelectedCommentButton(WaitingCell* cell);

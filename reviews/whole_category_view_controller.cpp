@@ -175,6 +175,13 @@ double WholeCategoryViewController::tableViewHeightForFooterInSection(ui::TableV
     return kFooterHeight;
 }
 
+// Only the see-more row acts on a tap; the pending and written reviews only show (a pending one acts
+// through its "去评价"), so a listener is offered nothing to press on them.
+bool WholeCategoryViewController::tableViewShouldHighlightRowAtIndexPath(ui::TableView* /*tableView*/,
+                                                                         const ui::IndexPath& indexPath) {
+    return isMoreRow(indexPath);
+}
+
 void WholeCategoryViewController::tableViewDidSelectRowAtIndexPath(ui::TableView* tableView,
                                                                    const ui::IndexPath& indexPath) {
     ui::TableViewCell* cell = tableView->cellForRowAtIndexPath(indexPath);

@@ -51,6 +51,8 @@ public:
                                             const ui::IndexPath& indexPath) override;
     double tableViewHeightForHeaderInSection(ui::TableView* tableView, int section) override;
     double tableViewHeightForFooterInSection(ui::TableView* tableView, int section) override;
+    bool tableViewShouldHighlightRowAtIndexPath(ui::TableView* tableView,
+                                                const ui::IndexPath& indexPath) override;
     void tableViewDidSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
 
 private:

@@ -3,7 +3,7 @@
 
 Waits until the program with the given process id shows a window (a frame) on the accessibility bus
 and its tree has stopped changing, then prints one line per accessible object: role, name, states
-worth reading, text, actions.
+worth reading, description, text, value, actions.
 Run it with Debian's /usr/bin/python3, which has python3-pyatspi.
 """
 import argparse
@@ -39,6 +39,14 @@ def readable_text(accessible):
     return text.getText(0, text.characterCount)
 
 
+def readable_value(accessible):
+    try:
+        value = accessible.queryValue()
+    except NotImplementedError:
+        return None
+    return "%g of %g" % (value.currentValue, value.maximumValue)
+
+
 def actions(accessible):
     try:
         action = accessible.queryAction()
@@ -59,9 +67,14 @@ def describe(accessible):
         flags.append("hidden")
     if flags:
         parts.append("(" + ", ".join(flags) + ")")
+    if accessible.description:
+        parts.append("description=%r" % accessible.description)
     text = readable_text(accessible)
     if text is not None:
         parts.append("text=%r" % text)
+    value = readable_value(accessible)
+    if value is not None:
+        parts.append("value=%s" % value)
     names = actions(accessible)
     if names:
         parts.append("[" + ", ".join(names) + "]")

@@ -6,10 +6,21 @@
 
 namespace {
 constexpr double kLineWidth = 1;
+constexpr auto kOriginalPrice = "原价%1";
 } // namespace
 
 DeleteLineLabel::DeleteLineLabel(const QRectF& frame)
     : ui::Label(frame) {}
+
+void DeleteLineLabel::setIsWithDeleteLine(bool isWithDeleteLine) {
+    _isWithDeleteLine = isWithDeleteLine;
+    setAccessibleName(accessibleText());
+}
+
+QString DeleteLineLabel::accessibleText() const {
+    const QString shown = ui::Label::accessibleText();
+    return _isWithDeleteLine && !shown.isEmpty() ? QString::fromUtf8(kOriginalPrice).arg(shown) : shown;
+}
 
 void DeleteLineLabel::drawRect(QPainter& painter, const QRectF& rect) {
     if (_isWithDeleteLine) {

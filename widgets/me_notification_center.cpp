@@ -148,9 +148,10 @@ double MeNotificationCenter::tableViewHeightForRowAtIndexPath(ui::TableView* tab
     return cell->compressedHeightForWidth(tableView->bounds().width()) + 1;
 }
 
-void MeNotificationCenter::tableViewDidSelectRowAtIndexPath(ui::TableView* tableView,
-                                                            const ui::IndexPath& indexPath) {
-    tableView->deselectRowAtIndexPathAnimated(indexPath, true);
+// A notice only shows: a tap selects nothing, and a listener is offered nothing to press.
+bool MeNotificationCenter::tableViewShouldHighlightRowAtIndexPath(ui::TableView* /*tableView*/,
+                                                                  const ui::IndexPath& /*indexPath*/) {
+    return false;
 }
 
 void MeNotificationCenter::updateViewConstraints() {

@@ -117,10 +117,15 @@ QString inFormat(const char* format, const QString& text) {
     return text.isEmpty() ? QString() : QString::fromUtf8(format).arg(text);
 }
 
-// What rounds to nothing at two decimals would be paid while the screen shows "0".
+// What rounds to nothing at two decimals would be paid while the screen shows "0"; a true 0 pays
+// nothing, as a gift given away does.
 bool isPayable(const QVariant& price) {
-    const QString digits = yuanDigits(price);
-    return !digits.isEmpty() && digits != QLatin1String("0");
+    const std::optional<double> number = saneNumber(price, kLargestYuan);
+    return number && (*number == 0 || yuanDigits(price) != QLatin1String("0"));
+}
+
+bool isAmountInCents(const QVariant& cents) {
+    return saneNumber(cents, kLargestYuan * kCentsPerYuan).has_value();
 }
 
 std::optional<qlonglong> yuanAsCents(const QVariant& yuan) {

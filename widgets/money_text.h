@@ -34,8 +34,12 @@ inline constexpr double kLargestCount = 100'000'000;
 // `format` ("%1份", "-%1") filled with one of the texts above; empty for an empty text, so that no
 // sign or unit stands alone.
 [[nodiscard]] QString inFormat(const char* format, const QString& text);
-// True for an amount that can be paid: one that shows as at least 0.01 and is at most kLargestYuan.
+// True for an amount that can be paid: 0 (a gift given away), or one that shows as at least 0.01,
+// at most kLargestYuan.
 [[nodiscard]] bool isPayable(const QVariant& price);
+// True for an amount in cents that is there and shows as one (what centsAsYuan() shows, but for a
+// missing value, which it shows as 0).
+[[nodiscard]] bool isAmountInCents(const QVariant& cents);
 // An amount in yuan as whole cents (12.5 -> 1250, "9.90" -> 990); nothing for what yuanDigits()
 // shows as empty.
 [[nodiscard]] std::optional<qlonglong> yuanAsCents(const QVariant& yuan);

@@ -1,9 +1,12 @@
 #include "widgets/verify_code_button.h"
 
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/constraint_maker.h"
 #include "widgets/widget_style.h"
+
+#include <QAccessible>
 
 namespace {
 constexpr qint64 kTickMilliseconds = 1000;
@@ -30,12 +33,33 @@ ui::Button* VerifyCodeButton::codeButton() {
         _codeButton->setContentEdgeInsets(insets);
         _codeButton->addActionForControlEvents([this] { handleCodeButton(); }, ui::ControlEventTouchUpInside);
         _codeButton->setTranslatesAutoresizingMaskIntoConstraints(false);
+        // To a listener the button keeps its name while it counts; the seconds are its description,
+        // and it is not enabled then, as its taps are ignored.
+        ui::setAccessibilityLabel(_codeButton, kIdleTitle);
+        ui::setAccessibilityTraits(_codeButton, [this] {
+            return _didStartTiming ? unsigned(ui::AccessibilityTraitNotEnabled) : ui::AccessibilityTraitNone;
+        });
     }
     return _codeButton;
 }
 
 void VerifyCodeButton::setButtonTitle(const QString& title) {
+    if (ui::accessibilityLabel(codeButton()) != title) {
+        ui::setAccessibilityLabel(codeButton(), title);
+    }
+    showTitle(title);
+}
+
+void VerifyCodeButton::showTitle(const QString& title) {
     codeButton()->setTitleForState(title, ui::ControlStateNormal);
+}
+
+void VerifyCodeButton::setCounting(bool counting) {
+    _didStartTiming = counting;
+    QAccessible::State changed;
+    changed.disabled = true;
+    QAccessibleStateChangeEvent event(codeButton(), changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void VerifyCodeButton::handleCodeButton() {
@@ -50,7 +74,7 @@ void VerifyCodeButton::handleCodeButton() {
 void VerifyCodeButton::startTiming() {
     _holdSeconds = kHoldSeconds;
     _startedAt = _clock->nowMilliseconds();
-    _didStartTiming = true;
+    setCounting(true);
     scheduleNextTick();
 }
 
@@ -69,13 +93,16 @@ void VerifyCodeButton::handleScheduledTimer() {
     if (elapsed > kHoldSeconds) {
         _alarm.reset();
         _holdSeconds = 0;
-        _didStartTiming = false;
+        ui::setAccessibilityHint(codeButton(), QString());
         setButtonTitle(kIdleTitle);
+        setCounting(false);
         return;
     }
     if (elapsed > 0) {
         _holdSeconds = kHoldSeconds - elapsed;
-        setButtonTitle(kCountdownTitle.arg(_holdSeconds));
+        const QString countdown = kCountdownTitle.arg(_holdSeconds);
+        ui::setAccessibilityHint(codeButton(), countdown);
+        showTitle(countdown);
     }
     scheduleNextTick();
 }

@@ -12,7 +12,8 @@ class Button;
 
 // The "获取验证码" button beside a phone field. A tap runs buttonClicked; after startTiming() the
 // title counts 180 seconds down ("请等待179秒" ... "请等待0秒") and taps are ignored until the
-// title returns, 181 seconds after the start.
+// title returns, 181 seconds after the start. Meanwhile the accessibility bus tells the button as
+// not enabled, under the name it had, with the seconds as its description.
 class VerifyCodeButton : public ui::View {
     Q_OBJECT
 
@@ -42,6 +43,8 @@ public:
 
 private:
     void handleCodeButton();
+    void showTitle(const QString& title);
+    void setCounting(bool counting);
     void handleScheduledTimer();
     void scheduleNextTick();
     [[nodiscard]] qint64 elapsedSeconds() const;

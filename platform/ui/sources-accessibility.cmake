@@ -9,6 +9,7 @@ list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/dialog_accessibles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/drawn_item_keys.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/drawn_items_accessible.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/accessibility/escape_control.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/focus_chain.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/focus_moves.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/focus_ring.cpp

@@ -99,7 +99,10 @@ TEST_F(LoginTest, SuccessSendsTheEntriesAsTypedStoresTheAccountAndPopsToTheRoot)
 TEST_F(LoginTest, BalanceIsStoredInYuan) {
     const std::pair<QByteArray, QString> cases[] = {{R"("balance":5,)", "0.05"},
                                                     {R"("balance":100,)", "1"},
-                                                    {"", "0"},
+                                                    {"", ""},
+                                                    {R"("balance":"12元",)", ""},
+                                                    {R"("balance":-500,)", ""},
+                                                    {R"("balance":null,)", ""},
                                                     {R"("balance":10000000,)", "100000"},
                                                     {R"("balance":123456789,)", "1234567.89"}};
     for (const auto& [field, balance] : cases) {

@@ -1,8 +1,8 @@
 // The four forms a keyboard-only user fills in: the login, the order confirmation, the address
 // editor and the review editor. Tab walks their fields and buttons in reading order (Shift+Tab walks
-// back), the focused view shows it, and Return or Space on a focused button does what a click does.
-// The menus and the album open with their first item focused, and Return in the payment pad's digits
-// confirms them as "确定" does.
+// back), the focused view shows it, Return or Space on a focused button does what a click does, and
+// the arrows score a row of stars. The menus and the album open with their first item focused, and
+// Return in the payment pad's digits confirms them as "确定" does.
 
 #include "account/new_login_view_controller.h"
 #include "goods/category_menu_view_controller.h"
@@ -14,6 +14,7 @@
 #include "orders/cargo_receiver_editor_view_controller.h"
 #include "orders/cargo_receiver_views.h"
 #include "orders/confirm_bill_view_controller.h"
+#include "orders/input_security_view.h"
 #include "orders/pay_password_view.h"
 #include "platform/kits/photo_picker/album_view.h"
 #include "platform/ui/accessibility/focus_chain.h"
@@ -46,6 +47,7 @@
 #include <QImage>
 #include <QMap>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
@@ -97,12 +99,6 @@ Pick pick(Part* (Screen::*part)(), Inner* (Owner::*inner)()) {
     };
 }
 
-Pick star(AppraiseDetailGradeView* (AppraiseDetailViewController::*row)(), int index) {
-    return [row, index](ui::ViewController& screen) -> ui::View* {
-        return (as<AppraiseDetailViewController>(screen).*row)()->starArray().at(index);
-    };
-}
-
 ui::ViewControllerPtr confirmation() {
     auto confirm = ui::ViewController::create<ConfirmBillViewController>();
     confirm->setTriggerInfoDict(
@@ -128,9 +124,7 @@ std::vector<Pick> reviewEditorOrder() {
                             pick(&Editor::profileView, &AppraiseDetailProfileView::arrowImageView)};
     for (auto row :
          {&Editor::descriptionGradeView, &Editor::attitudeGradeView, &Editor::environmentGradeView}) {
-        for (int index = 0; index < AppraiseStarRowView::kStarCount; ++index) {
-            order.push_back(star(row, index));
-        }
+        order.push_back(pick(row));
     }
     order.push_back(pick(&Editor::commentTextView));
     order.push_back([](ui::ViewController& screen) -> ui::View* {
@@ -140,11 +134,24 @@ std::vector<Pick> reviewEditorOrder() {
     return order;
 }
 
+// Right on each row of stars as often as its score, then the text and "发表评价".
+std::vector<KeyStep> reviewEditorSteps() {
+    using Editor = AppraiseDetailViewController;
+    std::vector<KeyStep> steps;
+    for (const auto& [row, score] :
+         {std::pair{&Editor::descriptionGradeView, 5}, std::pair{&Editor::attitudeGradeView, 4},
+          std::pair{&Editor::environmentGradeView, 5}}) {
+        steps.insert(steps.end(), score, KeyStep{pick(row), {}, Qt::Key_Right});
+    }
+    steps.push_back({pick(&Editor::commentTextView), "服务很好，下次还来，推荐大家"});
+    steps.push_back({pick(&Editor::rightBarButton), {}, Qt::Key_Return});
+    return steps;
+}
+
 const std::vector<KeyboardFormCase>& cases() {
     using Login = NewLoginViewController;
     using Confirm = ConfirmBillViewController;
     using Address = CargoReceiverEditorViewController;
-    using Review = AppraiseDetailViewController;
     using Row = CargoReceiverEditorNormalCellView;
     static const std::vector<KeyboardFormCase> table{
         {"Login",
@@ -195,11 +202,7 @@ const std::vector<KeyboardFormCase>& cases() {
         {"ReviewEditor",
          reviewEditor,
          reviewEditorOrder(),
-         {{star(&Review::descriptionGradeView, 4), {}, Qt::Key_Return},
-          {star(&Review::attitudeGradeView, 3), {}, Qt::Key_Space},
-          {star(&Review::environmentGradeView, 4), {}, Qt::Key_Enter},
-          {pick(&Review::commentTextView), "服务很好，下次还来，推荐大家"},
-          {pick(&Review::rightBarButton), {}, Qt::Key_Return}},
+         reviewEditorSteps(),
          "/custom/v1/comment/createComment",
          {{"description_score", "5"},
           {"attitude_score", "4"},
@@ -493,7 +496,8 @@ TEST_F(KeyboardLayers, MenusAndTheAlbumOpenOnTheirFirstItem) {
 }
 
 // Return in the pad's digits confirms them as "确定" does: before six digits it asks for them and the
-// pad stays, with the digits still taking the keys; after six it pays.
+// pad stays, with the digits still taking the keys; right after the sixth it pays, once, without
+// waiting for the pad's report of them.
 TEST_F(KeyboardLayers, ThePadsReturnConfirmsAsItsOkDoes) {
     reply("/order/createTriggerOrder",
           R"({"status":10000,"msg":"ok","order_info":{"orderid":"QL1","price":99},"is_setpay":true})");
@@ -522,12 +526,14 @@ TEST_F(KeyboardLayers, ThePadsReturnConfirmsAsItsOkDoes) {
     EXPECT_EQ(confirm->payPasswordHost().shownPayPasswordView(), pad) << "the pad stays";
 
     driver::typeOnKeyboard(QStringLiteral("456"));
-    ASSERT_TRUE(driver::waitFor([&confirm] { return confirm->payPasswordHost().payPassword().size() == 6; }));
     driver::pressKey(Qt::Key_Return);
     const QString payOrder = QStringLiteral("/custom/v1/order/payOrder");
     ASSERT_TRUE(driver::waitFor([this, &payOrder] { return _server.requestsTo(payOrder).size() == 1; }));
     EXPECT_EQ(_server.requestsTo(payOrder).constFirst().formFields.value(QStringLiteral("pay_pwd")),
               QStringLiteral("123456"));
+    EXPECT_EQ(confirm->payPasswordHost().shownPayPasswordView(), nullptr);
+    QTest::qWait(InputSecurityView::kReportDelayMs + 150);
+    EXPECT_EQ(_server.requestsTo(payOrder).size(), 1) << "the digits' report paid again";
 }
 
 } // namespace

@@ -5,11 +5,13 @@
 #include "platform/foundation/settings.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/kits/core/call_recorder.h"
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "service/update_model.h"
 #include "tests/app/app_test_fixture.h"
 #include "tests/support/driver/driver.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QTest>
@@ -123,6 +125,7 @@ TEST_F(AppTest, NewVersionRecordOfTheCheckIsStored) {
 }
 
 TEST_F(AppTest, FirstLaunchShowsTheWelcomePagesAndTheSecondTheTabBarOnTheHomeTab) {
+    ui::installAccessibility();
     AppDelegate* current = nullptr;
     WindowWatcher watcher(current);
     launch(AppDelegate::kRefreshInterval, {}, [&current](AppDelegate* created) { current = created; });
@@ -130,6 +133,8 @@ TEST_F(AppTest, FirstLaunchShowsTheWelcomePagesAndTheSecondTheTabBarOnTheHomeTab
     const ui::ViewControllerPtr root = window()->rootViewController();
     ASSERT_TRUE(root);
     EXPECT_EQ(typeid(*root), typeid(WelcomeViewController));
+    // A screen reader finds the app's window by its name.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window())->text(QAccessible::Name), "Quellary");
     ASSERT_TRUE(watcher.firstTimeLoginAtShow.has_value());
     EXPECT_FALSE(*watcher.firstTimeLoginAtShow);
     EXPECT_TRUE(foundation::UserDefaults::standardUserDefaults().hasStoredValueForKey(

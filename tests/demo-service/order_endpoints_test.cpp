@@ -8,6 +8,7 @@ constexpr int kSuccess = 10000;
 constexpr qint64 kDemoUserId = 10086;
 constexpr auto kHotPotId = "1001"; // 99 yuan
 constexpr auto kCakeId = "1002";   // 49 yuan
+constexpr auto kGiftId = "1021";   // given away at 0 yuan
 constexpr auto kUnpaidFixtureOrder = "QL2026000101";
 constexpr auto kAwaitingPickupFixtureOrder = "QL2026000104";
 
@@ -86,6 +87,27 @@ TEST_F(OrderEndpoints, FirstPaymentSetsThePasswordTakesTheOrdersOwnPriceAndGives
     EXPECT_EQ(createOrder().value("msg").toString(), "该商品已下单并支付");
     snatch(kCakeId);
     EXPECT_TRUE(createOrder(kCakeId).value("is_setpay").toBool());
+}
+
+// A gift given away is ordered and paid at its price of 0: the balance does not move, and no record
+// of a movement is made, but the order is paid and gets its pickup code.
+TEST_F(OrderEndpoints, AGiftAtNoCostIsOrderedAndPaidWithoutMovingTheBalance) {
+    const qint64 before = balance();
+    const qsizetype records = service.service().state().wallets.records(kDemoUserId).size();
+    snatch(kGiftId);
+    const QJsonObject created = createOrder(kGiftId);
+    ASSERT_EQ(created.value("status").toInt(), kSuccess);
+    const QJsonObject order = created.value("order_info").toObject();
+    EXPECT_EQ(order.value("price"), QJsonValue(0));
+    const QString orderId = order.value("orderid").toString();
+
+    ASSERT_EQ(pay(orderId, "246810", "0").status(), kSuccess);
+    EXPECT_EQ(balance(), before);
+    EXPECT_EQ(service.service().state().wallets.records(kDemoUserId).size(), records);
+    const QJsonObject paid = detail(orderId);
+    EXPECT_EQ(paid.value("order_info").toObject().value("status").toInt(), 50006);
+    EXPECT_EQ(paid.value("cap_info").toObject().value("captcha").toString().size(), 8);
+    EXPECT_TRUE(service.service().state().wallets.hasPaymentPassword(kDemoUserId));
 }
 
 TEST_F(OrderEndpoints, OneOrderPerWonSnatch) {

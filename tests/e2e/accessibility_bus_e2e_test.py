@@ -6,7 +6,9 @@ Run inside a virtual display and a private session bus, with the scenes program 
 Each case starts the program on a scene, walks from its application down, and checks what a screen
 reader meets: while a layer is up, the window and everything on the way to the layer show (and what
 the layer covers does not); the pad's title is read; the item of a tab bar or segmented control that
-the arrows mark is the focused node, told with a focus event.
+the arrows mark is the focused node, told with a focus event; a row of stars is one slider whose value
+the arrows change, told with a value event; the counting "获取验证码" keeps its name, tells the seconds
+as its description and is not enabled, with nothing to press.
 """
 import os
 import subprocess
@@ -174,12 +176,72 @@ def check_bar(program, scene_name, items):
         pyatspi.Registry.deregisterEventListener(listener, "object:state-changed:focused")
 
 
+def find_showing(frame, role, name):
+    path = find_path(frame, role, name)
+    return path[-1] if path and all(shows(node) for node in path) else None
+
+
+def check_stars(program):
+    """The row of stars: one focusable slider named by its title; Right lights a star, Left takes one
+    away, each change told to the bus."""
+    changes = []
+
+    def record(event):
+        if event.source is not None and event.source.name == "描述相符":
+            changes.append(event.source)
+
+    pyatspi.Registry.registerEventListener(record, "object:property-change:accessible-value")
+    scene = Scene(program, "stars")
+    try:
+        frame = scene.frame()
+        row = wait_for("the slider '描述相符'", lambda: find_showing(frame, pyatspi.ROLE_SLIDER, "描述相符"))
+        if any(child is not None for child in row):
+            raise Failure("the row's stars are items of their own")
+        value = row.queryValue()
+        if (value.currentValue, value.maximumValue) != (0, 5):
+            raise Failure("a new row reads %s of %s" % (value.currentValue, value.maximumValue))
+        scene.press("Tab")
+        wait_for("the slider focused", lambda: row.getState().contains(pyatspi.STATE_FOCUSED))
+        for told, (key, score) in enumerate([("Right", 1), ("Right", 2), ("Right", 3), ("Left", 2)], 1):
+            scene.press(key)
+            wait_for("the value %d after %s" % (score, key), lambda: row.queryValue().currentValue == score)
+            wait_for("a value event for the change to %d" % score, lambda: len(changes) == told)
+    finally:
+        scene.close()
+        pyatspi.Registry.deregisterEventListener(record, "object:property-change:accessible-value")
+
+
+def check_countdown(program):
+    """The counting button keeps its name, tells the seconds as its description and is not enabled."""
+    scene = Scene(program, "countdown")
+    try:
+        frame = scene.frame()
+        button = wait_for("the button '获取验证码'",
+                          lambda: find_showing(frame, pyatspi.ROLE_PUSH_BUTTON, "获取验证码"))
+        if "Press" not in accessibility_tree.actions(button):
+            raise Failure("the idle button offers no press: %s" % accessibility_tree.actions(button))
+        scene.press("Tab")
+        scene.press("Return")
+        wait_for("the seconds in its description",
+                 lambda: button.description.startswith("请等待") and button.description.endswith("秒"))
+        if button.name != "获取验证码":
+            raise Failure("the counting button is named %r" % button.name)
+        if button.getState().contains(pyatspi.STATE_ENABLED):
+            raise Failure("the counting button says it is enabled")
+        if "Press" in accessibility_tree.actions(button):
+            raise Failure("the counting button offers a press that does nothing")
+    finally:
+        scene.close()
+
+
 def main():
     program = sys.argv[1]
     cases = [("%s: %s %r shows with all that holds it" % (scene, role_name(role), name), check_layer,
               (program, scene, role, name, covered)) for scene, role, name, covered in LAYERS]
     cases += [("%s: the marked item is focused" % scene, check_bar, (program, scene, items))
               for scene, items in BARS]
+    cases += [("stars: one slider the arrows move", check_stars, (program,)),
+              ("countdown: a disabled button that keeps its name", check_countdown, (program,))]
     failed = 0
     for title, check, args in cases:
         try:

@@ -1,12 +1,13 @@
 // Scenes of the app's layer for the test that reads them over the real accessibility bus
 // (accessibility_bus_e2e_test.py), and for looking at them with scripts/accessibility-tree.sh:
 //
-//   accessibility-bus-scenes alert|pad|tabs|segments
+//   accessibility-bus-scenes alert|pad|tabs|segments|stars|countdown
 //
 // alert: a screen under the alert "提示"; pad: the button "提交订单" under the payment pad; tabs: the four
-// tabs of the tab bar; segments: "正在进行" and "即将开始" in a navigation bar. Each line read from standard
-// input names a key ("Tab", "Right", "Left", "Return") that is pressed where the keyboard focus is,
-// as the keyboard does; "ok" is written back once it has been handled.
+// tabs of the tab bar; segments: "正在进行" and "即将开始" in a navigation bar; stars: the review editor's
+// row of stars "描述相符"; countdown: the button "获取验证码", which starts its countdown when pressed.
+// Each line read from standard input names a key ("Tab", "Right", "Left", "Return") that is pressed
+// where the keyboard focus is, as the keyboard does; "ok" is written back once it has been handled.
 #include "orders/pay_password_view.h"
 #include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/accessibility/keyboard_navigation.h"
@@ -14,7 +15,9 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/core/window.h"
+#include "reviews/appraise_detail_grade_view.h"
 #include "tests/support/driver/bars.h"
+#include "widgets/verify_code_button.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -70,6 +73,28 @@ ui::ViewControllerPtr segmentsScene() {
     return driver::makeSegments(&segments);
 }
 
+// A screen holding one view at a fixed place below the navigation bar.
+ui::ViewControllerPtr screenWith(ui::View* view, const QRectF& frame) {
+    auto screen = ui::ViewController::create();
+    screen->setEdgesForExtendedLayout(ui::RectEdgeNone);
+    view->setFrame(frame);
+    screen->view()->addSubview(view);
+    return ui::ViewController::create<ui::NavigationController>(screen);
+}
+
+ui::ViewControllerPtr starsScene() {
+    auto* row = new AppraiseDetailGradeView();
+    row->titleLabel()->setText(QStringLiteral("描述相符"));
+    return screenWith(row, {0, 40, 320, 40});
+}
+
+ui::ViewControllerPtr countdownScene() {
+    auto* button = new VerifyCodeButton();
+    button->setButtonTitle(QStringLiteral("获取验证码"));
+    button->setButtonClicked([button] { button->startTiming(); });
+    return screenWith(button, {20, 40, 120, 40});
+}
+
 void press(const QString& name, QWidget* window) {
     static const std::map<QString, Qt::Key> keys{
         {QStringLiteral("Tab"), Qt::Key_Tab},
@@ -97,14 +122,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ui::installKeyboardNavigation();
     const std::map<QString, ui::ViewControllerPtr (*)()> scenes{
-        {QStringLiteral("alert"), &alertScene},
-        {QStringLiteral("pad"), &padScene},
-        {QStringLiteral("tabs"), &tabsScene},
-        {QStringLiteral("segments"), &segmentsScene},
+        {QStringLiteral("alert"), &alertScene}, {QStringLiteral("pad"), &padScene},
+        {QStringLiteral("tabs"), &tabsScene},   {QStringLiteral("segments"), &segmentsScene},
+        {QStringLiteral("stars"), &starsScene}, {QStringLiteral("countdown"), &countdownScene},
     };
     const auto scene = scenes.find(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
     if (scene == scenes.end()) {
-        std::fputs("usage: accessibility-bus-scenes alert|pad|tabs|segments\n", stderr);
+        std::fputs("usage: accessibility-bus-scenes alert|pad|tabs|segments|stars|countdown\n", stderr);
         return 2;
     }
     ui::Window window;

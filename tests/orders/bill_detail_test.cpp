@@ -142,7 +142,7 @@ TEST_F(BillDetail, AReplyWithoutItsFieldsBuildsTheScreen) {
 }
 
 TEST_F(BillDetail, AnOrderWhosePriceCannotBePaidSaysSoAndSendsNothing) {
-    for (const QByteArray price : {"-12.5", "0", "1e308", "\"abc\""}) {
+    for (const QByteArray price : {"-12.5", "0.004", "1e308", "100000000.01", "\"abc\""}) {
         SCOPED_TRACE(price.constData());
         QByteArray detailJson = detailReply();
         detailJson.replace(R"("price":12.5,"created_at")",
@@ -155,6 +155,22 @@ TEST_F(BillDetail, AnOrderWhosePriceCannotBePaidSaysSoAndSendsNothing) {
         driver::settle();
     }
     EXPECT_TRUE(_server.requestsTo(path("/order/payOrder")).isEmpty());
+}
+
+// A gift given away is paid at its price of 0, as any order is.
+TEST_F(BillDetail, AGiftAtNoCostIsPaid) {
+    QByteArray detailJson = detailReply();
+    detailJson.replace(R"("price":12.5,"created_at")", R"("price":0,"created_at")");
+    detailJson.replace(R"("price":12.5,"old_price")", R"("price":0,"old_price")");
+    auto detail = open(50001, detailJson);
+    EXPECT_EQ(detail->billDetailHeaderView()->currentMoneyLabel()->text(), "￥0元");
+    reply("/order/payOrder", R"({"status":10000,"msg":"ok"})");
+    driver::tap(detail->payButtonView()->orangeButton());
+    PayPasswordView* pad = detail->payPasswordHost().shownPayPasswordView();
+    ASSERT_NE(pad, nullptr);
+    enterPassword(pad, "246810");
+    EXPECT_EQ(takeAlertMessage(), "支付成功！");
+    EXPECT_EQ(_server.lastRequest().formFields.value("price"), "0");
 }
 
 TEST_F(BillDetail, AFailedPaymentLeavesPayReadyAndASuccessfulOneTellsTheListAndCloses) {

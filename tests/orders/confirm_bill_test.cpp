@@ -106,11 +106,11 @@ TEST_F(ConfirmBill, EmptyReceiverFieldsAreNamedInOrderAndNothingIsSent) {
     EXPECT_EQ(creations(), 1);
 }
 
-// Only an amount that shows as at least ￥0.01 and stays within reason is paid: the screen says the
-// amount is wrong and sends nothing, whether the snatch handed it over or the created order came
-// back with it.
+// Only 0 (a gift given away) or an amount that shows as at least ￥0.01 and stays within reason is
+// paid: for any other the screen says the amount is wrong and sends nothing, whether the snatch
+// handed it over or the created order came back with it.
 TEST_F(ConfirmBill, AnAmountThatCannotBePaidIsRefusedAndNothingIsSent) {
-    expectRefusedHandOvers("price", {-1, 0, -0.001, 1e308, "abc", "-9.9", 0.000001, 0.004, "0.001", "0.00"},
+    expectRefusedHandOvers("price", {-1, -0.001, 1e308, 1e8 + 1, "abc", "-9.9", 0.000001, 0.004, "0.001"},
                            "订单金额有误");
 
     auto confirm = open();
@@ -121,6 +121,32 @@ TEST_F(ConfirmBill, AnAmountThatCannotBePaidIsRefusedAndNothingIsSent) {
     EXPECT_EQ(confirm->payPasswordHost().shownPayPasswordView(), nullptr);
     EXPECT_EQ(creations(), 1);
     EXPECT_EQ(payments(), 0);
+}
+
+// A gift given away costs ￥0: the amount to pay reads as the snatch price does, and "余额支付" goes on
+// to the pad and pays the order at its price of 0.
+TEST_F(ConfirmBill, AGiftAtNoCostIsPaidLikeAnyOrder) {
+    for (const QVariant& price : {QVariant(0), QVariant("0.00")}) {
+        SCOPED_TRACE(price.toString().toStdString());
+        QVariantMap gift = wonSnatch();
+        gift.insert("price", price);
+        auto confirm = open(gift);
+        const QString shown = confirm->snatchInfoCellView()->snatchPriceLabel()->text();
+        EXPECT_EQ(shown, price.typeId() == QMetaType::QString ? "￥0.00元" : "￥0元");
+        EXPECT_EQ(confirm->snatchPayInfoCellView()->needPayLabel()->text(), shown);
+        fillReceiver(confirm.get(), _receiver);
+        reply("/order/createTriggerOrder",
+              R"({"status":10000,"order_info":{"orderid":"QL5","price":)" + price.toString().toUtf8() + "}}");
+        reply("/order/payOrder", R"({"status":10000,"msg":"ok"})");
+        driver::tap(confirm->payButton());
+        PayPasswordView* pad = waitForPad(confirm.get());
+        ASSERT_NE(pad, nullptr);
+        enterPassword(pad, "135790");
+        EXPECT_EQ(takeAlertMessage(), "支付成功！");
+        EXPECT_EQ(_server.lastRequest().formFields.value("price"), "0");
+        EXPECT_TRUE(driver::waitFor([&] { return topScreen() != confirm.get(); }));
+    }
+    EXPECT_EQ(payments(), 2);
 }
 
 // The count goes back to the service as the snatch handed it over, in whatever form, when its value

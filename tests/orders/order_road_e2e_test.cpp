@@ -27,6 +27,7 @@ namespace {
 constexpr qint64 kDemoUserId = 10086;
 constexpr auto kHotPotId = "1001"; // 99 yuan, at 蜀香阁火锅（新街口店）
 constexpr auto kCakeId = "1002";   // 49 yuan, at 甜心烘焙坊
+constexpr auto kGiftId = "1021";   // given away at 0 yuan
 constexpr auto kPaymentPassword = "246810";
 
 // The order road against the demo service: a goods detail page at the root of the stack, as the
@@ -245,6 +246,36 @@ TEST_F(OrderRoad, AnUnpaidOrderIsPaidFromItsDetailAndTheListFollows) {
         return list->wholeBillList()->sectionInfoAtIndex(section).value("status") ==
                QStringLiteral("等待自取");
     }));
+}
+
+// A gift given away at ￥0 goes the road of any order: the amount to pay reads as the snatch price,
+// "余额支付" goes on to the pad, the order is paid and gets its pickup code, and the wallet stays as
+// it was, also as the Me tab's stored balance has it.
+TEST_F(OrderRoad, AGiftGivenAwayIsPaidAtNothingAndTheBalanceStays) {
+    APIModel store;
+    store.generateUserInfo();
+    store.saveUserInfoWithInfoDict({{"accessToken", _service.service().state().tokens.issue(kDemoUserId)},
+                                    {"userIsLogin", true},
+                                    {"balance", "1288"}});
+    openProduct(kGiftId, false);
+    const qint64 before = balance();
+    ConfirmBillViewController* confirm = snatch();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->snatchInfoCellView()->snatchPriceLabel()->text(), "￥0元");
+    EXPECT_EQ(confirm->snatchPayInfoCellView()->needPayLabel()->text(), "￥0元");
+    fillReceiver(confirm);
+    driver::saveScreenshot(_window.get(), "road-gift-confirm");
+    driver::tap(confirm->payButton());
+    PayPasswordView* pad = waitForPad(confirm->payPasswordHost());
+    ASSERT_NE(pad, nullptr);
+    enterPassword(pad, kPaymentPassword);
+    EXPECT_EQ(takeAlertMessage(), "支付成功！");
+    EXPECT_EQ(balance(), before);
+    const QJsonObject paid = newestOrder();
+    EXPECT_EQ(paid.value("subject").toString(), "桌游畅玩一天");
+    EXPECT_EQ(paid.value("status").toInt(), 50006);
+    EXPECT_FALSE(paid.value("captcha").toString().isEmpty());
+    EXPECT_EQ(store.loadUserInfo()->value("balance"), "1288");
 }
 
 } // namespace

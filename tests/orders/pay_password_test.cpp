@@ -63,10 +63,18 @@ protected:
     }
 
     // Steps: digits are typed; "<" deletes one; "clear" deletes all at once; "wait" lets the
-    // 0.3-second report arrive; "ok", "cancel" tap the buttons; "show" shows the pad again.
+    // 0.3-second report arrive; "ok", "cancel" tap the buttons; "return" presses Return in the digits
+    // (also once the pad is going: a key that was on its way); "show" shows the pad again.
     void run(const QStringList& steps) {
+        QPointer<QWidget> editor;
         for (const QString& step : steps) {
-            if (step == "<") {
+            if (pad()) {
+                editor = field()->editor();
+            }
+            if (step == "return") {
+                ASSERT_FALSE(editor.isNull());
+                QTest::keyClick(editor, Qt::Key_Return);
+            } else if (step == "<") {
                 QTest::keyClick(field()->editor(), Qt::Key_Backspace);
             } else if (step == "clear") {
                 QTest::keyClick(field()->editor(), Qt::Key_A, Qt::ControlModifier);
@@ -105,7 +113,19 @@ TEST_F(PayPasswordPad, Entry) {
         {"deleting everything keeps the separators", {"12", "<", "<"}, "", 0, {}, {}},
         {"deleting all at once removes every dot", {"123456", "clear"}, "", 0, {}, {}},
         {"OK before the sixth digit", {"12345", "ok"}, "12345", 5, "请输入支付密码", {}},
-        {"OK within 0.3 seconds of the sixth", {"123456", "ok"}, "123456", 6, "请输入支付密码", {}},
+        {"OK within 0.3 seconds of the sixth pays with the digits shown",
+         {"123456", "ok", "wait"},
+         {},
+         -1,
+         {},
+         {"123456"}},
+        {"Return right after the sixth digit pays once",
+         {"123456", "return", "return", "wait"},
+         {},
+         -1,
+         {},
+         {"123456"}},
+        {"Return before the sixth digit", {"12345", "return"}, "12345", 5, "请输入支付密码", {}},
         {"a digit deleted during the wait is not reported",
          {"123456", "<", "wait", "ok"},
          "12345",

@@ -109,9 +109,9 @@ protected:
 };
 
 // The Me tab shows the store's balance, which the login writes; a payment and the wallet's reply
-// write it too, so the tab shows what the wallet holds when it next appears. A wallet without a
-// balance shows 0.00, as the login stores it; a balance the wallet does not show as an amount, a
-// failed payment, or one the stored balance cannot have covered leaves the store as it was.
+// write it too, so the tab shows what the wallet holds when it next appears. A wallet reply without
+// a balance, or with one that is no amount, a failed payment, or one the stored balance cannot have
+// covered leaves the store as it was.
 TEST_F(StoredBalance, TheMeTabShowsTheBalanceAfterAPaymentOrAWalletVisit) {
     constexpr auto kPaid = R"({"status":10000,"msg":"ok"})";
     const struct {
@@ -171,8 +171,23 @@ TEST_F(StoredBalance, TheMeTabShowsTheBalanceAfterAPaymentOrAWalletVisit) {
          {},
          {},
          R"({"gold":5})",
-         "0",
-         "￥0.00元"},
+         "1288",
+         "￥1288.00元"},
+        {"wallet without its info", &StoredBalance::visitTheWallet, {}, {}, {}, "1288", "￥1288.00元"},
+        {"wallet with a balance that is no number",
+         &StoredBalance::visitTheWallet,
+         {},
+         {},
+         R"({"balance":"12元"})",
+         "1288",
+         "￥1288.00元"},
+        {"wallet with an empty balance",
+         &StoredBalance::visitTheWallet,
+         {},
+         {},
+         R"({"balance":null})",
+         "1288",
+         "￥1288.00元"},
         {"wallet with a wrong balance",
          &StoredBalance::visitTheWallet,
          {},
@@ -191,8 +206,8 @@ TEST_F(StoredBalance, TheMeTabShowsTheBalanceAfterAPaymentOrAWalletVisit) {
               R"({"status":10000,"product_info":{"name":"双人套餐"},"order_info":)" + object(r.order) + "}");
         reply("/order/payOrder", object(r.payment));
         reply("/wallet/getMyWallet",
-              R"({"status":10000,"user_info":{"name":"小鲸鱼","level":3},"wallet_info":)" + object(r.wallet) +
-                  "}");
+              R"({"status":10000,"user_info":{"name":"小鲸鱼","level":3})" +
+                  (r.wallet.isEmpty() ? QByteArray() : R"(,"wallet_info":)" + r.wallet) + "}");
         r.road(*this);
         _shop->popToRootViewController(false);
         switchTo(kMeTab);

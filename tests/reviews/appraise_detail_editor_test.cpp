@@ -1,6 +1,8 @@
 #include "goods/snatch_goods_detail_view_controller.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/net/http/requests_in_flight.h"
+#include "platform/ui/accessibility/focus_chain.h"
+#include "platform/ui/accessibility/keyboard_navigation.h"
 #include "platform/ui/controls/activity_indicator_view.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/core/navigation_controller.h"
@@ -14,6 +16,8 @@
 #include "tests/support/driver/driver.h"
 #include "tests/support/driver/photo_library.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QTemporaryDir>
 
 namespace {
@@ -308,4 +312,67 @@ TEST_F(AppraiseDetailEditorTest, ARefusedReviewShowsTheMessageAndKeepsTheEntry) 
     EXPECT_EQ(editor->commentTextView()->getText(), "0123456789");
     EXPECT_TRUE(editor->rightBarButton()->isEnabled());
     EXPECT_TRUE(posted.isEmpty());
+}
+
+// Each row of stars is one stop of the keyboard and one slider on the bus, named by its title and
+// telling its score; Left and Right take a star away or light one more (the first star stays lit once
+// lit). (accessibility_bus_e2e_test.py hears the changes told over the real bus.)
+TEST_F(AppraiseDetailEditorTest, EachRowOfStarsIsOneSliderThatTheArrowsMove) {
+    ui::installKeyboardNavigation();
+    AppraiseDetailGradeView* rows[] = {editor->descriptionGradeView(), editor->attitudeGradeView(),
+                                       editor->environmentGradeView()};
+    const QList<ui::View*> chain = ui::keyboardFocusChain(window.get());
+    for (AppraiseDetailGradeView* row : rows) {
+        EXPECT_EQ(chain.count(row), 1) << row->titleLabel()->text().toStdString();
+        for (ui::Button* star : row->starArray()) {
+            EXPECT_FALSE(chain.contains(star)) << "a star of its own is a stop";
+        }
+    }
+    AppraiseDetailGradeView* description = rows[0];
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(description);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->role(), QAccessible::Slider);
+    EXPECT_EQ(node->text(QAccessible::Name), "描述相符");
+    EXPECT_EQ(node->text(QAccessible::Value), "0星");
+    EXPECT_EQ(node->childCount(), 0);
+    ASSERT_NE(node->valueInterface(), nullptr);
+    EXPECT_EQ(node->valueInterface()->maximumValue(), 5);
+
+    for (int tabs = 0; tabs < chain.size() && QApplication::focusWidget() != description; ++tabs) {
+        driver::pressKey(Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), description);
+    const struct {
+        Qt::Key key;
+        int score;
+    } steps[] = {{Qt::Key_Left, 0},  {Qt::Key_Right, 1}, {Qt::Key_Right, 2}, {Qt::Key_Right, 3},
+                 {Qt::Key_Right, 4}, {Qt::Key_Right, 5}, {Qt::Key_Right, 5}, {Qt::Key_Left, 4},
+                 {Qt::Key_Left, 3},  {Qt::Key_Left, 2},  {Qt::Key_Left, 1},  {Qt::Key_Left, 1}};
+    for (const auto& step : steps) {
+        driver::pressKey(step.key);
+        EXPECT_EQ(description->score(), step.score);
+    }
+    EXPECT_EQ(node->text(QAccessible::Value), "1星");
+    EXPECT_EQ(QApplication::focusWidget(), description) << "the arrows left the row";
+    driver::pressKey(Qt::Key_Return);
+    EXPECT_EQ(description->score(), 1) << "Return is no tap on a star";
+    tapStar(description, 3);
+    EXPECT_EQ(node->text(QAccessible::Value), "3星");
+    EXPECT_EQ(node->valueInterface()->currentValue(), 3);
+    EXPECT_EQ(editor->attitudeGradeView()->score(), 0);
+
+    node->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(description->score(), 4) << "the bus's increase lights a star";
+}
+
+// Escape goes back as "取消" does, once no alert is up over the editor.
+TEST_F(AppraiseDetailEditorTest, EscapeGoesBackAsCancelDoes) {
+    ui::installKeyboardNavigation();
+    driver::tap(editor->rightBarButton());
+    ASSERT_TRUE(driver::waitFor([] { return driver::visibleAlert() != nullptr; }));
+    driver::pressKey(Qt::Key_Escape);
+    EXPECT_TRUE(driver::waitFor([] { return driver::visibleAlert() == nullptr; }));
+    EXPECT_FALSE(editorClosed()) << "Escape went past the alert";
+    driver::pressKey(Qt::Key_Escape);
+    EXPECT_TRUE(driver::waitFor([this] { return editorClosed(); }));
 }

@@ -1,3 +1,4 @@
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/color.h"
 #include "platform/ui/controls/font.h"
@@ -7,6 +8,7 @@
 #include "tests/widgets/widget_host.h"
 #include "widgets/verify_code_button.h"
 
+#include <QAccessible>
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,6 +22,7 @@ QString countdownTitle(int seconds) {
 class VerifyCodeButtonTest : public ::testing::Test {
 protected:
     VerifyCodeButtonTest() {
+        ui::installAccessibility();
         button = host.place(new VerifyCodeButton, [&](ui::ConstraintMaker& make) {
             make.left.equalTo(host.root()).offset(20);
             make.top.equalTo(host.root()).offset(40);
@@ -70,7 +73,18 @@ TEST_F(VerifyCodeButtonTest, TapWithoutStartingLeavesTheButtonIdle) {
     EXPECT_EQ(taps, 2);
 }
 
-TEST_F(VerifyCodeButtonTest, CountsDownFrom179AndReturnsAfter181Seconds) {
+// To a screen reader the counting button keeps its name (the name Qt announces when it changes), so it
+// is not announced anew each second: the seconds are its description. It tells itself not enabled and
+// offers no press while taps are ignored.
+TEST_F(VerifyCodeButtonTest, CountsDownFrom179AndReturnsAfter181SecondsKeepingItsNameOnTheBus) {
+    ui::Button* inner = button->codeButton();
+    QAccessibleInterface* node = QAccessible::queryAccessibleInterface(inner);
+    ASSERT_NE(node, nullptr);
+    const auto offersPress = [node] {
+        QAccessibleActionInterface* actions = node->actionInterface();
+        return actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction());
+    };
+    EXPECT_TRUE(offersPress());
     tap();
     ASSERT_TRUE(button->didStartTiming());
     EXPECT_EQ(button->holdSeconds(), 180);
@@ -97,6 +111,11 @@ TEST_F(VerifyCodeButtonTest, CountsDownFrom179AndReturnsAfter181Seconds) {
         now = step.atMilliseconds;
         EXPECT_EQ(title(), step.title);
         EXPECT_EQ(button->didStartTiming(), step.counting);
+        EXPECT_EQ(node->text(QAccessible::Name), kIdleTitle);
+        EXPECT_EQ(inner->accessibleName(), kIdleTitle);
+        EXPECT_EQ(node->text(QAccessible::Description), step.title == kIdleTitle ? QString() : step.title);
+        EXPECT_EQ(bool(node->state().disabled), step.counting);
+        EXPECT_EQ(offersPress(), !step.counting);
     }
     EXPECT_EQ(clock->pendingAlarms(), 0u);
     tap();

@@ -4,6 +4,8 @@
 #include "platform/kits/photo_picker/album_cells.h"
 #include "platform/kits/photo_picker/album_thumbnails.h"
 #include "platform/kits/screens/kit_style.h"
+#include "platform/ui/accessibility/focus_moves.h"
+#include "platform/ui/accessibility/keyboard_navigation.h"
 #include "platform/ui/accessibility/modal_layer.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
@@ -158,6 +160,10 @@ void AlbumView::showListing(quint64 generation, const AlbumListing& listing) {
     _gridView->setContentOffset({0, 0});
     _gridView->reloadData();
     ui::modalLayerDefaultViewMayHaveCome(this);
+    if (_focusFirstItemWhenListed) {
+        _focusFirstItemWhenListed = false;
+        ui::focusOn(firstItemOrCancel(), Qt::OtherFocusReason, ui::isKeyboardInUse());
+    }
 }
 
 ui::View* AlbumView::firstItemOrCancel() const {
@@ -241,6 +247,10 @@ ui::CollectionViewCell* AlbumView::collectionViewCellForItemAtIndexPath(ui::Coll
 
 void AlbumView::collectionViewDidSelectItemAtIndexPath(ui::CollectionView*, const ui::IndexPath& indexPath) {
     if (indexPath.section == kSubfolderSection) {
+        // The item that had the focus goes with the folder it showed: the album holds the focus until
+        // the folder's own first item takes it.
+        setFocus();
+        _focusFirstItemWhenListed = true;
         openFolder(_listing.subfolders.at(indexPath.item()));
     } else {
         Q_EMIT picturePicked(_listing.pictures.at(indexPath.item()));

@@ -16,7 +16,8 @@ class AlbumThumbnails;
 
 // The photo library inside the window, as a phone shows it: a grid of a folder's pictures, newest
 // first, after its subfolders; "上一级" leads to the folder above. Folders are read off the main
-// thread. Choosing a picture only reports it: the picker reads it and closes the album.
+// thread. Choosing a picture only reports it: the picker reads it and closes the album. Entering a
+// folder puts the keyboard on its first item once it is listed.
 class AlbumView : public ui::View,
                   private ui::CollectionViewDataSource,
                   private ui::CollectionViewDelegateFlowLayout {
@@ -71,6 +72,7 @@ private:
     AlbumListing _listing;
     quint64 _listingGeneration = 0;
     quint64 _shownGeneration = 0;
+    bool _focusFirstItemWhenListed = false;
     AlbumThumbnails* _thumbnails;
     ui::View* _bar;
     ui::Label* _titleLabel;

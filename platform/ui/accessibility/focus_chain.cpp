@@ -8,6 +8,7 @@
 #include "platform/ui/core/view.h"
 #include "platform/ui/lists/scroll_view.h"
 
+#include <QAccessible>
 #include <QWidget>
 #include <algorithm>
 
@@ -33,6 +34,12 @@ bool actsOnTap(const View* view) {
     return drawsKeyboardItems(view) ? !isHiddenFromBus(view) : isPressableOnBus(view);
 }
 
+// A view the bus offers as a value to adjust (a slider) is one stop too: the arrows change it there.
+bool isAdjustableOnBus(const View* view) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(const_cast<View*>(view));
+    return accessible && accessible->valueInterface() != nullptr;
+}
+
 bool holdsTextInput(const View* view) {
     const QList<View*> inside = view->findChildren<View*>();
     return std::any_of(inside.begin(), inside.end(), [](const View* each) { return isTextInput(each); });
@@ -52,7 +59,7 @@ bool isCandidate(const View* view) {
         isInsideTextInput(view) || isHiddenFromBus(view)) {
         return false;
     }
-    if (!isTextInput(view) && !isKeyboardPressable(view)) {
+    if (!isTextInput(view) && !isKeyboardPressable(view) && !isAdjustableOnBus(view)) {
         return false;
     }
     return !isCovered(view);

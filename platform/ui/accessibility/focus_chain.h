@@ -12,7 +12,8 @@ class View;
 // left to right (lineOrder), by where the views are in the window; the views inside a scroll view
 // come together where it lies clear of the bars over it, in the order of its content. They are the
 // text inputs and the button-like views (whatever the accessibility bus offers to press,
-// isPressableOnBus, and views that draw pressable items, such as the tab bar) that are shown,
+// isPressableOnBus, views that draw pressable items, such as the tab bar, and views the bus offers to
+// adjust, such as a slider, whose keys are their own) that are shown,
 // enabled, not hidden from the bus and not covered (isCovered: inside the modal layer that is up, if
 // any); a view scrolled out of its scroll view counts as shown. A control that does nothing is no
 // stop. A view that takes taps but holds text inputs is a background whose tap ends editing, not a

@@ -169,11 +169,15 @@ QString ViewAccessible::shownTexts() const {
     return texts.join(QStringLiteral(", "));
 }
 
+// A window is named by its title, as the desktop names windows.
 QString ViewAccessible::ownName() const {
     if (const QString label = accessibilityLabel(widget()); !label.isEmpty()) {
         return label;
     }
-    return widget()->accessibleName().isEmpty() ? shownName() : widget()->accessibleName();
+    if (!widget()->accessibleName().isEmpty()) {
+        return widget()->accessibleName();
+    }
+    return widget()->isWindow() && !widget()->windowTitle().isEmpty() ? widget()->windowTitle() : shownName();
 }
 
 QString ViewAccessible::text(QAccessible::Text type) const {

@@ -1,5 +1,6 @@
 #include "platform/ui/controls/button.h"
 
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/color.h"
 #include "platform/ui/controls/font.h"
 #include "platform/ui/controls/image.h"
@@ -197,7 +198,11 @@ void Button::stateChanged() {
     _titleLabel->setTextColor(titleColorForState(current));
     const QPixmap image = currentImage();
     _imageView->setImage(isAdjustedForHighlight(_images) ? darkened(image) : image);
-    setAccessibleName(currentTitle());
+    // A button named by its accessibility label keeps that name, and a listener is not told of a
+    // new one, while its title changes.
+    if (accessibilityLabel(this).isEmpty()) {
+        setAccessibleName(currentTitle());
+    }
     invalidateIntrinsicContentSize();
     layoutContent();
     update();

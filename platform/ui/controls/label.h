@@ -39,8 +39,9 @@ public:
     // The width at which a multi-line label wraps when it reports its intrinsic size (0: none).
     [[nodiscard]] double preferredMaxLayoutWidth() const { return _preferredMaxLayoutWidth; }
     void setPreferredMaxLayoutWidth(double width);
-    // What the accessibility bus reads out: the text, cut after kLongestAccessibleText characters.
-    [[nodiscard]] QString accessibleText() const;
+    // What the accessibility bus reads out: the text, cut after kLongestAccessibleText characters (a
+    // kind of label may say what its text is).
+    [[nodiscard]] virtual QString accessibleText() const;
 
     // The size the text needs within `size` (a side <= 0 is unlimited), honouring the line count.
     [[nodiscard]] QSizeF sizeThatFits(const QSizeF& size) const;

@@ -8,6 +8,7 @@
 #include "tests/support/driver/driver.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -174,6 +175,36 @@ TEST_F(AlbumTest, FoldersOpenFromTheGridAndUpGoesBack) {
     ASSERT_TRUE(driver::waitFor([album] { return !album->isListing(); }));
     driver::settle();
     EXPECT_TRUE(driver::visibleTexts(album).contains(QStringLiteral("这个文件夹里没有图片")));
+}
+
+// Entering a folder with the keyboard puts it on the folder's first item (取消 in an empty one), so
+// Return goes on from there; "上一级" keeps the keyboard where it is.
+TEST_F(AlbumTest, EnteringAFolderPutsTheKeyboardOnItsFirstItem) {
+    AlbumView* album = present();
+    ui::CollectionViewCell* screenshots = cellAt(album, AlbumView::indexPathOfSubfolder(1));
+    while (QApplication::focusWidget() != screenshots) {
+        const QWidget* before = QApplication::focusWidget();
+        driver::pressKey(Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), before) << "Tab does not reach the folder";
+    }
+    driver::pressKey(Qt::Key_Return);
+    ASSERT_TRUE(driver::waitFor([album] { return !album->isListing(); }));
+    driver::settle();
+    EXPECT_EQ(album->listing().folder, path("Screenshots"));
+    EXPECT_EQ(QApplication::focusWidget(), cellAt(album, AlbumView::indexPathOfPicture(0)));
+
+    album->upButton()->setFocus();
+    driver::pressKey(Qt::Key_Return);
+    ASSERT_TRUE(driver::waitFor([album] { return !album->isListing(); }));
+    driver::settle();
+    EXPECT_EQ(QApplication::focusWidget(), album->upButton());
+
+    cellAt(album, AlbumView::indexPathOfSubfolder(0))->setFocus();
+    driver::pressKey(Qt::Key_Return);
+    ASSERT_TRUE(driver::waitFor([album] { return !album->isListing(); }));
+    driver::settle();
+    EXPECT_EQ(album->listing().folder, path("Empty"));
+    EXPECT_EQ(QApplication::focusWidget(), album->cancelButton());
 }
 
 // A picture still being read when the picker is dismissed, or when its window goes, reaches nobody.

@@ -1,0 +1,95 @@
+#include "reviews/grade_row_accessible.h"
+
+#include "platform/ui/accessibility/accessibility.h"
+#include "reviews/appraise_detail_grade_view.h"
+
+namespace {
+
+QAccessibleInterface* gradeRowInterface(const QString& /*className*/, QObject* object) {
+    auto* row = qobject_cast<AppraiseDetailGradeView*>(object);
+    return row ? new GradeRowAccessible(row) : nullptr;
+}
+
+} // namespace
+
+GradeRowAccessible::GradeRowAccessible(AppraiseDetailGradeView* row)
+    : ui::ViewAccessible(row, QAccessible::Slider) {}
+
+// The layer's own factory answers for every view, so this one comes after it and is asked first.
+void GradeRowAccessible::install() {
+    static const bool installed = [] {
+        ui::installAccessibility();
+        QAccessible::installFactory(&gradeRowInterface);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+AppraiseDetailGradeView* GradeRowAccessible::row() const {
+    return static_cast<AppraiseDetailGradeView*>(widget());
+}
+
+QAccessible::Role GradeRowAccessible::role() const {
+    return QAccessible::Slider;
+}
+
+QAccessible::State GradeRowAccessible::state() const {
+    QAccessible::State state = ui::ViewAccessible::state();
+    state.focusable = true;
+    return state;
+}
+
+QString GradeRowAccessible::text(QAccessible::Text type) const {
+    switch (type) {
+    case QAccessible::Name:
+        return row()->titleLabel()->accessibleText();
+    case QAccessible::Value:
+        return AppraiseDetailGradeView::starsName(row()->score());
+    default:
+        return ui::ViewAccessible::text(type);
+    }
+}
+
+void* GradeRowAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::ValueInterface) {
+        return static_cast<QAccessibleValueInterface*>(this);
+    }
+    return ui::ViewAccessible::interface_cast(type);
+}
+
+QStringList GradeRowAccessible::actionNames() const {
+    if (!isEnabledOnBus()) {
+        return QAccessibleWidget::actionNames();
+    }
+    return QStringList{increaseAction(), decreaseAction()} + QAccessibleWidget::actionNames();
+}
+
+void GradeRowAccessible::doAction(const QString& actionName) {
+    if (actionName == increaseAction() || actionName == decreaseAction()) {
+        if (isEnabledOnBus()) {
+            row()->stepScore(actionName == increaseAction() ? 1 : -1);
+        }
+        return;
+    }
+    QAccessibleWidget::doAction(actionName);
+}
+
+QVariant GradeRowAccessible::currentValue() const {
+    return row()->score();
+}
+
+void GradeRowAccessible::setCurrentValue(const QVariant& value) {
+    row()->stepScore(value.toInt() - row()->score());
+}
+
+QVariant GradeRowAccessible::maximumValue() const {
+    return AppraiseStarRowView::kStarCount;
+}
+
+QVariant GradeRowAccessible::minimumValue() const {
+    return 0;
+}
+
+QVariant GradeRowAccessible::minimumStepSize() const {
+    return 1;
+}
