@@ -148,10 +148,9 @@ double MeNotificationCenter::tableViewHeightForRowAtIndexPath(ui::TableView* tab
     return cell->compressedHeightForWidth(tableView->bounds().width()) + 1;
 }
 
-// A notice only shows: a tap selects nothing, and a listener is offered nothing to press.
-bool MeNotificationCenter::tableViewShouldHighlightRowAtIndexPath(ui::TableView* /*tableView*/,
-                                                                  const ui::IndexPath& /*indexPath*/) {
-    return false;
+void MeNotificationCenter::tableViewDidSelectRowAtIndexPath(ui::TableView* tableView,
+                                                            const ui::IndexPath& indexPath) {
+    tableView->deselectRowAtIndexPathAnimated(indexPath, true);
 }
 
 void MeNotificationCenter::updateViewConstraints() {

@@ -39,8 +39,7 @@ public:
                                                       const ui::IndexPath& indexPath) override;
     double tableViewHeightForRowAtIndexPath(ui::TableView* tableView,
                                             const ui::IndexPath& indexPath) override;
-    bool tableViewShouldHighlightRowAtIndexPath(ui::TableView* tableView,
-                                                const ui::IndexPath& indexPath) override;
+    void tableViewDidSelectRowAtIndexPath(ui::TableView* tableView, const ui::IndexPath& indexPath) override;
 
 private:
     void generateClearBarButton();

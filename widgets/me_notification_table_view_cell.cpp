@@ -1,5 +1,6 @@
 #include "widgets/me_notification_table_view_cell.h"
 
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/constraint_maker.h"
 #include "widgets/setting_row.h"
@@ -16,6 +17,8 @@ MeNotificationTableViewCell::MeNotificationTableViewCell(ui::TableViewCellStyle 
     contentView()->setBackgroundColor(WidgetStyle::white());
     contentView()->addSubview(contentLabel());
     contentView()->addSubview(timeLabel());
+    // A tap only flashes the row: to a listener a notice is text, with nothing to press.
+    ui::setAccessibilityTraits(this, ui::AccessibilityTraitStaticText);
 }
 
 ui::Label* MeNotificationTableViewCell::contentLabel() {

@@ -97,6 +97,11 @@ bool CellAccessible::reactsToTap() const {
     return !row || rowTakesTaps(row);
 }
 
+QAccessible::Role CellAccessible::role() const {
+    const QAccessible::Role told = ViewAccessible::role();
+    return told == QAccessible::StaticText ? QAccessible::ListItem : told;
+}
+
 QAccessible::State CellAccessible::state() const {
     QAccessible::State state = ViewAccessible::state();
     state.selectable = isPressable();

@@ -48,6 +48,8 @@ class CellAccessible : public ViewAccessible {
 public:
     explicit CellAccessible(View* cell);
 
+    // A row told as text (a tap only flashes it) stays an item of its list.
+    [[nodiscard]] QAccessible::Role role() const override;
     [[nodiscard]] QAccessible::State state() const override;
 
 protected:
