@@ -63,6 +63,8 @@ void AppraiseDetailGradeView::lightStars(int count) {
     if (score() != before) {
         QAccessibleValueChangeEvent changed(this, score());
         QAccessible::updateAccessibility(&changed);
+        QAccessibleEvent told(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&told);
     }
 }
 

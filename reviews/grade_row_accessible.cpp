@@ -43,7 +43,9 @@ QString GradeRowAccessible::text(QAccessible::Text type) const {
     switch (type) {
     case QAccessible::Name:
         return row()->titleLabel()->accessibleText();
+    // The bus passes a slider's value as a number only, so the stars are told in words as well.
     case QAccessible::Value:
+    case QAccessible::Description:
         return AppraiseDetailGradeView::starsName(row()->score());
     default:
         return ui::ViewAccessible::text(type);

@@ -205,6 +205,8 @@ def check_stars(program):
         for told, (key, score) in enumerate([("Right", 1), ("Right", 2), ("Right", 3), ("Left", 2)], 1):
             scene.press(key)
             wait_for("the value %d after %s" % (score, key), lambda: row.queryValue().currentValue == score)
+            if row.description != "%d星" % score:
+                raise Failure("the value %d is told as '%s'" % (score, row.description))
             wait_for("a value event for the change to %d" % score, lambda: len(changes) == told)
     finally:
         scene.close()
