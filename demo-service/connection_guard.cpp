@@ -284,7 +284,9 @@ void ConnectionGuard::refuse(QTcpSocket* socket, const Refusal& refusal) {
     // lingers: so the refusal goes out on a socket of its own over the same connection, and the
     // server's socket goes now, with the body's part of the budget. Without a descriptor to spare,
     // the connection goes without a reply.
-    const QString client = _connections.value(socket).client;
+    Connection& connection = _connections[socket];
+    release(connection);
+    const QString client = connection.client;
     const int descriptor = ::dup(static_cast<int>(socket->socketDescriptor()));
     // The server's slot would run after this one, on a request that goes with the socket.
     QObject::disconnect(socket, &QIODevice::readyRead, nullptr, nullptr);
