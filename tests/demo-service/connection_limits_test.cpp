@@ -597,9 +597,8 @@ TEST_F(SharedBodyBudget, AClientsFormsAndUploadsShareItsShareAndASmallFormAlways
     expectFormAndLoginAnswered(1, 0);
 }
 
-// Four clients' uploads on their way and a fifth client's form on its way pass the budget: one of
-// the four, holding more than the fifth, gives its body up, however their bytes come in turn (the
-// last of them to come is refused when no other holds more than it would).
+// Four clients' uploads on their way fill nearly all the budget; a fifth client's form passes it:
+// the client holding the most, though its body came first, gives it up.
 TEST_F(SharedBodyBudget, TheClientHoldingTheMostGivesABodyUpToAnother) {
     const quint16 port = service.service().port();
     std::vector<std::unique_ptr<RawConnection>> uploads;
@@ -607,18 +606,21 @@ TEST_F(SharedBodyBudget, TheClientHoldingTheMostGivesABodyUpToAnother) {
         uploads.push_back(std::make_unique<RawConnection>(port, client(c)));
         uploads.back()->send(uploadOnItsWay(250 * 1024, (250 - 1 - c) * 1024));
     }
-    const QByteArray wholeForm = largestForm();
+    ASSERT_TRUE(QTest::qWaitFor([&uploads] {
+        return std::all_of(uploads.cbegin(), uploads.cend(), [](const auto& c) { return c->sent(); });
+    }));
+    // The service reads what came before a later request.
+    RawConnection health(port);
+    health.send(healthRequest());
+    ASSERT_TRUE(health.waitForReply().startsWith("HTTP/1.1 200 "));
+
     RawConnection form(port, client(4));
-    form.send(wholeForm.chopped(1));
-    const auto gaveUp = [&uploads] {
-        return std::count_if(uploads.cbegin(), uploads.cend(), [](const auto& c) { return c->closed(); });
-    };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return gaveUp() > 0 || form.closed(); }, kWaitMs)) << "none gave way";
-    EXPECT_EQ(gaveUp(), 1);
-    form.send(wholeForm.right(1));
+    form.send(largestForm());
     EXPECT_TRUE(form.waitForReply().startsWith("HTTP/1.1 200 ")) << form.received().toStdString();
+    EXPECT_TRUE(uploads.front()->waitUntilClosed());
+    EXPECT_TRUE(startsWith(*uploads.front(), "503 ")) << uploads.front()->received().toStdString();
     EXPECT_TRUE(
-        std::none_of(uploads.cbegin(), uploads.cend(), [](const auto& c) { return startsWith(*c, "429 "); }));
+        std::none_of(uploads.cbegin() + 1, uploads.cend(), [](const auto& c) { return c->closed(); }));
 }
 
 TEST_F(ShortRequestDeadlines, ARequestThatComesTooSlowlyIsClosed) {
