@@ -3,31 +3,35 @@
 namespace demo {
 
 BodyBudget::Verdict BodyBudget::take(const QString& client, qint64 bytes) {
-    const bool form = isForm(bytes);
-    if (held() + bytes > _limits.total || (!form && _uploads + bytes > _limits.total - _limits.formReserve)) {
-        return Verdict::Spent;
-    }
-    const Share share = _shares.value(client);
-    if ((form ? share.forms : share.uploads) + bytes > _limits.perClient) {
+    if (_shares.value(client) + bytes > _limits.perClient) {
         return Verdict::ClientShareTaken;
     }
-    Share& taken = _shares[client];
-    (form ? taken.forms : taken.uploads) += bytes;
-    (form ? _forms : _uploads) += bytes;
+    if (_held + bytes > _limits.total) {
+        return Verdict::Spent;
+    }
+    _shares[client] += bytes;
+    _held += bytes;
     return Verdict::Granted;
 }
 
 void BodyBudget::giveBack(const QString& client, qint64 bytes) {
-    const bool form = isForm(bytes);
-    (form ? _forms : _uploads) -= bytes;
+    _held -= bytes;
     const auto it = _shares.find(client);
-    if (it == _shares.end()) {
-        return;
-    }
-    (form ? it->forms : it->uploads) -= bytes;
-    if (it->forms == 0 && it->uploads == 0) {
+    if (it != _shares.end() && (*it -= bytes) <= 0) {
         _shares.erase(it);
     }
+}
+
+QString BodyBudget::greedierThan(const QString& client, qint64 bytes) const {
+    QString greediest;
+    qint64 most = _shares.value(client) + bytes;
+    for (auto it = _shares.cbegin(); it != _shares.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            greediest = it.key();
+        }
+    }
+    return greediest;
 }
 
 } // namespace demo

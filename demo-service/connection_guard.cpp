@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 #include <limits>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace demo {
 
@@ -73,10 +74,7 @@ ConnectionGuard::ConnectionGuard(ConnectionLimits limits, BodyLimit bodyLimit, Q
     : QTcpServer(parent)
     , _limits(limits)
     , _bodyLimit(std::move(bodyLimit))
-    , _bodies({.total = limits.maxArrivingBodyBytes,
-               .formReserve = limits.formReserveBytes,
-               .perClient = limits.maxArrivingBodyBytesPerClient,
-               .largestForm = limits.formBodyBytes}) {
+    , _bodies({.total = limits.maxArrivingBodyBytes, .perClient = limits.maxArrivingBodyBytesPerClient}) {
     _clock.start();
     setListenBacklogSize(kListenBacklog);
     const int shortestLimitMs =
@@ -101,16 +99,19 @@ void ConnectionGuard::incomingConnection(qintptr descriptor) {
         writeRefusal(socket, 503, QStringLiteral("every connection is waiting for a reply"));
         return;
     }
-    markActive();
-    const qint64 now = _clock.elapsed();
-    Connection& connection = *_connections.insert(socket, Connection{.lastActiveMs = now, .client = client});
-    startReceiving(connection, now);
-    ++_connectionsOfClient[client];
+    startReceiving(track(socket, client), _clock.elapsed());
     connect(socket, &QIODevice::readyRead, this, [this, socket] { inspect(socket); });
     connect(socket, &QIODevice::bytesWritten, this, [this, socket] { touch(socket); });
+    addPendingConnection(socket);
+}
+
+ConnectionGuard::Connection& ConnectionGuard::track(QTcpSocket* socket, const QString& client) {
+    Connection& connection =
+        *_connections.insert(socket, Connection{.lastActiveMs = _clock.elapsed(), .client = client});
+    ++_connectionsOfClient[client];
     connect(socket, &QAbstractSocket::disconnected, this, [this, socket] { forget(socket); });
     connect(socket, &QObject::destroyed, this, [this, socket] { forget(socket); });
-    addPendingConnection(socket);
+    return connection;
 }
 
 void ConnectionGuard::inspect(QTcpSocket* socket) {
@@ -121,9 +122,6 @@ void ConnectionGuard::inspect(QTcpSocket* socket) {
     Connection& connection = *it;
     const qint64 now = _clock.elapsed();
     connection.lastActiveMs = now;
-    if (connection.refused) {
-        return;
-    }
     // Outside a transaction the server stands between requests and reads the next one from its
     // first byte; inside one, the bytes it has not read yet follow those it has, and those it has
     // read are parsed already.
@@ -158,10 +156,6 @@ void ConnectionGuard::inspect(QTcpSocket* socket) {
             refuse(socket, refusal);
             return;
         }
-        if (const Refusal refusal = reserve(connection, connection.declaredBytes); refusal.httpStatus != 0) {
-            refuse(socket, refusal);
-            return;
-        }
         // Only while no earlier reply is due on the connection, so the answers keep their order.
         const bool bodyToCome =
             connection.chunked || connection.requestBytes - connection.headBytes < connection.declaredBytes;
@@ -169,33 +163,53 @@ void ConnectionGuard::inspect(QTcpSocket* socket) {
             socket->write("HTTP/1.1 100 Continue\r\n\r\n");
         }
     }
-    if (connection.chunked) {
-        const qint64 bodyBytes = connection.requestBytes - connection.headBytes;
-        if (bodyBytes > connection.bodyLimit) {
-            refuse(socket, tooLarge(connection.bodyLimit));
-        } else if (const Refusal refusal = reserve(connection, bodyBytes); refusal.httpStatus != 0) {
-            refuse(socket, refusal);
+    // What came after the head; a chunked body's length is what comes, as far as the guard knows.
+    const qint64 arrived = connection.requestBytes - connection.headBytes;
+    if (connection.chunked && arrived > connection.bodyLimit) {
+        refuse(socket, tooLarge(connection.bodyLimit));
+        return;
+    }
+    const qint64 bodyBytes = connection.chunked ? arrived : std::min(arrived, connection.declaredBytes);
+    if (const Refusal refusal = reserve(socket, bodyBytes); refusal.httpStatus != 0) {
+        refuse(socket, refusal);
+    }
+}
+
+ConnectionGuard::Refusal ConnectionGuard::reserve(QTcpSocket* socket, qint64 bodyBytes) {
+    for (;;) {
+        // Looked up anew each time: making room changes the connections.
+        Connection& connection = _connections[socket];
+        const qint64 more = bodyBytes - _limits.smallFormBytes - connection.reservedBytes;
+        if (more <= 0) {
+            return {};
+        }
+        switch (_bodies.take(connection.client, more)) {
+        case BodyBudget::Verdict::ClientShareTaken:
+            return {429, QStringLiteral("too many request bodies on their way from this client")};
+        case BodyBudget::Verdict::Spent:
+            if (makeBodyRoom(connection.client, more)) {
+                continue;
+            }
+            return {503, QStringLiteral("too many request bodies on their way")};
+        case BodyBudget::Verdict::Granted:
+            connection.reservedBytes += more;
+            return {};
         }
     }
 }
 
-ConnectionGuard::Refusal ConnectionGuard::reserve(Connection& connection, qint64 bodyBytes) {
-    if (bodyBytes <= connection.reservedBytes) {
-        return {};
+bool ConnectionGuard::makeBodyRoom(const QString& client, qint64 bytes) {
+    const QString greediest = _bodies.greedierThan(client, bytes);
+    if (greediest.isEmpty()) {
+        return false;
     }
-    // Taken anew as a whole: a chunked body that grows past a form's size holds its part as an upload.
-    release(connection);
-    switch (_bodies.take(connection.client, bodyBytes)) {
-    case BodyBudget::Verdict::ClientShareTaken:
-        return {429, QStringLiteral("too many request bodies on their way from this client")};
-    case BodyBudget::Verdict::Spent:
-        return {503, QStringLiteral("too many request bodies on their way")};
-    case BodyBudget::Verdict::Granted:
-        break;
-    }
-    markActive();
-    connection.reservedBytes = bodyBytes;
-    return {};
+    const auto largest = std::max_element(_connections.cbegin(), _connections.cend(),
+                                          [&greediest](const Connection& a, const Connection& b) {
+                                              return (a.client == greediest ? a.reservedBytes : -1) <
+                                                     (b.client == greediest ? b.reservedBytes : -1);
+                                          });
+    refuse(largest.key(), {503, QStringLiteral("too many request bodies on their way")});
+    return true;
 }
 
 void ConnectionGuard::release(Connection& connection) {
@@ -266,13 +280,30 @@ ConnectionGuard::Refusal ConnectionGuard::checkHead(Connection& connection, qsiz
 }
 
 void ConnectionGuard::refuse(QTcpSocket* socket, const Refusal& refusal) {
+    // The server drops what it has read of a request only once its socket goes, and a refusal
+    // lingers: so the refusal goes out on a socket of its own over the same connection, and the
+    // server's socket goes now, with the body's part of the budget. Without a descriptor to spare,
+    // the connection goes without a reply.
     Connection& connection = _connections[socket];
-    connection.refused = true;
-    // What the client still sends is drained, not kept.
     release(connection);
-    // The server sees nothing more of this connection.
-    QObject::disconnect(socket, &QIODevice::readyRead, _server, nullptr);
-    writeRefusal(socket, refusal.httpStatus, refusal.reason);
+    const QString client = connection.client;
+    const int descriptor = ::dup(static_cast<int>(socket->socketDescriptor()));
+    // The server's slot would run after this one, on a request that goes with the socket.
+    QObject::disconnect(socket, &QIODevice::readyRead, nullptr, nullptr);
+    socket->abort();
+    if (descriptor < 0) {
+        return;
+    }
+    auto* refusing = new QTcpSocket(this);
+    if (!refusing->setSocketDescriptor(descriptor)) {
+        ::close(descriptor);
+        delete refusing;
+        return;
+    }
+    // Its refusal is on its way out: it keeps to no pace.
+    track(refusing, client).receiving = false;
+    connect(refusing, &QAbstractSocket::disconnected, refusing, &QObject::deleteLater);
+    writeRefusal(refusing, refusal.httpStatus, refusal.reason);
 }
 
 // The server has read the request, body and all: the body's part of the budget is free again.
@@ -306,7 +337,6 @@ void ConnectionGuard::forget(QTcpSocket* socket) {
     if (it == _connections.end()) {
         return;
     }
-    markActive();
     if (--_connectionsOfClient[it->client] == 0) {
         _connectionsOfClient.remove(it->client);
     }
@@ -341,11 +371,11 @@ void ConnectionGuard::sweep() {
     for (QTcpSocket* socket : slow) {
         close(socket);
     }
-    giveBackMemory();
+    _heap.trimWhenHoldingTooMuch();
 }
 
 bool ConnectionGuard::tooSlow(const Connection& connection, qint64 now) const {
-    if (!connection.receiving || connection.refused) {
+    if (!connection.receiving) {
         return false;
     }
     const qint64 elapsedMs = now - connection.receivingSinceMs;
@@ -361,19 +391,6 @@ qint64 ConnectionGuard::aheadBytes(const Connection& connection, qint64 now) con
 
 qint64 ConnectionGuard::mostAheadBytes() const {
     return _limits.slowestBytesPerSecond * _limits.slowRequestGraceMs / 1000;
-}
-
-void ConnectionGuard::markActive() {
-    _activeThisSweep = true;
-    _activeSinceTrim = true;
-}
-
-void ConnectionGuard::giveBackMemory() {
-    if (!_activeThisSweep && _activeSinceTrim) {
-        _activeSinceTrim = false;
-        trimHeap();
-    }
-    _activeThisSweep = false;
 }
 
 bool ConnectionGuard::makeRoom(const QString& client) {

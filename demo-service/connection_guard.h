@@ -1,7 +1,7 @@
 #pragma once
 
 #include "demo-service/body_budget.h"
-#include "demo-service/router.h"
+#include "demo-service/heap.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -17,13 +17,14 @@ struct ConnectionLimits {
     int maxConnections = 4096;
     int idleTimeoutMs = 30000;
     qint64 maxHeadBytes = 16 * 1024;
-    // What the bodies still on their way may hold together, as much as the stored uploads; the
-    // part of it that only forms (bodies up to formBodyBytes) may take; and what one client's
-    // forms, and its uploads, may hold of it: a quarter, so that several clients always fit.
+    // What the bodies still on their way may hold together, as much as the stored uploads, and
+    // what one client's forms and uploads may hold of it: a quarter, so that several clients
+    // always fit. They hold what has come of them, past the first smallFormBytes of each: those
+    // are held by their connection alone, as its head is, so that a small form (a login, a
+    // payment) always has room.
     qint64 maxArrivingBodyBytes = 64 * 1024 * 1024;
-    qint64 formReserveBytes = 16 * 1024 * 1024;
     qint64 maxArrivingBodyBytesPerClient = 16 * 1024 * 1024;
-    qint64 formBodyBytes = Router::kDefaultBodyLimit;
+    qint64 smallFormBytes = 4 * 1024;
     int headTimeoutMs = 10000;
     // A request on its way must come at this rate at least; it may fall behind by the grace, and
     // what it sent earlier buys it no more than that.
@@ -43,9 +44,11 @@ struct ConnectionLimits {
 //   that disagree, or a length beside the chunked coding;
 // - answers 413 as soon as a request's head shows a body over the path's limit (a chunked body
 //   once its bytes pass it), and 431 for a head over maxHeadBytes; the server never sees them;
-// - answers 429 to a head whose body would take its client past its share of the bodies on their
-//   way, and 503 to one that would take them past what they may hold (a chunked body once its
-//   bytes do); a body holds its part from its head until the server has read it;
+// - answers 429 to a request whose body's bytes, as they come, would take its client past its
+//   share of the bodies on their way, and 503 to one whose bytes would take them past what they
+//   may hold, unless another client holds more than its client would: then that client's largest
+//   body on its way is answered 503 instead; a body holds what has come of it until the server
+//   has read it or it is refused;
 // - answers "100 Continue" to a head that passes and expects it, which the server does not;
 // - closes a connection whose request head is not complete within headTimeoutMs, or whose
 //   request falls behind slowestBytesPerSecond by more than the grace;
@@ -53,7 +56,9 @@ struct ConnectionLimits {
 // - keeps at most maxConnections open: a new one takes the place of the one idle the longest if
 //   that one has been idle for a second, and is answered 503 otherwise; but the client (remote
 //   address) holding the most gives up its idlest one, waiting or not, to a client holding at
-//   least two fewer.
+//   least two fewer;
+// - hands the heap's free memory back to the system, in the sweep that closes idle and slow
+//   connections, whenever far more of it is resident than the heap keeps (HeapTrimmer).
 // It reads nothing itself: it peeks at what the server is about to read, so its slot must run
 // before the server's, which holds since it connects first. The server keeps every byte of a
 // request it reads in a transaction besides the request it builds, so the guard commits that
@@ -66,8 +71,6 @@ public:
 
     ConnectionGuard(ConnectionLimits limits, BodyLimit bodyLimit, QObject* parent = nullptr);
 
-    // The object whose reading of a refused connection is cut off: the HTTP server.
-    void setServer(QObject* server) { _server = server; }
     // A request was handed to the handlers, or its reply written: while one is pending, the
     // connection is neither idle nor taken away, nor held to the pace of a request on its way.
     void requestStarted(QTcpSocket* socket);
@@ -82,7 +85,6 @@ private:
         qint64 lastActiveMs = 0;
         QString client;
         int repliesPending = 0;
-        bool refused = false;
         // A request is on its way: since when, and how far ahead of the slowest pace it was when
         // its last bytes came.
         bool receiving = true;
@@ -106,13 +108,18 @@ private:
         QString reason;
     };
 
+    // Counts the socket among the connections of the client until it goes.
+    Connection& track(QTcpSocket* socket, const QString& client);
     void inspect(QTcpSocket* socket);
     // Reads the path and the body's headers from a complete head: a status of 0 when they pass.
     [[nodiscard]] Refusal checkHead(Connection& connection, qsizetype headEnd) const;
     [[nodiscard]] static Refusal tooLarge(qint64 bodyLimit);
-    // Takes the body's bytes from those the bodies on their way may hold: a status of 0 when
-    // they are there.
-    [[nodiscard]] Refusal reserve(Connection& connection, qint64 bodyBytes);
+    // Holds the bytes of the body that have come, past the first smallFormBytes, among those the
+    // bodies on their way may hold: a status of 0 when they are there.
+    [[nodiscard]] Refusal reserve(QTcpSocket* socket, qint64 bodyBytes);
+    // Refuses the largest body on its way of the client that holds more than the given one would
+    // with the bytes; false when there is none.
+    bool makeBodyRoom(const QString& client, qint64 bytes);
     void release(Connection& connection);
     // A request begins to come on the connection: it is held to the pace from now.
     void startReceiving(Connection& connection, qint64 now) const;
@@ -125,24 +132,16 @@ private:
     [[nodiscard]] qint64 aheadBytes(const Connection& connection, qint64 now) const;
     // The most a request may be ahead: the grace's worth at the slowest pace.
     [[nodiscard]] qint64 mostAheadBytes() const;
-    // Hands the memory a crowd of requests left back to the system once a sweep has passed without
-    // a connection coming or going or a body beginning: under a steady load, the next requests
-    // take it again.
-    void markActive();
-    void giveBackMemory();
     // Closes a connection for one of the client's; false when none may go.
     bool makeRoom(const QString& client);
     void close(QTcpSocket* socket);
 
     ConnectionLimits _limits;
     BodyLimit _bodyLimit;
-    QObject* _server = nullptr;
     QHash<QTcpSocket*, Connection> _connections;
     QHash<QString, int> _connectionsOfClient;
     BodyBudget _bodies;
-    // A connection came or went, or a body began to come: in this sweep, and since the last trim.
-    bool _activeThisSweep = false;
-    bool _activeSinceTrim = false;
+    HeapTrimmer _heap;
     // No connection may give way before then; saves looking through them all for every refusal.
     qint64 _noRoomUntilMs = 0;
     QElapsedTimer _clock;

@@ -73,9 +73,7 @@ HttpFrontend::HttpFrontend(const Router& router, ConnectionLimits limits, QObjec
     , _guard(new ConnectionGuard(
           limits, [&router](const QString& path) { return router.bodyLimit(path); }, this))
     , _maxQueuedRequests(limits.maxQueuedRequests)
-    , _maxUnreadReplyBytes(limits.maxUnreadReplyBytes) {
-    _guard->setServer(this);
-}
+    , _maxUnreadReplyBytes(limits.maxUnreadReplyBytes) {}
 
 quint16 HttpFrontend::listenGuarded(const QHostAddress& address, quint16 port) {
     if (!_guard->listen(address, port)) {

@@ -81,10 +81,8 @@ SmsLimit SmsCenter::validate(const QString& phone, const QString& code, const QS
     if (const qint64 wait = _wrongCodesPerClient.waitSeconds(client); wait > 0) {
         return {SmsLimit::Kind::ClientWrongCodes, wait};
     }
-    // A guess that could not be counted is not checked.
-    if (!_wrongGuesses.hasRoomFor(phone) || !_wrongCodesPerClient.hasRoomFor(client)) {
-        return {SmsLimit::Kind::Busy, 0};
-    }
+    // A phone or client the counts have no room for, as every place holds a lock, is checked
+    // without being counted: its code is spent after kMaxAttempts wrong guesses all the same.
     const auto it = _pending.find(phone);
     if (it == _pending.end() || !constantTimeEquals(code.toUtf8(), it->code.toUtf8())) {
         _wrongGuesses.record(phone);

@@ -10,8 +10,8 @@
 
 namespace demo {
 
-// Why a code request or a code check is refused for now. Busy: the counts have no room for
-// another phone or client while every place holds one that has to wait.
+// Why a code request or a code check is refused for now. Busy: the counts of code requests have
+// no room for another phone or client while every place holds one that has to wait.
 struct SmsLimit {
     enum class Kind { None, TooSoon, HourlyLimit, TooManyWrongCodes, ClientLimit, ClientWrongCodes, Busy };
     Kind kind = Kind::None;
@@ -25,7 +25,10 @@ struct SmsLimit {
 // hour, and may guess wrong ten times an hour whatever codes it asked for; each client (a remote
 // address) may have five codes sent a minute and thirty an hour, and may guess wrong ten times a
 // minute and thirty an hour whatever the phones, so that no client fills the counts of phones
-// with locks. Codes and proofs are forgotten when their validity ends.
+// with locks. While clients together have filled the counts of wrong guesses with locks, the
+// guesses of phones and clients without a place are checked uncounted; a code is spent after
+// kMaxAttempts wrong guesses whatever the counts. Codes and proofs are forgotten when their
+// validity ends.
 class SmsCenter {
 public:
     static constexpr int kCodeLifetimeSeconds = 600;

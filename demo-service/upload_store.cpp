@@ -1,5 +1,8 @@
 #include "demo-service/upload_store.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace demo {
 
 QString UploadStore::canonicalPath(const QString& path) {
@@ -38,7 +41,7 @@ UploadStore::Outcome UploadStore::store(const QString& path, QByteArray data, qi
     if (unusedBytesOf(uploader, referenced) + data.size() > kClientShareBytes) {
         return Outcome::ClientShareTaken;
     }
-    if (_uploadedBytes + data.size() > kCapacityBytes) {
+    if (!makeRoom(data.size(), referenced)) {
         return Outcome::Full;
     }
     _uploadedBytes += data.size();
@@ -47,14 +50,57 @@ UploadStore::Outcome UploadStore::store(const QString& path, QByteArray data, qi
     return Outcome::Stored;
 }
 
+bool UploadStore::isUnused(const QString& path, const Entry& entry, const QSet<QString>& referenced) {
+    return !entry.kept && !referenced.contains(path);
+}
+
 qint64 UploadStore::unusedBytesOf(const QString& uploader, const QSet<QString>& referenced) const {
     qint64 bytes = 0;
     for (auto it = _entries.cbegin(); it != _entries.cend(); ++it) {
-        if (!it->kept && it->owner == 0 && it->uploader == uploader && !referenced.contains(it.key())) {
+        if (it->uploader == uploader && isUnused(it.key(), *it, referenced)) {
             bytes += it->file.data.size();
         }
     }
     return bytes;
+}
+
+bool UploadStore::makeRoom(qint64 bytes, const QSet<QString>& referenced) {
+    qint64 excess = _uploadedBytes + bytes - kCapacityBytes;
+    if (excess <= 0) {
+        return true;
+    }
+    // Each client's unused uploads, oldest last, and their bytes.
+    struct Unused {
+        qint64 bytes = 0;
+        QList<std::pair<qint64, QString>> byAge;
+    };
+    QHash<QString, Unused> unused;
+    qint64 unusedBytes = 0;
+    for (auto it = _entries.cbegin(); it != _entries.cend(); ++it) {
+        if (isUnused(it.key(), *it, referenced)) {
+            Unused& ofUploader = unused[it->uploader];
+            ofUploader.bytes += it->file.data.size();
+            ofUploader.byAge.append({it->storedAt, it.key()});
+            unusedBytes += it->file.data.size();
+        }
+    }
+    if (unusedBytes < excess) {
+        return false;
+    }
+    for (Unused& ofUploader : unused) {
+        std::sort(ofUploader.byAge.begin(), ofUploader.byAge.end(), std::greater<>());
+    }
+    while (excess > 0) {
+        Unused& most = *std::max_element(unused.begin(), unused.end(),
+                                         [](const Unused& a, const Unused& b) { return a.bytes < b.bytes; });
+        const auto dropped = _entries.constFind(most.byAge.takeLast().second);
+        const qint64 size = dropped->file.data.size();
+        most.bytes -= size;
+        excess -= size;
+        _uploadedBytes -= size;
+        _entries.erase(dropped);
+    }
+    return true;
 }
 
 bool UploadStore::claimAvatar(const QString& path, const QString& client, qint64 accountId) {
@@ -75,8 +121,8 @@ const UploadStore::File* UploadStore::find(const QString& path) const {
 void UploadStore::dropUnreferenced(qint64 now, const QSet<QString>& referenced) {
     _entries.removeIf([this, now, &referenced](const auto& entry) {
         const Entry& stored = entry.value();
-        const bool drop = !stored.kept && now - stored.storedAt >= kUnreferencedSeconds &&
-                          !referenced.contains(entry.key());
+        const bool drop =
+            now - stored.storedAt >= kUnreferencedSeconds && isUnused(entry.key(), stored, referenced);
         if (drop) {
             _uploadedBytes -= stored.file.data.size();
         }

@@ -39,6 +39,18 @@
 #      refused for its address (10024) and as busy (10503) (code_check_flood.py);
 #  16. requests per second of 60 KB forms (large-forms.lua) at 100 and at CONNECTIONS connections,
 #      and the health request times meanwhile.
+# The phases from 17 on each have a bystander from an address of its own check the health and log
+# in as the demo user a few times a second (service_watch.py), and read the service's memory:
+#  17. while two addresses keep 300 login heads each declaring a 64 KB form, and four upload heads
+#      each declaring 8 MiB, on their way without a body byte, for HEADS_SECONDS
+#      (bodiless_heads.py);
+#  18. a newcomer's upload once two addresses have stored all they may under paths nothing refers
+#      to, and once the demo user has made 80 uploads its avatar in turn (store_crowd.py);
+#  19. after SPREAD_CHECKS wrong code checks, ten from each of SPREAD_CHECKS / 10 addresses for a
+#      phone of their own, whether a newcomer's right code is accepted (10000) and the first
+#      phone is still locked (10022) (code_check_flood.py);
+#  20. the memory 5 s after a burst of 60 KB forms at 600 connections and 8 MiB uploads, with
+#      a kept-alive login every 0.9 s after it, and again without (burst_memory.py).
 # With a second binary (an older build) it measures that one too, in the same run, and prints
 # the new figures against it.
 #
@@ -60,6 +72,9 @@
 #   REPEATED_LENGTH_UPLOADS  connections of phase 11 (default: 60)
 #   HELD_SECONDS         length of phases 12 and 13 (default: 60)
 #   CODE_CHECKS          wrong code checks of phase 15 (default: 500000)
+#   HEADS_SECONDS        length of phase 17 (default: 30)
+#   SPREAD_CHECKS        wrong code checks of phase 19 (default: 501000)
+#   BURST_SECONDS        length of each burst of phase 20 (default: 5)
 #   PORT                 loopback port (default: 18090)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -81,6 +96,9 @@ lockout_others="${LOCKOUT_OTHERS:-52000}"
 repeated_length_uploads="${REPEATED_LENGTH_UPLOADS:-60}"
 held_seconds="${HELD_SECONDS:-60}"
 code_checks="${CODE_CHECKS:-500000}"
+heads_seconds="${HEADS_SECONDS:-30}"
+spread_checks="${SPREAD_CHECKS:-501000}"
+burst_seconds="${BURST_SECONDS:-5}"
 # What the service takes at most, as it holds below its open-file limit, which it raises as far as allowed.
 capacity=$(($(ulimit -Hn) - 64 < 4096 ? $(ulimit -Hn) - 64 : 4096))
 threads=4
@@ -296,6 +314,38 @@ measure_large_forms() {
     stop_service
 }
 
+# Prints "logins_done logins healths_done healths health_max start_mb most_mb" for phase 17.
+measure_bodiless_heads() {
+    start_service "$1"
+    /usr/bin/python3 "$root/scripts/load/bodiless_heads.py" "$port" "$pid" "$heads_seconds"
+    stop_service
+}
+
+# Prints "stored asked newcomer_status" and the bystander's figures for each way of phase 18.
+measure_store_crowd() {
+    local way
+    for way in two-addresses avatar-churn; do
+        start_service "$1"
+        /usr/bin/python3 "$root/scripts/load/store_crowd.py" "$port" "$pid" "$way"
+        stop_service
+    done | tr '\n' ' '
+}
+
+# Prints "newcomer_status seconds client_limited busy first_phone_status" and the bystander's
+# figures for phase 19.
+measure_spread_code_checks() {
+    start_service "$1"
+    /usr/bin/python3 "$root/scripts/load/code_check_flood.py" "$port" "$work/service.log" "$spread_checks" spread "$pid"
+    stop_service
+}
+
+# Prints "start_mb most_mb light_mb quiet_mb" and the bystander's figures for phase 20.
+measure_burst_memory() {
+    start_service "$1"
+    /usr/bin/python3 "$root/scripts/load/burst_memory.py" "$port" "$pid" "$burst_seconds"
+    stop_service
+}
+
 requests_per_second() {
     sed -n 's/^Requests\/sec: *\([0-9.]*\)/\1/p' "$1"
 }
@@ -352,7 +402,18 @@ PYTHON
         "$(measure_unfinished_uploads "$1") $(measure_address_trickle "$1")" \
         "$(measure_unread_replies "$1") $(measure_lockout_flush "$1")" \
         "$(measure_repeated_length "$1") $(measure_held_bodies "$1" paced) $(measure_held_bodies "$1" front)" \
-        "$(measure_store_share "$1") $(measure_code_check_flood "$1") $(measure_large_forms "$1")"
+        "$(measure_store_share "$1") $(measure_code_check_flood "$1") $(measure_large_forms "$1")" \
+        "$(measure_bodiless_heads "$1") $(measure_store_crowd "$1") $(measure_spread_code_checks "$1")" \
+        "$(measure_burst_memory "$1")"
+}
+
+# The bystander's figures from the given index of the figures that follow it.
+bystander() {
+    local at=$1
+    shift
+    local f=("$@")
+    echo "demo logins ${f[at]}/${f[at + 1]}, health ${f[at + 2]}/${f[at + 3]} (at most ${f[at + 4]} ms)," \
+         "memory ${f[at + 5]} MB at the start, at most ${f[at + 6]} MB"
 }
 
 report() {
@@ -390,6 +451,16 @@ report() {
          "(${figures[50]} s, ${figures[51]} refused for the address, ${figures[52]} as busy)"
     echo "  60 KB forms: ${figures[53]} requests/s at 100 connections (health median ${figures[54]} ms," \
          "max ${figures[55]} ms), ${figures[56]}/s at $connections (health median ${figures[57]} ms, max ${figures[58]} ms)"
+    echo "  while two addresses hold bodiless heads: $(bystander 59 "${figures[@]}")"
+    echo "  two addresses' unused uploads: ${figures[66]}/${figures[67]} stored; a newcomer's upload: ${figures[68]};" \
+         "$(bystander 69 "${figures[@]}")"
+    echo "  the demo user's avatar changed ${figures[76]}/${figures[77]} times; a newcomer's upload: ${figures[78]};" \
+         "$(bystander 79 "${figures[@]}")"
+    echo "  newcomer's code after $spread_checks wrong code checks from $((spread_checks / 10)) addresses: status" \
+         "${figures[86]} (${figures[87]} s, ${figures[88]} refused for an address, ${figures[89]} as busy); the" \
+         "first phone: ${figures[90]} (10022: still locked); $(bystander 91 "${figures[@]}")"
+    echo "  memory after bursts: ${figures[98]} MB at the start, at most ${figures[99]} MB, ${figures[100]} MB 5 s after" \
+         "one with light traffic after it, ${figures[101]} MB 5 s after one without; $(bystander 102 "${figures[@]}")"
 }
 
 new=$(measure "$service")
@@ -421,4 +492,10 @@ if [ -n "$baseline" ]; then
     awk -v n="${n[56]}" -v o="${o[56]}" -v n1="${n[53]}" -v o1="${o[53]}" -v c="$connections" \
         'BEGIN { printf "  60 KB forms, 100 over %d connections: %.2f x against %.2f x\n", c, n1 / n, o1 / o }'
     awk -v n="${n[57]}" -v o="${o[57]}" 'BEGIN { printf "  health median during them:      %.1f ms against %.1f ms\n", n, o }'
+    echo "  demo logins during bodiless heads: ${n[59]}/${n[60]} against ${o[59]}/${o[60]}"
+    echo "  newcomer's upload:              ${n[68]} against ${o[68]} (two addresses filled the store)," \
+        "${n[78]} against ${o[78]} (avatar after avatar)"
+    echo "  newcomer's code (spread checks): status ${n[86]} against ${o[86]}"
+    echo "  memory 5 s after a burst:       ${n[100]} MB against ${o[100]} MB with light traffic," \
+        "${n[101]} MB against ${o[101]} MB without (at the start ${n[98]} and ${o[98]} MB)"
 fi

@@ -6,9 +6,10 @@ twice a second for SECONDS. Prints "served asked": the health checks answered 20
     address_trickle.py PORT CAPACITY ADDRESSES SECONDS
 """
 import resource
-import socket
 import time
 import urllib.request
+
+from client_requests import held_connection, still_open
 
 PORT, CAPACITY, ADDRESSES, SECONDS = (int(argument) for argument in __import__("sys").argv[1:5])
 soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
@@ -16,16 +17,7 @@ resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
 
 
 def trickler(index):
-    connection = socket.socket()
-    connection.bind(("127.0.0.%d" % (2 + index % ADDRESSES), 0))
-    connection.settimeout(5)
-    try:
-        connection.connect(("127.0.0.1", PORT))
-        connection.sendall(b"GET /health HTTP/1.1\r\nX-Filler: ")
-    except OSError:
-        pass
-    connection.setblocking(False)
-    return connection
+    return held_connection(PORT, "127.0.0.%d" % (2 + index % ADDRESSES), b"GET /health HTTP/1.1\r\nX-Filler: ")
 
 
 def health_served():
@@ -36,25 +28,13 @@ def health_served():
         return False
 
 
-def still_open(connection):
-    """Sends the next byte; false once the service has closed the connection or refused it."""
-    try:
-        connection.send(b"a")
-        connection.recv(4096)
-    except BlockingIOError:
-        return True
-    except OSError:
-        return False
-    return False
-
-
 held = [trickler(index) for index in range(CAPACITY)]
 time.sleep(1)
 served = asked = 0
 end = time.monotonic() + SECONDS
 while time.monotonic() < end:
     for index, connection in enumerate(held):
-        if not still_open(connection):
+        if not still_open(connection, b"a"):
             connection.close()
             held[index] = trickler(index)
     served += health_served()

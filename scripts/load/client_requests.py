@@ -6,6 +6,7 @@ import configparser
 import hashlib
 import json
 import os
+import re
 import socket
 import time
 
@@ -81,6 +82,34 @@ def request(port, source, data, timeout=30):
         connection.close()
 
 
+def held_connection(port, source, data):
+    """A connection from the loopback address SOURCE that has sent DATA, set not to block; it may
+    have been refused or closed already."""
+    connection = socket.socket()
+    connection.bind((source, 0))
+    connection.settimeout(5)
+    try:
+        connection.connect(("127.0.0.1", port))
+        connection.sendall(data)
+    except OSError:
+        pass
+    connection.setblocking(False)
+    return connection
+
+
+def still_open(connection, more=b""):
+    """Sends MORE on a held connection; false once the service has closed it or answered it."""
+    try:
+        if more:
+            connection.send(more)
+        connection.recv(4096)
+    except BlockingIOError:
+        return True
+    except OSError:
+        return False
+    return False
+
+
 def upload(port, source, data, path):
     """The HTTP status of an upload of DATA to PATH from SOURCE; 0 when no reply came."""
     form = signed_form(data, path)
@@ -89,6 +118,29 @@ def upload(port, source, data, path):
 
 def login(port, source, phone="13800138000", password="demo123456"):
     """The reply of a login from SOURCE."""
-    form = ("phone=%s&password=%s" % (phone, password)).encode()
-    return request(port, source, b"POST /custom/v1/user/login HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                   b"Content-Type: application/x-www-form-urlencoded\r\nContent-Length: %d\r\n\r\n" % len(form) + form)
+    return request(port, source, form_request(b"login", "phone=%s&password=%s" % (phone, password)))
+
+
+def form_request(path, form):
+    """A form POST to the user endpoint PATH (bytes) with the url-encoded FORM (text)."""
+    form = form.encode()
+    return (b"POST /custom/v1/user/" + path + b" HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+            b"Content-Type: application/x-www-form-urlencoded\r\nContent-Length: %d\r\n\r\n" % len(form) + form)
+
+
+def replies(connection, count, pending=b""):
+    """The bodies of the next COUNT replies on the connection, and what came after them."""
+    bodies = []
+    while len(bodies) < count:
+        head_end = pending.find(b"\r\n\r\n")
+        if head_end >= 0:
+            length = int(re.search(rb"(?i)content-length: *(\d+)", pending[:head_end]).group(1))
+            if len(pending) >= head_end + 4 + length:
+                bodies.append(pending[head_end + 4:head_end + 4 + length])
+                pending = pending[head_end + 4 + length:]
+                continue
+        piece = connection.recv(262144)
+        if not piece:
+            raise OSError("closed")
+        pending += piece
+    return bodies, pending

@@ -4,16 +4,26 @@ for a phone of its own, reads it from the service's log and checks it. Prints "s
 client_limited busy": the newcomer's status (10000 when its code was accepted), the seconds the
 flood took, and how many of the flood were refused for its address (10024) and as busy (10503).
 
-    code_check_flood.py PORT LOG [CHECKS=500000]
+With "spread", the ten checks of each phone come from an address of their own (127.1.0.0 on), on
+a connection of their own, while a bystander checks the health and logs in as the demo user
+(service_watch.py); the figures go on with the status of the flood's first phone afterwards
+(10022 while it stays locked) and the bystander's.
+
+    code_check_flood.py PORT LOG [CHECKS=500000] [spread PID]
 """
+import contextlib
 import multiprocessing
 import re
 import socket
 import sys
 import time
 
+from client_requests import form_request, replies
+from service_watch import ServiceWatch
+
 PORT, LOG = int(sys.argv[1]), sys.argv[2]
 CHECKS = int(sys.argv[3]) if len(sys.argv) > 3 else 500000
+SPREAD = sys.argv[4:5] == ["spread"]
 PROCESSES = 8
 # Under the 32 requests a connection may leave waiting for their replies.
 BATCH = 30
@@ -21,10 +31,19 @@ GUESSES_PER_PHONE = 10
 NEWCOMER_PHONE = "13312345678"
 
 
-def form_request(path, form):
-    form = form.encode()
-    return (b"POST /custom/v1/user/" + path + b" HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-            b"Content-Type: application/x-www-form-urlencoded\r\nContent-Length: %d\r\n\r\n" % len(form) + form)
+def phone_check(check):
+    return form_request(b"validMsgCode", "phone=15%09d&code=000000" % (check // GUESSES_PER_PHONE))
+
+
+def status_of(body):
+    status = re.search(rb'"status":(\d+)', body)
+    return status.group(1) if status else b""
+
+
+def tally(counts, bodies):
+    for body in bodies:
+        status = status_of(body)
+        counts[status] = counts.get(status, 0) + 1
 
 
 def connect(source):
@@ -35,32 +54,13 @@ def connect(source):
     return connection
 
 
-def replies(connection, count, pending=b""):
-    """The bodies of the next COUNT replies on the connection, and what came after them."""
-    bodies = []
-    while len(bodies) < count:
-        head_end = pending.find(b"\r\n\r\n")
-        if head_end >= 0:
-            length = int(re.search(rb"(?i)content-length: *(\d+)", pending[:head_end]).group(1))
-            if len(pending) >= head_end + 4 + length:
-                bodies.append(pending[head_end + 4:head_end + 4 + length])
-                pending = pending[head_end + 4 + length:]
-                continue
-        piece = connection.recv(262144)
-        if not piece:
-            raise OSError("closed")
-        pending += piece
-    return bodies, pending
-
-
 def flood(worker):
     counts = {b"10024": 0, b"10503": 0}
     connection, pending = connect("127.0.0.2"), b""
     checks = range(worker, CHECKS, PROCESSES)
     for start in range(0, len(checks), BATCH):
         batch = checks[start:start + BATCH]
-        requests = b"".join(form_request(b"validMsgCode", "phone=15%09d&code=000000" % (check // GUESSES_PER_PHONE))
-                            for check in batch)
+        requests = b"".join(phone_check(check) for check in batch)
         try:
             connection.sendall(requests)
             bodies, pending = replies(connection, len(batch), pending)
@@ -68,10 +68,23 @@ def flood(worker):
             connection.close()
             connection, pending = connect("127.0.0.2"), b""
             continue
-        for body in bodies:
-            status = re.search(rb'"status":(\d+)', body)
-            if status and status.group(1) in counts:
-                counts[status.group(1)] += 1
+        tally(counts, bodies)
+    return counts[b"10024"], counts[b"10503"]
+
+
+def spread_flood(worker):
+    """The checks of each phone that falls to WORKER, from an address of the phone's own."""
+    counts = {b"10024": 0, b"10503": 0}
+    for phone in range(worker, CHECKS // GUESSES_PER_PHONE, PROCESSES):
+        first = phone * GUESSES_PER_PHONE
+        try:
+            connection = connect("127.%d.%d.%d" % (1 + (phone >> 16), (phone >> 8) & 255, phone & 255))
+            connection.sendall(b"".join(phone_check(check) for check in range(first, first + GUESSES_PER_PHONE)))
+            bodies = replies(connection, GUESSES_PER_PHONE)[0]
+            connection.close()
+        except OSError:
+            continue
+        tally(counts, bodies)
     return counts[b"10024"], counts[b"10503"]
 
 
@@ -85,12 +98,26 @@ def newcomer_status():
     connection.sendall(form_request(b"validMsgCode", "phone=%s&code=%s" % (NEWCOMER_PHONE, codes[-1] if codes else "")))
     body = replies(connection, 1)[0][0]
     connection.close()
-    return int(re.search(rb'"status":(\d+)', body).group(1))
+    return int(status_of(body))
+
+
+def first_phone_status():
+    connection = connect("127.0.0.4")
+    connection.sendall(phone_check(0))
+    body = replies(connection, 1)[0][0]
+    connection.close()
+    return int(status_of(body))
 
 
 if __name__ == "__main__":
-    started = time.monotonic()
+    # The processes are made before the bystander's thread starts.
     with multiprocessing.Pool(PROCESSES) as pool:
-        counts = pool.map(flood, range(PROCESSES))
-    seconds = time.monotonic() - started
-    print(newcomer_status(), "%.1f" % seconds, sum(c[0] for c in counts), sum(c[1] for c in counts))
+        with contextlib.ExitStack() as stack:
+            watch = stack.enter_context(ServiceWatch(PORT, int(sys.argv[5]))) if SPREAD else None
+            started = time.monotonic()
+            counts = pool.map(spread_flood if SPREAD else flood, range(PROCESSES))
+            seconds = time.monotonic() - started
+            figures = [newcomer_status(), "%.1f" % seconds, sum(c[0] for c in counts), sum(c[1] for c in counts)]
+    if SPREAD:
+        figures += [first_phone_status(), watch.figures()]
+    print(*figures)

@@ -228,10 +228,13 @@ TEST_F(AccountSecurity, LocksOutlastAFloodOfOtherKeys) {
     EXPECT_EQ(login(kDemoPhone, kDemoPassword).status(), kTooManyWrongPasswords);
 }
 
-TEST_F(AccountSecurity, NewPhonesAreRefusedAsBusyWhileEveryPlaceHoldsALock) {
+// Every place holds a lock, each set by a client of its own: a new phone's password is not
+// checked, as nothing would count its guesses, but its code is, as a code is spent after a few
+// wrong guesses whatever the counts.
+TEST_F(AccountSecurity, WhileEveryPlaceHoldsALockNewPhonesLoginsAreRefusedAsBusyButTheirCodesChecked) {
     auto& state = service.service().state();
     const auto locked = otherPhone;
-    for (int i = 0; i < demo::AttemptWindow::kDefaultMaxKeys; ++i) {
+    for (int i = 0; i < demo::AttemptWindow::kDefaultMaxKeys + 100; ++i) {
         for (int attempt = 0; attempt < demo::ServiceState::kWrongPasswordsAllowed; ++attempt) {
             state.wrongPasswords.start(locked(i));
             state.wrongPasswords.finish(locked(i), false);
@@ -241,15 +244,26 @@ TEST_F(AccountSecurity, NewPhonesAreRefusedAsBusyWhileEveryPlaceHoldsALock) {
             (void)state.sms.validate(locked(i), QStringLiteral("000000"), otherClient(i), &proof);
         }
     }
-    for (const auto& busy : {login(kDemoPhone, kDemoPassword), checkCode(kNewPhone, "000000")}) {
-        EXPECT_EQ(busy.status(), kBusy);
-        EXPECT_EQ(busy.msg(), "服务繁忙，请稍后再试");
-    }
+    const auto busy = login(kDemoPhone, kDemoPassword);
+    EXPECT_EQ(busy.status(), kBusy);
+    EXPECT_EQ(busy.msg(), "服务繁忙，请稍后再试");
     EXPECT_EQ(login(locked(0), kDemoPassword).status(), kTooManyWrongPasswords);
     EXPECT_EQ(checkCode(locked(0), "000000").status(), kTooManyWrongCodes);
+
+    ASSERT_EQ(registrationCode(kNewPhone).status(), kSuccess);
+    const auto accepted = checkCode(kNewPhone, service.smsCode(kNewPhone));
+    EXPECT_EQ(accepted.status(), kSuccess) << accepted.msg().toStdString();
+    EXPECT_FALSE(accepted.json().value("token").toString().isEmpty());
+    service.advanceClock(SmsCenter::kSecondsBetweenCodes);
+    ASSERT_EQ(registrationCode(kNewPhone).status(), kSuccess);
+    for (int guess = 0; guess < SmsCenter::kMaxAttempts; ++guess) {
+        EXPECT_EQ(checkCode(kNewPhone, wrongCode(kNewPhone)).status(), 10007) << guess;
+    }
+    EXPECT_EQ(checkCode(kNewPhone, service.smsCode(kNewPhone)).status(), 10007) << "the code is spent";
+    EXPECT_EQ(checkCode(locked(1), "000000").status(), kTooManyWrongCodes);
+
     service.advanceClock(SmsCenter::kCodeLifetimeSeconds * 6);
     EXPECT_EQ(login(kDemoPhone, kDemoPassword).status(), kSuccess);
-    EXPECT_EQ(checkCode(kNewPhone, "000000").status(), 10007);
 }
 
 TEST_F(AccountSecurity, AnUnknownPhoneTakesAsLongAsAKnownOne) {

@@ -3,12 +3,16 @@
 #include "tests/support/demo/running_demo_service.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QNetworkReply>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <future>
 #include <gtest/gtest.h>
@@ -132,6 +136,40 @@ QByteArray pictureRequest() {
     return "GET /images/activity/4001.png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
 }
 
+// This process's resident bytes, the service's among them.
+qint64 residentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    return statm.readAll().split(' ').value(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
+}
+
+// What a burst of requests leaves in the heap: blocks of a form's size, touched and freed, but
+// for the last, which keeps the allocator from giving them back on its own.
+class HeapLeftBehind {
+public:
+    explicit HeapLeftBehind(qint64 bytes) {
+        constexpr size_t kBlockBytes = 64 * 1024;
+        std::vector<void*> blocks;
+        for (qint64 taken = 0; taken < bytes; taken += kBlockBytes) {
+            blocks.push_back(std::malloc(kBlockBytes));
+            std::memset(blocks.back(), 1, kBlockBytes);
+        }
+        _last = blocks.back();
+        blocks.pop_back();
+        for (void* block : blocks) {
+            std::free(block);
+        }
+    }
+    ~HeapLeftBehind() { std::free(_last); }
+    HeapLeftBehind(const HeapLeftBehind&) = delete;
+    HeapLeftBehind& operator=(const HeapLeftBehind&) = delete;
+
+private:
+    void* _last;
+};
+
 class ConnectionLimitsTest : public ::testing::Test {
 protected:
     explicit ConnectionLimitsTest(ConnectionLimits limits = {})
@@ -153,36 +191,53 @@ protected:
         : ConnectionLimitsTest({.maxConnections = 3}) {}
 };
 
-// The budget alone: no part of it kept for forms, and a client may take all of it.
+// The budget alone: a client's share is larger.
 class SmallBodyBudget : public ConnectionLimitsTest {
 protected:
     static constexpr qint64 kUploadBytes = 600 * 1024;
 
     SmallBodyBudget()
-        : ConnectionLimitsTest({.maxArrivingBodyBytes = 1024 * 1024,
-                                .formReserveBytes = 0,
-                                .maxArrivingBodyBytesPerClient = 1024 * 1024}) {}
+        : ConnectionLimitsTest(
+              {.maxArrivingBodyBytes = 1024 * 1024, .maxArrivingBodyBytesPerClient = 2 * 1024 * 1024}) {}
 };
 
-// Uploads may hold three quarters of the budget, and a client a quarter of it: one upload.
+// A client may hold a quarter of the budget.
 class SharedBodyBudget : public ConnectionLimitsTest {
 protected:
-    static constexpr qint64 kUploadBytes = 200 * 1024;
+    static constexpr qint64 kShareBytes = 256 * 1024;
 
     SharedBodyBudget()
-        : ConnectionLimitsTest({.maxArrivingBodyBytes = 1024 * 1024,
-                                .formReserveBytes = 256 * 1024,
-                                .maxArrivingBodyBytesPerClient = 256 * 1024}) {}
+        : ConnectionLimitsTest(
+              {.maxArrivingBodyBytes = 4 * kShareBytes, .maxArrivingBodyBytesPerClient = kShareBytes}) {}
 
     static QHostAddress client(int index) {
         return QHostAddress(QStringLiteral("127.0.0.%1").arg(10 + index));
     }
-    // An upload's head and its first byte, the rest to follow.
-    static QByteArray uploadOnItsWay() { return postHead("/storage/quellary", kUploadBytes) + "x"; }
+    // An upload's head and as much of its body as given, the rest to follow.
+    static QByteArray uploadOnItsWay(qint64 bytes, qint64 sent) {
+        return postHead("/storage/quellary", bytes) + QByteArray(sent, 'x');
+    }
     // A form of the largest size under the form limit.
     static QByteArray largestForm() {
         const qint64 bytes = 60 * 1024;
         return postHead("/custom/v1/common/getAppUpdate", bytes) + "x=" + QByteArray(bytes - 2, 'a');
+    }
+    static QByteArray demoLogin() {
+        const QByteArray login =
+            QByteArray("phone=") + demo::testing::kDemoPhone + "&password=" + demo::testing::kDemoPassword;
+        return postHead("/custom/v1/user/login", login.size()) + login;
+    }
+    static bool startsWith(const RawConnection& connection, const char* status) {
+        return connection.received().startsWith(QByteArray("HTTP/1.1 ").append(status));
+    }
+    // The largest form from one client and the demo user's login from another are answered.
+    void expectFormAndLoginAnswered(int formClient, int loginClient) {
+        RawConnection form(service.service().port(), client(formClient));
+        form.send(largestForm());
+        EXPECT_TRUE(form.waitForReply().startsWith("HTTP/1.1 200 ")) << form.received().toStdString();
+        RawConnection login(service.service().port(), client(loginClient));
+        login.send(demoLogin());
+        EXPECT_TRUE(login.waitForReply().contains("access_token")) << login.received().toStdString();
     }
 };
 
@@ -254,6 +309,28 @@ TEST_F(ConnectionLimitsTest, ABodyTheServiceWillNotReadIsRefusedFromTheHeadAlone
     RawConnection repeated(service.service().port());
     repeated.send(head + form);
     EXPECT_TRUE(repeated.waitForReply().contains(R"("status":10000)")) << repeated.received().toStdString();
+}
+
+TEST_F(ConnectionLimitsTest, MemoryABurstLeftGoesBackWhileLightTrafficGoesOn) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps what is freed";
+#endif
+    constexpr qint64 kLeftBytes = 96 * 1024 * 1024;
+    const qint64 before = residentBytes();
+    const HeapLeftBehind left(kLeftBytes);
+    ASSERT_GT(residentBytes(), before + kLeftBytes / 2);
+    // A form every 300 ms on a connection kept open, for ten seconds at the most.
+    const QByteArray form = "os_type=1&os_version=1.0.0";
+    RawConnection connection(service.service().port());
+    qint64 resident = residentBytes();
+    for (int sent = 1; sent <= 33 && resident > before + kLeftBytes / 2; ++sent) {
+        connection.send(postHead("/custom/v1/common/getAppUpdate", form.size()) + form);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return repliesIn(connection.received()).size() == sent; }, kWaitMs));
+        QTest::qWait(300);
+        resident = residentBytes();
+    }
+    EXPECT_LT(resident, before + kLeftBytes / 2);
 }
 
 TEST_F(ConnectionLimitsTest, AnUploadingClientReadsTheRefusal) {
@@ -431,13 +508,13 @@ TEST_F(ThreeConnections, ANewConnectionMayFirstSendItsRequest) {
     EXPECT_TRUE(fresh[1]->waitForReply().startsWith("HTTP/1.1 200 ")) << "none of them had to give way";
 }
 
-TEST_F(SmallBodyBudget, ABodyPastWhatTheBodiesOnTheirWayMayHoldIsRefusedAtItsHead) {
+TEST_F(SmallBodyBudget, ABodyPastWhatTheBodiesOnTheirWayMayHoldIsRefusedAsItComes) {
     const quint16 port = service.service().port();
-    const QByteArray half(kUploadBytes / 2, 'x');
+    const QByteArray allButOne(kUploadBytes - 1, 'x');
     RawConnection first(port);
-    first.send(postHead("/storage/quellary", kUploadBytes) + half);
+    first.send(postHead("/storage/quellary", kUploadBytes) + allButOne);
     RawConnection second(port);
-    second.send(postHead("/storage/quellary", kUploadBytes) + half);
+    second.send(postHead("/storage/quellary", kUploadBytes) + allButOne);
     const auto refused = [](const RawConnection& c) { return c.received().startsWith("HTTP/1.1 503 "); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return refused(first) || refused(second); }, kWaitMs));
     RawConnection& arriving = refused(first) ? second : first;
@@ -463,7 +540,7 @@ TEST_F(SmallBodyBudget, ABodyPastWhatTheBodiesOnTheirWayMayHoldIsRefusedAtItsHea
     // Once the upload's connection goes, another upload has room.
     arriving.sendAndLeave({});
     RawConnection later(port);
-    later.send(postHead("/storage/quellary", kUploadBytes) + half + half);
+    later.send(postHead("/storage/quellary", kUploadBytes) + allButOne + "x");
     EXPECT_TRUE(later.waitForReply().startsWith("HTTP/1.1 400 ")) << later.received().left(80).toStdString();
 }
 
@@ -480,51 +557,70 @@ TEST_F(SmallBodyBudget, AnUploadReadInFullGivesItsPartBackWhileItsConnectionStay
     EXPECT_FALSE(first.closed());
 }
 
-TEST_F(SharedBodyBudget, OneClientHoldsAtMostItsShareAndFormsAlwaysFit) {
+// Two clients send heads of forms and uploads that would fill the budget, and then no body.
+TEST_F(SharedBodyBudget, HeadsHoldNothingOfTheBudgetUntilTheirBodiesCome) {
     const quint16 port = service.service().port();
-    const auto startsWith = [](const RawConnection& c, const char* status) {
-        return c.received().startsWith(QByteArray("HTTP/1.1 ").append(status));
-    };
-    // One client's uploads, on their way for as long as it likes: one of them is let in.
-    std::vector<std::unique_ptr<RawConnection>> greedy;
-    for (int i = 0; i < 4; ++i) {
-        greedy.push_back(std::make_unique<RawConnection>(port, client(0)));
-        greedy.back()->send(uploadOnItsWay());
+    std::vector<std::unique_ptr<RawConnection>> heads;
+    for (int c = 0; c < 2; ++c) {
+        for (int i = 0; i < 12; ++i) {
+            heads.push_back(std::make_unique<RawConnection>(port, client(c)));
+            heads.back()->send(i < 10 ? postHead("/custom/v1/user/login", 64 * 1024)
+                                      : postHead("/storage/quellary", kShareBytes));
+        }
     }
-    const auto refused = [&] {
-        return std::count_if(greedy.cbegin(), greedy.cend(),
-                             [&](const auto& c) { return startsWith(*c, "429 "); });
-    };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return refused() == 3; }, kWaitMs)) << refused() << " refused";
-    EXPECT_TRUE(greedy.back()->received().contains(R"("code":429)"))
-        << greedy.back()->received().toStdString();
+    expectFormAndLoginAnswered(2, 0);
+    EXPECT_TRUE(std::none_of(heads.cbegin(), heads.cend(), [](const auto& c) {
+        return !c->received().isEmpty();
+    })) << "no head was refused";
+}
 
-    // Another client's upload and login go through meanwhile.
-    RawConnection upload(port, client(1));
-    upload.send(postHead("/storage/quellary", kUploadBytes) + QByteArray(kUploadBytes, 'x'));
-    EXPECT_TRUE(upload.waitForReply().startsWith("HTTP/1.1 400 "))
-        << upload.received().left(80).toStdString();
-    const QByteArray login =
-        QByteArray("phone=") + demo::testing::kDemoPhone + "&password=" + demo::testing::kDemoPassword;
-    RawConnection loginConnection(port, client(1));
-    loginConnection.send(postHead("/custom/v1/user/login", login.size()) + login);
-    EXPECT_TRUE(loginConnection.waitForReply().contains("access_token"))
-        << loginConnection.received().toStdString();
+// An upload and a form of one client on their way: whichever comes first, the other passes the
+// client's share.
+TEST_F(SharedBodyBudget, AClientsFormsAndUploadsShareItsShareAndASmallFormAlwaysHasRoom) {
+    const quint16 port = service.service().port();
+    RawConnection upload(port, client(0));
+    upload.send(uploadOnItsWay(kShareBytes, 220 * 1024));
+    const QByteArray wholeForm = largestForm();
+    RawConnection form(port, client(0));
+    form.send(wholeForm.chopped(1));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return startsWith(upload, "429 ") || startsWith(form, "429 "); }, kWaitMs))
+        << form.received().toStdString();
+    const RawConnection& refused = startsWith(upload, "429 ") ? upload : form;
+    EXPECT_TRUE(refused.received().contains(R"("code":429)")) << refused.received().toStdString();
+    if (&refused == &upload) {
+        form.send(wholeForm.right(1));
+        EXPECT_TRUE(form.waitForReply().startsWith("HTTP/1.1 200 ")) << form.received().toStdString();
+    } else {
+        EXPECT_FALSE(upload.closed());
+    }
+    expectFormAndLoginAnswered(1, 0);
+}
 
-    // Once uploads hold all they may, the next one waits, but forms still fit, the greedy client's too.
-    std::vector<std::unique_ptr<RawConnection>> others;
-    for (int c = 1; c <= 3; ++c) {
-        others.push_back(std::make_unique<RawConnection>(port, client(c)));
-        others.back()->send(uploadOnItsWay());
+// Four clients' uploads on their way fill nearly all the budget; a fifth client's form passes it:
+// the client holding the most, though its body came first, gives it up.
+TEST_F(SharedBodyBudget, TheClientHoldingTheMostGivesABodyUpToAnother) {
+    const quint16 port = service.service().port();
+    std::vector<std::unique_ptr<RawConnection>> uploads;
+    for (int c = 0; c < 4; ++c) {
+        uploads.push_back(std::make_unique<RawConnection>(port, client(c)));
+        uploads.back()->send(uploadOnItsWay(250 * 1024, (250 - 1 - c) * 1024));
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return startsWith(*others.back(), "503 "); }, kWaitMs))
-        << others.back()->received().toStdString();
-    for (const int c : {4, 0}) {
-        RawConnection form(port, client(c));
-        form.send(largestForm());
-        EXPECT_TRUE(form.waitForReply().startsWith("HTTP/1.1 200 "))
-            << c << ": " << form.received().toStdString();
-    }
+    ASSERT_TRUE(QTest::qWaitFor([&uploads] {
+        return std::all_of(uploads.cbegin(), uploads.cend(), [](const auto& c) { return c->sent(); });
+    }));
+    // The service reads what came before a later request.
+    RawConnection health(port);
+    health.send(healthRequest());
+    ASSERT_TRUE(health.waitForReply().startsWith("HTTP/1.1 200 "));
+
+    RawConnection form(port, client(4));
+    form.send(largestForm());
+    EXPECT_TRUE(form.waitForReply().startsWith("HTTP/1.1 200 ")) << form.received().toStdString();
+    EXPECT_TRUE(uploads.front()->waitUntilClosed());
+    EXPECT_TRUE(startsWith(*uploads.front(), "503 ")) << uploads.front()->received().toStdString();
+    EXPECT_TRUE(
+        std::none_of(uploads.cbegin() + 1, uploads.cend(), [](const auto& c) { return c->closed(); }));
 }
 
 TEST_F(ShortRequestDeadlines, ARequestThatComesTooSlowlyIsClosed) {

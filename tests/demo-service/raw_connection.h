@@ -16,6 +16,8 @@ public:
     void send(const QByteArray& bytes) { _socket.write(bytes); }
     void sendAndLeave(const QByteArray& bytes);
     [[nodiscard]] bool closed() const { return _socket.state() == QAbstractSocket::UnconnectedState; }
+    // Whether all that was given to send has gone to the service.
+    [[nodiscard]] bool sent() const { return _socket.bytesToWrite() == 0; }
     bool waitUntilClosed(int timeoutMs = kWaitMs);
     // The first reply's status line and body once a whole reply has come.
     QByteArray waitForReply(int timeoutMs = kWaitMs);

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <algorithm>
 
 using demo::testing::SignedUpload;
 using demo::testing::signUpload;
@@ -221,14 +222,75 @@ TEST_F(StorageUpload, AClientsUnusedUploadsHoldAtMostItsShareOfTheStorage) {
     EXPECT_TRUE(overShare.startsWith("HTTP/1.1 507 ")) << overShare.toStdString();
     EXPECT_TRUE(overShare.contains("share")) << overShare.toStdString();
 
-    // Another client's upload is stored, until the storage itself is full.
+    // Another client's upload is stored, and a third's once two clients have filled the storage.
     EXPECT_TRUE(uploadFrom(1, 10).startsWith("HTTP/1.1 200 "));
     for (int i = 11; i < 14; ++i) {
         ASSERT_EQ(storeFor(1, i), demo::UploadStore::Outcome::Stored) << i;
     }
-    const QByteArray full = uploadFrom(2, 20);
-    EXPECT_TRUE(full.startsWith("HTTP/1.1 507 ")) << full.toStdString();
-    EXPECT_TRUE(full.contains("storage is full")) << full.toStdString();
+    const QByteArray newcomer = uploadFrom(2, 20);
+    EXPECT_TRUE(newcomer.startsWith("HTTP/1.1 200 ")) << newcomer.toStdString();
+}
+
+// Two clients' uploads that nothing uses fill the storage; one of them is in use.
+TEST(UploadStore, AFullStoreDropsTheOldestUnusedUploadsOfWhoeverHoldsTheMost) {
+    using Outcome = demo::UploadStore::Outcome;
+    demo::UploadStore store;
+    const QByteArray filler(static_cast<qsizetype>(7.9 * 1024 * 1024), 'x');
+    const auto picture = [&filler](const QString& name) { return jpeg(name.toLatin1() + filler); };
+    const auto path = [](const QString& name) { return QStringLiteral("/comments/%1.png").arg(name); };
+    QSet<QString> inUse{path("b0"), path("b1")};
+    qint64 now = 0;
+    const auto storeFrom = [&](const QString& client, const QString& name) {
+        return store.store(path(name), picture(name), ++now, client, inUse);
+    };
+    for (const QString client : {"a", "b"}) {
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_EQ(storeFrom(client, client + QString::number(i)), Outcome::Stored)
+                << client.toStdString() << i;
+        }
+    }
+    const auto held = [&](const QStringList& names) {
+        return std::all_of(names.cbegin(), names.cend(),
+                           [&](const QString& name) { return store.contains(path(name)); });
+    };
+
+    // The first client holds four unused, the second two.
+    EXPECT_EQ(storeFrom("c", "c0"), Outcome::Stored);
+    EXPECT_FALSE(store.contains(path("a0")));
+    EXPECT_TRUE(held({"a1", "a2", "a3", "b0", "b1", "b2", "b3", "c0"}));
+    EXPECT_EQ(storeFrom("c", "c1"), Outcome::Stored);
+    EXPECT_FALSE(store.contains(path("a1")));
+    EXPECT_TRUE(held({"a2", "a3", "b0", "b1", "b2", "b3", "c0", "c1"}));
+
+    // What is in use is never dropped.
+    for (const QString name : {"a2", "a3", "b2", "b3", "c0", "c1"}) {
+        inUse.insert(path(name));
+    }
+    EXPECT_EQ(storeFrom("c", "c2"), Outcome::Full);
+    EXPECT_TRUE(held({"a2", "a3", "b0", "b1", "b2", "b3", "c0", "c1"}));
+}
+
+// An avatar replaced by another is used no more: it counts against its client's share at once.
+TEST_F(StorageUpload, AFormerAvatarIsUnusedAtOnce) {
+    const QString token = demoToken();
+    auto& state = service.service().state();
+    const QByteArray filler(static_cast<qsizetype>(7.9 * 1024 * 1024), 'x');
+    const auto path = [](int index) { return QStringLiteral("/uavatar/mine%1.png").arg(index); };
+    const auto storeMine = [&](int index) {
+        return state.storedFiles.store(path(index), jpeg(QByteArray::number(index) + filler),
+                                       state.clock.now(), QStringLiteral("127.0.0.1"),
+                                       state.referencedUploads());
+    };
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_EQ(storeMine(i), demo::UploadStore::Outcome::Stored) << i;
+        ASSERT_EQ(
+            api(client, "/user/modifyUserAvatar", {{"access_token", token}, {"avatar", path(i)}}).status(),
+            10000)
+            << i;
+    }
+    EXPECT_EQ(storeMine(5), demo::UploadStore::Outcome::ClientShareTaken)
+        << "four former avatars fill the share";
+    EXPECT_TRUE(state.storedFiles.contains(path(4)));
 }
 
 TEST_F(StorageUpload, StorageIsBoundedAndDropsWhatNothingRefersTo) {
