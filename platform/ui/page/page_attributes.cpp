@@ -167,7 +167,13 @@ private:
             return value.left(PageAttributes::kLongestText);
         }
         if (is(u"id") || is(u"class") || (is(u"name") && _tag == PageTag::A)) {
-            return isNameLike(value, is(u"class")) ? value : QString();
+            const QString kept = isNameLike(value, is(u"class")) ? value : QString();
+            if (is(u"id")) {
+                _start.id = kept;
+            } else if (is(u"class")) {
+                _start.classes = kept;
+            }
+            return kept;
         }
         switch (_tag) {
         case PageTag::A:

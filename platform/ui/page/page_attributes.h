@@ -16,6 +16,9 @@ struct PageStartTag {
     double cellBox = 0;
     // The cells a cell covers: its columns times its rows.
     int cells = 1;
+    // What style sheets tell the element by, as kept.
+    QString id;
+    QString classes;
 };
 
 // The attributes of a start tag that the layout reads and a product page needs, each value within what

@@ -338,12 +338,14 @@ public:
 
     [[nodiscard]] QString text() const { return _text; }
     [[nodiscard]] const VerticalRoom& room() const { return _room; }
+    [[nodiscard]] int count() const { return _count; }
 
 private:
     void write(QStringView name, const QString& value) {
         if (value.isEmpty()) {
             return;
         }
+        ++_count;
         if (!_text.isEmpty()) {
             _text += u';';
         }
@@ -590,6 +592,7 @@ private:
     bool _ofPicture;
     QString _text;
     VerticalRoom _room;
+    int _count = 0;
 };
 
 void fillDeclarations(Declarations& declarations, QStringView css) {
@@ -601,15 +604,72 @@ void fillDeclarations(Declarations& declarations, QStringView css) {
     }
 }
 
-// A selector the layout matches cheaply: names, classes, ids, combinators, attributes and
-// pseudo-classes without arguments.
+// A selector the layout matches cheaply: names, classes, ids, descendant and child combinators,
+// attributes and pseudo-classes without arguments. A combinator of siblings is none: the layout finds
+// an element's siblings by a search of its parent's children.
 bool isPlainSelector(QStringView selector) {
-    return !selector.isEmpty() && selector.size() <= kLongestSelector &&
-           std::all_of(selector.begin(), selector.end(), [](QChar c) {
-               return (c.unicode() < 128 && c.isLetterOrNumber()) || c == u' ' || c == u'-' || c == u'_' ||
-                      c == u'.' || c == u'#' || c == u'*' || c == u'>' || c == u'+' || c == u'~' ||
-                      c == u':' || c == u'[' || c == u']' || c == u'=' || c == u'"' || c == u'\'';
-           });
+    if (selector.isEmpty() || selector.size() > kLongestSelector) {
+        return false;
+    }
+    bool inAttribute = false;
+    for (const QChar c : selector) {
+        inAttribute = c == u'[' || (inAttribute && c != u']');
+        const bool plain = (c.unicode() < 128 && c.isLetterOrNumber()) || c == u' ' || c == u'-' ||
+                           c == u'_' || c == u'.' || c == u'#' || c == u'*' || c == u'>' || c == u':' ||
+                           c == u'[' || c == u']' || c == u'=' || c == u'"' || c == u'\'' ||
+                           (inAttribute && c == u'~');
+        if (!plain) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A plain selector, its spaces simplified, as the layout is given it: whether it names an ancestor
+// (a space outside an attribute that is not beside a '>'), and its last compound.
+PageSelector selectorOf(const QString& text) {
+    PageSelector selector{text};
+    bool inAttribute = false;
+    qsizetype last = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        inAttribute = c == u'[' || (inAttribute && c != u']');
+        if (inAttribute || (c != u' ' && c != u'>')) {
+            continue;
+        }
+        last = i + 1;
+        selector.walksAncestors =
+            selector.walksAncestors || (c == u' ' && text[i - 1] != u'>' && text[i + 1] != u'>');
+    }
+    // Its name, then classes, ids, attributes and pseudo-classes; only the first three tell elements
+    // apart here.
+    const QStringView compound = QStringView(text).mid(last);
+    const auto partEnd = [&compound](qsizetype from) {
+        qsizetype end = from;
+        while (end < compound.size() &&
+               (compound[end].isLetterOrNumber() || compound[end] == u'-' || compound[end] == u'_')) {
+            ++end;
+        }
+        return end;
+    };
+    qsizetype at = partEnd(0);
+    selector.name = compound.left(at).toString().toLower();
+    while (at < compound.size()) {
+        const QChar kind = compound[at];
+        if (kind == u'[') {
+            const qsizetype close = compound.indexOf(u']', at);
+            at = close < 0 ? compound.size() : close + 1;
+            continue;
+        }
+        const qsizetype end = partEnd(at + 1);
+        if (kind == u'.') {
+            selector.classes.append(compound.mid(at + 1, end - at - 1).toString());
+        } else if (kind == u'#') {
+            selector.id = compound.mid(at + 1, end - at - 1).toString();
+        }
+        at = std::max(end, at + 1);
+    }
+    return selector;
 }
 
 QString withoutComments(QStringView css) {
@@ -671,13 +731,36 @@ QString PageStyles::declarations(QStringView css, bool ofPicture, VerticalRoom* 
     return declarations.text();
 }
 
-QString PageStyles::sheet(QStringView css, VerticalRoom* worst) {
+qsizetype PageSheet::selectorCount() const {
+    qsizetype count = 0;
+    for (const PageStyleRule& rule : rules) {
+        count += rule.selectors.size();
+    }
+    return count;
+}
+
+QString PageSheet::text(qsizetype selectors) const {
+    QString text;
+    for (const PageStyleRule& rule : rules) {
+        for (qsizetype i = 0; i < rule.selectors.size() && i < selectors; ++i) {
+            text += rule.selectors.at(i).text;
+            text += i + 1 < rule.selectors.size() && i + 1 < selectors ? u',' : u'{';
+        }
+        if (selectors > 0) {
+            text += rule.declarations;
+            text += u'}';
+        }
+        selectors -= rule.selectors.size();
+    }
+    return text;
+}
+
+PageSheet PageStyles::sheet(QStringView css) {
     const QString text = withoutComments(css);
-    QString kept;
-    VerticalRoom most;
-    int rules = 0;
+    PageSheet sheet;
+    int selectors = 0;
     qsizetype at = 0;
-    while (at < text.size() && rules < kMaximumRules) {
+    while (at < text.size() && selectors < kMaximumRules) {
         while (at < text.size() && (text[at].isSpace() || text[at] == u'}' || text[at] == u';')) {
             ++at;
         }
@@ -695,16 +778,15 @@ QString PageStyles::sheet(QStringView css, VerticalRoom* worst) {
         qsizetype close = text.indexOf(u'}', open);
         close = close < 0 ? text.size() : close;
         const QStringView body = QStringView(text).mid(open + 1, close - open - 1);
-        QStringList selectors;
+        PageStyleRule rule;
         for (const QStringView selector : QStringView(text).mid(at, open - at).split(u',')) {
             const QString single = selector.toString().simplified();
-            if (isPlainSelector(single) && rules < kMaximumRules) {
-                selectors.append(single);
-                ++rules;
+            if (isPlainSelector(single) && selectors + rule.selectors.size() < kMaximumRules) {
+                rule.selectors.append(selectorOf(single));
             }
         }
         at = close + 1;
-        if (selectors.isEmpty() || body.contains(u'{')) {
+        if (rule.selectors.isEmpty() || body.contains(u'{')) {
             continue;
         }
         Declarations declarations(false);
@@ -712,13 +794,13 @@ QString PageStyles::sheet(QStringView css, VerticalRoom* worst) {
         if (declarations.text().isEmpty()) {
             continue;
         }
-        kept += selectors.join(u',') + u'{' + declarations.text() + u'}';
-        most = most.largest(declarations.room());
+        selectors += int(rule.selectors.size());
+        rule.declarations = declarations.text();
+        rule.declarationCount = declarations.count();
+        sheet.rules.append(std::move(rule));
+        sheet.room = sheet.room.largest(declarations.room());
     }
-    if (worst != nullptr) {
-        *worst = most;
-    }
-    return kept;
+    return sheet;
 }
 
 bool PageStyles::isOneOf(QStringView value, std::initializer_list<QStringView> keywords) {
