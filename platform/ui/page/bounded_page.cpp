@@ -393,7 +393,7 @@ private:
         }
         const Open& open = _open.back();
         Detail& detail = _details[std::size_t(open.detail)];
-        const PageStartTag start = PageAttributes::startTag(PageTag(open.id), open.name, detail.attributes);
+        const PageStartTag start = _attributes.startTag(PageTag(open.id), open.name, detail.attributes);
         _out += u"</";
         _out += pageTagInfo(PageTag(open.id)).name;
         _out += u'>';
@@ -495,7 +495,7 @@ private:
             if (tag == PageTag::Img) {
                 placePicture();
             }
-            start = PageAttributes::startTag(tag, name, attributes);
+            start = _attributes.startTag(tag, name, attributes);
             _out += start.text;
             selectors = _sheetWork.mayMatch(tag, name, start.id, start.classes);
             room = start.room.within(room);
@@ -747,6 +747,7 @@ private:
     qsizetype _blockCharacters = 0; // written since the layout's current block started
     qint64 _pictureWork = 0;        // characters the layout reads again for the pictures so far
     PageSheetWork _sheetWork;
+    PageAttributes _attributes;
     std::vector<PendingSheet> _pendingSheets;
     qsizetype _textCharacters = 0;
     qint64 _tableWork = 0; // of the outermost table kept

@@ -3,8 +3,11 @@
 #include "platform/ui/page/page_styles.h"
 #include "platform/ui/page/page_tags.h"
 
+#include <QHashFunctions>
 #include <QString>
 #include <QStringView>
+#include <cstddef>
+#include <unordered_map>
 
 namespace ui {
 
@@ -23,7 +26,9 @@ struct PageStartTag {
 
 // The attributes of a start tag that the layout reads and a product page needs, each value within what
 // the page can show; background pictures, event handlers and anything else go. Values are written
-// again double-quoted, so that nothing in them reads as markup.
+// again double-quoted, so that nothing in them reads as markup. One object reads the start tags of one
+// page: a start tag or a style the page repeats (a shop's description repeats its styled blocks) is
+// read once.
 class PageAttributes {
 public:
     // Columns or rows a cell may span.
@@ -31,8 +36,27 @@ public:
     static constexpr qsizetype kLongestUrl = 4096;
     static constexpr qsizetype kLongestText = 256;
 
-    // `name` is the tag's name as the page wrote it, `attributes` what follows it up to the tag's end.
-    [[nodiscard]] static PageStartTag startTag(PageTag tag, QStringView name, QStringView attributes);
+    // `name` is the tag's name as the page wrote it, `attributes` what follows it up to the tag's end,
+    // both of them views of the page, which stays while this object lives.
+    [[nodiscard]] PageStartTag startTag(PageTag tag, QStringView name, QStringView attributes);
+
+private:
+    class Writer;
+    struct ViewHash {
+        std::size_t operator()(QStringView text) const noexcept { return qHash(text); }
+    };
+    struct Style {
+        QString declarations;
+        VerticalRoom room;
+    };
+
+    // Start tags and styles remembered, and the longest: a page repeats a few dozen.
+    static constexpr std::size_t kMostRemembered = 1024;
+    static constexpr qsizetype kLongestRemembered = 1024;
+
+    std::unordered_map<QStringView, PageStartTag, ViewHash> _tags;   // by their text from the name on
+    std::unordered_map<QStringView, Style, ViewHash> _styles;        // by the style attribute's text
+    std::unordered_map<QStringView, Style, ViewHash> _pictureStyles; // a picture's keeps its size
 };
 
 } // namespace ui

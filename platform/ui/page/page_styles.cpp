@@ -1,5 +1,7 @@
 #include "platform/ui/page/page_styles.h"
 
+#include "platform/ui/page/page_names.h"
+
 #include <QList>
 #include <QStringList>
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <utility>
 
 namespace ui {
@@ -115,9 +118,8 @@ std::optional<Length> lengthOf(QStringView text) {
         digits = digits || text[end].isDigit();
         ++end;
     }
-    bool ok = false;
-    const double number = text.left(end).toDouble(&ok);
-    if (!digits || !ok) {
+    const std::optional<double> number = PageStyles::decimal(text.left(end));
+    if (!digits || !number) {
         return std::nullopt;
     }
     static constexpr std::array<std::pair<QStringView, Unit>, 6> kUnits{{{u"", Unit::None},
@@ -129,7 +131,7 @@ std::optional<Length> lengthOf(QStringView text) {
     const QStringView unit = text.mid(end);
     for (const auto& [name, kind] : kUnits) {
         if (unit.compare(name, Qt::CaseInsensitive) == 0) {
-            return Length{number, kind};
+            return Length{*number, kind};
         }
     }
     return std::nullopt;
@@ -204,68 +206,76 @@ constexpr QStringView kVerticalAlignments[]{u"baseline", u"sub",    u"super",   
 constexpr QStringView kWhiteSpaces[]{u"normal", u"pre", u"nowrap", u"pre-wrap", u"pre-line"};
 constexpr QStringView kBorderCollapses[]{u"collapse", u"separate"};
 
+// In the order of their names.
 constexpr Property kProperties[]{
-    {u"color", Kind::Colour},
-    {u"background-color", Kind::Colour},
     {u"background", Kind::Background},
-    {u"font-size", Kind::FontSize},
-    {u"font-family", Kind::FontFamily},
+    {u"background-color", Kind::Colour},
+    {u"border", Kind::Border, Edges::Both},
+    {u"border-bottom", Kind::Border, Edges::Bottom},
+    {u"border-bottom-color", Kind::BorderColour},
+    {u"border-bottom-style", Kind::Keywords, Edges::None, kBorderStyles},
+    {u"border-bottom-width", Kind::BorderWidth, Edges::Bottom},
+    {u"border-collapse", Kind::Keywords, Edges::None, kBorderCollapses},
+    {u"border-color", Kind::BorderColour},
+    {u"border-left", Kind::Border},
+    {u"border-left-color", Kind::BorderColour},
+    {u"border-left-style", Kind::Keywords, Edges::None, kBorderStyles},
+    {u"border-left-width", Kind::BorderWidth},
+    {u"border-right", Kind::Border},
+    {u"border-right-color", Kind::BorderColour},
+    {u"border-right-style", Kind::Keywords, Edges::None, kBorderStyles},
+    {u"border-right-width", Kind::BorderWidth},
+    {u"border-style", Kind::Keywords, Edges::None, kBorderStyles},
+    {u"border-top", Kind::Border, Edges::Top},
+    {u"border-top-color", Kind::BorderColour},
+    {u"border-top-style", Kind::Keywords, Edges::None, kBorderStyles},
+    {u"border-top-width", Kind::BorderWidth, Edges::Top},
+    {u"border-width", Kind::BorderWidth, Edges::Sides},
+    {u"color", Kind::Colour},
     {u"font", Kind::Font},
-    {u"font-weight", Kind::Keywords, Edges::None, kFontWeights},
+    {u"font-family", Kind::FontFamily},
+    {u"font-size", Kind::FontSize},
     {u"font-style", Kind::Keywords, Edges::None, kFontStyles},
     {u"font-variant", Kind::Keywords, Edges::None, kFontVariants},
-    {u"text-decoration", Kind::Keywords, Edges::None, kDecorations},
-    {u"text-transform", Kind::Keywords, Edges::None, kTransforms},
-    {u"text-align", Kind::Keywords, Edges::None, kAlignments},
-    {u"vertical-align", Kind::Keywords, Edges::None, kVerticalAlignments},
-    {u"white-space", Kind::Keywords, Edges::None, kWhiteSpaces},
-    {u"list-style-type", Kind::Keywords, Edges::None, kListStyles},
-    {u"list-style", Kind::Keywords, Edges::None, kListStyles},
-    {u"border-collapse", Kind::Keywords, Edges::None, kBorderCollapses},
-    {u"border-style", Kind::Keywords, Edges::None, kBorderStyles},
-    {u"border-top-style", Kind::Keywords, Edges::None, kBorderStyles},
-    {u"border-right-style", Kind::Keywords, Edges::None, kBorderStyles},
-    {u"border-bottom-style", Kind::Keywords, Edges::None, kBorderStyles},
-    {u"border-left-style", Kind::Keywords, Edges::None, kBorderStyles},
+    {u"font-weight", Kind::Keywords, Edges::None, kFontWeights},
+    {u"height", Kind::Size, Edges::Top},
+    {u"letter-spacing", Kind::Spacing},
     {u"line-height", Kind::LineHeight},
+    {u"list-style", Kind::Keywords, Edges::None, kListStyles},
+    {u"list-style-type", Kind::Keywords, Edges::None, kListStyles},
     {u"margin", Kind::Margin, Edges::Sides},
-    {u"margin-top", Kind::Margin, Edges::Top},
-    {u"margin-right", Kind::Margin},
     {u"margin-bottom", Kind::Margin, Edges::Bottom},
     {u"margin-left", Kind::Margin},
+    {u"margin-right", Kind::Margin},
+    {u"margin-top", Kind::Margin, Edges::Top},
     {u"padding", Kind::Padding, Edges::Sides},
-    {u"padding-top", Kind::Padding, Edges::Top},
-    {u"padding-right", Kind::Padding},
     {u"padding-bottom", Kind::Padding, Edges::Bottom},
     {u"padding-left", Kind::Padding},
+    {u"padding-right", Kind::Padding},
+    {u"padding-top", Kind::Padding, Edges::Top},
+    {u"text-align", Kind::Keywords, Edges::None, kAlignments},
+    {u"text-decoration", Kind::Keywords, Edges::None, kDecorations},
     {u"text-indent", Kind::Indent},
-    {u"letter-spacing", Kind::Spacing},
-    {u"word-spacing", Kind::Spacing},
+    {u"text-transform", Kind::Keywords, Edges::None, kTransforms},
+    {u"vertical-align", Kind::Keywords, Edges::None, kVerticalAlignments},
+    {u"white-space", Kind::Keywords, Edges::None, kWhiteSpaces},
     {u"width", Kind::Size},
-    {u"height", Kind::Size, Edges::Top},
-    {u"border", Kind::Border, Edges::Both},
-    {u"border-top", Kind::Border, Edges::Top},
-    {u"border-right", Kind::Border},
-    {u"border-bottom", Kind::Border, Edges::Bottom},
-    {u"border-left", Kind::Border},
-    {u"border-width", Kind::BorderWidth, Edges::Sides},
-    {u"border-top-width", Kind::BorderWidth, Edges::Top},
-    {u"border-right-width", Kind::BorderWidth},
-    {u"border-bottom-width", Kind::BorderWidth, Edges::Bottom},
-    {u"border-left-width", Kind::BorderWidth},
-    {u"border-color", Kind::BorderColour},
-    {u"border-top-color", Kind::BorderColour},
-    {u"border-right-color", Kind::BorderColour},
-    {u"border-bottom-color", Kind::BorderColour},
-    {u"border-left-color", Kind::BorderColour},
+    {u"word-spacing", Kind::Spacing},
 };
 
+// The names of kProperties, for looking them up.
+constexpr auto kPropertyNames = [] {
+    std::array<std::u16string_view, std::size(kProperties)> names{};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        names[i] = std::u16string_view(kProperties[i].name.utf16(), std::size_t(kProperties[i].name.size()));
+    }
+    return names;
+}();
+static_assert(isNameTable(kPropertyNames));
+
 const Property* propertyNamed(QStringView name) {
-    const auto found =
-        std::find_if(std::begin(kProperties), std::end(kProperties), [name](const Property& property) {
-            return name.compare(property.name, Qt::CaseInsensitive) == 0;
-        });
-    return found == std::end(kProperties) ? nullptr : &*found;
+    const qsizetype index = indexOfName(kPropertyNames, name);
+    return index < 0 ? nullptr : &kProperties[index];
 }
 
 // The declarations kept of one declaration block, written as the layout is given them, and what they
@@ -832,6 +842,34 @@ QString PageStyles::colour(QStringView value) {
     }
     return all(value, [](QChar c) { return c.unicode() < 128 && c.isLetter(); }) ? value.toString()
                                                                                  : QString();
+}
+
+std::optional<double> PageStyles::decimal(QStringView text) {
+    constexpr int kMostDigits = 15;
+    constexpr std::array<double, kMostDigits + 1> kPowersOfTen{1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = text.startsWith(u'-');
+    qint64 mantissa = 0;
+    int digits = 0;
+    int decimals = -1; // digits after the point; -1 before it
+    for (qsizetype at = negative || text.startsWith(u'+') ? 1 : 0; at < text.size(); ++at) {
+        const char16_t c = text[at].unicode();
+        if (c == u'.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (c < u'0' || c > u'9' || ++digits > kMostDigits) {
+            return std::nullopt;
+        }
+        mantissa = mantissa * 10 + (c - u'0');
+        decimals += decimals >= 0 ? 1 : 0;
+    }
+    if (digits == 0) {
+        return std::nullopt;
+    }
+    // Both exact, so that the quotient is the double nearest the decimal, as a parser gives it.
+    const double number = double(mantissa) / kPowersOfTen[std::size_t(std::max(decimals, 0))];
+    return negative ? -number : number;
 }
 
 QString PageStyles::lengthAttribute(QStringView value) {

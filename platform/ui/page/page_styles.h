@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <initializer_list>
+#include <optional>
 
 namespace ui {
 
@@ -87,6 +88,9 @@ public:
     [[nodiscard]] static bool isOneOf(QStringView value, std::initializer_list<QStringView> keywords);
     // A length attribute of a table, a cell or a rule ("120", "50%"), within the page's width.
     [[nodiscard]] static QString lengthAttribute(QStringView value);
+    // A number as a page writes lengths: "12", "-0.5", ".5", at most 15 digits; none for any other
+    // text.
+    [[nodiscard]] static std::optional<double> decimal(QStringView text);
 };
 
 } // namespace ui

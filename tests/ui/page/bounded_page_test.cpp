@@ -210,6 +210,10 @@ TEST(BoundedPageTest, KeepsTheStylesAProductPageNeedsWithinThePagesWidth) {
          "width=\"320\">a</td></tr></table>"},
         {"a picture's own size", "<img src=\"/a.png\" width=\"750\" style=\"height:15000px\">",
          "<img src=\"/a.png\" width=\"750\" style=\"height:15000px\">"},
+        {"numbers as pages write them",
+         "<p style=\"margin:.5px 12.px -0.25em +1px;padding:1.2.3px;text-indent:1e3px\">a</p><img "
+         "width=\"1e5\" height=\"0.5\">",
+         "<p style=\"margin:0.5px 12px -4px 1px\">a</p><img height=\"0.5\">"},
         {"a style sheet",
          "<style>@import url(\"file:///x.css\"); p{font-size:3000px;margin:90000px 0} @media "
          "screen{p{color:red}} "
