@@ -187,6 +187,9 @@ public:
     }
 
     PageStartTag finish() {
+        if (_tag == PageTag::Img) {
+            writePictureWidth();
+        }
         _start.text += u'>';
         _start.room.box += _box;
         if (_tag == PageTag::Table) {
@@ -204,20 +207,37 @@ private:
         auto& remembered = ofPicture ? _attributes._pictureStyles : _attributes._styles;
         auto found = remembered.find(rawValue);
         if (found == remembered.end()) {
-            Style style;
-            style.declarations = PageStyles::declarations(decoded(rawValue), ofPicture, &style.room);
+            PageDeclarations declarations = PageStyles::declarations(decoded(rawValue), ofPicture);
             if (remembered.size() >= kMostRemembered || rawValue.size() > kLongestRemembered) {
-                return add(style);
+                return add(declarations);
             }
-            found = remembered.emplace(rawValue, std::move(style)).first;
+            found = remembered.emplace(rawValue, std::move(declarations)).first;
         }
         return add(found->second);
     }
 
-    QString add(const Style& style) {
-        _start.room = style.room.within(_start.room);
-        _box += style.room.box;
-        return style.declarations;
+    QString add(const PageDeclarations& declarations) {
+        _start.room = declarations.room.within(_start.room);
+        _box += declarations.room.box;
+        _widthShare = declarations.widthShare ? declarations.widthShare : _widthShare;
+        return declarations.text;
+    }
+
+    // A picture's width, from its style before its attribute; a share of its box as the layout
+    // reads it.
+    void writePictureWidth() {
+        QString width = _pictureWidth;
+        if (!_widthShare && width.endsWith(u'%')) {
+            _widthShare = std::min(100.0, PageStyles::decimal(width.chopped(1)).value_or(0));
+        }
+        if (_widthShare) {
+            width = QString::number(-(PageAttributes::kShareOfBox + *_widthShare));
+        }
+        if (!width.isEmpty()) {
+            _start.text += u" width=\"";
+            _start.text += width;
+            _start.text += u'"';
+        }
     }
 
     // What of `value` the attribute keeps, or nothing.
@@ -256,6 +276,9 @@ private:
             case Attribute::Src:
                 return value.size() <= PageAttributes::kLongestUrl ? value : QString();
             case Attribute::Width:
+                // Written last, with what the style makes of it.
+                _pictureWidth = pictureLength(value);
+                return {};
             case Attribute::Height:
                 return pictureLength(value);
             case Attribute::Alt:
@@ -344,6 +367,8 @@ private:
     PageAttributes& _attributes;
     PageTag _tag;
     PageStartTag _start;
+    QString _pictureWidth;
+    std::optional<double> _widthShare;
     double _box = 0;
     double _border = 0;
     double _spacing = 0;
@@ -351,6 +376,10 @@ private:
     int _columns = 1;
     int _rows = 1;
 };
+
+std::optional<double> PageAttributes::shareOfBox(double width) {
+    return width <= -kShareOfBox ? std::optional<double>(-width - kShareOfBox) : std::nullopt;
+}
 
 PageStartTag PageAttributes::startTag(PageTag tag, QStringView name, QStringView attributes) {
     const bool remembers = !attributes.isEmpty() && attributes.size() <= kLongestRemembered;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstddef>
+#include <optional>
 #include <unordered_map>
 
 namespace ui {
@@ -35,6 +36,14 @@ public:
     static constexpr int kLargestSpan = 64;
     static constexpr qsizetype kLongestUrl = 4096;
     static constexpr qsizetype kLongestText = 256;
+    // A picture's width given as a share of the box it stands in ("50%", "width:50%") reaches the
+    // layout as the width -(kShareOfBox + percent): the layout keeps a picture's width only as a
+    // number, and reads none in percent.
+    static constexpr double kShareOfBox = 1000;
+
+    // The share of its box, in percent, that a picture's width as the layout keeps it gives; none
+    // for a width of points.
+    [[nodiscard]] static std::optional<double> shareOfBox(double width);
 
     // `name` is the tag's name as the page wrote it, `attributes` what follows it up to the tag's end,
     // both of them views of the page, which stays while this object lives.
@@ -45,18 +54,14 @@ private:
     struct ViewHash {
         std::size_t operator()(QStringView text) const noexcept { return qHash(text); }
     };
-    struct Style {
-        QString declarations;
-        VerticalRoom room;
-    };
 
     // Start tags and styles remembered, and the longest: a page repeats a few dozen.
     static constexpr std::size_t kMostRemembered = 1024;
     static constexpr qsizetype kLongestRemembered = 1024;
 
-    std::unordered_map<QStringView, PageStartTag, ViewHash> _tags;   // by their text from the name on
-    std::unordered_map<QStringView, Style, ViewHash> _styles;        // by the style attribute's text
-    std::unordered_map<QStringView, Style, ViewHash> _pictureStyles; // a picture's keeps its size
+    std::unordered_map<QStringView, PageStartTag, ViewHash> _tags;       // by their text from the name on
+    std::unordered_map<QStringView, PageDeclarations, ViewHash> _styles; // by the style attribute's text
+    std::unordered_map<QStringView, PageDeclarations, ViewHash> _pictureStyles; // a picture's keeps its size
 };
 
 } // namespace ui

@@ -349,6 +349,7 @@ public:
     [[nodiscard]] QString text() const { return _text; }
     [[nodiscard]] const VerticalRoom& room() const { return _room; }
     [[nodiscard]] int count() const { return _count; }
+    [[nodiscard]] std::optional<double> widthShare() const { return _widthShare; }
 
 private:
     void write(QStringView name, const QString& value) {
@@ -543,7 +544,12 @@ private:
             return;
         }
         if (length->unit == Unit::Percent) {
-            write(property.name, numberText(std::clamp(length->number, 0.0, 100.0)) + u'%');
+            const double share = std::clamp(length->number, 0.0, 100.0);
+            if (_ofPicture && property.name == u"width") {
+                _widthShare = share;
+            } else {
+                write(property.name, numberText(share) + u'%');
+            }
             return;
         }
         double points = 0;
@@ -603,6 +609,7 @@ private:
     QString _text;
     VerticalRoom _room;
     int _count = 0;
+    std::optional<double> _widthShare;
 };
 
 void fillDeclarations(Declarations& declarations, QStringView css) {
@@ -732,13 +739,10 @@ VerticalRoom VerticalRoom::largest(const VerticalRoom& other) const {
     return most;
 }
 
-QString PageStyles::declarations(QStringView css, bool ofPicture, VerticalRoom* room) {
+PageDeclarations PageStyles::declarations(QStringView css, bool ofPicture) {
     Declarations declarations(ofPicture);
     fillDeclarations(declarations, css);
-    if (room != nullptr) {
-        *room = declarations.room();
-    }
-    return declarations.text();
+    return {declarations.text(), declarations.room(), declarations.widthShare()};
 }
 
 qsizetype PageSheet::selectorCount() const {

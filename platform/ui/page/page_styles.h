@@ -25,6 +25,15 @@ struct VerticalRoom {
     [[nodiscard]] VerticalRoom largest(const VerticalRoom& other) const;
 };
 
+// The declarations kept of a style attribute, and what they ask.
+struct PageDeclarations {
+    QString text; // "name:value;name:value", or empty
+    VerticalRoom room;
+    // Of a picture: the share of the box it stands in, in percent, that its width takes. The layout
+    // reads no width in percent, so it is not among the declarations.
+    std::optional<double> widthShare;
+};
+
 // A selector of a style sheet as the layout is given it, and what the layout compares an element with
 // first: its last compound ("p.note" of "div p.note"). An element that fails the name, classes or id
 // of the last compound never matches the selector.
@@ -75,10 +84,9 @@ public:
     // Selectors a page's style sheets keep in all: the layout tests each against every element.
     static constexpr int kMaximumRules = 64;
 
-    // The declarations of a style attribute, as "name:value;name:value", or an empty text. A picture's
-    // width and height pass as they are: the picture handler fits them to the page. `room` takes what
-    // the declarations ask of the height.
-    [[nodiscard]] static QString declarations(QStringView css, bool ofPicture, VerticalRoom* room);
+    // The declarations kept of a style attribute. A picture's width and height pass as they are: the
+    // picture handler fits them to the box the picture stands in.
+    [[nodiscard]] static PageDeclarations declarations(QStringView css, bool ofPicture);
     // The rules of a style element. At-rules go, and so do selectors of siblings ("a + b", "a ~ b"):
     // the layout finds an element's siblings by a search of its parent's children.
     [[nodiscard]] static PageSheet sheet(QStringView css);

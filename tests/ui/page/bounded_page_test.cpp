@@ -209,7 +209,10 @@ TEST(BoundedPageTest, KeepsTheStylesAProductPageNeedsWithinThePagesWidth) {
          "<table border=\"320\" cellpadding=\"320\" width=\"100%\"><tr><td colspan=\"64\" rowspan=\"1\" "
          "width=\"320\">a</td></tr></table>"},
         {"a picture's own size", "<img src=\"/a.png\" width=\"750\" style=\"height:15000px\">",
-         "<img src=\"/a.png\" width=\"750\" style=\"height:15000px\">"},
+         "<img src=\"/a.png\" style=\"height:15000px\" width=\"750\">"},
+        {"a picture's width as a share of its box, its style's before its attribute's",
+         "<img width=\"50%\"><img width=\"250%\"><img style=\"width:100%;height:20px\" width=\"30\">",
+         "<img width=\"-1050\"><img width=\"-1100\"><img style=\"height:20px\" width=\"-1100\">"},
         {"numbers as pages write them",
          "<p style=\"margin:.5px 12.px -0.25em +1px;padding:1.2.3px;text-indent:1e3px\">a</p><img "
          "width=\"1e5\" height=\"0.5\">",

@@ -106,6 +106,69 @@ TEST_F(WebViewTest, APictureWiderThanTheViewIsShrunkToItsWidth) {
     EXPECT_GT(web.contentHeight(), 100);
 }
 
+// The columns of `shot` that show `colour`: how many, and the last.
+struct Columns {
+    int count = 0;
+    int last = -1;
+};
+
+Columns columnsOf(const QImage& shot, const QColor& colour) {
+    Columns columns;
+    for (int x = 0; x < shot.width(); ++x) {
+        for (int y = 0; y < shot.height(); ++y) {
+            if (shot.pixelColor(x, y) == colour) {
+                ++columns.count;
+                columns.last = x;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+// A picture fits the box it stands in, a table cell or a list item, and a width in percent takes that
+// share of the box: nothing is cut off and nothing runs past the view's side.
+TEST_F(WebViewTest, APictureFitsTheBoxItStandsIn) {
+    constexpr int kPage = 320 - 2 * 4; // the view less the page's margins
+    server.setReply("/red.png", StubReply::png(Qt::red, {750, 500}));
+    server.setReply("/blue.png", StubReply::png(Qt::blue, {750, 500}));
+    server.setReply("/small.png", StubReply::png(Qt::red, {100, 50}));
+    const struct {
+        const char* name;
+        QByteArray body;
+        int red; // columns, within a few
+        int blue;
+    } pages[] = {
+        {"a table row of two pictures at the width of their cells",
+         "<table width=\"100%\"><tr><td><img src=\"/red.png\" style=\"width:100%\"></td><td><img "
+         "src=\"/blue.png\" width=\"100%\"></td></tr></table>",
+         (kPage - 3 * 2) / 2, (kPage - 3 * 2) / 2},
+        {"a table row of two pictures at their own size",
+         "<table><tr><td><img src=\"/red.png\"></td><td><img "
+         "src=\"/blue.png\"></td></tr></table>",
+         (kPage - 3 * 2) / 2, (kPage - 3 * 2) / 2},
+        {"a picture in a list item", "<ul><li><img src=\"/red.png\"></li></ul>", kPage - 40, 0},
+        {"a picture at half its box", "<p><img src=\"/small.png\" width=\"50%\"></p>", kPage / 2, 0},
+        {"a picture at its box's width", "<p><img src=\"/small.png\" style=\"width:100%\"></p>", kPage, 0},
+    };
+    web.setShowsScrollIndicators(false);
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        server.setReply("/page", ::page("<html><body>" + page.body + "</body></html>"));
+        loads.finished = 0;
+        load("/page");
+        ASSERT_EQ(loads.finished, 1);
+        EXPECT_LE(web.findChild<QTextBrowser*>()->document()->idealWidth(), 320);
+        web.setFrame({0, 0, 320, web.contentHeight()});
+        const QImage shot = shown(web);
+        const Columns red = columnsOf(shot, Qt::red);
+        const Columns blue = columnsOf(shot, Qt::blue);
+        EXPECT_NEAR(red.count, page.red, 3);
+        EXPECT_NEAR(blue.count, page.blue, 3);
+        EXPECT_LT(std::max(red.last, blue.last), 320 - 4);
+    }
+}
+
 // A 1-bit photo shrunk to less than half its width keeps its colours: left half red, right half blue.
 TEST_F(WebViewTest, AOneBitPictureShrunkPastHalfItsWidthKeepsItsColours) {
     QImage picture(800, 400, QImage::Format_Mono);
