@@ -101,10 +101,16 @@ public:
     void showPage(std::unique_ptr<QTextDocument> page) {
         page->setParent(this);
         page->documentLayout()->setPaintDevice(viewport());
+        page->documentLayout()->installEventFilter(this);
         _pictures.showOn(page.get());
         QTextDocument* shown = _page;
         _page = page.release();
+        // A browser lays a document it takes out at once as far down as it shows, and the page's view
+        // may be as tall as the page before: it takes the page at no height.
+        const QRect frame = geometry();
+        setGeometry(QRect(frame.topLeft(), QSize(frame.width(), 0)));
         setDocument(_page);
+        setGeometry(frame);
         delete shown;
         _laidOutTo = 0;
         followWidth();
@@ -112,6 +118,13 @@ public:
     }
 
 protected:
+    // The layout lays a page out on a timer of its own too, in steps that double up to 200,000
+    // characters, a long page's last ones taking a frame or more each: its timer waits while the
+    // slices lay the page out.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return event->type() == QEvent::Timer && watched == document()->documentLayout() && !isLaidOut();
+    }
+
     // The break opportunities a long run of the page was given are no part of its text.
     QMimeData* createMimeDataFromSelection() const override {
         QMimeData* data = QTextBrowser::createMimeDataFromSelection();

@@ -22,6 +22,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+#include <QWidget>
 #include <atomic>
 #include <fcntl.h>
 #include <functional>
@@ -464,7 +465,12 @@ TEST_P(HostilePageTest, OpensQuicklyInBoundedMemoryWithoutReadingLocalFiles) {
     if (hostile.serve) {
         hostile.serve(server);
     }
+    // The goods detail's window, the view in it shown before the page comes.
+    QWidget window;
+    window.resize(kViewWidth, kScreenHeight);
     WebView web(QRectF(0, 0, kViewWidth, 480));
+    web.setParent(&window);
+    window.show();
     web.setShowsScrollIndicators(false);
     WebViewLoads loads;
     web.setDelegate(&loads);
@@ -479,15 +485,14 @@ TEST_P(HostilePageTest, OpensQuicklyInBoundedMemoryWithoutReadingLocalFiles) {
     // As the goods detail does once the page is in: the view takes the page's height, and the first
     // screen of it is drawn.
     web.setFrame({0, 0, double(kViewWidth), web.contentHeight()});
-    QImage screen(kViewWidth, kScreenHeight, QImage::Format_ARGB32_Premultiplied);
-    web.render(&screen, {}, QRegion(0, 0, kViewWidth, kScreenHeight));
+    window.repaint();
     QTest::qWait(20);
     const qint64 longestStall = stalls.longestMilliseconds();
     RecordProperty("longest_stall_ms", int(longestStall));
     std::printf("%s: longest stall %lld ms, peak %lld MB\n", hostile.name, longestStall, peakMegabytes());
 
     EXPECT_EQ(loads.finished, 1);
-    EXPECT_LT(longestStall, 1000);
+    EXPECT_LT(longestStall, 500);
     EXPECT_LT(peakMegabytes(), 300);
     EXPECT_FALSE(files.fifoOpened());
     if (hostile.check) {

@@ -13,10 +13,13 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -345,6 +348,64 @@ TEST_F(WebViewTest, ALongPageIsLaidOutBetweenOtherEvents) {
     // The layout tells the page's last size from a timer of its own, after the load may have finished.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty() && told.last() == web.contentHeight(); }));
     EXPECT_GT(web.contentHeight(), 3000 * 20);
+}
+
+// How far the layout has got into `document`: the text of the blocks it has laid out, which it lays out
+// in their order.
+int laidOutTo(const QTextDocument* document) {
+    int low = 0;
+    int high = document->blockCount();
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        const QTextLayout* layout = document->findBlockByNumber(middle).layout();
+        if (layout != nullptr && layout->lineCount() > 0) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low == 0 ? 0 : document->findBlockByNumber(low - 1).position();
+}
+
+// Every product reply loads the description again, into a view as tall as the page before: the new
+// page is laid out a slice at a time all the same, never a great part of it at once, whatever the
+// height of the view and the layout's own steps.
+TEST_F(WebViewTest, APageThatReplacesALongOneInATallViewIsLaidOutInSlices) {
+    server.setReply("/long", longPage(19'000));
+    QWidget window;
+    window.resize(320, 568);
+    WebView view(QRectF(0, 0, 320, 400));
+    view.setParent(&window);
+    view.setShowsScrollIndicators(false);
+    WebViewLoads viewLoads;
+    view.setDelegate(&viewLoads);
+    window.show();
+    view.loadRequest(QUrl(server.origin() + "/long"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewLoads.finished > 0; }));
+    view.setFrame({0, 0, 320, view.contentHeight()});
+    QTest::qWait(50);
+
+    const QTextBrowser* browser = view.findChild<QTextBrowser*>();
+    const QTextDocument* first = browser->document();
+    int laidOut = 0;
+    int largestStep = 0;
+    QTimer turn;
+    turn.setInterval(0);
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        if (browser->document() != first) {
+            const int now = laidOutTo(browser->document());
+            largestStep = std::max(largestStep, now - laidOut);
+            laidOut = now;
+        }
+    });
+    turn.start();
+    viewLoads.finished = 0;
+    view.loadRequest(QUrl(server.origin() + "/long"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewLoads.finished > 0; }, 30'000));
+    turn.stop();
+    const int length = browser->document()->characterCount();
+    EXPECT_GT(laidOut, length * 9 / 10);
+    EXPECT_LT(largestStep, length / 10) << "of " << length;
 }
 
 // The page is built off the main thread; one that comes back after its view has gone, or after
