@@ -209,14 +209,15 @@ private:
         if (found == remembered.end()) {
             PageDeclarations declarations = PageStyles::declarations(decoded(rawValue), ofPicture);
             if (remembered.size() >= kMostRemembered || rawValue.size() > kLongestRemembered) {
-                return add(declarations);
+                return applied(declarations);
             }
             found = remembered.emplace(rawValue, std::move(declarations)).first;
         }
-        return add(found->second);
+        return applied(found->second);
     }
 
-    QString add(const PageDeclarations& declarations) {
+    // The declarations' text, what they ask of the height taken into the start tag's.
+    QString applied(const PageDeclarations& declarations) {
         _start.room = declarations.room.within(_start.room);
         _box += declarations.room.box;
         _widthShare = declarations.widthShare ? declarations.widthShare : _widthShare;

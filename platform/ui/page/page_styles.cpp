@@ -745,14 +745,6 @@ PageDeclarations PageStyles::declarations(QStringView css, bool ofPicture) {
     return {declarations.text(), declarations.room(), declarations.widthShare()};
 }
 
-qsizetype PageSheet::selectorCount() const {
-    qsizetype count = 0;
-    for (const PageStyleRule& rule : rules) {
-        count += rule.selectors.size();
-    }
-    return count;
-}
-
 QString PageSheet::text(qsizetype selectors) const {
     QString text;
     for (const PageStyleRule& rule : rules) {

@@ -60,7 +60,6 @@ struct PageSheet {
     QList<PageStyleRule> rules;
     VerticalRoom room;
 
-    [[nodiscard]] qsizetype selectorCount() const;
     // The sheet as "selector,selector{declarations}...", with its first `selectors` selectors only.
     [[nodiscard]] QString text(qsizetype selectors) const;
 };

@@ -122,19 +122,21 @@ QByteArray paragraphs(int count) {
 
 struct Opened {
     WebView* web;
+    QWidget* window;
     StubServer* server;
     const LocalFiles* files;
     const WebViewLoads* loads;
     [[nodiscard]] QTextDocument* document() const { return web->findChild<QTextBrowser*>()->document(); }
-    // Draws the screen of the page that starts at `top`, so that the pictures in sight are asked
-    // for, and waits for them.
+    // Scrolls the page so that the window shows it from `top`, as the goods detail's scroll view
+    // does, draws that screen, so that the pictures in sight are asked for, and waits for them.
     void showPictures(int top = 0) const {
-        (void)web->grab(QRect(0, top, kViewWidth, kScreenHeight));
+        web->setFrame({0, double(-top), double(kViewWidth), web->frame().height()});
+        window->repaint();
         EXPECT_TRUE(QTest::qWaitFor([] { return net::ImageLoader::shared().loadsInFlight() == 0; }, 30'000));
     }
-    // Red on the screen of the page that starts at `top`.
-    [[nodiscard]] int redPixels(int top = 0) const {
-        const QImage shot = web->grab(QRect(0, top, kViewWidth, kScreenHeight)).toImage();
+    // Red on the screen the window shows.
+    [[nodiscard]] int redPixels() const {
+        const QImage shot = window->grab().toImage();
         int red = 0;
         for (int y = 0; y < shot.height(); ++y) {
             for (int x = 0; x < shot.width(); ++x) {
@@ -418,7 +420,7 @@ const HostilePage kHostilePages[] = {
              for (int step = 0; step <= 4; ++step) {
                  const int top = last * step / 4;
                  opened.showPictures(top);
-                 EXPECT_GT(opened.redPixels(top), 300 * 100) << "at " << top;
+                 EXPECT_GT(opened.redPixels(), 300 * 100) << "at " << top;
              }
              EXPECT_LT(peakMegabytes(), 300);
          }},
@@ -477,7 +479,7 @@ TEST_P(HostilePageTest, OpensQuicklyInBoundedMemoryWithoutReadingLocalFiles) {
 
     StallMeter stalls;
     web.loadRequest(QUrl(server.origin() + "/detail"));
-    const Opened opened{&web, &server, &files, &loads};
+    const Opened opened{&web, &window, &server, &files, &loads};
     if (hostile.whileLoading) {
         hostile.whileLoading(opened);
     }
