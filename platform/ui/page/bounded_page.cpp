@@ -1,6 +1,7 @@
 #include "platform/ui/page/bounded_page.h"
 
 #include "platform/ui/page/page_attributes.h"
+#include "platform/ui/page/page_sheet_work.h"
 #include "platform/ui/page/page_styles.h"
 #include "platform/ui/page/page_tags.h"
 
@@ -122,7 +123,7 @@ public:
         while (!_open.empty()) {
             popEntry();
         }
-        return _out;
+        return withSheets();
     }
 
 private:
@@ -143,8 +144,19 @@ private:
     // What an element written into the page carries on to what it holds.
     struct Detail {
         VerticalRoom room;
-        double cellBox = 0; // of a table: what each of its cells takes above and below
-        int rowCells = 0;   // of a table: cells started in its current row
+        double cellBox = 0;       // of a table: what each of its cells takes above and below
+        QStringView attributes{}; // of a list: its start tag's, for starting it again
+        int rowCells = 0;         // of a table: cells started in its current row
+        int items = 0;            // of a list: items in it since it started
+        quint64 selectors = 0;    // of the style sheets' selectors, those it may match
+        int depth = 0;
+        int elementsBefore = 0;
+    };
+    // A style sheet read, written in where it stood once the page is read, with as many of its
+    // selectors as matching them against the elements after it allows.
+    struct PendingSheet {
+        qsizetype at;
+        PageSheet sheet;
     };
 
     // Reads the markup at `at` and answers where the text after it starts.
@@ -211,10 +223,32 @@ private:
         if (_open.empty() || !_open.back().kept || _open.back().id != int(PageTag::Style)) {
             return;
         }
-        VerticalRoom room;
-        _out += PageStyles::sheet(css, &room);
-        // The layout styles with a sheet what comes after it.
-        _sheets = _sheets.largest(room);
+        PageSheet sheet = PageStyles::sheet(css);
+        // The layout styles with a sheet what comes after it, the elements open around it too.
+        _sheets = _sheets.largest(sheet.room);
+        const quint64 selectors = _sheetWork.addSheet(sheet);
+        for (Detail& detail : _details) {
+            detail.selectors |= selectors;
+        }
+        _pendingSheets.push_back({_out.size(), std::move(sheet)});
+    }
+
+    // The style sheets go in where they stood, with the selectors the page can afford.
+    [[nodiscard]] QString withSheets() const {
+        if (_pendingSheets.empty()) {
+            return _out;
+        }
+        const std::vector<qsizetype> kept = _sheetWork.keptSelectors(BoundedPage::kMaximumSelectorWork);
+        QString page;
+        page.reserve(_out.size());
+        qsizetype from = 0;
+        for (std::size_t i = 0; i < _pendingSheets.size(); ++i) {
+            page += QStringView(_out).mid(from, _pendingSheets[i].at - from);
+            page += _pendingSheets[i].sheet.text(kept[i]);
+            from = _pendingSheets[i].at;
+        }
+        page += QStringView(_out).mid(from);
+        return page;
     }
 
     [[nodiscard]] const VerticalRoom& room() const { return _details.empty() ? _root : _details.back().room; }
@@ -297,6 +331,7 @@ private:
                 i += length;
             }
             _textCharacters += taken;
+            _blockCharacters += taken;
             _height += double(linesTaken) * line;
             _tableWork += taken * weight;
             _pageTableWork += taken * weight;
@@ -304,11 +339,76 @@ private:
         copyTo(std::min(i, text.size()));
     }
 
+    // Only what is written ends a run: a tag left out is no break for the layout.
+    void endRun() {
+        _word = 0;
+        _marks = 0;
+    }
+
+    // What is written next starts a block of the layout.
+    void startBlock() {
+        endRun();
+        _lineStarted = false;
+        _blockCharacters = 0;
+    }
+
+    // Counts an element written into the page, `weight` times; false, the page full, once it holds
+    // the most it may.
+    bool addElement(int weight = 1) {
+        if (_elements + weight > BoundedPage::kMaximumElements) {
+            _full = true;
+            return false;
+        }
+        _elements += weight;
+        return true;
+    }
+
+    // The layout reads a picture's block again from its start as it adds the picture: once the page's
+    // pictures have cost that their bound, a picture that is not the first of its block starts one.
+    void placePicture() {
+        if (_blockCharacters > 0 && _pictureWork + _blockCharacters > BoundedPage::kMaximumPictureWork &&
+            addElement()) {
+            _out += u"<div></div>";
+            _sheetWork.elementEnded(_sheetWork.mayMatch(PageTag::Div, {}, {}, {}), _keptDepth, 1);
+            startBlock();
+        }
+        _pictureWork += _blockCharacters;
+        _blockCharacters += BoundedPage::kPictureCharacters;
+    }
+
+    // The layout's cost of adding an item to a list grows with the items before it: past its bound a
+    // list goes on as a list of its own, what is open in it closed.
+    void boundListItems(PageTag tag, const PageTagInfo& info) {
+        const int list = innermost({PageTag::Ul, PageTag::Ol, PageTag::Dl, PageTag::Menu, PageTag::Dir});
+        if (list < 0 || !_open[std::size_t(list)].kept || !keeps(tag, info) ||
+            ++_details[std::size_t(_open[std::size_t(list)].detail)].items <=
+                BoundedPage::kMaximumListItems) {
+            return;
+        }
+        while (int(_open.size()) - 1 > list) {
+            popEntry();
+        }
+        if (!addElement()) {
+            return;
+        }
+        const Open& open = _open.back();
+        Detail& detail = _details[std::size_t(open.detail)];
+        const PageStartTag start = _attributes.startTag(PageTag(open.id), open.name, detail.attributes);
+        _out += u"</";
+        _out += pageTagInfo(PageTag(open.id)).name;
+        _out += u'>';
+        _out += start.text;
+        _height += start.room.box + _sheets.box + 2 * kBlockBox;
+        detail.items = 1;
+        startBlock();
+    }
+
     // A separator of its own, for the cells and rows of a table left out.
     void separate(QStringView separator) {
         if (_lineStarted) {
             _out += separator;
             _lineStarted = false;
+            endRun();
             _height += line();
             _tableWork += textWeight();
             _pageTableWork += textWeight();
@@ -357,17 +457,16 @@ private:
             return;
         }
         closeImplied(tag, info);
+        if (info.kind == Kind::ListItem) {
+            boundListItems(tag, info);
+        }
         if (const Detail* table = keptTable();
             info.kind == Kind::Cell && table != nullptr && table->rowCells >= BoundedPage::kMaximumRowCells) {
             leaveTable();
         }
-        if (info.isBlock || tag == PageTag::Br || tag == PageTag::Img) {
-            _word = 0;
-            _marks = 0;
-        }
         const bool kept = keeps(tag, info);
-        if (kept && ++_elements > BoundedPage::kMaximumElements) {
-            _full = true;
+        const int elementsBefore = _elements;
+        if (_full || (kept && !addElement(info.kind == Kind::ListItem ? BoundedPage::kListItemWeight : 1))) {
             return;
         }
         Detail* table = keptTable();
@@ -380,19 +479,25 @@ private:
         // A row of a table left out becomes a block of its own, where the nesting allows.
         const bool rowAsBlock = !kept && tag == PageTag::Tr && _keptDepth < BoundedPage::kMaximumDepth &&
                                 _elements < BoundedPage::kMaximumElements;
+        quint64 selectors = 0;
         if (rowAsBlock) {
-            ++_elements;
+            addElement();
+            selectors = _sheetWork.mayMatch(PageTag::Div, {}, {}, {});
             _out += u"<div>";
             _height += kBlockBox;
-            _lineStarted = false;
+            startBlock();
         } else if (!kept) {
             separateLeftOut(tag, info);
         }
         VerticalRoom room = this->room();
         PageStartTag start;
         if (kept) {
-            start = PageAttributes::startTag(tag, name, attributes);
+            if (tag == PageTag::Img) {
+                placePicture();
+            }
+            start = _attributes.startTag(tag, name, attributes);
             _out += start.text;
+            selectors = _sheetWork.mayMatch(tag, name, start.id, start.classes);
             room = start.room.within(room);
             _height += start.room.box + _sheets.box + (info.isBlock ? kBlockBox : 0) +
                        (info.kind == Kind::Cell && table != nullptr ? table->cellBox : 0);
@@ -403,16 +508,31 @@ private:
                 _tableWork += BoundedPage::kCellWork * cellWeight() * start.cells;
                 _pageTableWork += BoundedPage::kCellWork * cellWeight() * start.cells;
             }
-            if (info.isBlock || tag == PageTag::Br) {
+            if (info.isBlock) {
+                startBlock();
+            }
+            if (tag == PageTag::Br) {
                 _lineStarted = false;
+            }
+            if (tag == PageTag::Br || tag == PageTag::Img) {
+                endRun();
             }
         }
         if (info.isVoid) {
+            if (kept) {
+                _sheetWork.elementEnded(selectors, _keptDepth, 1);
+            }
             _full = _height > BoundedPage::kMaximumHeight;
             return;
         }
         push({id, name, info.kind, kept || rowAsBlock, info.isBlock, rowAsBlock},
-             kept || rowAsBlock ? std::optional<Detail>({room, start.cellBox}) : std::nullopt);
+             kept || rowAsBlock ? std::optional<Detail>({.room = room,
+                                                         .cellBox = start.cellBox,
+                                                         .attributes = attributes,
+                                                         .selectors = selectors,
+                                                         .depth = _keptDepth,
+                                                         .elementsBefore = elementsBefore})
+                                : std::nullopt);
         _full = _height > BoundedPage::kMaximumHeight;
         if (_tableWork > BoundedPage::kMaximumTableWork ||
             _pageTableWork > BoundedPage::kMaximumPageTableWork) {
@@ -557,6 +677,8 @@ private:
         _last[std::size_t(open.id)] = open.previous;
         _leftTables -= open.left ? 1 : 0;
         if (open.detail >= 0) {
+            const Detail& detail = _details.back();
+            _sheetWork.elementEnded(detail.selectors, detail.depth, _elements - detail.elementsBefore);
             _details.pop_back();
         }
         if (!open.kept) {
@@ -582,8 +704,7 @@ private:
         --_keptDepth;
         _keptLists -= open.kind == Kind::List ? 1 : 0;
         if (open.isBlock) {
-            _lineStarted = false;
-            _word = 0;
+            startBlock();
         }
     }
 
@@ -621,8 +742,13 @@ private:
     int _outermostTable = -1;
     int _leftTables = 0; // tables open whose rest runs on after them: no table in them is kept
     int _elements = 0;
-    int _word = 0;  // characters since the last break opportunity
-    int _marks = 0; // marks since the last character that is none
+    int _word = 0;                  // characters since the last break opportunity
+    int _marks = 0;                 // marks since the last character that is none
+    qsizetype _blockCharacters = 0; // written since the layout's current block started
+    qint64 _pictureWork = 0;        // characters the layout reads again for the pictures so far
+    PageSheetWork _sheetWork;
+    PageAttributes _attributes;
+    std::vector<PendingSheet> _pendingSheets;
     qsizetype _textCharacters = 0;
     qint64 _tableWork = 0; // of the outermost table kept
     qint64 _pageTableWork = 0;

@@ -19,6 +19,9 @@ namespace ui {
 // - styles and attributes keep what a product page needs, their values within the page's width;
 // - a run of characters longer than a line gets a break opportunity every so many characters, and a
 //   character keeps a bounded number of marks;
+// - a list keeps a bounded number of items, past which it goes on as a list of its own; a picture far
+//   into a long block starts a block of its own; style sheets keep the selectors that matching them
+//   against the page's elements allows;
 // - past a bound of text, elements and height the rest of the page is not shown.
 // Scripts, comments and links to other documents go; every element kept is closed, so the nesting the
 // layout sees is the one counted here. The pass is linear in the page's length.
@@ -33,7 +36,10 @@ public:
     // Marks a character carries at most: more than any script stacks.
     static constexpr int kMaximumMarks = 16;
     static constexpr qsizetype kMaximumTextCharacters = 100'000;
-    static constexpr int kMaximumElements = 50'000;
+    // Elements the page keeps: building it costs some 10 us each. A list item counts as kListItemWeight,
+    // its list's numbering costing as much again.
+    static constexpr int kMaximumElements = 20'000;
+    static constexpr int kListItemWeight = 2;
     static constexpr qsizetype kMaximumTagCharacters = 4096;
     // Cells of a row; past them the rest of the table runs on after it.
     static constexpr int kMaximumRowCells = 64;
@@ -43,6 +49,17 @@ public:
     static constexpr int kCellWork = 32;
     static constexpr qint64 kMaximumTableWork = 40'000;
     static constexpr qint64 kMaximumPageTableWork = 400'000;
+    // Items of a list: adding an item costs the layout a step for each item before it in its list.
+    // Past them the list goes on as a list of its own, its numbering started again.
+    static constexpr int kMaximumListItems = 100;
+    // Characters the layout reads again for the pictures of a page: it reads a picture's block from
+    // its start as it adds the picture, a picture in it costing as much as kPictureCharacters. Past
+    // them a picture that is not the first of its block starts a block of its own.
+    static constexpr qint64 kMaximumPictureWork = 1'000'000;
+    static constexpr int kPictureCharacters = 5;
+    // What matching the page's style sheets may cost the layout, as PageSheetWork reckons it: some
+    // 0.1 s. Past it the sheets' last selectors go.
+    static constexpr qint64 kMaximumSelectorWork = 25'000'000;
     // The height the page may ask for, in points, reckoned at the most its text, styles and
     // attributes can take; half of what the layout can place.
     static constexpr double kMaximumHeight = 4'000'000;

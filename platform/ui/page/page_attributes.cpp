@@ -1,6 +1,10 @@
 #include "platform/ui/page/page_attributes.h"
 
+#include "platform/ui/page/page_names.h"
+
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 namespace ui {
 
@@ -82,11 +86,17 @@ QString integerWithin(QStringView value, int lowest, int highest) {
 
 // A picture's given width or height passes as the page wrote it, if it is a number.
 QString pictureLength(QStringView value) {
-    bool ok = false;
-    const QStringView number = value.trimmed().endsWith(u'%') ? value.trimmed().chopped(1) : value.trimmed();
-    const double length = number.toDouble(&ok);
-    return ok && length >= 0 && length <= PageStyles::kLargestPictureLength ? value.trimmed().toString()
-                                                                            : QString();
+    value = value.trimmed();
+    const std::optional<double> length = PageStyles::decimal(value.endsWith(u'%') ? value.chopped(1) : value);
+    return length && *length >= 0 && *length <= PageStyles::kLargestPictureLength ? value.toString()
+                                                                                  : QString();
+}
+
+// A value written between double quotes.
+QString escaped(const QString& value) {
+    const bool plain = std::none_of(value.begin(), value.end(),
+                                    [](QChar c) { return c == u'<' || c == u'>' || c == u'&' || c == u'"'; });
+    return plain ? value : value.toHtmlEscaped();
 }
 
 // What `<font size>` may be: 1 to 7, or 4 steps up or down.
@@ -108,27 +118,78 @@ QString fontSize(QStringView value, VerticalRoom* room) {
     return relative && step >= 0 ? u'+' + size : size;
 }
 
-class StartTagWriter {
+// The attributes the layout reads, in the order of their names.
+enum class Attribute : quint8 {
+    Align,
+    Alt,
+    Bgcolor,
+    Border,
+    Bordercolor,
+    Cellpadding,
+    Cellspacing,
+    Class,
+    Color,
+    Colspan,
+    Dir,
+    Face,
+    Height,
+    Href,
+    Id,
+    Name,
+    Rowspan,
+    Size,
+    Src,
+    Start,
+    Style,
+    Title,
+    Type,
+    Valign,
+    Width,
+};
+
+constexpr std::u16string_view kAttributeNames[]{
+    u"align", u"alt",   u"bgcolor", u"border", u"bordercolor", u"cellpadding", u"cellspacing",
+    u"class", u"color", u"colspan", u"dir",    u"face",        u"height",      u"href",
+    u"id",    u"name",  u"rowspan", u"size",   u"src",         u"start",       u"style",
+    u"title", u"type",  u"valign",  u"width"};
+static_assert(isNameTable(kAttributeNames) &&
+              std::size(kAttributeNames) == std::size_t(Attribute::Width) + 1);
+
+} // namespace
+
+class PageAttributes::Writer {
 public:
-    StartTagWriter(PageTag tag, QStringView name)
-        : _tag(tag) {
-        _start.text = u'<' + name.toString();
+    Writer(PageAttributes& attributes, PageTag tag, QStringView name)
+        : _attributes(attributes)
+        , _tag(tag) {
+        _start.text.reserve(name.size() + 2);
+        _start.text += u'<';
+        _start.text += name;
     }
 
     void add(QStringView name, QStringView rawValue) {
-        const QString value = decoded(rawValue);
-        const QString kept = valueOf(name, value);
+        const qsizetype index = indexOfName(kAttributeNames, name);
+        if (index < 0) {
+            return;
+        }
+        const QString kept = Attribute(index) == Attribute::Style
+                                 ? style(rawValue)
+                                 : valueOf(Attribute(index), decoded(rawValue));
         if (kept.isEmpty()) {
             return;
         }
+        const std::u16string_view written = kAttributeNames[index];
         _start.text += u' ';
-        _start.text += name.toString().toLower();
+        _start.text += QStringView(written.data(), qsizetype(written.size()));
         _start.text += u"=\"";
-        _start.text += kept.toHtmlEscaped();
+        _start.text += escaped(kept);
         _start.text += u'"';
     }
 
     PageStartTag finish() {
+        if (_tag == PageTag::Img) {
+            writePictureWidth();
+        }
         _start.text += u'>';
         _start.room.box += _box;
         if (_tag == PageTag::Table) {
@@ -140,115 +201,175 @@ public:
     }
 
 private:
-    // What of `value` the attribute `name` keeps, or nothing.
-    QString valueOf(QStringView name, const QString& value) {
-        const auto is = [name](QStringView wanted) { return name.compare(wanted, Qt::CaseInsensitive) == 0; };
-        if (is(u"style")) {
-            VerticalRoom room;
-            const QString kept = PageStyles::declarations(value, _tag == PageTag::Img, &room);
-            _start.room = room.within(_start.room);
-            _box += room.box;
-            return kept;
+    // The declarations a style attribute keeps.
+    QString style(QStringView rawValue) {
+        const bool ofPicture = _tag == PageTag::Img;
+        auto& remembered = ofPicture ? _attributes._pictureStyles : _attributes._styles;
+        auto found = remembered.find(rawValue);
+        if (found == remembered.end()) {
+            PageDeclarations declarations = PageStyles::declarations(decoded(rawValue), ofPicture);
+            if (remembered.size() >= kMostRemembered || rawValue.size() > kLongestRemembered) {
+                return applied(declarations);
+            }
+            found = remembered.emplace(rawValue, std::move(declarations)).first;
         }
-        if (is(u"align")) {
+        return applied(found->second);
+    }
+
+    // The declarations' text, what they ask of the height taken into the start tag's.
+    QString applied(const PageDeclarations& declarations) {
+        _start.room = declarations.room.within(_start.room);
+        _box += declarations.room.box;
+        _widthShare = declarations.widthShare ? declarations.widthShare : _widthShare;
+        return declarations.text;
+    }
+
+    // A picture's width, from its style before its attribute; a share of its box as the layout
+    // reads it.
+    void writePictureWidth() {
+        QString width = _pictureWidth;
+        if (!_widthShare && width.endsWith(u'%')) {
+            _widthShare = std::min(100.0, PageStyles::decimal(width.chopped(1)).value_or(0));
+        }
+        if (_widthShare) {
+            width = QString::number(-(PageAttributes::kShareOfBox + *_widthShare));
+        }
+        if (!width.isEmpty()) {
+            _start.text += u" width=\"";
+            _start.text += width;
+            _start.text += u'"';
+        }
+    }
+
+    // What of `value` the attribute keeps, or nothing.
+    QString valueOf(Attribute attribute, const QString& value) {
+        switch (attribute) {
+        case Attribute::Align:
             return PageStyles::isOneOf(
                        value, {u"left", u"right", u"center", u"justify", u"top", u"middle", u"bottom"})
                        ? value.toLower()
                        : QString();
-        }
-        if (is(u"valign")) {
+        case Attribute::Valign:
             return PageStyles::isOneOf(value, {u"top", u"middle", u"bottom", u"baseline"}) ? value.toLower()
                                                                                            : QString();
-        }
-        if (is(u"dir")) {
+        case Attribute::Dir:
             return PageStyles::isOneOf(value, {u"ltr", u"rtl"}) ? value.toLower() : QString();
-        }
-        if (is(u"title")) {
+        case Attribute::Title:
             return value.left(PageAttributes::kLongestText);
-        }
-        if (is(u"id") || is(u"class") || (is(u"name") && _tag == PageTag::A)) {
-            return isNameLike(value, is(u"class")) ? value : QString();
+        case Attribute::Id:
+            _start.id = isNameLike(value, false) ? value : QString();
+            return _start.id;
+        case Attribute::Class:
+            _start.classes = isNameLike(value, true) ? value : QString();
+            return _start.classes;
+        default:
+            break;
         }
         switch (_tag) {
         case PageTag::A:
-            return is(u"href") && value.size() <= PageAttributes::kLongestUrl ? value : QString();
+            if (attribute == Attribute::Name) {
+                return isNameLike(value, false) ? value : QString();
+            }
+            return attribute == Attribute::Href && value.size() <= PageAttributes::kLongestUrl ? value
+                                                                                               : QString();
         case PageTag::Img:
-            if (is(u"src")) {
+            switch (attribute) {
+            case Attribute::Src:
                 return value.size() <= PageAttributes::kLongestUrl ? value : QString();
-            }
-            if (is(u"width") || is(u"height")) {
+            case Attribute::Width:
+                // Written last, with what the style makes of it.
+                _pictureWidth = pictureLength(value);
+                return {};
+            case Attribute::Height:
                 return pictureLength(value);
+            case Attribute::Alt:
+                return value.left(PageAttributes::kLongestText);
+            default:
+                return {};
             }
-            return is(u"alt") ? value.left(PageAttributes::kLongestText) : QString();
         case PageTag::Font:
-            if (is(u"size")) {
+            switch (attribute) {
+            case Attribute::Size:
                 return fontSize(value, &_start.room);
-            }
-            if (is(u"color")) {
+            case Attribute::Color:
                 return PageStyles::colour(value);
+            case Attribute::Face:
+                return isFamilyList(value) ? value : QString();
+            default:
+                return {};
             }
-            return is(u"face") && isFamilyList(value) ? value : QString();
         case PageTag::Ol:
         case PageTag::Ul:
-            if (is(u"type")) {
+            if (attribute == Attribute::Type) {
                 return PageStyles::isOneOf(value, {u"1", u"a", u"i", u"disc", u"circle", u"square"})
                            ? value
                            : QString();
             }
-            return is(u"start") ? integerWithin(value, -kLargestListStart, kLargestListStart) : QString();
+            return attribute == Attribute::Start ? integerWithin(value, -kLargestListStart, kLargestListStart)
+                                                 : QString();
         case PageTag::Table:
-            return tableValue(is, value);
+            return tableValue(attribute, value);
         case PageTag::Td:
         case PageTag::Th:
-            if (is(u"colspan") || is(u"rowspan")) {
+            switch (attribute) {
+            case Attribute::Colspan:
+            case Attribute::Rowspan: {
                 const QString span = integerWithin(value, 1, PageAttributes::kLargestSpan);
-                (is(u"colspan") ? _columns : _rows) = span.isEmpty() ? 1 : span.toInt();
+                (attribute == Attribute::Colspan ? _columns : _rows) = span.isEmpty() ? 1 : span.toInt();
                 return span;
             }
-            if (is(u"width")) {
+            case Attribute::Width:
                 return PageStyles::lengthAttribute(value);
+            case Attribute::Bgcolor:
+                return PageStyles::colour(value);
+            default:
+                return {};
             }
-            return is(u"bgcolor") ? PageStyles::colour(value) : QString();
         case PageTag::Tr:
         case PageTag::Body:
-            return is(u"bgcolor") ? PageStyles::colour(value) : QString();
+            return attribute == Attribute::Bgcolor ? PageStyles::colour(value) : QString();
         case PageTag::Hr:
-            return is(u"width") ? PageStyles::lengthAttribute(value) : QString();
+            return attribute == Attribute::Width ? PageStyles::lengthAttribute(value) : QString();
         default:
             return {};
         }
     }
 
-    template <class Is> QString tableValue(const Is& is, const QString& value) {
-        if (is(u"bgcolor") || is(u"bordercolor")) {
+    QString tableValue(Attribute attribute, const QString& value) {
+        switch (attribute) {
+        case Attribute::Bgcolor:
+        case Attribute::Bordercolor:
             return PageStyles::colour(value);
-        }
-        if (is(u"width")) {
+        case Attribute::Width:
             return PageStyles::lengthAttribute(value);
+        case Attribute::Height:
+        case Attribute::Border:
+        case Attribute::Cellspacing:
+        case Attribute::Cellpadding:
+            break;
+        default:
+            return {};
         }
         const QString length = PageStyles::lengthAttribute(value);
-        const double points = length.endsWith(u'%') ? 0 : length.toDouble();
-        if (is(u"height")) {
+        const double points = length.endsWith(u'%') ? 0 : PageStyles::decimal(length).value_or(0);
+        if (attribute == Attribute::Height) {
             _box += points;
             return length;
         }
         if (length.endsWith(u'%')) {
             return {};
         }
-        if (is(u"border")) {
-            _border = points;
-        } else if (is(u"cellspacing")) {
-            _spacing = points;
-        } else if (is(u"cellpadding")) {
-            _padding = points;
-        } else {
-            return {};
-        }
+        (attribute == Attribute::Border        ? _border
+         : attribute == Attribute::Cellspacing ? _spacing
+                                               : _padding) = points;
         return length;
     }
 
+    PageAttributes& _attributes;
     PageTag _tag;
     PageStartTag _start;
+    QString _pictureWidth;
+    std::optional<double> _widthShare;
     double _box = 0;
     double _border = 0;
     double _spacing = 0;
@@ -257,10 +378,20 @@ private:
     int _rows = 1;
 };
 
-} // namespace
+std::optional<double> PageAttributes::shareOfBox(double width) {
+    return width <= -kShareOfBox ? std::optional<double>(-width - kShareOfBox) : std::nullopt;
+}
 
 PageStartTag PageAttributes::startTag(PageTag tag, QStringView name, QStringView attributes) {
-    StartTagWriter writer(tag, name);
+    const bool remembers = !attributes.isEmpty() && attributes.size() <= kLongestRemembered;
+    // The tag's text from its name to its end, which the start tag is made of alone.
+    const QStringView whole = remembers ? QStringView(name.data(), name.size() + attributes.size()) : name;
+    if (remembers) {
+        if (const auto found = _tags.find(whole); found != _tags.end()) {
+            return found->second;
+        }
+    }
+    Writer writer(*this, tag, name);
     qsizetype at = 0;
     const qsizetype size = attributes.size();
     while (at < size) {
@@ -303,7 +434,11 @@ PageStartTag PageAttributes::startTag(PageTag tag, QStringView name, QStringView
             writer.add(attribute, attributes.mid(valueStart, valueEnd - valueStart));
         }
     }
-    return writer.finish();
+    PageStartTag start = writer.finish();
+    if (remembers && _tags.size() < kMostRemembered) {
+        _tags.emplace(whole, start);
+    }
+    return start;
 }
 
 } // namespace ui

@@ -1,6 +1,7 @@
 #include "platform/ui/page/page_pictures.h"
 
 #include "platform/net/http/http_client.h"
+#include "platform/ui/page/page_attributes.h"
 
 #include <QPaintDevice>
 #include <QPainter>
@@ -8,8 +9,11 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
 #include <QtMath>
 #include <algorithm>
+#include <optional>
 
 namespace ui {
 
@@ -24,15 +28,80 @@ double givenLength(const QTextFormat& format, int property) {
     return qIsFinite(length) && length > 0 ? length : -1;
 }
 
-// The width a picture's line leaves: the page's width less its margins and those of the paragraph.
-double roomAt(const QTextDocument* document, int position) {
-    const QTextFrameFormat page = document->rootFrame()->frameFormat();
-    const QTextBlockFormat block = document->findBlock(position).blockFormat();
-    return document->textWidth() - page.leftMargin() - page.rightMargin() - 2 * page.padding() -
-           2 * page.border() - block.leftMargin() - block.rightMargin() - std::max(0.0, block.textIndent());
+double boxWidth(const QTextDocument* document, const QTextFrame* frame, int position);
+
+// What a width the page gave makes of the room it has: points, no more than the room, or a share of it.
+double widthWithin(const QTextLength& given, double room) {
+    switch (given.type()) {
+    case QTextLength::FixedLength:
+        return std::min(room, given.rawValue());
+    case QTextLength::PercentageLength:
+        return room * given.rawValue() / 100;
+    default:
+        return room;
+    }
+}
+
+// The width of the column of `table` that holds `cell`, or of the columns it spans, as the table's
+// width shares them out: a column of a given width or share takes it, and the others share what is
+// left evenly. Less the cell's paddings and borders.
+double cellWidth(const QTextDocument* document, const QTextTable* table, const QTextTableCell& cell) {
+    const QTextTableFormat format = table->format();
+    const int columns = table->columns();
+    const double width =
+        widthWithin(format.width(), boxWidth(document, table->parentFrame(), table->firstPosition()) -
+                                        format.leftMargin() - format.rightMargin()) -
+        2 * (format.border() + format.padding()) - (columns + 1) * format.cellSpacing();
+    const QList<QTextLength> constraints = format.columnWidthConstraints();
+    const auto columnWidth = [&constraints, width](int column, double share) {
+        const bool given =
+            column < constraints.size() && constraints.at(column).type() != QTextLength::VariableLength;
+        return given ? widthWithin(constraints.at(column), width) : share;
+    };
+    double given = 0;
+    int sharing = 0;
+    for (int column = 0; column < columns; ++column) {
+        given += columnWidth(column, 0);
+        sharing += columnWidth(column, -1) < 0 ? 1 : 0;
+    }
+    const double share = sharing == 0 ? 0 : std::max(0.0, width - given) / sharing;
+    double spanned = (cell.columnSpan() - 1) * format.cellSpacing();
+    for (int column = cell.column(); column < cell.column() + cell.columnSpan(); ++column) {
+        spanned += columnWidth(column, share);
+    }
+    const QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+    const auto padding = [&cellFormat, &format](int property) {
+        return cellFormat.hasProperty(property) ? cellFormat.doubleProperty(property) : format.cellPadding();
+    };
+    return spanned - padding(QTextFormat::TableCellLeftPadding) -
+           padding(QTextFormat::TableCellRightPadding) - 2 * format.border();
+}
+
+// The width `frame` leaves what stands at `position` in it: the page's width, or a table cell's, or
+// the box of the frame around, less the frame's margins, paddings and borders.
+double boxWidth(const QTextDocument* document, const QTextFrame* frame, int position) {
+    if (const auto* table = qobject_cast<const QTextTable*>(frame)) {
+        return cellWidth(document, table, table->cellAt(position));
+    }
+    const QTextFrameFormat format = frame->frameFormat();
+    const QTextFrame* around = frame->parentFrame();
+    const double room =
+        around == nullptr ? document->textWidth() : boxWidth(document, around, frame->firstPosition());
+    return widthWithin(format.width(), room - format.leftMargin() - format.rightMargin()) -
+           2 * (format.padding() + format.border());
 }
 
 } // namespace
+
+double PagePictures::roomAt(const QTextDocument* document, int position) {
+    const QTextBlock block = document->findBlock(position);
+    const QTextBlockFormat format = block.blockFormat();
+    // The indent of a list's items and of an indented block, as the layout gives it.
+    const double indent =
+        format.indent() + (block.textList() != nullptr ? block.textList()->format().indent() : 0);
+    return boxWidth(document, document->frameAt(position), position) - format.leftMargin() -
+           format.rightMargin() - std::max(0.0, format.textIndent()) - indent * document->indentWidth();
+}
 
 PagePictures::PagePictures(std::function<void(const QList<int>& positions)> arrived,
                            std::function<void()> decoded, QObject* parent)
@@ -83,8 +152,14 @@ QSizeF PagePictures::intrinsicSize(QTextDocument* document, int position, const 
     const QSize size = _sizes.value(url);
     // A pixel of the picture is a point of the page, as in a browser.
     const QSizeF own = size.isValid() ? QSizeF(size) : QSizeF(0, 0);
+    const double room = roomAt(document, position);
     double width = givenLength(format, QTextFormat::ImageWidth);
     double height = givenLength(format, QTextFormat::ImageHeight);
+    if (const std::optional<double> share =
+            PageAttributes::shareOfBox(format.doubleProperty(QTextFormat::ImageWidth));
+        share && document->textWidth() > 0) {
+        width = std::max(0.0, room) * *share / 100;
+    }
     if (width < 0 && height < 0) {
         width = own.width();
         height = own.height();
@@ -94,7 +169,6 @@ QSizeF PagePictures::intrinsicSize(QTextDocument* document, int position, const 
         height = own.isEmpty() ? 0 : width * own.height() / own.width();
     }
     double scale = 1;
-    const double room = roomAt(document, position);
     if (document->textWidth() > 0 && width > room) {
         scale = std::max(0.0, room) / width;
     }

@@ -52,6 +52,9 @@ public:
                     const QTextFormat& format) override;
 
 private:
+    // The width of the box a picture at `position` stands in: the page, a table cell, a list item, less
+    // the margins and indents of its paragraph.
+    [[nodiscard]] static double roomAt(const QTextDocument* document, int position);
     [[nodiscard]] static QUrl sourceOf(const QTextDocument* document, const QTextFormat& format);
     [[nodiscard]] QImage pictureFor(const net::DrawnPicture& drawn);
     void loadSize(const QUrl& url);

@@ -1,5 +1,7 @@
 #include "platform/ui/page/page_styles.h"
 
+#include "platform/ui/page/page_names.h"
+
 #include <QList>
 #include <QStringList>
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <initializer_list>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <utility>
 
 namespace ui {
@@ -115,9 +118,8 @@ std::optional<Length> lengthOf(QStringView text) {
         digits = digits || text[end].isDigit();
         ++end;
     }
-    bool ok = false;
-    const double number = text.left(end).toDouble(&ok);
-    if (!digits || !ok) {
+    const std::optional<double> number = PageStyles::decimal(text.left(end));
+    if (!digits || !number) {
         return std::nullopt;
     }
     static constexpr std::array<std::pair<QStringView, Unit>, 6> kUnits{{{u"", Unit::None},
@@ -129,7 +131,7 @@ std::optional<Length> lengthOf(QStringView text) {
     const QStringView unit = text.mid(end);
     for (const auto& [name, kind] : kUnits) {
         if (unit.compare(name, Qt::CaseInsensitive) == 0) {
-            return Length{number, kind};
+            return Length{*number, kind};
         }
     }
     return std::nullopt;
@@ -204,68 +206,76 @@ constexpr QStringView kVerticalAlignments[]{u"baseline", u"sub",    u"super",   
 constexpr QStringView kWhiteSpaces[]{u"normal", u"pre", u"nowrap", u"pre-wrap", u"pre-line"};
 constexpr QStringView kBorderCollapses[]{u"collapse", u"separate"};
 
+// In the order of their names.
 constexpr Property kProperties[]{
-    {u"color", Kind::Colour},
-    {u"background-color", Kind::Colour},
     {u"background", Kind::Background},
-    {u"font-size", Kind::FontSize},
-    {u"font-family", Kind::FontFamily},
+    {u"background-color", Kind::Colour},
+    {u"border", Kind::Border, Edges::Both},
+    {u"border-bottom", Kind::Border, Edges::Bottom},
+    {u"border-bottom-color", Kind::BorderColour},
+    {u"border-bottom-style", Kind::Keywords, Edges::None, kBorderStyles},
+    {u"border-bottom-width", Kind::BorderWidth, Edges::Bottom},
+    {u"border-collapse", Kind::Keywords, Edges::None, kBorderCollapses},
+    {u"border-color", Kind::BorderColour},
+    {u"border-left", Kind::Border},
+    {u"border-left-color", Kind::BorderColour},
+    {u"border-left-style", Kind::Keywords, Edges::None, kBorderStyles},
+    {u"border-left-width", Kind::BorderWidth},
+    {u"border-right", Kind::Border},
+    {u"border-right-color", Kind::BorderColour},
+    {u"border-right-style", Kind::Keywords, Edges::None, kBorderStyles},
+    {u"border-right-width", Kind::BorderWidth},
+    {u"border-style", Kind::Keywords, Edges::None, kBorderStyles},
+    {u"border-top", Kind::Border, Edges::Top},
+    {u"border-top-color", Kind::BorderColour},
+    {u"border-top-style", Kind::Keywords, Edges::None, kBorderStyles},
+    {u"border-top-width", Kind::BorderWidth, Edges::Top},
+    {u"border-width", Kind::BorderWidth, Edges::Sides},
+    {u"color", Kind::Colour},
     {u"font", Kind::Font},
-    {u"font-weight", Kind::Keywords, Edges::None, kFontWeights},
+    {u"font-family", Kind::FontFamily},
+    {u"font-size", Kind::FontSize},
     {u"font-style", Kind::Keywords, Edges::None, kFontStyles},
     {u"font-variant", Kind::Keywords, Edges::None, kFontVariants},
-    {u"text-decoration", Kind::Keywords, Edges::None, kDecorations},
-    {u"text-transform", Kind::Keywords, Edges::None, kTransforms},
-    {u"text-align", Kind::Keywords, Edges::None, kAlignments},
-    {u"vertical-align", Kind::Keywords, Edges::None, kVerticalAlignments},
-    {u"white-space", Kind::Keywords, Edges::None, kWhiteSpaces},
-    {u"list-style-type", Kind::Keywords, Edges::None, kListStyles},
-    {u"list-style", Kind::Keywords, Edges::None, kListStyles},
-    {u"border-collapse", Kind::Keywords, Edges::None, kBorderCollapses},
-    {u"border-style", Kind::Keywords, Edges::None, kBorderStyles},
-    {u"border-top-style", Kind::Keywords, Edges::None, kBorderStyles},
-    {u"border-right-style", Kind::Keywords, Edges::None, kBorderStyles},
-    {u"border-bottom-style", Kind::Keywords, Edges::None, kBorderStyles},
-    {u"border-left-style", Kind::Keywords, Edges::None, kBorderStyles},
+    {u"font-weight", Kind::Keywords, Edges::None, kFontWeights},
+    {u"height", Kind::Size, Edges::Top},
+    {u"letter-spacing", Kind::Spacing},
     {u"line-height", Kind::LineHeight},
+    {u"list-style", Kind::Keywords, Edges::None, kListStyles},
+    {u"list-style-type", Kind::Keywords, Edges::None, kListStyles},
     {u"margin", Kind::Margin, Edges::Sides},
-    {u"margin-top", Kind::Margin, Edges::Top},
-    {u"margin-right", Kind::Margin},
     {u"margin-bottom", Kind::Margin, Edges::Bottom},
     {u"margin-left", Kind::Margin},
+    {u"margin-right", Kind::Margin},
+    {u"margin-top", Kind::Margin, Edges::Top},
     {u"padding", Kind::Padding, Edges::Sides},
-    {u"padding-top", Kind::Padding, Edges::Top},
-    {u"padding-right", Kind::Padding},
     {u"padding-bottom", Kind::Padding, Edges::Bottom},
     {u"padding-left", Kind::Padding},
+    {u"padding-right", Kind::Padding},
+    {u"padding-top", Kind::Padding, Edges::Top},
+    {u"text-align", Kind::Keywords, Edges::None, kAlignments},
+    {u"text-decoration", Kind::Keywords, Edges::None, kDecorations},
     {u"text-indent", Kind::Indent},
-    {u"letter-spacing", Kind::Spacing},
-    {u"word-spacing", Kind::Spacing},
+    {u"text-transform", Kind::Keywords, Edges::None, kTransforms},
+    {u"vertical-align", Kind::Keywords, Edges::None, kVerticalAlignments},
+    {u"white-space", Kind::Keywords, Edges::None, kWhiteSpaces},
     {u"width", Kind::Size},
-    {u"height", Kind::Size, Edges::Top},
-    {u"border", Kind::Border, Edges::Both},
-    {u"border-top", Kind::Border, Edges::Top},
-    {u"border-right", Kind::Border},
-    {u"border-bottom", Kind::Border, Edges::Bottom},
-    {u"border-left", Kind::Border},
-    {u"border-width", Kind::BorderWidth, Edges::Sides},
-    {u"border-top-width", Kind::BorderWidth, Edges::Top},
-    {u"border-right-width", Kind::BorderWidth},
-    {u"border-bottom-width", Kind::BorderWidth, Edges::Bottom},
-    {u"border-left-width", Kind::BorderWidth},
-    {u"border-color", Kind::BorderColour},
-    {u"border-top-color", Kind::BorderColour},
-    {u"border-right-color", Kind::BorderColour},
-    {u"border-bottom-color", Kind::BorderColour},
-    {u"border-left-color", Kind::BorderColour},
+    {u"word-spacing", Kind::Spacing},
 };
 
+// The names of kProperties, for looking them up.
+constexpr auto kPropertyNames = [] {
+    std::array<std::u16string_view, std::size(kProperties)> names{};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        names[i] = std::u16string_view(kProperties[i].name.utf16(), std::size_t(kProperties[i].name.size()));
+    }
+    return names;
+}();
+static_assert(isNameTable(kPropertyNames));
+
 const Property* propertyNamed(QStringView name) {
-    const auto found =
-        std::find_if(std::begin(kProperties), std::end(kProperties), [name](const Property& property) {
-            return name.compare(property.name, Qt::CaseInsensitive) == 0;
-        });
-    return found == std::end(kProperties) ? nullptr : &*found;
+    const qsizetype index = indexOfName(kPropertyNames, name);
+    return index < 0 ? nullptr : &kProperties[index];
 }
 
 // The declarations kept of one declaration block, written as the layout is given them, and what they
@@ -338,12 +348,15 @@ public:
 
     [[nodiscard]] QString text() const { return _text; }
     [[nodiscard]] const VerticalRoom& room() const { return _room; }
+    [[nodiscard]] int count() const { return _count; }
+    [[nodiscard]] std::optional<double> widthShare() const { return _widthShare; }
 
 private:
     void write(QStringView name, const QString& value) {
         if (value.isEmpty()) {
             return;
         }
+        ++_count;
         if (!_text.isEmpty()) {
             _text += u';';
         }
@@ -531,7 +544,12 @@ private:
             return;
         }
         if (length->unit == Unit::Percent) {
-            write(property.name, numberText(std::clamp(length->number, 0.0, 100.0)) + u'%');
+            const double share = std::clamp(length->number, 0.0, 100.0);
+            if (_ofPicture && property.name == u"width") {
+                _widthShare = share;
+            } else {
+                write(property.name, numberText(share) + u'%');
+            }
             return;
         }
         double points = 0;
@@ -590,6 +608,8 @@ private:
     bool _ofPicture;
     QString _text;
     VerticalRoom _room;
+    int _count = 0;
+    std::optional<double> _widthShare;
 };
 
 void fillDeclarations(Declarations& declarations, QStringView css) {
@@ -601,15 +621,72 @@ void fillDeclarations(Declarations& declarations, QStringView css) {
     }
 }
 
-// A selector the layout matches cheaply: names, classes, ids, combinators, attributes and
-// pseudo-classes without arguments.
+// A selector the layout matches cheaply: names, classes, ids, descendant and child combinators,
+// attributes and pseudo-classes without arguments. A combinator of siblings is none: the layout finds
+// an element's siblings by a search of its parent's children.
 bool isPlainSelector(QStringView selector) {
-    return !selector.isEmpty() && selector.size() <= kLongestSelector &&
-           std::all_of(selector.begin(), selector.end(), [](QChar c) {
-               return (c.unicode() < 128 && c.isLetterOrNumber()) || c == u' ' || c == u'-' || c == u'_' ||
-                      c == u'.' || c == u'#' || c == u'*' || c == u'>' || c == u'+' || c == u'~' ||
-                      c == u':' || c == u'[' || c == u']' || c == u'=' || c == u'"' || c == u'\'';
-           });
+    if (selector.isEmpty() || selector.size() > kLongestSelector) {
+        return false;
+    }
+    bool inAttribute = false;
+    for (const QChar c : selector) {
+        inAttribute = c == u'[' || (inAttribute && c != u']');
+        const bool plain = (c.unicode() < 128 && c.isLetterOrNumber()) || c == u' ' || c == u'-' ||
+                           c == u'_' || c == u'.' || c == u'#' || c == u'*' || c == u'>' || c == u':' ||
+                           c == u'[' || c == u']' || c == u'=' || c == u'"' || c == u'\'' ||
+                           (inAttribute && c == u'~');
+        if (!plain) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A plain selector, its spaces simplified, as the layout is given it: whether it names an ancestor
+// (a space outside an attribute that is not beside a '>'), and its last compound.
+PageSelector selectorOf(const QString& text) {
+    PageSelector selector{text};
+    bool inAttribute = false;
+    qsizetype last = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        inAttribute = c == u'[' || (inAttribute && c != u']');
+        if (inAttribute || (c != u' ' && c != u'>')) {
+            continue;
+        }
+        last = i + 1;
+        selector.walksAncestors =
+            selector.walksAncestors || (c == u' ' && text[i - 1] != u'>' && text[i + 1] != u'>');
+    }
+    // Its name, then classes, ids, attributes and pseudo-classes; only the first three tell elements
+    // apart here.
+    const QStringView compound = QStringView(text).mid(last);
+    const auto partEnd = [&compound](qsizetype from) {
+        qsizetype end = from;
+        while (end < compound.size() &&
+               (compound[end].isLetterOrNumber() || compound[end] == u'-' || compound[end] == u'_')) {
+            ++end;
+        }
+        return end;
+    };
+    qsizetype at = partEnd(0);
+    selector.name = compound.left(at).toString().toLower();
+    while (at < compound.size()) {
+        const QChar kind = compound[at];
+        if (kind == u'[') {
+            const qsizetype close = compound.indexOf(u']', at);
+            at = close < 0 ? compound.size() : close + 1;
+            continue;
+        }
+        const qsizetype end = partEnd(at + 1);
+        if (kind == u'.') {
+            selector.classes.append(compound.mid(at + 1, end - at - 1).toString());
+        } else if (kind == u'#') {
+            selector.id = compound.mid(at + 1, end - at - 1).toString();
+        }
+        at = std::max(end, at + 1);
+    }
+    return selector;
 }
 
 QString withoutComments(QStringView css) {
@@ -662,22 +739,34 @@ VerticalRoom VerticalRoom::largest(const VerticalRoom& other) const {
     return most;
 }
 
-QString PageStyles::declarations(QStringView css, bool ofPicture, VerticalRoom* room) {
+PageDeclarations PageStyles::declarations(QStringView css, bool ofPicture) {
     Declarations declarations(ofPicture);
     fillDeclarations(declarations, css);
-    if (room != nullptr) {
-        *room = declarations.room();
-    }
-    return declarations.text();
+    return {declarations.text(), declarations.room(), declarations.widthShare()};
 }
 
-QString PageStyles::sheet(QStringView css, VerticalRoom* worst) {
+QString PageSheet::text(qsizetype selectors) const {
+    QString text;
+    for (const PageStyleRule& rule : rules) {
+        for (qsizetype i = 0; i < rule.selectors.size() && i < selectors; ++i) {
+            text += rule.selectors.at(i).text;
+            text += i + 1 < rule.selectors.size() && i + 1 < selectors ? u',' : u'{';
+        }
+        if (selectors > 0) {
+            text += rule.declarations;
+            text += u'}';
+        }
+        selectors -= rule.selectors.size();
+    }
+    return text;
+}
+
+PageSheet PageStyles::sheet(QStringView css) {
     const QString text = withoutComments(css);
-    QString kept;
-    VerticalRoom most;
-    int rules = 0;
+    PageSheet sheet;
+    int selectors = 0;
     qsizetype at = 0;
-    while (at < text.size() && rules < kMaximumRules) {
+    while (at < text.size() && selectors < kMaximumRules) {
         while (at < text.size() && (text[at].isSpace() || text[at] == u'}' || text[at] == u';')) {
             ++at;
         }
@@ -695,16 +784,15 @@ QString PageStyles::sheet(QStringView css, VerticalRoom* worst) {
         qsizetype close = text.indexOf(u'}', open);
         close = close < 0 ? text.size() : close;
         const QStringView body = QStringView(text).mid(open + 1, close - open - 1);
-        QStringList selectors;
+        PageStyleRule rule;
         for (const QStringView selector : QStringView(text).mid(at, open - at).split(u',')) {
             const QString single = selector.toString().simplified();
-            if (isPlainSelector(single) && rules < kMaximumRules) {
-                selectors.append(single);
-                ++rules;
+            if (isPlainSelector(single) && selectors + rule.selectors.size() < kMaximumRules) {
+                rule.selectors.append(selectorOf(single));
             }
         }
         at = close + 1;
-        if (selectors.isEmpty() || body.contains(u'{')) {
+        if (rule.selectors.isEmpty() || body.contains(u'{')) {
             continue;
         }
         Declarations declarations(false);
@@ -712,13 +800,13 @@ QString PageStyles::sheet(QStringView css, VerticalRoom* worst) {
         if (declarations.text().isEmpty()) {
             continue;
         }
-        kept += selectors.join(u',') + u'{' + declarations.text() + u'}';
-        most = most.largest(declarations.room());
+        selectors += int(rule.selectors.size());
+        rule.declarations = declarations.text();
+        rule.declarationCount = declarations.count();
+        sheet.rules.append(std::move(rule));
+        sheet.room = sheet.room.largest(declarations.room());
     }
-    if (worst != nullptr) {
-        *worst = most;
-    }
-    return kept;
+    return sheet;
 }
 
 bool PageStyles::isOneOf(QStringView value, std::initializer_list<QStringView> keywords) {
@@ -750,6 +838,34 @@ QString PageStyles::colour(QStringView value) {
     }
     return all(value, [](QChar c) { return c.unicode() < 128 && c.isLetter(); }) ? value.toString()
                                                                                  : QString();
+}
+
+std::optional<double> PageStyles::decimal(QStringView text) {
+    constexpr int kMostDigits = 15;
+    constexpr std::array<double, kMostDigits + 1> kPowersOfTen{1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = text.startsWith(u'-');
+    qint64 mantissa = 0;
+    int digits = 0;
+    int decimals = -1; // digits after the point; -1 before it
+    for (qsizetype at = negative || text.startsWith(u'+') ? 1 : 0; at < text.size(); ++at) {
+        const char16_t c = text[at].unicode();
+        if (c == u'.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (c < u'0' || c > u'9' || ++digits > kMostDigits) {
+            return std::nullopt;
+        }
+        mantissa = mantissa * 10 + (c - u'0');
+        decimals += decimals >= 0 ? 1 : 0;
+    }
+    if (digits == 0) {
+        return std::nullopt;
+    }
+    // Both exact, so that the quotient is the double nearest the decimal, as a parser gives it.
+    const double number = double(mantissa) / kPowersOfTen[std::size_t(std::max(decimals, 0))];
+    return negative ? -number : number;
 }
 
 QString PageStyles::lengthAttribute(QStringView value) {

@@ -1,5 +1,7 @@
 #include "platform/ui/page/page_tags.h"
 
+#include "platform/ui/page/page_names.h"
+
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -80,24 +82,26 @@ constexpr PageTagInfo kTags[]{
 };
 static_assert(std::size(kTags) == std::size_t(PageTag::Count));
 
-constexpr qsizetype kLongestName = 10;
+// The known names in code unit order, and the tag of each, for a binary search.
+struct SortedTags {
+    std::array<std::u16string_view, std::size(kTags) - 1> names{};
+    std::array<PageTag, std::size(kTags) - 1> tags{};
+};
 
-// Names compared code unit by code unit, inline.
-std::u16string_view unitsOf(QStringView name) {
-    return {name.utf16(), std::size_t(name.size())};
-}
-
-// The known names in order, for a binary search.
-const std::array<PageTag, std::size(kTags) - 1>& sortedTags() {
-    static const std::array<PageTag, std::size(kTags) - 1> sorted = [] {
-        std::array<PageTag, std::size(kTags) - 1> tags{};
-        for (std::size_t i = 0; i < tags.size(); ++i) {
-            tags[i] = PageTag(i + 1);
+const SortedTags& sortedTags() {
+    static const SortedTags sorted = [] {
+        SortedTags built;
+        for (std::size_t i = 0; i < built.tags.size(); ++i) {
+            built.tags[i] = PageTag(i + 1);
         }
-        std::sort(tags.begin(), tags.end(), [](PageTag a, PageTag b) {
-            return unitsOf(kTags[int(a)].name) < unitsOf(kTags[int(b)].name);
-        });
-        return tags;
+        const auto nameOf = [](PageTag tag) {
+            const QStringView name = kTags[int(tag)].name;
+            return std::u16string_view(name.utf16(), std::size_t(name.size()));
+        };
+        std::sort(built.tags.begin(), built.tags.end(),
+                  [&nameOf](PageTag a, PageTag b) { return nameOf(a) < nameOf(b); });
+        std::transform(built.tags.begin(), built.tags.end(), built.names.begin(), nameOf);
+        return built;
     }();
     return sorted;
 }
@@ -105,21 +109,9 @@ const std::array<PageTag, std::size(kTags) - 1>& sortedTags() {
 } // namespace
 
 PageTag pageTagNamed(QStringView name) {
-    if (name.size() > kLongestName) {
-        return PageTag::Unknown;
-    }
-    char16_t lower[kLongestName];
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name[i].unicode();
-        lower[i] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
-    }
-    const std::u16string_view key(lower, std::size_t(name.size()));
-    const auto& tags = sortedTags();
-    const auto found =
-        std::lower_bound(tags.begin(), tags.end(), key, [](PageTag tag, std::u16string_view wanted) {
-            return unitsOf(kTags[int(tag)].name) < wanted;
-        });
-    return found != tags.end() && unitsOf(kTags[int(*found)].name) == key ? *found : PageTag::Unknown;
+    const SortedTags& sorted = sortedTags();
+    const qsizetype index = indexOfName(sorted.names, name);
+    return index < 0 ? PageTag::Unknown : sorted.tags[std::size_t(index)];
 }
 
 const PageTagInfo& pageTagInfo(PageTag tag) {

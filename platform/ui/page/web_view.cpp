@@ -4,19 +4,16 @@
 #include "platform/foundation/settings.h"
 #include "platform/kits/url_opener/url_opener.h"
 #include "platform/net/http/http_client.h"
-#include "platform/ui/page/bounded_page.h"
+#include "platform/ui/page/page_document.h"
 #include "platform/ui/page/page_pictures.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFontMetricsF>
 #include <QMimeData>
 #include <QPointer>
-#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextBrowser>
-#include <QTextCursor>
 #include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
@@ -29,203 +26,9 @@ namespace ui {
 
 namespace {
 
-// A block's text within the page's raw text, which costs one copy for the whole page where
-// QTextBlock::text() and QTextFragment::text() copy each.
-QStringView textOf(QStringView pageText, const QTextBlock& block) {
-    return pageText.mid(block.position(), block.length() - 1);
-}
-
-bool holdsPicture(const QTextBlock& block) {
-    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-        if (fragment.fragment().charFormat().isImageFormat()) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The tallest text line of the block at its own line height, pictures left out.
-qreal textLineHeight(const QTextBlock& block) {
-    qreal height = 0;
-    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-        const QTextCharFormat format = fragment.fragment().charFormat();
-        if (!format.isImageFormat()) {
-            height = std::max(height, QFontMetricsF(format.font()).height());
-        }
-    }
-    const QTextBlockFormat format = block.blockFormat();
-    return format.lineHeightType() == QTextBlockFormat::FixedHeight ? format.lineHeight()
-                                                                    : height * format.lineHeight() / 100;
-}
-
-// A line height set by the page (CSS line-height: 1.5, or 20px) scales or fixes every line of its
-// paragraph, a picture's line too, which leaves a band of half a picture above it or draws it over
-// its neighbours. As in a browser, a picture's line is as tall as the picture: the height stays a
-// minimum for the text lines.
-void keepLineHeightForText(QTextCursor& cursor, const QTextBlock& block) {
-    QTextBlockFormat format = block.blockFormat();
-    const auto type = QTextBlockFormat::LineHeightTypes(format.lineHeightType());
-    if (type != QTextBlockFormat::ProportionalHeight && type != QTextBlockFormat::FixedHeight) {
-        return;
-    }
-    format.setLineHeight(textLineHeight(block), QTextBlockFormat::MinimumHeight);
-    cursor.setPosition(block.position());
-    cursor.setBlockFormat(format);
-}
-
-// The text engine gives a line the height of a picture that did not fit on it and went on to the
-// next line: the text before a page's photo would stand in a band as tall as the photo. Each picture
-// starts a line of its own instead, where the line before it ends for good.
-void startLinesAtPictures(QTextCursor& cursor, const QTextBlock& block) {
-    QList<int> positions;
-    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-        if (fragment.fragment().charFormat().isImageFormat()) {
-            for (int offset = 0; offset < fragment.fragment().length(); ++offset) {
-                positions.append(fragment.fragment().position() + offset);
-            }
-        }
-    }
-    const QString text = block.text();
-    // From the end, so that each insertion leaves the positions before it as they are.
-    for (auto position = positions.crbegin(); position != positions.crend(); ++position) {
-        const int inBlock = *position - block.position();
-        if (inBlock > 0 && text.at(inBlock - 1) != QChar::LineSeparator) {
-            cursor.setPosition(*position);
-            cursor.insertText(QString(QChar::LineSeparator), QTextCharFormat());
-        }
-    }
-}
-
-// From the last block up, so that what is inserted leaves the blocks not yet seen where the page's raw
-// `text` has them. A picture stands in the text as an object replacement character.
-void fitLinesToPictures(QTextDocument* document, QStringView text) {
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    for (QTextBlock block = document->lastBlock(); block.isValid(); block = block.previous()) {
-        if (textOf(text, block).contains(QChar::ObjectReplacementCharacter) && holdsPicture(block)) {
-            keepLineHeightForText(cursor, block);
-            startLinesAtPictures(cursor, block);
-        }
-    }
-    cursor.endEditBlock();
-}
-
-// Text that the shaper gives the same glyphs and advances as the plain glyph lookup: the CJK scripts,
-// their punctuation and full-width signs, ASCII digits and spaces. Letters of other scripts, marks,
-// ASCII punctuation and characters beyond the basic plane (emoji) can take ligatures, kerning or
-// mark placement, so they keep the shaper.
-bool shapingChangesNothing(QStringView text) {
-    for (const QChar c : text) {
-        const char16_t code = c.unicode();
-        // Most of such a page: the common ideographs, found without looking up their script.
-        if (code >= 0x4E00 && code <= 0x9FFF) {
-            continue;
-        }
-        const bool cjkMark =
-            !c.isLetter() && ((code >= 0x3000 && code <= 0x303F) || (code >= 0xFF00 && code <= 0xFFEF));
-        if (cjkMark || (code >= u'0' && code <= u'9') || c.isSpace()) {
-            continue;
-        }
-        switch (c.script()) {
-        case QChar::Script_Han:
-        case QChar::Script_Hiragana:
-        case QChar::Script_Katakana:
-        case QChar::Script_Bopomofo:
-        case QChar::Script_Hangul:
-            continue;
-        default:
-            return false;
-        }
-    }
-    return true;
-}
-
-// Shaping is most of the cost of laying out a long Chinese page; text it changes nothing in skips
-// it. The page's default font skips it, so that a page of such text is left as it is, and what
-// needs the shaper gets it back: the fragments it changes and the markers of numbered lists. The
-// fragments are found first, in the page's raw `text`: setting a format can merge them.
-void spareShaping(QTextDocument* document, QStringView text) {
-    QFont unshapedFont = document->defaultFont();
-    unshapedFont.setStyleStrategy(QFont::PreferNoShaping);
-    document->setDefaultFont(unshapedFont);
-    QList<std::pair<int, int>> shapedRanges;
-    QList<int> listBlocks;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        if (block.textList() != nullptr) {
-            listBlocks.append(block.position());
-        }
-        if (shapingChangesNothing(textOf(text, block))) {
-            continue;
-        }
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (!fragment.charFormat().isImageFormat() &&
-                !shapingChangesNothing(text.mid(fragment.position(), fragment.length()))) {
-                shapedRanges.append({fragment.position(), fragment.position() + fragment.length()});
-            }
-        }
-    }
-    if (shapedRanges.isEmpty() && listBlocks.isEmpty()) {
-        return;
-    }
-    QTextCharFormat shaped;
-    shaped.setFontStyleStrategy(QFont::PreferDefault);
-    QTextCursor cursor(document);
-    cursor.beginEditBlock();
-    for (const auto& [start, end] : std::as_const(shapedRanges)) {
-        cursor.setPosition(start);
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(shaped);
-    }
-    for (const int position : std::as_const(listBlocks)) {
-        cursor.setPosition(position);
-        cursor.mergeBlockCharFormat(shaped);
-    }
-    cursor.endEditBlock();
-}
-
 bool sameOrigin(const QUrl& a, const QUrl& b) {
     return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
            a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(80) == b.port(80);
-}
-
-// A page loads no resources: stylesheets and backgrounds are not followed, and pictures come through
-// PagePictures. Qt's own loader would read any other URL as a local file.
-class PageDocument : public QTextDocument {
-public:
-    using QTextDocument::QTextDocument;
-
-protected:
-    QVariant loadResource(int /*type*/, const QUrl& /*name*/) override { return {}; }
-};
-
-// Decoding, parsing and adjusting a long page takes milliseconds: it is done off the main thread,
-// on a document the browser takes over once it is built. A page that a newer one replaced is left
-// where it is: none when `stop` is requested.
-std::unique_ptr<QTextDocument> buildPage(const QByteArray& body, const QUrl& base, const QFont& font,
-                                         const std::stop_token& stop) {
-    QStringDecoder decoder = QStringDecoder::decoderForHtml(body);
-    const QString html = decoder.isValid() ? decoder.decode(body) : QString::fromUtf8(body);
-    const std::optional<QString> bounded = BoundedPage::from(html, stop);
-    if (!bounded) {
-        return nullptr;
-    }
-    auto document = std::make_unique<PageDocument>();
-    document->setUndoRedoEnabled(false);
-    // A zero page size holds the layout back until the browser sets its width.
-    document->setPageSize({0, 0});
-    document->setDefaultFont(font);
-    document->setBaseUrl(base);
-    document->setHtml(*bounded);
-    if (stop.stop_requested()) {
-        return nullptr;
-    }
-    // One copy of the raw text serves both: sparing shaping changes formats only, and lines are fitted
-    // from the last block up.
-    const QString text = document->toRawText();
-    spareShaping(document.get(), text);
-    fitLinesToPictures(document.get(), text);
-    return document;
 }
 
 // Pages are built on a thread of their own, always the same one, whose memory stays warm from one
@@ -292,16 +95,22 @@ public:
         }
     }
 
-    // Shows a page built by buildPage(). The browser lays out what it shows at once; the rest is laid
-    // out a slice at a time between the events of the main thread, so that a long page neither holds
-    // the next frame back nor leaves input waiting. Its pictures are asked for as the layout meets them.
+    // Shows a page built by PageDocument::build(). The browser lays out what it shows at once; the rest is
+    // laid out a slice at a time between the events of the main thread, so that a long page neither holds the
+    // next frame back nor leaves input waiting. Its pictures are asked for as the layout meets them.
     void showPage(std::unique_ptr<QTextDocument> page) {
         page->setParent(this);
         page->documentLayout()->setPaintDevice(viewport());
+        page->documentLayout()->installEventFilter(this);
         _pictures.showOn(page.get());
         QTextDocument* shown = _page;
         _page = page.release();
+        // A browser lays a document it takes out at once as far down as it shows, and the page's view
+        // may be as tall as the page before: it takes the page at no height.
+        const QRect frame = geometry();
+        setGeometry(QRect(frame.topLeft(), QSize(frame.width(), 0)));
         setDocument(_page);
+        setGeometry(frame);
         delete shown;
         _laidOutTo = 0;
         followWidth();
@@ -309,6 +118,13 @@ public:
     }
 
 protected:
+    // The layout lays a page out on a timer of its own too, in steps that double up to 200,000
+    // characters, a long page's last ones taking a frame or more each: its timer waits while the
+    // slices lay the page out.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        return event->type() == QEvent::Timer && watched == document()->documentLayout() && !isLaidOut();
+    }
+
     // The break opportunities a long run of the page was given are no part of its text.
     QMimeData* createMimeDataFromSelection() const override {
         QMimeData* data = QTextBrowser::createMimeDataFromSelection();
@@ -417,7 +233,7 @@ void WebView::pageArrived(const QByteArray& body) {
     const QPointer<WebView> self(this);
     pageBuilder().start(
         [self, load = _load, body, base = _url, font = _browser->font(), stop = _building.get_token()] {
-            std::unique_ptr<QTextDocument> page = buildPage(body, base, font, stop);
+            std::unique_ptr<QTextDocument> page = PageDocument::build(body, base, font, stop);
             QCoreApplication* app = QCoreApplication::instance();
             if (page == nullptr || app == nullptr) {
                 return;

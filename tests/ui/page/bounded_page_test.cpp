@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTextDocument>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <stop_token>
 
@@ -145,6 +146,38 @@ TEST(BoundedPageTest, BoundsTheMarksOfACharacter) {
     EXPECT_TRUE(bounded.contains("c\u0301"));
 }
 
+// The longest run of `c` in `text`.
+qsizetype longestRun(const QString& text, QChar c) {
+    qsizetype longest = 0;
+    qsizetype run = 0;
+    for (const QChar at : text) {
+        run = at == c ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// Tags left out are no break for the layout: a run they cut is still one run, and so are a character's
+// marks.
+TEST(BoundedPageTest, RunsCutByTagsLeftOutGetBreaksAndCharactersKeepBoundedMarks) {
+    const struct {
+        const char* name;
+        QString html;
+    } runs[] = {
+        {"letters between list items of a list left out", repeated("<ul>", 5) + repeated("a<li>", 5000)},
+        {"letters between blocks past the depth", repeated("<div>", 30) + repeated("a<div>", 5000)},
+        {"letters between blocks past the depth in a table cell",
+         "<table><tr><td>" + repeated("<div>", 30) + repeated("a<p>", 5000)},
+        {"letters in lists nested 10,000 deep", repeated("<ul><li>a", 10'000)},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        EXPECT_LE(longestRun(BoundedPage::from(run.html), u'a'), BoundedPage::kWordCharacters);
+    }
+    const QString marks = BoundedPage::from(repeated("<div>", 30) + "a" + repeated("\u0301<div>", 5000));
+    EXPECT_LE(longestRun(marks, QChar(0x301)), BoundedPage::kMaximumMarks);
+}
+
 // Styles keep what a product page needs, each value within the page's width; anything else goes, in
 // style attributes, font tags, table attributes and style sheets alike.
 TEST(BoundedPageTest, KeepsTheStylesAProductPageNeedsWithinThePagesWidth) {
@@ -176,7 +209,14 @@ TEST(BoundedPageTest, KeepsTheStylesAProductPageNeedsWithinThePagesWidth) {
          "<table border=\"320\" cellpadding=\"320\" width=\"100%\"><tr><td colspan=\"64\" rowspan=\"1\" "
          "width=\"320\">a</td></tr></table>"},
         {"a picture's own size", "<img src=\"/a.png\" width=\"750\" style=\"height:15000px\">",
-         "<img src=\"/a.png\" width=\"750\" style=\"height:15000px\">"},
+         "<img src=\"/a.png\" style=\"height:15000px\" width=\"750\">"},
+        {"a picture's width as a share of its box, its style's before its attribute's",
+         "<img width=\"50%\"><img width=\"250%\"><img style=\"width:100%;height:20px\" width=\"30\">",
+         "<img width=\"-1050\"><img width=\"-1100\"><img style=\"height:20px\" width=\"-1100\">"},
+        {"numbers as pages write them",
+         "<p style=\"margin:.5px 12.px -0.25em +1px;padding:1.2.3px;text-indent:1e3px\">a</p><img "
+         "width=\"1e5\" height=\"0.5\">",
+         "<p style=\"margin:0.5px 12px -4px 1px\">a</p><img height=\"0.5\">"},
         {"a style sheet",
          "<style>@import url(\"file:///x.css\"); p{font-size:3000px;margin:90000px 0} @media "
          "screen{p{color:red}} "
@@ -230,6 +270,89 @@ TEST(BoundedPageTest, BoundsTheCellsOfTablesKeepingWhatTheyHold) {
         EXPECT_LE(bounded.count("<td"), BoundedPage::kMaximumTableWork / BoundedPage::kCellWork);
         EXPECT_TRUE(bounded.contains("尾"));
     }
+}
+
+// The most `element` start tags that stand between two `separator` tags of the page.
+qsizetype mostBetween(const QString& page, const QString& separator, const QString& element) {
+    qsizetype most = 0;
+    for (const QString& part : page.split(separator)) {
+        most = std::max(most, part.count(element));
+    }
+    return most;
+}
+
+// Adding an item to a list costs the layout a step for each item before it: a long list goes on as
+// lists of their own, each with its attributes, whatever is open in it.
+TEST(BoundedPageTest, ALongListGoesOnAsListsOfTheirOwn) {
+    const struct {
+        const char* name;
+        QString html;
+        QString list;
+    } pages[] = {
+        {"a list of 100,000 items", "<ul>" + repeated("<li>毛肚", 100'000) + "</ul>", "<ul>"},
+        {"a numbered list with attributes",
+         "<ol type=\"a\" style=\"color:red\">" + repeated("<li>毛肚</li>", 1000),
+         "<ol type=\"a\" style=\"color:red\">"},
+        {"items in a block in the list", "<ul><div>" + repeated("<li>毛肚", 1000), "<ul>"},
+        {"items in a list in a list", "<ul><li>甲<ol>" + repeated("<li>毛肚", 1000), "<ol>"},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        const QString bounded = BoundedPage::from(page.html);
+        EXPECT_LE(mostBetween(bounded, page.list, "<li>"), BoundedPage::kMaximumListItems);
+        EXPECT_GE(bounded.count(page.list), 10);
+        EXPECT_EQ(bounded.count(page.list), bounded.count("</" + page.list.mid(1, 2) + ">"));
+    }
+    const QString real = "<ol>" + repeated("<li>毛肚</li>", BoundedPage::kMaximumListItems) + "</ol>";
+    EXPECT_EQ(BoundedPage::from(real), real);
+}
+
+// Adding a picture costs the layout a reading of its block so far: past a bound on that, a picture
+// far into its block starts one of its own. A real page's pictures stay as they are.
+TEST(BoundedPageTest, APictureFarIntoALongBlockStartsOneOfItsOwn) {
+    const QString picture = "<img src=\"/a.png\">";
+    const QString real = "<p>" + repeated(QString(500, u'字') + picture, 30) + "</p>";
+    EXPECT_EQ(BoundedPage::from(real), real);
+
+    const QString bounded = BoundedPage::from("<p>" + repeated(picture, 5000) + "</p>");
+    EXPECT_EQ(bounded.count(picture), 5000);
+    // k pictures in one block cost the reading of some k * k / 2 of them.
+    const qsizetype mostInABlock = mostBetween(bounded, "<div></div>", picture);
+    EXPECT_LE(mostInABlock * mostInABlock / 2 * BoundedPage::kPictureCharacters,
+              2 * BoundedPage::kMaximumPictureWork);
+}
+
+// The layout matches each element, and its ancestors again, against a page's style sheets: a sheet
+// keeps the selectors the page's elements can afford. A product page keeps all of its own; the
+// layout cannot match siblings cheaply.
+TEST(BoundedPageTest, StyleSheetsKeepTheSelectorsMatchingThemCanAfford) {
+    QString rules;
+    for (int i = 0; i < 30; ++i) {
+        rules += QStringLiteral(".note%1, div.box%1 p{color:#333;font-size:14px;line-height:1.5}").arg(i);
+    }
+    const QString productPage =
+        "<style>" + rules + "img{width:100%}p{margin:0 0 8px}</style>" +
+        repeated("<div class=\"box3\"><p class=\"note1\">凭商品领取码到店领取，<span>过期作废</span>。</p>"
+                 "<img src=\"/a.png\"></div>",
+                 800);
+    const QString kept = BoundedPage::from(productPage);
+    EXPECT_TRUE(kept.contains("img{width:100%}p{margin:0px 0px 8px}</style>"));
+
+    QString everywhere;
+    for (int i = 0; i < 64; ++i) {
+        everywhere += QStringLiteral(".c%1 *{color:red;font-size:12px}").arg(i);
+    }
+    const QString nested = repeated("<div>", 20) + repeated("<span>字</span>", 50) + repeated("</div>", 20);
+    const QString sheetFirst =
+        BoundedPage::from("<style>" + everywhere + "</style>" + repeated(nested, 1000));
+    EXPECT_LT(sheetFirst.count("{color:red"), 64);
+    // A sheet that ends up empty costs nothing.
+    const QString many =
+        BoundedPage::from(repeated("<style>*{color:red}</style>", 1000) + repeated(nested, 1000));
+    EXPECT_LT(many.count("{color:red"), 64);
+
+    EXPECT_EQ(BoundedPage::from("<style>a + b, a ~ b, a~b{color:red} [title~=x], a > b{color:red}</style>"),
+              "<style>[title~=x],a > b{color:red}</style>");
 }
 
 TEST(BoundedPageTest, StopsWhenAsked) {

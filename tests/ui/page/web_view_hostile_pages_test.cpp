@@ -4,6 +4,7 @@
 // main thread never away long, in bounded memory, and without a local file being opened.
 
 #include "platform/foundation/settings.h"
+#include "platform/net/http/requests_in_flight.h"
 #include "platform/net/images/image_loader.h"
 #include "platform/ui/page/web_view.h"
 #include "tests/support/stall_meter.h"
@@ -21,6 +22,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+#include <QWidget>
 #include <atomic>
 #include <fcntl.h>
 #include <functional>
@@ -29,6 +31,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace ui;
 using teststub::StubReply;
@@ -119,19 +122,21 @@ QByteArray paragraphs(int count) {
 
 struct Opened {
     WebView* web;
+    QWidget* window;
     StubServer* server;
     const LocalFiles* files;
     const WebViewLoads* loads;
     [[nodiscard]] QTextDocument* document() const { return web->findChild<QTextBrowser*>()->document(); }
-    // Draws the screen of the page that starts at `top`, so that the pictures in sight are asked
-    // for, and waits for them.
+    // Scrolls the page so that the window shows it from `top`, as the goods detail's scroll view
+    // does, draws that screen, so that the pictures in sight are asked for, and waits for them.
     void showPictures(int top = 0) const {
-        (void)web->grab(QRect(0, top, kViewWidth, kScreenHeight));
+        web->setFrame({0, double(-top), double(kViewWidth), web->frame().height()});
+        window->repaint();
         EXPECT_TRUE(QTest::qWaitFor([] { return net::ImageLoader::shared().loadsInFlight() == 0; }, 30'000));
     }
-    // Red on the screen of the page that starts at `top`.
-    [[nodiscard]] int redPixels(int top = 0) const {
-        const QImage shot = web->grab(QRect(0, top, kViewWidth, kScreenHeight)).toImage();
+    // Red on the screen the window shows.
+    [[nodiscard]] int redPixels() const {
+        const QImage shot = window->grab().toImage();
         int red = 0;
         for (int y = 0; y < shot.height(); ++y) {
             for (int x = 0; x < shot.width(); ++x) {
@@ -352,6 +357,45 @@ const HostilePage kHostilePages[] = {
          return "<p>开头</p><p>a" + repeated("\xCC\x81", 100'000) + "</p>";
      },
      .check = [](const Opened& opened) { showsText(opened, "开头"); }},
+    // Tags left out are no break: the runs and marks they cut are bounded as one.
+    {.name = "100000_letters_between_list_items_left_out",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return "<p>开头</p>" + repeated("<ul>", 5) + repeated("a<li>", 100'000);
+     },
+     .check = [](const Opened& opened) { showsText(opened, "开头"); }},
+    {.name = "100000_letters_between_blocks_left_out",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return repeated("<div>", 30) + repeated("a<div>", 100'000);
+     }},
+    {.name = "100000_letters_between_blocks_left_out_in_a_table_cell",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return "<table><tr><td>" + repeated("<div>", 30) + repeated("a<p>", 100'000) +
+                "</td><td>右</td></tr></table>";
+     }},
+    {.name = "a_letter_with_100000_marks_between_blocks_left_out",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return "<p>开头</p>" + repeated("<div>", 30) + "a" + repeated("\xCC\x81<div>", 100'000);
+     },
+     .check = [](const Opened& opened) { showsText(opened, "开头"); }},
+    {.name = "lists_nested_10000_deep",
+     .body = [](const LocalFiles&) -> QByteArray { return repeated("<ul><li>abcdefghij", 10'000); }},
+    // What a page asks of the builder is bounded: items in a list, selector work.
+    {.name = "a_list_of_100000_items",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return "<ul>" + repeated("<li>毛肚", 100'000) + "</ul><p>结尾</p>";
+     },
+     .check = [](const Opened& opened) { showsText(opened, "毛肚"); }},
+    {.name = "64_style_rules_over_50000_nested_elements",
+     .body = [](const LocalFiles&) -> QByteArray {
+         QByteArray rules;
+         for (int i = 0; i < 64; ++i) {
+             rules += ".c" + QByteArray::number(i) + " *{color:red;font-size:12px;margin:1px}";
+         }
+         return "<style>" + rules + "</style>" +
+                repeated(repeated("<div>", 20) + repeated("<span>字</span>", 30) + repeated("</div>", 20),
+                         1000);
+     },
+     .check = [](const Opened& opened) { showsText(opened, "字"); }},
     {.name = "100_tall_pictures",
      .body = [](const LocalFiles&) -> QByteArray {
          QByteArray body;
@@ -376,7 +420,7 @@ const HostilePage kHostilePages[] = {
              for (int step = 0; step <= 4; ++step) {
                  const int top = last * step / 4;
                  opened.showPictures(top);
-                 EXPECT_GT(opened.redPixels(top), 300 * 100) << "at " << top;
+                 EXPECT_GT(opened.redPixels(), 300 * 100) << "at " << top;
              }
              EXPECT_LT(peakMegabytes(), 300);
          }},
@@ -423,14 +467,19 @@ TEST_P(HostilePageTest, OpensQuicklyInBoundedMemoryWithoutReadingLocalFiles) {
     if (hostile.serve) {
         hostile.serve(server);
     }
+    // The goods detail's window, the view in it shown before the page comes.
+    QWidget window;
+    window.resize(kViewWidth, kScreenHeight);
     WebView web(QRectF(0, 0, kViewWidth, 480));
+    web.setParent(&window);
+    window.show();
     web.setShowsScrollIndicators(false);
     WebViewLoads loads;
     web.setDelegate(&loads);
 
     StallMeter stalls;
     web.loadRequest(QUrl(server.origin() + "/detail"));
-    const Opened opened{&web, &server, &files, &loads};
+    const Opened opened{&web, &window, &server, &files, &loads};
     if (hostile.whileLoading) {
         hostile.whileLoading(opened);
     }
@@ -438,15 +487,14 @@ TEST_P(HostilePageTest, OpensQuicklyInBoundedMemoryWithoutReadingLocalFiles) {
     // As the goods detail does once the page is in: the view takes the page's height, and the first
     // screen of it is drawn.
     web.setFrame({0, 0, double(kViewWidth), web.contentHeight()});
-    QImage screen(kViewWidth, kScreenHeight, QImage::Format_ARGB32_Premultiplied);
-    web.render(&screen, {}, QRegion(0, 0, kViewWidth, kScreenHeight));
+    window.repaint();
     QTest::qWait(20);
     const qint64 longestStall = stalls.longestMilliseconds();
     RecordProperty("longest_stall_ms", int(longestStall));
     std::printf("%s: longest stall %lld ms, peak %lld MB\n", hostile.name, longestStall, peakMegabytes());
 
     EXPECT_EQ(loads.finished, 1);
-    EXPECT_LT(longestStall, 1000);
+    EXPECT_LT(longestStall, 500);
     EXPECT_LT(peakMegabytes(), 300);
     EXPECT_FALSE(files.fifoOpened());
     if (hostile.check) {
@@ -455,4 +503,68 @@ TEST_P(HostilePageTest, OpensQuicklyInBoundedMemoryWithoutReadingLocalFiles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WebView, HostilePageTest, ::testing::ValuesIn(kHostilePages),
+                         [](const ::testing::TestParamInfo<HostilePage>& info) { return info.param.name; });
+
+namespace {
+
+// Pages whose many pictures cost the builder: none is fetched before a later page replaces the page.
+const HostilePage kPicturePages[] = {
+    {.name = "5000_pictures_in_a_paragraph",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return "<p>" + repeated("<img src=\"/a.png\">", 5000) + "</p>";
+     }},
+    {.name = "50000_pictures_in_a_paragraph",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return "<p>" + repeated("<img src=\"/a.png\">", 50'000) + "</p>";
+     }},
+    {.name = "a_paragraph_of_100000_characters_among_100_pictures",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return "<p>" + repeated(QByteArray(1000, 'a') + "<img src=\"/a.png\">", 100) + "</p>";
+     }},
+};
+
+std::vector<HostilePage> pagesForTheBuilder() {
+    std::vector<HostilePage> pages(std::begin(kHostilePages), std::end(kHostilePages));
+    pages.insert(pages.end(), std::begin(kPicturePages), std::end(kPicturePages));
+    return pages;
+}
+
+class LaterPageTest : public ::testing::TestWithParam<HostilePage> {};
+
+} // namespace
+
+// A page's parsing cannot be stopped, so a page that replaces another may wait for it as long as it
+// takes to build: no page takes the builder long.
+TEST_P(LaterPageTest, APageIsBuiltQuicklySoThatOneReplacingItWaitsLittle) {
+    const HostilePage& hostile = GetParam();
+    StubServer server;
+    LocalFiles files;
+    StubReply page;
+    page.body = "<html><body>" + hostile.body(files) + "</body></html>";
+    page.contentType = "text/html; charset=utf-8";
+    server.setReply("/detail", page);
+    page.body = "<p>首页</p>";
+    server.setReply("/first", page);
+    WebView web(QRectF(0, 0, kViewWidth, 480));
+    WebViewLoads loads;
+    web.setDelegate(&loads);
+    // A page of its own first: the builder is done with the pages of the tests before.
+    web.loadRequest(QUrl(server.origin() + "/first"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loads.finished > 0; }, 60'000));
+
+    const QTextBrowser* browser = web.findChild<QTextBrowser*>();
+    const QTextDocument* first = browser->document();
+    web.loadRequest(QUrl(server.origin() + "/detail"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server.requestsTo("/detail").size() == 1 && net::requestsInFlight() == 0; }, 60'000));
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return browser->document() != first; }, 300'000));
+    const qint64 built = clock.elapsed();
+    RecordProperty("build_ms", int(built));
+    std::printf("%s: built in %lld ms\n", hostile.name, built);
+    EXPECT_LT(built, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(WebView, LaterPageTest, ::testing::ValuesIn(pagesForTheBuilder()),
                          [](const ::testing::TestParamInfo<HostilePage>& info) { return info.param.name; });

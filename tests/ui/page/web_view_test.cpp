@@ -13,10 +13,13 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -104,6 +107,69 @@ TEST_F(WebViewTest, APictureWiderThanTheViewIsShrunkToItsWidth) {
     EXPECT_EQ(browser->horizontalScrollBar()->maximum(), 0);
     EXPECT_LT(web.contentHeight(), 400);
     EXPECT_GT(web.contentHeight(), 100);
+}
+
+// The columns of `shot` that show `colour`: how many, and the last.
+struct Columns {
+    int count = 0;
+    int last = -1;
+};
+
+Columns columnsOf(const QImage& shot, const QColor& colour) {
+    Columns columns;
+    for (int x = 0; x < shot.width(); ++x) {
+        for (int y = 0; y < shot.height(); ++y) {
+            if (shot.pixelColor(x, y) == colour) {
+                ++columns.count;
+                columns.last = x;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+// A picture fits the box it stands in, a table cell or a list item, and a width in percent takes that
+// share of the box: nothing is cut off and nothing runs past the view's side.
+TEST_F(WebViewTest, APictureFitsTheBoxItStandsIn) {
+    constexpr int kPage = 320 - 2 * 4; // the view less the page's margins
+    server.setReply("/red.png", StubReply::png(Qt::red, {750, 500}));
+    server.setReply("/blue.png", StubReply::png(Qt::blue, {750, 500}));
+    server.setReply("/small.png", StubReply::png(Qt::red, {100, 50}));
+    const struct {
+        const char* name;
+        QByteArray body;
+        int red; // columns, within a few
+        int blue;
+    } pages[] = {
+        {"a table row of two pictures at the width of their cells",
+         "<table width=\"100%\"><tr><td><img src=\"/red.png\" style=\"width:100%\"></td><td><img "
+         "src=\"/blue.png\" width=\"100%\"></td></tr></table>",
+         (kPage - 3 * 2) / 2, (kPage - 3 * 2) / 2},
+        {"a table row of two pictures at their own size",
+         "<table><tr><td><img src=\"/red.png\"></td><td><img "
+         "src=\"/blue.png\"></td></tr></table>",
+         (kPage - 3 * 2) / 2, (kPage - 3 * 2) / 2},
+        {"a picture in a list item", "<ul><li><img src=\"/red.png\"></li></ul>", kPage - 40, 0},
+        {"a picture at half its box", "<p><img src=\"/small.png\" width=\"50%\"></p>", kPage / 2, 0},
+        {"a picture at its box's width", "<p><img src=\"/small.png\" style=\"width:100%\"></p>", kPage, 0},
+    };
+    web.setShowsScrollIndicators(false);
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        server.setReply("/page", ::page("<html><body>" + page.body + "</body></html>"));
+        loads.finished = 0;
+        load("/page");
+        ASSERT_EQ(loads.finished, 1);
+        EXPECT_LE(web.findChild<QTextBrowser*>()->document()->idealWidth(), 320);
+        web.setFrame({0, 0, 320, web.contentHeight()});
+        const QImage shot = shown(web);
+        const Columns red = columnsOf(shot, Qt::red);
+        const Columns blue = columnsOf(shot, Qt::blue);
+        EXPECT_NEAR(red.count, page.red, 3);
+        EXPECT_NEAR(blue.count, page.blue, 3);
+        EXPECT_LT(std::max(red.last, blue.last), 320 - 4);
+    }
 }
 
 // A 1-bit photo shrunk to less than half its width keeps its colours: left half red, right half blue.
@@ -282,6 +348,64 @@ TEST_F(WebViewTest, ALongPageIsLaidOutBetweenOtherEvents) {
     // The layout tells the page's last size from a timer of its own, after the load may have finished.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty() && told.last() == web.contentHeight(); }));
     EXPECT_GT(web.contentHeight(), 3000 * 20);
+}
+
+// How far the layout has got into `document`: the text of the blocks it has laid out, which it lays out
+// in their order.
+int laidOutTo(const QTextDocument* document) {
+    int low = 0;
+    int high = document->blockCount();
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        const QTextLayout* layout = document->findBlockByNumber(middle).layout();
+        if (layout != nullptr && layout->lineCount() > 0) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low == 0 ? 0 : document->findBlockByNumber(low - 1).position();
+}
+
+// Every product reply loads the description again, into a view as tall as the page before: the new
+// page is laid out a slice at a time all the same, never a great part of it at once, whatever the
+// height of the view and the layout's own steps.
+TEST_F(WebViewTest, APageThatReplacesALongOneInATallViewIsLaidOutInSlices) {
+    server.setReply("/long", longPage(19'000));
+    QWidget window;
+    window.resize(320, 568);
+    WebView view(QRectF(0, 0, 320, 400));
+    view.setParent(&window);
+    view.setShowsScrollIndicators(false);
+    WebViewLoads viewLoads;
+    view.setDelegate(&viewLoads);
+    window.show();
+    view.loadRequest(QUrl(server.origin() + "/long"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewLoads.finished > 0; }));
+    view.setFrame({0, 0, 320, view.contentHeight()});
+    QTest::qWait(50);
+
+    const QTextBrowser* browser = view.findChild<QTextBrowser*>();
+    const QTextDocument* first = browser->document();
+    int laidOut = 0;
+    int largestStep = 0;
+    QTimer turn;
+    turn.setInterval(0);
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+        if (browser->document() != first) {
+            const int now = laidOutTo(browser->document());
+            largestStep = std::max(largestStep, now - laidOut);
+            laidOut = now;
+        }
+    });
+    turn.start();
+    viewLoads.finished = 0;
+    view.loadRequest(QUrl(server.origin() + "/long"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewLoads.finished > 0; }, 30'000));
+    turn.stop();
+    const int length = browser->document()->characterCount();
+    EXPECT_GT(laidOut, length * 9 / 10);
+    EXPECT_LT(largestStep, length / 10) << "of " << length;
 }
 
 // The page is built off the main thread; one that comes back after its view has gone, or after

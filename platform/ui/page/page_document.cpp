@@ -1,0 +1,210 @@
+#include "platform/ui/page/page_document.h"
+
+#include "platform/ui/page/bounded_page.h"
+
+#include <QFontMetricsF>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace ui {
+
+namespace {
+
+// A block's text within the page's raw text, which costs one copy for the whole page where
+// QTextBlock::text() and QTextFragment::text() copy each.
+QStringView textOf(QStringView pageText, const QTextBlock& block) {
+    return pageText.mid(block.position(), block.length() - 1);
+}
+
+bool holdsPicture(const QTextBlock& block) {
+    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+        if (fragment.fragment().charFormat().isImageFormat()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The tallest text line of the block at its own line height, pictures left out.
+qreal textLineHeight(const QTextBlock& block) {
+    qreal height = 0;
+    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+        const QTextCharFormat format = fragment.fragment().charFormat();
+        if (!format.isImageFormat()) {
+            height = std::max(height, QFontMetricsF(format.font()).height());
+        }
+    }
+    const QTextBlockFormat format = block.blockFormat();
+    return format.lineHeightType() == QTextBlockFormat::FixedHeight ? format.lineHeight()
+                                                                    : height * format.lineHeight() / 100;
+}
+
+// A line height set by the page (CSS line-height: 1.5, or 20px) scales or fixes every line of its
+// paragraph, a picture's line too, which leaves a band of half a picture above it or draws it over
+// its neighbours. As in a browser, a picture's line is as tall as the picture: the height stays a
+// minimum for the text lines.
+void keepLineHeightForText(QTextCursor& cursor, const QTextBlock& block) {
+    QTextBlockFormat format = block.blockFormat();
+    const auto type = QTextBlockFormat::LineHeightTypes(format.lineHeightType());
+    if (type != QTextBlockFormat::ProportionalHeight && type != QTextBlockFormat::FixedHeight) {
+        return;
+    }
+    format.setLineHeight(textLineHeight(block), QTextBlockFormat::MinimumHeight);
+    cursor.setPosition(block.position());
+    cursor.setBlockFormat(format);
+}
+
+// The text engine gives a line the height of a picture that did not fit on it and went on to the
+// next line: the text before a page's photo would stand in a band as tall as the photo. Each picture
+// starts a line of its own instead, where the line before it ends for good.
+void startLinesAtPictures(QTextCursor& cursor, const QTextBlock& block) {
+    QList<int> positions;
+    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+        if (fragment.fragment().charFormat().isImageFormat()) {
+            for (int offset = 0; offset < fragment.fragment().length(); ++offset) {
+                positions.append(fragment.fragment().position() + offset);
+            }
+        }
+    }
+    const QString text = block.text();
+    // From the end, so that each insertion leaves the positions before it as they are.
+    for (auto position = positions.crbegin(); position != positions.crend(); ++position) {
+        const int inBlock = *position - block.position();
+        if (inBlock > 0 && text.at(inBlock - 1) != QChar::LineSeparator) {
+            cursor.setPosition(*position);
+            cursor.insertText(QString(QChar::LineSeparator), QTextCharFormat());
+        }
+    }
+}
+
+// From the last block up, so that what is inserted leaves the blocks not yet seen where the page's raw
+// `text` has them. A picture stands in the text as an object replacement character.
+void fitLinesToPictures(QTextDocument* document, QStringView text) {
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (QTextBlock block = document->lastBlock(); block.isValid(); block = block.previous()) {
+        if (textOf(text, block).contains(QChar::ObjectReplacementCharacter) && holdsPicture(block)) {
+            keepLineHeightForText(cursor, block);
+            startLinesAtPictures(cursor, block);
+        }
+    }
+    cursor.endEditBlock();
+}
+
+// Text that the shaper gives the same glyphs and advances as the plain glyph lookup: the CJK scripts,
+// their punctuation and full-width signs, ASCII digits and spaces. Letters of other scripts, marks,
+// ASCII punctuation and characters beyond the basic plane (emoji) can take ligatures, kerning or
+// mark placement, so they keep the shaper.
+bool shapingChangesNothing(QStringView text) {
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        // Most of such a page: the common ideographs, found without looking up their script.
+        if (code >= 0x4E00 && code <= 0x9FFF) {
+            continue;
+        }
+        const bool cjkMark =
+            !c.isLetter() && ((code >= 0x3000 && code <= 0x303F) || (code >= 0xFF00 && code <= 0xFFEF));
+        if (cjkMark || (code >= u'0' && code <= u'9') || c.isSpace()) {
+            continue;
+        }
+        switch (c.script()) {
+        case QChar::Script_Han:
+        case QChar::Script_Hiragana:
+        case QChar::Script_Katakana:
+        case QChar::Script_Bopomofo:
+        case QChar::Script_Hangul:
+            continue;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+// Shaping is most of the cost of laying out a long Chinese page; text it changes nothing in skips
+// it. The page's default font skips it, so that a page of such text is left as it is, and what
+// needs the shaper gets it back: the fragments it changes and the markers of numbered lists. The
+// fragments are found first, in the page's raw `text`: setting a format can merge them.
+void spareShaping(QTextDocument* document, QStringView text) {
+    QFont unshapedFont = document->defaultFont();
+    unshapedFont.setStyleStrategy(QFont::PreferNoShaping);
+    document->setDefaultFont(unshapedFont);
+    QList<std::pair<int, int>> shapedRanges;
+    QList<int> listBlocks;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block.textList() != nullptr) {
+            listBlocks.append(block.position());
+        }
+        if (shapingChangesNothing(textOf(text, block))) {
+            continue;
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat() &&
+                !shapingChangesNothing(text.mid(fragment.position(), fragment.length()))) {
+                shapedRanges.append({fragment.position(), fragment.position() + fragment.length()});
+            }
+        }
+    }
+    if (shapedRanges.isEmpty() && listBlocks.isEmpty()) {
+        return;
+    }
+    QTextCharFormat shaped;
+    shaped.setFontStyleStrategy(QFont::PreferDefault);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (const auto& [start, end] : std::as_const(shapedRanges)) {
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(shaped);
+    }
+    for (const int position : std::as_const(listBlocks)) {
+        cursor.setPosition(position);
+        cursor.mergeBlockCharFormat(shaped);
+    }
+    cursor.endEditBlock();
+}
+
+// Qt's own loader would read a resource's URL as a local file.
+class ResourcelessDocument : public QTextDocument {
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int /*type*/, const QUrl& /*name*/) override { return {}; }
+};
+
+} // namespace
+
+std::unique_ptr<QTextDocument> PageDocument::build(const QByteArray& body, const QUrl& base,
+                                                   const QFont& font, const std::stop_token& stop) {
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(body);
+    const QString html = decoder.isValid() ? decoder.decode(body) : QString::fromUtf8(body);
+    const std::optional<QString> bounded = BoundedPage::from(html, stop);
+    if (!bounded) {
+        return nullptr;
+    }
+    auto document = std::make_unique<ResourcelessDocument>();
+    document->setUndoRedoEnabled(false);
+    // A zero page size holds the layout back until the browser sets its width.
+    document->setPageSize({0, 0});
+    document->setDefaultFont(font);
+    document->setBaseUrl(base);
+    document->setHtml(*bounded);
+    if (stop.stop_requested()) {
+        return nullptr;
+    }
+    // One copy of the raw text serves both: sparing shaping changes formats only, and lines are fitted
+    // from the last block up.
+    const QString text = document->toRawText();
+    spareShaping(document.get(), text);
+    fitLinesToPictures(document.get(), text);
+    return document;
+}
+
+} // namespace ui
