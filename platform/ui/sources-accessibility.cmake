@@ -11,6 +11,7 @@ list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/drawn_items_accessible.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/focus_chain.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/focus_moves.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/accessibility/focus_place.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/focus_ring.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/keyboard_navigation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/label_beside.cpp

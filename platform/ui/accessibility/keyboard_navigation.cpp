@@ -4,6 +4,7 @@
 #include "platform/ui/accessibility/drawn_item_keys.h"
 #include "platform/ui/accessibility/focus_chain.h"
 #include "platform/ui/accessibility/focus_moves.h"
+#include "platform/ui/accessibility/focus_place.h"
 #include "platform/ui/accessibility/focus_ring.h"
 #include "platform/ui/accessibility/modal_layer.h"
 #include "platform/ui/accessibility/navigation_focus.h"
@@ -44,25 +45,6 @@ View* pressableReceiver(QObject* receiver) {
     auto* view = qobject_cast<View*>(receiver);
     return view && view == QApplication::focusWidget() && isKeyboardPressable(view) ? view : nullptr;
 }
-
-// What the keyboard had before a modal layer took it, given back when the layer goes.
-class FocusBeforeLayer : public QObject {
-public:
-    FocusBeforeLayer(View* layer, QWidget* focus)
-        : QObject(layer)
-        , focus(focus) {}
-
-    static FocusBeforeLayer* of(const View* layer) {
-        for (QObject* child : layer->children()) {
-            if (auto* before = dynamic_cast<FocusBeforeLayer*>(child)) {
-                return before;
-            }
-        }
-        return nullptr;
-    }
-
-    QPointer<QWidget> focus;
-};
 
 class KeyboardNavigation : public QObject {
 public:
@@ -142,7 +124,7 @@ private:
                 if (drawsKeyboardItems(pressable)) {
                     pressKeyboardItem(pressable);
                 } else {
-                    deliverTap(pressable);
+                    pressView(pressable);
                 }
             }
             return true;
@@ -168,8 +150,8 @@ private:
 
     // Once the layer is laid out, its default view or its first stop takes the focus.
     void layerShown(View* layer) {
-        if (!FocusBeforeLayer::of(layer)) {
-            new FocusBeforeLayer(layer, QApplication::focusWidget());
+        if (!hasFocusAfterModalLayer(layer)) {
+            setFocusAfterModalLayer(layer, FocusPlace(QApplication::focusWidget()));
         }
         QTimer::singleShot(0, layer, [this, layer] { focusLayerStart(layer); });
     }
@@ -206,22 +188,22 @@ private:
         });
     }
 
-    // The focus goes back where it was before the layer came, when that is a stop again (not
-    // covered by another layer, not gone with its screen).
+    // The focus goes back where it was before the layer came (or where a screen that closed under it
+    // gave it), or to what stands there now; never under another layer.
     void layerHidden(View* layer) {
-        FocusBeforeLayer* before = FocusBeforeLayer::of(layer);
-        if (!before) {
+        const std::optional<FocusPlace> place = takeFocusAfterModalLayer(layer);
+        if (!place) {
             return;
         }
-        QPointer<QWidget> focus = before->focus;
-        delete before;
         QWidget* window = layer->window();
-        // Qt has put the focus on whatever came next in its own order by then.
-        QTimer::singleShot(0, window, [focus, window, ring = _keyboardInUse] {
-            if (View* earlier = stopHolding(focus, keyboardFocusChain(window))) {
-                focusOn(earlier, Qt::PopupFocusReason, ring);
-            }
-        });
+        // Qt has put the focus on whatever came next in its own order by then; a focus given on
+        // purpose since (a screen that closed gave it to what opened it) stays.
+        QTimer::singleShot(0, window,
+                           [place = *place, window, ring = _keyboardInUse, given = focusGivenCount()] {
+                               if (focusGivenCount() == given) {
+                                   returnFocusTo(place, window, ring);
+                               }
+                           });
     }
 
     bool _keyboardInUse = false;

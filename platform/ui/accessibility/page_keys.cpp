@@ -77,12 +77,14 @@ bool scrollPageUnderFocus(QWidget* window, bool down) {
     const std::optional<QRectF> focusedPlace =
         focused && page->isAncestorOf(focused) ? std::optional(rectInContent(focused, page)) : std::nullopt;
     if (scrollPage(page, down) && focused) {
-        const QRectF visible = page->visibleContentRect();
-        if (!focusedPlace || !visible.intersects(*focusedPlace)) {
+        // What shows of the page, less what its bars cover: a row half under the tab bar is out of sight.
+        const QRectF uncovered = page->visibleContentRect() - coveredEdges(page);
+        if (!focusedPlace || !uncovered.contains(*focusedPlace)) {
             const QList<View*> chain = keyboardFocusChain(window);
-            const auto inSight = std::find_if(chain.begin(), chain.end(), [page, &visible](const View* each) {
-                return page->isAncestorOf(each) && visible.contains(rectInContent(each, page));
-            });
+            const auto inSight =
+                std::find_if(chain.begin(), chain.end(), [page, &uncovered](const View* each) {
+                    return page->isAncestorOf(each) && uncovered.contains(rectInContent(each, page));
+                });
             if (inSight != chain.end()) {
                 focusOn(*inSight, Qt::OtherFocusReason);
             }

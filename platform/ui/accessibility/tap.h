@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <optional>
 
 class QWidget;
 
@@ -15,5 +16,13 @@ void deliverTap(QWidget* target);
 // Whether a touch at `point` (in the target's coordinates) lands on the target or a view inside it,
 // rather than on something that covers it there.
 [[nodiscard]] bool tapReaches(const QWidget* target, const QPointF& point);
+
+// A press on a view, from the keyboard or the accessibility bus: the view is first brought out from
+// under the bars over its page (its scroll views scroll it clear of them, at once), then tapped at a
+// point of it that nothing covers, its centre when that is free. Nothing happens when all of it is
+// covered (a layer is up over it).
+void pressView(QWidget* target);
+// The point of `target` (in its coordinates) a touch reaches nearest its centre, if any.
+[[nodiscard]] std::optional<QPointF> reachablePoint(const QWidget* target);
 
 } // namespace ui
