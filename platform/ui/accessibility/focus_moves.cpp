@@ -145,8 +145,8 @@ QRectF rectInWindow(const View* view) {
 
 // The view the keyboard moves on from: the stop holding the focus, or else the shown view that
 // holds it (a page's text the focus was left in). A focus left under a modal layer that is up is
-// none: the keyboard starts over inside the layer; so is a focus on a view that holds stops (a
-// screen as it opens): the keyboard starts at the window's first stop.
+// none: the keyboard starts over inside the layer; so is a focus on a screen's view as a whole (as
+// the screen opens): the keyboard starts at the window's first stop.
 View* focusAnchor(const QList<View*>& chain) {
     QWidget* focus = QApplication::focusWidget();
     if (const View* layer = focus ? topmostModalLayer(focus->window()) : nullptr;
@@ -158,9 +158,7 @@ View* focusAnchor(const QList<View*>& chain) {
     }
     for (; focus; focus = focus->parentWidget()) {
         if (auto* view = qobject_cast<View*>(focus)) {
-            const bool holdsStops = std::any_of(
-                chain.begin(), chain.end(), [view](const View* each) { return view->isAncestorOf(each); });
-            return view->isVisible() && !holdsStops ? view : nullptr;
+            return view->isVisible() && !view->viewController() ? view : nullptr;
         }
     }
     return nullptr;

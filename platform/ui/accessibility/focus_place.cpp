@@ -1,5 +1,6 @@
 #include "platform/ui/accessibility/focus_place.h"
 
+#include "platform/ui/accessibility/busy_stop.h"
 #include "platform/ui/accessibility/focus_chain.h"
 #include "platform/ui/accessibility/focus_moves.h"
 #include "platform/ui/accessibility/modal_layer.h"
@@ -28,6 +29,9 @@ QRect rectInWindow(const QWidget* view, const QWidget* window) {
 } // namespace
 
 FocusPlace::FocusPlace(QWidget* focus) {
+    if (View* busy = BusyStop::heldBy(focus)) {
+        focus = busy;
+    }
     View* nearest = nullptr;
     for (QWidget* widget = focus; widget && !_view; widget = widget->parentWidget()) {
         if (auto* view = qobject_cast<View*>(widget)) {
@@ -43,11 +47,17 @@ FocusPlace::FocusPlace(QWidget* focus) {
     if (_view) {
         _name = nameOnBus(_view);
         _rect = rectInWindow(_view, _view->window());
+        if (!_view->viewController()) {
+            for (View* holder = _view->superview(); holder && !holder->viewController();
+                 holder = holder->superview()) {
+                _holders.append(holder);
+            }
+        }
     }
 }
 
 // The stop that stands where the view stood, the one overlapping its place the most among those of
-// its name first; else the first stop.
+// its name first; else the one nearest its place within what held it; else the first stop.
 View* FocusPlace::standIn(QWidget* window) const {
     const QList<View*> chain = keyboardFocusChain(window);
     View* best = nullptr;
@@ -66,7 +76,35 @@ View* FocusPlace::standIn(QWidget* window) const {
             bestOverlap = area;
         }
     }
-    return best ? best : chain.value(0);
+    if (best) {
+        return best;
+    }
+    for (const QPointer<View>& holder : _holders) {
+        if (holder && holder->window() == window && holder->isVisible()) {
+            if (View* nearest = nearestInside(holder, chain)) {
+                return nearest;
+            }
+        }
+    }
+    return chain.value(0);
+}
+
+// The stop of `chain` inside `holder` whose centre lies nearest the centre of the view's place.
+View* FocusPlace::nearestInside(const View* holder, const QList<View*>& chain) const {
+    View* nearest = nullptr;
+    double least = 0;
+    for (View* each : chain) {
+        if (!holder->isAncestorOf(each)) {
+            continue;
+        }
+        const QPointF apart = QRectF(rectInWindow(each, holder->window())).center() - QRectF(_rect).center();
+        const double distance = QPointF::dotProduct(apart, apart);
+        if (!nearest || distance < least) {
+            nearest = each;
+            least = distance;
+        }
+    }
+    return nearest;
 }
 
 // The view itself needs only to show: a progress overlay over it for the moment does not matter, it
@@ -75,7 +113,12 @@ bool FocusPlace::giveBack(QWidget* window, bool ring) const {
     if (!window) {
         return false;
     }
-    if (View* view = _view; view && view->window() == window && view->isVisible() && view->isEnabled()) {
+    if (View* view = _view; view && view->window() == window && view->isVisible()) {
+        if (!view->isEnabled() && !dynamic_cast<Responder*>(view)) {
+            // A button busy for the moment: it has the focus again once it is enabled.
+            BusyStop::hold(view, ring);
+            return true;
+        }
         if (!isStop(view)) {
             focusWithoutStop(view);
             return true;

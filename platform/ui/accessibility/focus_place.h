@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -25,17 +26,21 @@ public:
     // exists.
     [[nodiscard]] View* view() const { return _view; }
 
-    // Gives the focus back in `window`: to the view while it shows there, uncovered; else to the stop
-    // that now stands where it stood, one of the same name first; else to the window's first stop.
-    // `ring` marks a stop with the focus ring. False when the window has no stop to take it.
+    // Gives the focus back in `window`: to the view while it shows there (a button busy for the moment
+    // has it once enabled); else to the stop that now stands where it stood, one of the same name
+    // first; else to the stop nearest its place within what held it on its screen (a header that shows
+    // another view now); else to the window's first stop. `ring` marks a stop with the focus ring.
+    // False when the window has no stop to take it.
     bool giveBack(QWidget* window, bool ring) const;
 
 private:
     [[nodiscard]] View* standIn(QWidget* window) const;
+    [[nodiscard]] View* nearestInside(const View* holder, const QList<View*>& chain) const;
 
     QPointer<View> _view;
     QString _name;
-    QRect _rect; // in its window
+    QRect _rect;                    // in its window
+    QList<QPointer<View>> _holders; // the views around it on its screen, nearest first
 };
 
 // Gives the focus back to `place` in `window` (giveBack), unless a modal layer is up there that does

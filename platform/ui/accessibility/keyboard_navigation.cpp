@@ -1,6 +1,7 @@
 #include "platform/ui/accessibility/keyboard_navigation.h"
 
 #include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/accessibility/busy_stop.h"
 #include "platform/ui/accessibility/drawn_item_keys.h"
 #include "platform/ui/accessibility/focus_chain.h"
 #include "platform/ui/accessibility/focus_moves.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/accessibility/navigation_focus.h"
 #include "platform/ui/accessibility/page_keys.h"
 #include "platform/ui/accessibility/tap.h"
+#include "platform/ui/controls/responder.h"
 #include "platform/ui/core/view.h"
 
 #include <QApplication>
@@ -219,6 +221,22 @@ void forgetRingOnFocusChange(QWidget* /*old*/, QWidget* now) {
     }
 }
 
+// A stop that goes disabled while it has the focus (busy with the request it sent) loses it to
+// whatever comes next in Qt's order: once that is done, its screen holds its place instead, unless the
+// focus was given elsewhere on purpose meanwhile.
+void holdPlaceOfBusyStop(QWidget* old, QWidget* /*now*/) {
+    auto* stop = qobject_cast<View*>(old);
+    if (!stop || stop->isEnabled() || !stop->isVisible() || stop->viewController() ||
+        dynamic_cast<Responder*>(stop)) {
+        return;
+    }
+    QTimer::singleShot(0, stop, [stop, ring = isKeyboardInUse(), given = focusGivenCount()] {
+        if (!stop->isEnabled() && stop->isVisible() && focusGivenCount() == given) {
+            BusyStop::hold(stop, ring);
+        }
+    });
+}
+
 QPointer<KeyboardNavigation>& installedNavigation() {
     static QPointer<KeyboardNavigation> installed;
     return installed;
@@ -235,6 +253,7 @@ void installKeyboardNavigation() {
     installed = new KeyboardNavigation(qApp);
     qApp->installEventFilter(installed);
     QObject::connect(qApp, &QApplication::focusChanged, installed, &forgetRingOnFocusChange);
+    QObject::connect(qApp, &QApplication::focusChanged, installed, &holdPlaceOfBusyStop);
 }
 
 bool isKeyboardInUse() {

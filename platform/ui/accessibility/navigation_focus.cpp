@@ -19,11 +19,11 @@ QWidget* takeFocusWithin(View* view) {
     return focus;
 }
 
-void focusPushedScreen(View* screen, View* stack, bool focusWasWithin) {
-    if (!stack->isVisible() || (!focusWasWithin && QApplication::focusWidget())) {
+void focusComingScreen(View* screen, View* holder, bool focusWasWithin) {
+    if (!holder->isVisible() || (!focusWasWithin && QApplication::focusWidget())) {
         return;
     }
-    returnFocusTo(FocusPlace(screen), stack->window(), false);
+    returnFocusTo(FocusPlace(screen), holder->window(), false);
 }
 
 void focusOpenerAgain(const FocusPlace& opener, View* stack) {

@@ -68,7 +68,7 @@ void NavigationController::pushViewController(const ViewControllerPtr& controlle
     addChildViewController(controller);
     transition(leaving, animated);
     if (isViewLoaded() && controller->isViewLoaded()) {
-        focusPushedScreen(controller->view(), view(), opener != nullptr);
+        focusComingScreen(controller->view(), view(), opener != nullptr);
     }
     controller->didMoveToParentViewController(this);
 }

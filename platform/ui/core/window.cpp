@@ -1,5 +1,6 @@
 #include "platform/ui/core/window.h"
 
+#include "platform/ui/accessibility/navigation_focus.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/screen.h"
 
@@ -43,6 +44,7 @@ void Window::setRootViewController(const ViewControllerPtr& controller) {
     }
     const ViewControllerPtr old = _rootViewController;
     const bool onScreen = isOnScreen();
+    const bool hadFocus = takeFocusWithin(this) != nullptr;
     if (old && onScreen) {
         old->beginAppearanceTransition(false, false);
     }
@@ -59,6 +61,7 @@ void Window::setRootViewController(const ViewControllerPtr& controller) {
     }
     if (controller && onScreen) {
         controller->endAppearanceTransition();
+        focusComingScreen(controller->view(), this, hadFocus);
     }
 }
 
@@ -80,6 +83,7 @@ void Window::makeKeyAndVisible() {
         showControllerView(_rootViewController.get());
         _rootViewController->beginAppearanceTransition(true, false);
         _rootViewController->endAppearanceTransition();
+        focusComingScreen(_rootViewController->view(), this, false);
     }
 }
 

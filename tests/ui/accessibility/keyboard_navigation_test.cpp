@@ -933,10 +933,11 @@ TEST_F(KeyboardNavigationTest, AnAlertRaisedWhileItsScreenClosesKeepsTheFocus) {
 }
 
 // Going back when what opened the screen is gone: the stop that now stands where it stood has the
-// focus (a bar's button made anew, one of the same name first), else the window's first stop; the same
-// as an alert over the closing screen goes. After the key, something that shows has the focus.
+// focus (a bar's button made anew, one of the same name first), else the stop nearest its place in
+// what held it (a header showing another panel), else the window's first stop; the same as an alert
+// over the closing screen goes. After the key, something that shows has the focus.
 TEST_F(KeyboardNavigationTest, GoingBackFocusesWhatStandsWhereTheOpenerStood) {
-    enum class Opener { BarButton, ReplacedButton, GoneButton };
+    enum class Opener { BarButton, ReplacedButton, HeaderChanged, GoneButton };
     const struct {
         const char* name;
         Opener opener;
@@ -944,6 +945,7 @@ TEST_F(KeyboardNavigationTest, GoingBackFocusesWhatStandsWhereTheOpenerStood) {
     } cases[] = {{"a bar button made anew", Opener::BarButton, false},
                  {"a bar button made anew, under an alert", Opener::BarButton, true},
                  {"a button another took the place of", Opener::ReplacedButton, false},
+                 {"a header that shows another button elsewhere in it now", Opener::HeaderChanged, false},
                  {"a button gone, nothing in its place", Opener::GoneButton, false},
                  {"a button gone, nothing in its place, under an alert", Opener::GoneButton, true}};
     for (const auto& each : cases) {
@@ -961,6 +963,19 @@ TEST_F(KeyboardNavigationTest, GoingBackFocusesWhatStandsWhereTheOpenerStood) {
         if (each.opener == Opener::BarButton) {
             root->navigationItem()->setRightBarButtonItem(
                 ui::BarButtonItem::withTitle(QStringLiteral("扫一扫"), push));
+        } else if (each.opener == Opener::HeaderChanged) {
+            // Signed out, the header shows its other panel: "点击登录" where the account was.
+            auto* header = add(new ui::View(), {0, 100, 320, 100}, root->view());
+            auto* account = add(new ui::View(), {0, 0, 320, 100}, header);
+            opener = button({200, 60, 100, 30}, account);
+            opener->addActionForControlEvents(push, ui::ControlEventTouchUpInside);
+            auto* signIn = add(new ui::View(), {0, 0, 320, 100}, header);
+            signIn->setHidden(true);
+            standIn = button({100, 20, 100, 30}, signIn);
+            root->comesBack = [account, signIn] {
+                account->setHidden(true);
+                signIn->setHidden(false);
+            };
         } else {
             opener = button({20, 200, 100, 30}, root->view());
             opener->addActionForControlEvents(push, ui::ControlEventTouchUpInside);
@@ -1007,6 +1022,7 @@ TEST_F(KeyboardNavigationTest, GoingBackFocusesWhatStandsWhereTheOpenerStood) {
             break;
         }
         case Opener::ReplacedButton:
+        case Opener::HeaderChanged:
             EXPECT_EQ(focused(), standIn);
             break;
         case Opener::GoneButton:
@@ -1018,14 +1034,17 @@ TEST_F(KeyboardNavigationTest, GoingBackFocusesWhatStandsWhereTheOpenerStood) {
     }
 }
 
-// A screen pushed over another has the focus as a whole, so that something that shows has it, while
-// no stop of it does: the first Tab lands on the window's first stop, its back button.
+// A screen pushed over another, or put in the window in place of another, has the focus as a whole, so
+// that something that shows has it, while no stop of it does: the first Tab lands on the window's first
+// stop, its back button.
 TEST_F(KeyboardNavigationTest, APushedScreenHasTheFocusAsAWhole) {
     auto root = ui::ViewController::create<ui::ViewController>();
     auto navigation = showStack(root);
     ui::Button* opener = button({20, 100, 100, 30}, root->view());
+    // A screen of no stops but its bar's, as the scanner without a camera.
     auto pushed = ui::ViewController::create<ui::ViewController>();
-    button({20, 100, 100, 30}, pushed->view());
+    pushed->navigationItem()->setRightBarButtonItem(
+        ui::BarButtonItem::withTitle(QStringLiteral("相册"), [] {}));
     opener->addActionForControlEvents(
         [&navigation, &pushed] { navigation->pushViewController(pushed, true); },
         ui::ControlEventTouchUpInside);
@@ -1040,6 +1059,15 @@ TEST_F(KeyboardNavigationTest, APushedScreenHasTheFocusAsAWhole) {
     EXPECT_EQ(navigation->viewControllers().size(), 2u) << "a press on the screen does nothing";
     driver::pressKey(Qt::Key_Tab);
     EXPECT_EQ(focused(), navigation->navigationBar()->backButtonView());
+
+    // A window's new root, as the welcome pages lead on to the tabs, has it likewise.
+    auto next = ui::ViewController::create<ui::ViewController>();
+    ui::Button* onNext = button({20, 100, 100, 30}, next->view());
+    _window->setRootViewController(next);
+    driver::settle();
+    EXPECT_EQ(QApplication::focusWidget(), next->view());
+    driver::pressKey(Qt::Key_Tab);
+    EXPECT_EQ(focused(), onNext);
     _window.reset();
 }
 
@@ -1091,6 +1119,46 @@ TEST_F(KeyboardNavigationTest, AReturnThatEndsEditingLeavesTheFocusOnTheField) {
     driver::pressKey(Qt::Key_Tab);
     EXPECT_EQ(focused(), after);
     EXPECT_EQ(field->text(), QStringLiteral("ab"));
+}
+
+// A button busy with what it sent (disabled while its request runs) keeps the keyboard's place: its
+// screen has the focus meanwhile and the button has it again once enabled; a layer that comes and goes
+// meanwhile gives it back to the button, at once or once it is enabled.
+TEST_F(KeyboardNavigationTest, ABusyButtonKeepsItsPlace) {
+    button({20, 30, 100, 30});
+    ui::Button* pay = button({20, 100, 100, 30});
+    pay->addActionForControlEvents([pay] { pay->setEnabled(false); }, ui::ControlEventTouchUpInside);
+    driver::settle();
+    ASSERT_TRUE(tabUntil([this, pay] { return focused() == pay; }));
+
+    driver::pressKey(Qt::Key_Return);
+    driver::settle();
+    EXPECT_EQ(QApplication::focusWidget(), _screen->view()) << "its screen holds its place";
+    pay->setEnabled(true);
+    EXPECT_EQ(focused(), pay);
+    EXPECT_EQ(ui::FocusRing::shownOn(), pay);
+
+    for (const bool enabledUnderTheAlert : {true, false}) {
+        SCOPED_TRACE(enabledUnderTheAlert ? "enabled under the alert" : "enabled after it");
+        driver::pressKey(Qt::Key_Return);
+        driver::settle();
+        auto* alert = new ui::AlertView(QStringLiteral("提示"), QStringLiteral("支付密码错误"), nullptr,
+                                        QStringLiteral("确定"));
+        alert->show();
+        driver::settle();
+        ASSERT_EQ(focused(), alert->buttonAtIndex(0));
+        if (enabledUnderTheAlert) {
+            pay->setEnabled(true);
+            EXPECT_EQ(focused(), alert->buttonAtIndex(0)) << "nothing under the alert takes the focus";
+        }
+        driver::pressKey(Qt::Key_Escape);
+        driver::settle();
+        if (!enabledUnderTheAlert) {
+            EXPECT_EQ(QApplication::focusWidget(), _screen->view());
+            pay->setEnabled(true);
+        }
+        EXPECT_EQ(focused(), pay);
+    }
 }
 
 } // namespace
