@@ -28,6 +28,14 @@ ScrollView* pageAround(QWidget* widget) {
     return nullptr;
 }
 
+// Whether `stop` lies wholly in `area` of `page`'s content, and so does the row around it that is a
+// stop of `chain` (a button inside a list's row shows with its row).
+bool liesWhollyIn(const QRectF& area, const View* stop, const ScrollView* page, const QList<View*>& chain) {
+    return std::all_of(chain.begin(), chain.end(), [&](const View* each) {
+        return (each != stop && !each->isAncestorOf(stop)) || area.contains(rectInContent(each, page));
+    });
+}
+
 ScrollView* largestPageInSight(QWidget* window) {
     ScrollView* largest = nullptr;
     for (ScrollView* each : window->findChildren<ScrollView*>()) {
@@ -81,10 +89,9 @@ bool scrollPageUnderFocus(QWidget* window, bool down) {
         const QRectF uncovered = page->visibleContentRect() - coveredEdges(page);
         if (!focusedPlace || !uncovered.contains(*focusedPlace)) {
             const QList<View*> chain = keyboardFocusChain(window);
-            const auto inSight =
-                std::find_if(chain.begin(), chain.end(), [page, &uncovered](const View* each) {
-                    return page->isAncestorOf(each) && uncovered.contains(rectInContent(each, page));
-                });
+            const auto inSight = std::find_if(chain.begin(), chain.end(), [&](const View* each) {
+                return page->isAncestorOf(each) && liesWhollyIn(uncovered, each, page, chain);
+            });
             if (inSight != chain.end()) {
                 focusOn(*inSight, Qt::OtherFocusReason);
             }

@@ -49,6 +49,14 @@ public:
         ui::TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(QStringLiteral("row"));
         if (!cell) {
             cell = new ui::TableViewCell(ui::TableViewCellStyle::Default, QStringLiteral("row"));
+            if (withButtons) {
+                // A button low in the row, as a list's "马上抢".
+                auto* inside = new ui::Button();
+                inside->setFrame({220, 60, 80, 30});
+                inside->setTitleForState(QStringLiteral("马上抢"), ui::ControlStateNormal);
+                inside->addActionForControlEvents([] {}, ui::ControlEventTouchUpInside);
+                cell->contentView()->addSubview(inside);
+            }
         }
         cell->textLabel()->setText(QString::number(indexPath.row));
         return cell;
@@ -63,6 +71,7 @@ public:
 
     QList<int> selected;
     std::function<void()> opens;
+    bool withButtons = false;
 
 private:
     int _count;
@@ -851,32 +860,45 @@ TEST_F(KeyboardNavigationTest, APressReachesAFocusedRowABarCovers) {
 }
 
 // Page Down and Page Up move the focus only onto a row that shows whole, clear of the bar over the
-// page: back at the top, the focus is not left on a row under the bar.
+// page (a button inside a row, only with its row): back at the top, the focus is not left on a row
+// under the bar.
 TEST_F(KeyboardNavigationTest, PageKeysLeaveTheFocusOnARowWhollyInSight) {
-    NumberedRows rows(30);
-    ui::TableView* table = listOf(rows, {0, 0, 320, 450}, 100);
-    auto* bar = add(new ui::View(), {0, 400, 320, 50});
-    bar->setBackgroundColor(Qt::white);
-    // The wheel turned the list a row down, and the focus was left on the lowest row clear of the bar.
-    table->setContentOffset({0, 100});
-    driver::settle();
-    ui::TableViewCell* low = table->cellForRowAtIndexPath({0, 4});
-    ASSERT_NE(low, nullptr);
-    low->setFocus();
-    const auto wholly = [this, bar] {
-        const ui::View* row = focused();
-        return row && inWindow(row).top() >= 0 && inWindow(row).bottom() < bar->frame().top();
-    };
-    ASSERT_TRUE(wholly());
+    for (const bool withButtons : {false, true}) {
+        SCOPED_TRACE(withButtons ? "rows with a button" : "plain rows");
+        SetUp();
+        NumberedRows rows(30);
+        rows.withButtons = withButtons;
+        ui::TableView* table = listOf(rows, {0, 0, 320, 450}, 100);
+        auto* bar = add(new ui::View(), {0, 400, 320, 50});
+        bar->setBackgroundColor(Qt::white);
+        // The wheel turned the list a row down, and the focus was left on the lowest row clear of the bar.
+        table->setContentOffset({0, 100});
+        driver::settle();
+        ui::TableViewCell* low = table->cellForRowAtIndexPath({0, 4});
+        ASSERT_NE(low, nullptr);
+        low->setFocus();
+        const auto focusedRow = [] {
+            QWidget* widget = QApplication::focusWidget();
+            while (widget && !qobject_cast<ui::TableViewCell*>(widget)) {
+                widget = widget->parentWidget();
+            }
+            return qobject_cast<ui::TableViewCell*>(widget);
+        };
+        const auto wholly = [this, bar, &focusedRow] {
+            const ui::View* row = focusedRow();
+            return row && inWindow(row).top() >= 0 && inWindow(row).bottom() < bar->frame().top();
+        };
+        ASSERT_TRUE(wholly());
 
-    for (const Qt::Key key :
-         {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_PageUp}) {
-        driver::pressKey(key);
-        EXPECT_TRUE(driver::waitFor(wholly))
-            << (key == Qt::Key_PageUp ? "Page Up" : "Page Down") << " to " << table->contentOffset().y()
-            << ", the focus on row " << rowOf(qobject_cast<ui::View*>(QApplication::focusWidget()));
+        for (const Qt::Key key :
+             {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_PageUp}) {
+            driver::pressKey(key);
+            EXPECT_TRUE(driver::waitFor(wholly))
+                << (key == Qt::Key_PageUp ? "Page Up" : "Page Down") << " to " << table->contentOffset().y()
+                << ", the focus on row " << rowOf(focusedRow());
+        }
+        EXPECT_EQ(table->contentOffset().y(), 0);
     }
-    EXPECT_EQ(table->contentOffset().y(), 0);
 }
 
 // An alert raised while its screen closes keeps the keyboard: the focus goes back to what opened the
