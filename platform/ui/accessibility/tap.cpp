@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace ui {
 
@@ -51,6 +52,28 @@ QRectF shownPart(const QWidget* target) {
     return QRectF(shown.translated(-target->mapTo(window, QPoint())));
 }
 
+// The point of `target` (in its coordinates) a touch reaches nearest its centre, if any.
+std::optional<QPointF> reachablePoint(const QWidget* target) {
+    const QPointF centre = QRectF(target->rect()).center();
+    const QRectF shown = shownPart(target);
+    if (shown.contains(centre) && tapReaches(target, centre)) {
+        return centre;
+    }
+    QList<QPointF> points;
+    for (double y = shown.top() + kSearchStep / 2; y < shown.bottom(); y += kSearchStep) {
+        for (double x = shown.left() + kSearchStep / 2; x < shown.right(); x += kSearchStep) {
+            points.append({x, y});
+        }
+    }
+    std::sort(points.begin(), points.end(), [&centre](const QPointF& a, const QPointF& b) {
+        return std::hypot(a.x() - centre.x(), a.y() - centre.y()) <
+               std::hypot(b.x() - centre.x(), b.y() - centre.y());
+    });
+    const auto found = std::find_if(points.begin(), points.end(),
+                                    [target](const QPointF& point) { return tapReaches(target, point); });
+    return found == points.end() ? std::nullopt : std::optional<QPointF>(*found);
+}
+
 } // namespace
 
 // What covers a target: an alert, an action sheet, a progress overlay, a bar.
@@ -76,27 +99,6 @@ void deliverTap(QWidget* target, const QPointF& point) {
 
 void deliverTap(QWidget* target) {
     deliverTap(target, QRectF(target->rect()).center());
-}
-
-std::optional<QPointF> reachablePoint(const QWidget* target) {
-    const QPointF centre = QRectF(target->rect()).center();
-    const QRectF shown = shownPart(target);
-    if (shown.contains(centre) && tapReaches(target, centre)) {
-        return centre;
-    }
-    QList<QPointF> points;
-    for (double y = shown.top() + kSearchStep / 2; y < shown.bottom(); y += kSearchStep) {
-        for (double x = shown.left() + kSearchStep / 2; x < shown.right(); x += kSearchStep) {
-            points.append({x, y});
-        }
-    }
-    std::sort(points.begin(), points.end(), [&centre](const QPointF& a, const QPointF& b) {
-        return std::hypot(a.x() - centre.x(), a.y() - centre.y()) <
-               std::hypot(b.x() - centre.x(), b.y() - centre.y());
-    });
-    const auto found = std::find_if(points.begin(), points.end(),
-                                    [target](const QPointF& point) { return tapReaches(target, point); });
-    return found == points.end() ? std::nullopt : std::optional<QPointF>(*found);
 }
 
 void pressView(QWidget* target) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QPointF>
-#include <optional>
 
 class QWidget;
 
@@ -22,7 +21,5 @@ void deliverTap(QWidget* target);
 // point of it that nothing covers, its centre when that is free. Nothing happens when all of it is
 // covered (a layer is up over it).
 void pressView(QWidget* target);
-// The point of `target` (in its coordinates) a touch reaches nearest its centre, if any.
-[[nodiscard]] std::optional<QPointF> reachablePoint(const QWidget* target);
 
 } // namespace ui
