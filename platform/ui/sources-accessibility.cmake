@@ -4,6 +4,7 @@ list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/accessibility_bridge.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/accessible_factory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/bar_accessibles.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/accessibility/busy_stop.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/control_accessibles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/covered.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/dialog_accessibles.cpp
@@ -12,6 +13,7 @@ list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/escape_control.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/focus_chain.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/focus_moves.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/accessibility/focus_place.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/focus_ring.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/keyboard_navigation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/accessibility/label_beside.cpp

@@ -7,6 +7,8 @@
 #include "tests/account/sign_in_fixture.h"
 #include "widgets/input_text_field.h"
 
+#include <QApplication>
+
 namespace {
 
 // One sign-in screen as the lift sees it: its anchoring constraint and two of its fields.
@@ -65,6 +67,8 @@ TEST_P(KeyboardLiftTest, FieldsLiftTheFormAndReturnOrABackgroundTouchLowersIt) {
     EXPECT_FALSE(lifted.screen->didTextFieldMove());
     EXPECT_FALSE(lifted.second->isEditing());
     EXPECT_EQ(lifted.first->frame().top(), restingTop);
+    EXPECT_EQ(QApplication::focusWidget(), lifted.second) << "the keyboard focus stays on the field";
+    EXPECT_TRUE(_server.requests().isEmpty()) << "the return key sends nothing";
 
     driver::tap(lifted.first);
     ASSERT_TRUE(lifted.screen->didTextFieldMove());

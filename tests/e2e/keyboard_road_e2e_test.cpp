@@ -223,6 +223,33 @@ protected:
         return goods;
     }
 
+    // Page Down from the first row: at the end of the first page the next one comes, as on the wheel,
+    // and the eleventh product comes into sight.
+    void pageDownToTheEleventhProduct(SnatchGoodsViewController* goods) {
+        ui::TableView* list = goods->tableView();
+        const int firstPage = list->numberOfRowsInSection(0);
+        ASSERT_TRUE(goods->hasMore()) << "the running products fill more than a page";
+        const auto eleventhInSight = [list, firstPage] {
+            return list->numberOfRowsInSection(0) > firstPage &&
+                   list->visibleContentRect().contains(list->rectForRowAtIndexPath({0, firstPage}));
+        };
+        for (int pages = 0; pages < 10 && !eleventhInSight(); ++pages) {
+            driver::pressKey(Qt::Key_PageDown);
+            ASSERT_TRUE(driver::waitFor([goods] { return !goods->isFetchingProductList(); }));
+            driver::settle();
+        }
+        ASSERT_TRUE(eleventhInSight());
+        EXPECT_GE(focusedRow(list), 0) << "the focus moved down the list with the page";
+    }
+
+    // The product of the focused row of the goods list.
+    [[nodiscard]] QString focusedProduct(SnatchGoodsViewController* goods) const {
+        const int row = focusedRow(goods->tableView());
+        return row < 0 ? QString()
+                       : foundation::textOf(foundation::mapValue(goods->productListArray().value(row))
+                                                .value(QStringLiteral("product_id")));
+    }
+
     demo::testing::RunningDemoService _service;
     std::shared_ptr<AppDelegate> _delegate;
     std::unique_ptr<Launcher> _launcher;
@@ -246,6 +273,23 @@ TEST_F(KeyboardRoad, FromTheWelcomePagesToAProductsReviews) {
     for (ui::View* passed : std::as_const(_passed)) {
         EXPECT_EQ(qobject_cast<ui::RefreshControl*>(passed), nullptr);
     }
+
+    // Down the list to the eleventh product and back up to its top: the focus comes along on a row
+    // that shows whole between the bars, and Return opens that row's product.
+    ASSERT_NO_FATAL_FAILURE(pageDownToTheEleventhProduct(goods));
+    ui::TableView* list = goods->tableView();
+    for (int pages = 0; pages < 10 && list->contentOffset().y() > list->minimumContentOffset().y(); ++pages) {
+        driver::pressKey(Qt::Key_PageUp);
+        driver::settle();
+    }
+    ASSERT_EQ(list->contentOffset().y(), list->minimumContentOffset().y());
+    ui::View* row = focused();
+    ASSERT_TRUE(row && list->isAncestorOf(row));
+    const QRect rowInWindow(row->mapTo(window(), QPoint()), row->size());
+    const QRect tabBar(tabs()->tabBar()->mapTo(window(), QPoint()), tabs()->tabBar()->size());
+    EXPECT_LE(rowInWindow.bottom(), tabBar.top()) << "the focused row shows whole above the tab bar";
+    EXPECT_GE(rowInWindow.top(), list->mapTo(window(), QPoint()).y());
+    const QString opened = focusedProduct(goods);
     driver::saveScreenshot(window(), "keyboard-goods-row");
     driver::pressKey(Qt::Key_Return);
     ASSERT_TRUE(driver::waitFor([this] {
@@ -254,6 +298,7 @@ TEST_F(KeyboardRoad, FromTheWelcomePagesToAProductsReviews) {
                detail->appraiseView()->tableView()->numberOfRowsInSection(0) > 0;
     }));
     auto* detail = dynamic_cast<SnatchGoodsDetailViewController*>(tab(1)->topViewController());
+    EXPECT_EQ(detail->productId(), opened);
     // The page settles first: its description and pictures change its height as they arrive.
     ASSERT_TRUE(driver::waitFor([detail] {
         return !detail->webView()->isLoading() && net::ImageLoader::shared().loadsInFlight() == 0;
@@ -297,27 +342,13 @@ TEST_F(KeyboardRoad, FromLaunchToAPaidOrderAndBack) {
     ASSERT_NE(goods, nullptr);
     ui::TableView* list = goods->tableView();
     const int firstPage = list->numberOfRowsInSection(0);
-    ASSERT_TRUE(goods->hasMore()) << "the running products fill more than a page";
 
-    // Page Down from the first row: at the end of the first page the next one comes, as on the wheel,
-    // and the eleventh product comes into sight.
     ASSERT_TRUE(tabUntil([list](ui::View* view) { return list->isAncestorOf(view); }));
-    const auto eleventhInSight = [list, firstPage] {
-        return list->numberOfRowsInSection(0) > firstPage &&
-               list->visibleContentRect().contains(list->rectForRowAtIndexPath({0, firstPage}));
-    };
-    for (int pages = 0; pages < 10 && !eleventhInSight(); ++pages) {
-        driver::pressKey(Qt::Key_PageDown);
-        ASSERT_TRUE(driver::waitFor([goods] { return !goods->isFetchingProductList(); }));
-        driver::settle();
-    }
-    ASSERT_TRUE(eleventhInSight());
-    EXPECT_GE(focusedRow(list), 0) << "the focus moved down the list with the page";
+    ASSERT_NO_FATAL_FAILURE(pageDownToTheEleventhProduct(goods));
     ASSERT_TRUE(tabUntil([list, firstPage](ui::View*) { return focusedRow(list) == firstPage; }))
         << "the eleventh product";
     driver::saveScreenshot(window(), "keyboard-goods-eleventh");
-    const QString opened = foundation::textOf(
-        foundation::mapValue(goods->productListArray().at(firstPage)).value(QStringLiteral("product_id")));
+    const QString opened = focusedProduct(goods);
     driver::pressKey(Qt::Key_Return);
     ASSERT_TRUE(driver::waitFor([this] {
         auto* detail = dynamic_cast<SnatchGoodsDetailViewController*>(tab(1)->topViewController());
@@ -373,9 +404,9 @@ TEST_F(KeyboardRoad, FromLaunchToAPaidOrderAndBack) {
     ASSERT_TRUE(driver::waitFor([this, detail] { return tab(1)->topViewController() == detail; }));
     driver::settle();
 
-    // "返回" is the detail's first stop; going back lands on the row that opened it. The list then asks
-    // for its first page again and shows it alone: the focus stays on the row left nearest to it.
-    driver::pressKey(Qt::Key_Tab);
+    // "下一步", which opened the order, went with its card: the focus is on the detail's first stop,
+    // "返回"; going back lands on the row that opened the detail. The list then asks for its first page
+    // again and shows it alone: the focus stays on the row left nearest to it.
     ASSERT_EQ(focused(), tab(1)->navigationBar()->backButtonView());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_EQ(tab(1)->topViewController(), goods);

@@ -4,6 +4,7 @@
 #include "platform/kits/core/call_recorder.h"
 #include "platform/kits/screens/kit_style.h"
 #include "platform/kits/sharing/share_kit.h"
+#include "platform/ui/accessibility/modal_layer.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/application.h"
@@ -101,6 +102,10 @@ ShareSheet::ShareSheet(const QList<ShareService>& services, ShareContent content
     }
     _cancelButton->addActionForControlEvents([this] { cancel(); }, ui::ControlEventTouchUpInside);
     _panel->addSubview(_cancelButton);
+    // It holds the keyboard as a sheet does: on the first choice, Escape cancels.
+    ui::setModalLayer(
+        this, [this] { return _serviceButtons.isEmpty() ? _cancelButton : _serviceButtons.first(); },
+        [this] { cancel(); });
 }
 
 void ShareSheet::showOver(ui::View* anchor) {

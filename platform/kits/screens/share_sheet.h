@@ -14,7 +14,8 @@ namespace kits {
 
 // The sharing kit's sheet: over the whole window, a panel at the bottom with one button per
 // service and "取消". Choosing a service hands the content to its connector; the result, and a
-// short notice when asked for, follow. A tap beside the panel cancels.
+// short notice when asked for, follow. A tap beside the panel cancels. It is a modal layer: a
+// dialog named by its title, the keyboard on its first choice and inside it, Escape cancelling.
 class ShareSheet : public ui::View {
     Q_OBJECT
 public:

@@ -19,15 +19,7 @@ namespace ui {
 
 namespace {
 
-// Scrolls every scroll view around `view` so that it comes to rest clear of the bars over them.
-void scrollIntoView(View* view) {
-    for (View* parent = view->superview(); parent; parent = parent->superview()) {
-        if (auto* scrollView = qobject_cast<ScrollView*>(parent)) {
-            const QRectF rect = view->convertRectToView(view->bounds(), scrollView);
-            scrollView->scrollRectToVisibleAnimated(rect + coveredEdges(scrollView), true);
-        }
-    }
-}
+quint64 gFocusGiven = 0;
 
 // Whether `rect` comes after (`forward`) or before `from` in reading order.
 bool liesBeyond(const QRectF& rect, const QRectF& from, bool forward) {
@@ -153,7 +145,8 @@ QRectF rectInWindow(const View* view) {
 
 // The view the keyboard moves on from: the stop holding the focus, or else the shown view that
 // holds it (a page's text the focus was left in). A focus left under a modal layer that is up is
-// none: the keyboard starts over inside the layer.
+// none: the keyboard starts over inside the layer; so is a focus on a screen's view as a whole (as
+// the screen opens): the keyboard starts at the window's first stop.
 View* focusAnchor(const QList<View*>& chain) {
     QWidget* focus = QApplication::focusWidget();
     if (const View* layer = focus ? topmostModalLayer(focus->window()) : nullptr;
@@ -165,7 +158,7 @@ View* focusAnchor(const QList<View*>& chain) {
     }
     for (; focus; focus = focus->parentWidget()) {
         if (auto* view = qobject_cast<View*>(focus)) {
-            return view->isVisible() ? view : nullptr;
+            return view->isVisible() && !view->viewController() ? view : nullptr;
         }
     }
     return nullptr;
@@ -205,7 +198,31 @@ View* stopHolding(QWidget* widget, const QList<View*>& chain) {
     return nullptr;
 }
 
+void scrollIntoSight(View* view, bool animated) {
+    for (View* parent = view->superview(); parent; parent = parent->superview()) {
+        if (auto* scrollView = qobject_cast<ScrollView*>(parent)) {
+            const QRectF rect = view->convertRectToView(view->bounds(), scrollView);
+            scrollView->scrollRectToVisibleAnimated(rect + coveredEdges(scrollView), animated);
+        }
+    }
+}
+
+quint64 focusGivenCount() {
+    return gFocusGiven;
+}
+
+void noteFocusGiven() {
+    ++gFocusGiven;
+}
+
+void focusWithoutStop(QWidget* widget) {
+    ++gFocusGiven;
+    widget->setFocus(Qt::OtherFocusReason);
+    FocusRing::showOn(nullptr);
+}
+
 bool focusOn(View* view, Qt::FocusReason reason, bool ring) {
+    ++gFocusGiven;
     if (auto* input = dynamic_cast<Responder*>(view)) {
         if (!input->becomeFirstResponder()) {
             return false;
@@ -213,7 +230,7 @@ bool focusOn(View* view, Qt::FocusReason reason, bool ring) {
     } else {
         view->setFocus(reason);
     }
-    scrollIntoView(view);
+    scrollIntoSight(view, true);
     if (drawsKeyboardItems(view)) {
         enterKeyboardItems(view);
         if (!ring) {

@@ -16,6 +16,17 @@ class View;
 // delegate may refuse: false), a view that draws items puts the keyboard on its selected one.
 // `ring` marks the view with the focus ring.
 bool focusOn(View* view, Qt::FocusReason reason, bool ring = true);
+// Gives the keyboard focus to what is no stop (a screen as a whole as it opens, a page's text),
+// unmarked: the keyboard goes on from there.
+void focusWithoutStop(QWidget* widget);
+// How often the focus was given on purpose (focusOn, focusWithoutStop, noteFocusGiven) so far: a
+// focus given back late yields to one given since.
+[[nodiscard]] quint64 focusGivenCount();
+// Counts a focus given on purpose that a layer hands on as it goes.
+void noteFocusGiven();
+
+// Scrolls every scroll view around `view` so that it comes to rest clear of the bars over them.
+void scrollIntoSight(View* view, bool animated);
 
 // Tab (`forward`) or Shift+Tab: the next or the previous stop of the window's focus chain, wrapping
 // around. Leaving a scroll view that can scroll on that way first scrolls it on, a page at a time,

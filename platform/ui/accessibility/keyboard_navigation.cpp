@@ -1,14 +1,17 @@
 #include "platform/ui/accessibility/keyboard_navigation.h"
 
 #include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/accessibility/busy_stop.h"
 #include "platform/ui/accessibility/drawn_item_keys.h"
 #include "platform/ui/accessibility/focus_chain.h"
 #include "platform/ui/accessibility/focus_moves.h"
+#include "platform/ui/accessibility/focus_place.h"
 #include "platform/ui/accessibility/focus_ring.h"
 #include "platform/ui/accessibility/modal_layer.h"
 #include "platform/ui/accessibility/navigation_focus.h"
 #include "platform/ui/accessibility/page_keys.h"
 #include "platform/ui/accessibility/tap.h"
+#include "platform/ui/controls/responder.h"
 #include "platform/ui/core/view.h"
 
 #include <QApplication>
@@ -44,25 +47,6 @@ View* pressableReceiver(QObject* receiver) {
     auto* view = qobject_cast<View*>(receiver);
     return view && view == QApplication::focusWidget() && isKeyboardPressable(view) ? view : nullptr;
 }
-
-// What the keyboard had before a modal layer took it, given back when the layer goes.
-class FocusBeforeLayer : public QObject {
-public:
-    FocusBeforeLayer(View* layer, QWidget* focus)
-        : QObject(layer)
-        , focus(focus) {}
-
-    static FocusBeforeLayer* of(const View* layer) {
-        for (QObject* child : layer->children()) {
-            if (auto* before = dynamic_cast<FocusBeforeLayer*>(child)) {
-                return before;
-            }
-        }
-        return nullptr;
-    }
-
-    QPointer<QWidget> focus;
-};
 
 class KeyboardNavigation : public QObject {
 public:
@@ -142,7 +126,7 @@ private:
                 if (drawsKeyboardItems(pressable)) {
                     pressKeyboardItem(pressable);
                 } else {
-                    deliverTap(pressable);
+                    pressView(pressable);
                 }
             }
             return true;
@@ -168,8 +152,8 @@ private:
 
     // Once the layer is laid out, its default view or its first stop takes the focus.
     void layerShown(View* layer) {
-        if (!FocusBeforeLayer::of(layer)) {
-            new FocusBeforeLayer(layer, QApplication::focusWidget());
+        if (!hasFocusAfterModalLayer(layer)) {
+            setFocusAfterModalLayer(layer, FocusPlace(QApplication::focusWidget()));
         }
         QTimer::singleShot(0, layer, [this, layer] { focusLayerStart(layer); });
     }
@@ -206,22 +190,22 @@ private:
         });
     }
 
-    // The focus goes back where it was before the layer came, when that is a stop again (not
-    // covered by another layer, not gone with its screen).
+    // The focus goes back where it was before the layer came (or where a screen that closed under it
+    // gave it), or to what stands there now; never under another layer.
     void layerHidden(View* layer) {
-        FocusBeforeLayer* before = FocusBeforeLayer::of(layer);
-        if (!before) {
+        const std::optional<FocusPlace> place = takeFocusAfterModalLayer(layer);
+        if (!place) {
             return;
         }
-        QPointer<QWidget> focus = before->focus;
-        delete before;
         QWidget* window = layer->window();
-        // Qt has put the focus on whatever came next in its own order by then.
-        QTimer::singleShot(0, window, [focus, window, ring = _keyboardInUse] {
-            if (View* earlier = stopHolding(focus, keyboardFocusChain(window))) {
-                focusOn(earlier, Qt::PopupFocusReason, ring);
-            }
-        });
+        // Qt has put the focus on whatever came next in its own order by then; a focus given on
+        // purpose since (a screen that closed gave it to what opened it) stays.
+        QTimer::singleShot(0, window,
+                           [place = *place, window, ring = _keyboardInUse, given = focusGivenCount()] {
+                               if (focusGivenCount() == given) {
+                                   returnFocusTo(place, window, ring);
+                               }
+                           });
     }
 
     bool _keyboardInUse = false;
@@ -235,6 +219,22 @@ void forgetRingOnFocusChange(QWidget* /*old*/, QWidget* now) {
     if (marked && (!now || (now != marked && !marked->isAncestorOf(now)))) {
         FocusRing::showOn(nullptr);
     }
+}
+
+// A stop that goes disabled while it has the focus (busy with the request it sent) loses it to
+// whatever comes next in Qt's order: once that is done, its screen holds its place instead, unless the
+// focus was given elsewhere on purpose meanwhile.
+void holdPlaceOfBusyStop(QWidget* old, QWidget* /*now*/) {
+    auto* stop = qobject_cast<View*>(old);
+    if (!stop || stop->isEnabled() || !stop->isVisible() || stop->viewController() ||
+        dynamic_cast<Responder*>(stop)) {
+        return;
+    }
+    QTimer::singleShot(0, stop, [stop, ring = isKeyboardInUse(), given = focusGivenCount()] {
+        if (!stop->isEnabled() && stop->isVisible() && focusGivenCount() == given) {
+            BusyStop::hold(stop, ring);
+        }
+    });
 }
 
 QPointer<KeyboardNavigation>& installedNavigation() {
@@ -253,6 +253,7 @@ void installKeyboardNavigation() {
     installed = new KeyboardNavigation(qApp);
     qApp->installEventFilter(installed);
     QObject::connect(qApp, &QApplication::focusChanged, installed, &forgetRingOnFocusChange);
+    QObject::connect(qApp, &QApplication::focusChanged, installed, &holdPlaceOfBusyStop);
 }
 
 bool isKeyboardInUse() {

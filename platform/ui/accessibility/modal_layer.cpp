@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <utility>
 
 namespace ui {
 
@@ -37,6 +38,7 @@ public:
 
     std::function<View*()> defaultView;
     std::function<void()> escape;
+    std::optional<FocusPlace> focusAfter;
 };
 
 } // namespace
@@ -111,6 +113,25 @@ bool cancelModalLayer(const View* layer) {
     const std::function<void()> escape = marks->escape;
     escape();
     return true;
+}
+
+void setFocusAfterModalLayer(View* layer, const FocusPlace& place) {
+    if (ModalMarks* marks = ModalMarks::of(layer)) {
+        marks->focusAfter = place;
+    }
+}
+
+bool hasFocusAfterModalLayer(const View* layer) {
+    const ModalMarks* marks = ModalMarks::of(layer);
+    return marks && marks->focusAfter;
+}
+
+std::optional<FocusPlace> takeFocusAfterModalLayer(View* layer) {
+    ModalMarks* marks = ModalMarks::of(layer);
+    if (!marks) {
+        return std::nullopt;
+    }
+    return std::exchange(marks->focusAfter, std::nullopt);
 }
 
 } // namespace ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/accessibility/focus_place.h"
+
 #include <functional>
 #include <optional>
 
@@ -33,5 +35,11 @@ void modalLayerDefaultViewMayHaveCome(View* layer);
 [[nodiscard]] int modalLayerDefaultViewEventType();
 // Runs the layer's cancel; false when it has none.
 bool cancelModalLayer(const View* layer);
+
+// Where the keyboard goes as the layer goes: what had the focus as it came, unless another place was
+// given since (a screen that closed under it gives it what opened that screen).
+void setFocusAfterModalLayer(View* layer, const FocusPlace& place);
+[[nodiscard]] bool hasFocusAfterModalLayer(const View* layer);
+[[nodiscard]] std::optional<FocusPlace> takeFocusAfterModalLayer(View* layer);
 
 } // namespace ui

@@ -1,11 +1,9 @@
 #include "platform/ui/accessibility/navigation_focus.h"
 
 #include "platform/ui/accessibility/covered.h"
-#include "platform/ui/accessibility/focus_chain.h"
-#include "platform/ui/accessibility/focus_moves.h"
+#include "platform/ui/accessibility/focus_place.h"
 #include "platform/ui/accessibility/keyboard_navigation.h"
 #include "platform/ui/accessibility/modal_layer.h"
-#include "platform/ui/controls/responder.h"
 #include "platform/ui/core/navigation_bar.h"
 
 #include <QApplication>
@@ -21,20 +19,20 @@ QWidget* takeFocusWithin(View* view) {
     return focus;
 }
 
-void focusOpenerAgain(QWidget* opener, View* stack) {
-    // The stop that holds the focus widget: a field holds its editor.
-    View* stop = nullptr;
-    for (QWidget* widget = opener; widget && !stop; widget = widget->parentWidget()) {
-        auto* view = qobject_cast<View*>(widget);
-        if (view && (isKeyboardPressable(view) || dynamic_cast<Responder*>(view))) {
-            stop = view;
-        }
-    }
-    if (stop && stop->isVisible() && stop->isEnabled() && qobject_cast<View*>(stop->window()) &&
-        focusOn(stop, Qt::OtherFocusReason, isKeyboardInUse())) {
+void focusComingScreen(View* screen, View* holder, bool focusWasWithin) {
+    if (!holder->isVisible() || (!focusWasWithin && QApplication::focusWidget())) {
         return;
     }
-    takeFocusWithin(stack);
+    returnFocusTo(FocusPlace(screen), holder->window(), false);
+}
+
+void focusOpenerAgain(const FocusPlace& opener, View* stack) {
+    const QWidget* focus = QApplication::focusWidget();
+    QWidget* window = stack->window();
+    if (!stack->isVisible() || (focus && !stack->isAncestorOf(focus) && !topmostModalLayer(window))) {
+        return;
+    }
+    returnFocusTo(opener, window, isKeyboardInUse());
 }
 
 View* shownBackButton(const QWidget* window) {

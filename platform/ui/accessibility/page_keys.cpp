@@ -28,6 +28,14 @@ ScrollView* pageAround(QWidget* widget) {
     return nullptr;
 }
 
+// Whether `stop` lies wholly in `area` of `page`'s content, and so does the row around it that is a
+// stop of `chain` (a button inside a list's row shows with its row).
+bool liesWhollyIn(const QRectF& area, const View* stop, const ScrollView* page, const QList<View*>& chain) {
+    return std::all_of(chain.begin(), chain.end(), [&](const View* each) {
+        return (each != stop && !each->isAncestorOf(stop)) || area.contains(rectInContent(each, page));
+    });
+}
+
 ScrollView* largestPageInSight(QWidget* window) {
     ScrollView* largest = nullptr;
     for (ScrollView* each : window->findChildren<ScrollView*>()) {
@@ -77,11 +85,12 @@ bool scrollPageUnderFocus(QWidget* window, bool down) {
     const std::optional<QRectF> focusedPlace =
         focused && page->isAncestorOf(focused) ? std::optional(rectInContent(focused, page)) : std::nullopt;
     if (scrollPage(page, down) && focused) {
-        const QRectF visible = page->visibleContentRect();
-        if (!focusedPlace || !visible.intersects(*focusedPlace)) {
+        // What shows of the page, less what its bars cover: a row half under the tab bar is out of sight.
+        const QRectF uncovered = page->visibleContentRect() - coveredEdges(page);
+        if (!focusedPlace || !uncovered.contains(*focusedPlace)) {
             const QList<View*> chain = keyboardFocusChain(window);
-            const auto inSight = std::find_if(chain.begin(), chain.end(), [page, &visible](const View* each) {
-                return page->isAncestorOf(each) && visible.contains(rectInContent(each, page));
+            const auto inSight = std::find_if(chain.begin(), chain.end(), [&](const View* each) {
+                return page->isAncestorOf(each) && liesWhollyIn(uncovered, each, page, chain);
             });
             if (inSight != chain.end()) {
                 focusOn(*inSight, Qt::OtherFocusReason);

@@ -16,4 +16,10 @@ void deliverTap(QWidget* target);
 // rather than on something that covers it there.
 [[nodiscard]] bool tapReaches(const QWidget* target, const QPointF& point);
 
+// A press on a view, from the keyboard or the accessibility bus: the view is first brought out from
+// under the bars over its page (its scroll views scroll it clear of them, at once), then tapped at a
+// point of it that nothing covers, its centre when that is free. Nothing happens when all of it is
+// covered (a layer is up over it).
+void pressView(QWidget* target);
+
 } // namespace ui

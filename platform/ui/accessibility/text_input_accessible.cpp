@@ -122,7 +122,9 @@ QAccessible::State TextInputAccessible::state() const {
     state.passwordEdit = isSecure();
     state.multiLine = bool(_textView);
     state.focusable = true;
-    state.focused = _field ? _field->isFirstResponder() : _textView && _textView->isFirstResponder();
+    // Being edited, or holding the keyboard focus after the return key ended the editing.
+    const bool editing = _field ? _field->isFirstResponder() : _textView && _textView->isFirstResponder();
+    state.focused = editing || input()->hasFocus();
     return state;
 }
 

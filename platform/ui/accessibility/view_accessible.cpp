@@ -219,7 +219,7 @@ bool ViewAccessible::isPressable() const {
 }
 
 void ViewAccessible::press() {
-    deliverTap(widget());
+    pressView(widget());
 }
 
 QList<AccessibilityCustomAction> ViewAccessible::customActions() const {

@@ -53,7 +53,7 @@ protected:
     [[nodiscard]] std::optional<QAccessible::Role> roleOfTraits() const;
     // Enabled as a widget, and its traits do not say it is not enabled yet.
     [[nodiscard]] bool isEnabledOnBus() const;
-    // The press: a tap at the view's centre.
+    // The press: the view brought clear of the bars over it and tapped where nothing covers it.
     virtual void press();
     // Children on the bus: the child widgets but those left out, then any items drawn by the view.
     [[nodiscard]] virtual bool exposesChildWidget(const QWidget* child) const;

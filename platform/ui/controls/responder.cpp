@@ -123,7 +123,14 @@ bool Responder::resignFirstResponder() {
     }
     gCurrent = nullptr;
     if (editorWidget()->hasFocus()) {
-        editorWidget()->clearFocus();
+        // The keyboard goes away, the keyboard focus stays on the input, which no longer edits;
+        // handing over, the next input takes it.
+        QWidget* input = responderWidget();
+        if (!gHandingOver && input->isVisible() && input->isEnabled()) {
+            input->setFocus(Qt::OtherFocusReason);
+        } else {
+            editorWidget()->clearFocus();
+        }
     }
     didEndEditing();
     if (!gHandingOver) {

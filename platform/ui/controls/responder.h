@@ -42,7 +42,7 @@ public:
 
     // False when the input refuses (disabled, or its delegate says no) or the current one will not end.
     bool becomeFirstResponder();
-    // False when the input's delegate will not let it end.
+    // False when the input's delegate will not let it end. The keyboard focus stays on the input.
     bool resignFirstResponder();
     [[nodiscard]] bool isFirstResponder() const { return current() == this; }
     [[nodiscard]] static Responder* current();

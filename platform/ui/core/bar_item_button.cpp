@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace ui {
 
@@ -17,6 +18,10 @@ constexpr double kArrowWidth = 12;
 constexpr double kArrowHeight = 21;
 constexpr double kArrowLineWidth = 3;
 constexpr double kArrowTitleGap = 6;
+// The back button reaches from the bar's left corner: its arrow stands in from the edge, and it is at
+// least as wide as a finger's touch.
+constexpr double kArrowInset = 8;
+constexpr double kLeastTouchWidth = 44;
 
 } // namespace
 
@@ -32,8 +37,9 @@ BarItemButton::BarItemButton(const QString& title, const QPixmap& image, bool ar
     const double contentWidth = _image.isNull()
                                     ? QFontMetricsF(bar_style::font(kItemFontSize)).horizontalAdvance(_title)
                                     : _image.deviceIndependentSize().width();
-    const double arrowWidth = arrow ? kArrowWidth + (_title.isEmpty() ? 0 : kArrowTitleGap) : 0;
-    setFrame({0, 0, arrowWidth + contentWidth, NavigationBar::kHeight});
+    const double arrowWidth = arrow ? kArrowInset + kArrowWidth + (_title.isEmpty() ? 0 : kArrowTitleGap) : 0;
+    const double width = arrowWidth + contentWidth;
+    setFrame({0, 0, arrow ? std::max(width, kLeastTouchWidth) : width, NavigationBar::kHeight});
 }
 
 void BarItemButton::press() {
@@ -49,12 +55,12 @@ void BarItemButton::drawRect(QPainter& painter, const QRectF& /*rect*/) {
     if (_arrow) {
         const double top = (NavigationBar::kHeight - kArrowHeight) / 2;
         QPainterPath chevron;
-        chevron.moveTo(kArrowWidth - 1, top + 1);
-        chevron.lineTo(2, top + kArrowHeight / 2);
-        chevron.lineTo(kArrowWidth - 1, top + kArrowHeight - 1);
+        chevron.moveTo(kArrowInset + kArrowWidth - 1, top + 1);
+        chevron.lineTo(kArrowInset + 2, top + kArrowHeight / 2);
+        chevron.lineTo(kArrowInset + kArrowWidth - 1, top + kArrowHeight - 1);
         painter.setPen(QPen(tint, kArrowLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPath(chevron);
-        x = kArrowWidth + kArrowTitleGap;
+        x = kArrowInset + kArrowWidth + kArrowTitleGap;
     }
     if (!_image.isNull()) {
         const QSizeF size = _image.deviceIndependentSize();

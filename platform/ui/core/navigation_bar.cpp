@@ -17,7 +17,6 @@ using bar_style::kHairline;
 constexpr double kTitleFontSize = 17;
 constexpr double kEdgeMargin = 16;
 constexpr double kItemSpacing = 8;
-constexpr double kBackArrowX = 8;
 
 } // namespace
 
@@ -153,7 +152,8 @@ void NavigationBar::placeItems(const ItemViews& items, bool fromLeft, double edg
 void NavigationBar::layoutSubviews() {
     View::layoutSubviews();
     if (_backButton) {
-        _backButton->setFrame({kBackArrowX, 0, _backButton->frame().width(), kHeight});
+        // From the bar's left corner, as its touch area reaches there.
+        _backButton->setFrame({0, 0, _backButton->frame().width(), kHeight});
     }
     placeItems(_left, true, kEdgeMargin);
     placeItems(_right, false, frame().width() - kEdgeMargin);

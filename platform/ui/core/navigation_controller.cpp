@@ -61,11 +61,15 @@ void NavigationController::pushViewController(const ViewControllerPtr& controlle
     }
     const ViewControllerPtr leaving =
         childViewControllers().empty() ? nullptr : childViewControllers().back();
+    QWidget* opener = isViewLoaded() ? takeFocusWithin(view()) : nullptr;
     if (isViewLoaded()) {
-        _openers.insert(controller.get(), takeFocusWithin(view()));
+        _openers.insert(controller.get(), FocusPlace(opener));
     }
     addChildViewController(controller);
     transition(leaving, animated);
+    if (isViewLoaded() && controller->isViewLoaded()) {
+        focusComingScreen(controller->view(), view(), opener != nullptr);
+    }
     controller->didMoveToParentViewController(this);
 }
 
@@ -95,7 +99,7 @@ std::vector<ViewControllerPtr> NavigationController::popToViewController(ViewCon
         return {};
     }
     const std::vector<ViewControllerPtr> popped(target + 1, stack.end());
-    const QPointer<QWidget> opener = _openers.value(popped.front().get());
+    const FocusPlace opener = _openers.value(popped.front().get());
     takeFocusWithin(view());
     for (const ViewControllerPtr& leaving : popped) {
         leaving->willMoveToParentViewController(nullptr);
@@ -135,7 +139,7 @@ void NavigationController::removeViewController(ViewController* controller, bool
 }
 
 void NavigationController::transition(const ViewControllerPtr& leaving, bool animated,
-                                      const std::optional<QPointer<QWidget>>& opener) {
+                                      const std::optional<FocusPlace>& opener) {
     ViewController* coming = topViewController();
     if (!isViewLoaded()) {
         return;

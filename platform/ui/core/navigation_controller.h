@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/accessibility/focus_place.h"
 #include "platform/ui/core/navigation_bar.h"
 #include "platform/ui/core/view_controller.h"
 
@@ -13,8 +14,8 @@ namespace ui {
 // A stack of screens under a navigation bar. The top screen's view shows; the ones below wait off the
 // window. Pushing and popping run the appearance callbacks in the phone's order (the leaving screen's
 // will-disappear, the coming one's will-appear, then the did-callbacks) while the stack is on screen.
-// A pushed screen starts with nothing focused; going back gives the keyboard focus to what had it as
-// the screen was pushed (the row or button that opened it).
+// A pushed screen has the keyboard focus as a whole, no stop of it; going back gives the focus to what
+// had it as the screen was pushed (the row or button that opened it), or to what now stands there.
 class NavigationController : public ViewController {
     Q_OBJECT
 
@@ -53,14 +54,14 @@ private:
     // Moves the stack from `leaving` to the current top: views, bar, tab bar, appearance callbacks.
     // Going back (`opener` set), the keyboard focus then goes to what opened the leaving screen.
     void transition(const ViewControllerPtr& leaving, bool animated,
-                    const std::optional<QPointer<QWidget>>& opener = std::nullopt);
+                    const std::optional<FocusPlace>& opener = std::nullopt);
     void placeTopView();
     void refreshBar();
 
     QPointer<NavigationBar> _bar; // the view owns it once loaded
     bool _navigationBarHidden = false;
     // What had the keyboard focus as each screen of the stack was pushed.
-    QHash<const ViewController*, QPointer<QWidget>> _openers;
+    QHash<const ViewController*, FocusPlace> _openers;
 };
 
 } // namespace ui

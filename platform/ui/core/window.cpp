@@ -1,6 +1,7 @@
 #include "platform/ui/core/window.h"
 
 #include "platform/ui/accessibility/escape_control.h"
+#include "platform/ui/accessibility/navigation_focus.h"
 #include "platform/ui/controls/control.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/screen.h"
@@ -60,6 +61,7 @@ void Window::setRootViewController(const ViewControllerPtr& controller) {
     }
     const ViewControllerPtr old = _rootViewController;
     const bool onScreen = isOnScreen();
+    const bool hadFocus = takeFocusWithin(this) != nullptr;
     if (old && onScreen) {
         old->beginAppearanceTransition(false, false);
     }
@@ -76,6 +78,7 @@ void Window::setRootViewController(const ViewControllerPtr& controller) {
     }
     if (controller && onScreen) {
         controller->endAppearanceTransition();
+        focusComingScreen(controller->view(), this, hadFocus);
     }
 }
 
@@ -97,6 +100,7 @@ void Window::makeKeyAndVisible() {
         showControllerView(_rootViewController.get());
         _rootViewController->beginAppearanceTransition(true, false);
         _rootViewController->endAppearanceTransition();
+        focusComingScreen(_rootViewController->view(), this, false);
     }
 }
 

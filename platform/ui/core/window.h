@@ -20,9 +20,10 @@ public:
 
     [[nodiscard]] ViewControllerPtr rootViewController() const { return _rootViewController; }
     // Swaps the root: the old one's view leaves the window, the new one's fills it (from the time the
-    // window shows).
+    // window shows) and has the keyboard focus as a whole, when the old one had it.
     void setRootViewController(const ViewControllerPtr& controller);
-    // Shows the window and makes it the application's key window.
+    // Shows the window and makes it the application's key window; its root's view has the keyboard
+    // focus as a whole while nothing else has it.
     void makeKeyAndVisible();
     [[nodiscard]] QRectF statusBarFrame() const;
 

@@ -1,12 +1,17 @@
 #include "platform/kits/core/call_recorder.h"
 #include "platform/kits/screens/share_sheet.h"
 #include "platform/kits/sharing/share_kit.h"
+#include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/accessibility/focus_chain.h"
+#include "platform/ui/accessibility/keyboard_navigation.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/navigation_bar.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "tests/support/driver/driver.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
@@ -17,6 +22,9 @@ namespace {
 
 class ShareSheetTest : public testing::Test {
 protected:
+    // As the app does: the keyboard's way through the screens.
+    static void SetUpTestSuite() { ui::installKeyboardNavigation(); }
+
     void SetUp() override {
         ShareKit::connectSinaWeibo("123456789", "secret", "");
         ShareKit::connectQZone("987654321", "key", "QQApi", "QQAuth");
@@ -117,5 +125,48 @@ TEST_F(ShareSheetTest, CancelOrATapBesideThePanelReportsCancel) {
     share();
     ASSERT_TRUE(driver::tapAt(ShareSheet::visibleSheet(), {160, 100}));
     EXPECT_TRUE(driver::waitFor([] { return ShareSheet::visibleSheet() == nullptr; }));
+    EXPECT_EQ(_states, QList<ShareResponseState>({ShareResponseState::Cancel, ShareResponseState::Cancel}));
+}
+
+// The sheet is a modal layer as alerts and cards are: a dialog on the bus named by its title, the
+// keyboard on its first choice and kept inside it. Escape cancels it, as "取消" does, and either way the
+// focus is back on "分享".
+TEST_F(ShareSheetTest, TheSheetHoldsTheKeyboardAndGivesItBackToTheShareButton) {
+    ui::setAccessibilityLabel(_shareButton, QStringLiteral("分享"));
+    _shareButton->addActionForControlEvents([this] { share(); }, ui::ControlEventTouchUpInside);
+    enum class Close { Escape, CancelButton };
+    for (const Close close : {Close::Escape, Close::CancelButton}) {
+        SCOPED_TRACE(close == Close::Escape ? "Escape" : "取消");
+        driver::pressKey(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), _shareButton);
+        driver::pressKey(Qt::Key_Return);
+        driver::settle();
+        ShareSheet* sheet = ShareSheet::visibleSheet();
+        ASSERT_NE(sheet, nullptr);
+        QAccessibleInterface* dialog = QAccessible::queryAccessibleInterface(sheet);
+        EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+        EXPECT_EQ(dialog->text(QAccessible::Name), QStringLiteral("分享到"));
+        EXPECT_TRUE(dialog->state().modal);
+        EXPECT_EQ(QApplication::focusWidget(), sheet->buttonOfService(ShareService::SinaWeibo))
+            << "the first choice";
+        for (int tabs = 0; tabs < 7; ++tabs) {
+            driver::pressKey(Qt::Key_Tab);
+            EXPECT_TRUE(sheet->isAncestorOf(QApplication::focusWidget())) << "Tab stays in the sheet";
+        }
+        for (ui::View* stop : ui::keyboardFocusChain(_window.get())) {
+            EXPECT_TRUE(sheet->isAncestorOf(stop));
+        }
+        if (close == Close::Escape) {
+            driver::pressKey(Qt::Key_Escape);
+        } else {
+            while (QApplication::focusWidget() != sheet->cancelButton()) {
+                driver::pressKey(Qt::Key_Tab);
+            }
+            driver::pressKey(Qt::Key_Return);
+        }
+        ASSERT_TRUE(driver::waitFor([] { return ShareSheet::visibleSheet() == nullptr; }));
+        driver::settle();
+        EXPECT_EQ(QApplication::focusWidget(), _shareButton) << "the focus is back on 分享";
+    }
     EXPECT_EQ(_states, QList<ShareResponseState>({ShareResponseState::Cancel, ShareResponseState::Cancel}));
 }

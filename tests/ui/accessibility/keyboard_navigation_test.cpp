@@ -12,6 +12,7 @@
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/tap_gesture_recognizer.h"
 #include "platform/ui/controls/text_field.h"
+#include "platform/ui/core/animation.h"
 #include "platform/ui/core/navigation_bar.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/core/tab_bar.h"
@@ -48,6 +49,14 @@ public:
         ui::TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(QStringLiteral("row"));
         if (!cell) {
             cell = new ui::TableViewCell(ui::TableViewCellStyle::Default, QStringLiteral("row"));
+            if (withButtons) {
+                // A button low in the row, as a list's "马上抢".
+                auto* inside = new ui::Button();
+                inside->setFrame({220, 60, 80, 30});
+                inside->setTitleForState(QStringLiteral("马上抢"), ui::ControlStateNormal);
+                inside->addActionForControlEvents([] {}, ui::ControlEventTouchUpInside);
+                cell->contentView()->addSubview(inside);
+            }
         }
         cell->textLabel()->setText(QString::number(indexPath.row));
         return cell;
@@ -62,6 +71,7 @@ public:
 
     QList<int> selected;
     std::function<void()> opens;
+    bool withButtons = false;
 
 private:
     int _count;
@@ -113,9 +123,58 @@ protected:
         return nullptr;
     }
 
+    // A list of `rows`, each `rowHeight` high, laid at `frame`.
+    ui::TableView* listOf(NumberedRows& rows, const QRectF& frame, double rowHeight,
+                          ui::View* superview = nullptr) {
+        auto* table = add(new ui::TableView(), frame, superview);
+        table->setRowHeight(rowHeight);
+        table->setDataSource(&rows);
+        table->setDelegate(&rows);
+        table->reloadData();
+        return table;
+    }
+
+    // A navigation stack shown in the window with `root` at its root.
+    std::shared_ptr<ui::NavigationController> showStack(const ui::ViewControllerPtr& root) {
+        auto navigation = ui::ViewController::create<ui::NavigationController>(root);
+        // The window before goes first: it takes with it the instant animations it made.
+        _window.reset();
+        _window = driver::showWindow(navigation);
+        return navigation;
+    }
+
+    // Presses Tab until `reached` holds; false if it never does.
+    bool tabUntil(const std::function<bool()>& reached) {
+        for (int tabs = 0; tabs < 30; ++tabs) {
+            driver::pressKey(Qt::Key_Tab);
+            if (reached()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A rectangle of the window's coordinates: where `view` is.
+    [[nodiscard]] QRect inWindow(const QWidget* view) const {
+        return {view->mapTo(_window.get(), QPoint()), view->size()};
+    }
+
     ui::ViewControllerPtr _screen;
     std::unique_ptr<ui::Window> _window;
     int _presses = 0;
+};
+
+// A screen whose views come anew each time it comes back on screen, as a bar's buttons and a header
+// that shows who is signed in do.
+class ChangingScreen : public ui::ViewController {
+public:
+    void viewWillAppear(bool animated) override {
+        ui::ViewController::viewWillAppear(animated);
+        if (comesBack) {
+            comesBack();
+        }
+    }
+    std::function<void()> comesBack;
 };
 
 TEST_F(KeyboardNavigationTest, ChainHoldsShownFieldsAndButtonsInReadingOrder) {
@@ -459,8 +518,8 @@ TEST_F(KeyboardNavigationTest, EveryRoundReachesEveryRow) {
 }
 
 // Going back, by "返回" or by Escape, puts the focus on the row or button that opened the screen, also
-// when the list made its rows anew as its screen came back; a pushed screen starts with nothing
-// focused, so that the first Tab lands on its first stop.
+// when the list made its rows anew as its screen came back; no stop of a pushed screen has the focus,
+// so that the first Tab lands on its first stop.
 TEST_F(KeyboardNavigationTest, GoingBackFocusesWhatOpenedTheScreen) {
     // The list makes its rows anew each time it comes on screen, as the goods list does.
     class ListScreen : public ui::ViewController {
@@ -487,10 +546,7 @@ TEST_F(KeyboardNavigationTest, GoingBackFocusesWhatOpenedTheScreen) {
         SCOPED_TRACE(each.name);
         auto list = ui::ViewController::create<ListScreen>();
         list->setEdgesForExtendedLayout(ui::RectEdgeNone);
-        auto navigation = ui::ViewController::create<ui::NavigationController>(list);
-        // The window before goes first: it takes with it the instant animations it made.
-        _window.reset();
-        _window = driver::showWindow(navigation);
+        auto navigation = showStack(list);
         const auto push = [&navigation] {
             auto pushed = ui::ViewController::create<ui::ViewController>();
             for (const double top : {100.0, 200.0}) {
@@ -507,24 +563,17 @@ TEST_F(KeyboardNavigationTest, GoingBackFocusesWhatOpenedTheScreen) {
         constexpr int kRows = 30;
         NumberedRows rows(kRows);
         rows.opens = push;
-        list->table = add(new ui::TableView(), {0, 50, 320, 400}, list->view());
-        list->table->setRowHeight(44);
-        list->table->setDataSource(&rows);
-        list->table->setDelegate(&rows);
-        list->table->reloadData();
+        list->table = listOf(rows, {0, 50, 320, 400}, 44, list->view());
         driver::settle();
 
         const auto opened = [&]() -> bool {
             return each.opener == Opener::Button ? focused() == opensScreen : rowOf(focused()) == 6;
         };
-        for (int tabs = 0; tabs < 20 && !opened(); ++tabs) {
-            driver::pressKey(Qt::Key_Tab);
-        }
-        ASSERT_TRUE(opened());
+        ASSERT_TRUE(tabUntil(opened));
         driver::pressKey(Qt::Key_Return);
         ASSERT_EQ(navigation->viewControllers().size(), 2u);
         driver::settle();
-        EXPECT_EQ(focused(), nullptr) << "nothing has the focus on the pushed screen";
+        EXPECT_EQ(focused(), nullptr) << "no stop of the pushed screen has the focus";
         driver::pressKey(Qt::Key_Tab);
         ASSERT_FALSE(chain().isEmpty());
         EXPECT_EQ(focused(), chain().first()) << "the first Tab lands on its first stop";
@@ -747,6 +796,391 @@ TEST_F(KeyboardNavigationTest, DrawnItemsArePressedOneAtATime) {
     driver::pressKey(Qt::Key_Right);
     driver::pressKey(Qt::Key_Return);
     EXPECT_EQ(tapped, QList<int>{1});
+}
+
+// A press (Return, Space, Enter, the bus's Press) reaches the focused row also where a bar covers its
+// centre: the list first brings it out from under the bar, or, when it can scroll no further, the row
+// is tapped where it shows.
+TEST_F(KeyboardNavigationTest, APressReachesAFocusedRowABarCovers) {
+    enum class Press { Return, Space, Enter, Bus };
+    enum class Row { ScrolledUnderTheBar, LastRowUnderTheBar };
+    const struct {
+        const char* name;
+        Press press;
+        Row row;
+    } cases[] = {{"Return, a row the list scrolled under the bar", Press::Return, Row::ScrolledUnderTheBar},
+                 {"Space, a row the list scrolled under the bar", Press::Space, Row::ScrolledUnderTheBar},
+                 {"Enter, a row the list scrolled under the bar", Press::Enter, Row::ScrolledUnderTheBar},
+                 {"the bus, a row the list scrolled under the bar", Press::Bus, Row::ScrolledUnderTheBar},
+                 {"Return, the last row, under the bar", Press::Return, Row::LastRowUnderTheBar},
+                 {"the bus, the last row, under the bar", Press::Bus, Row::LastRowUnderTheBar}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        SetUp();
+        const bool last = each.row == Row::LastRowUnderTheBar;
+        NumberedRows rows(last ? 5 : 20);
+        ui::TableView* table = listOf(rows, {0, 0, 320, 500}, 100);
+        driver::settle();
+        const int target = last ? 4 : 5;
+        ASSERT_TRUE(tabUntil([this, target] { return rowOf(focused()) == target; }));
+        ASSERT_TRUE(driver::waitFor([this, table] {
+            return focused() && table->visibleContentRect().contains(rectInTable(focused(), table));
+        }));
+        // A bar comes over the bottom of the list (as the tab bar lies over a page), the focused row's
+        // centre under it.
+        auto* bar = add(new ui::View(), {0, 441, 320, 59});
+        bar->setBackgroundColor(Qt::white);
+        table->setContentOffset({0, 100.0 * target - 400});
+        driver::settle();
+        ui::View* row =
+            QApplication::focusWidget() ? qobject_cast<ui::View*>(QApplication::focusWidget()) : nullptr;
+        ASSERT_EQ(rowOf(row), target);
+        ASSERT_GT(inWindow(row).center().y(), bar->frame().top()) << "its centre lies under the bar";
+
+        switch (each.press) {
+        case Press::Return:
+            driver::pressKey(Qt::Key_Return);
+            break;
+        case Press::Space:
+            driver::pressKey(Qt::Key_Space);
+            break;
+        case Press::Enter:
+            driver::pressKey(Qt::Key_Enter);
+            break;
+        case Press::Bus:
+            QAccessible::queryAccessibleInterface(row)->actionInterface()->doAction(
+                QAccessibleActionInterface::pressAction());
+            break;
+        }
+        EXPECT_EQ(rows.selected, QList<int>{target});
+        if (!last) {
+            EXPECT_LE(inWindow(row).bottom(), bar->frame().top()) << "the row came out from under the bar";
+        }
+    }
+}
+
+// Page Down and Page Up move the focus only onto a row that shows whole, clear of the bar over the
+// page (a button inside a row, only with its row): back at the top, the focus is not left on a row
+// under the bar.
+TEST_F(KeyboardNavigationTest, PageKeysLeaveTheFocusOnARowWhollyInSight) {
+    for (const bool withButtons : {false, true}) {
+        SCOPED_TRACE(withButtons ? "rows with a button" : "plain rows");
+        SetUp();
+        NumberedRows rows(30);
+        rows.withButtons = withButtons;
+        ui::TableView* table = listOf(rows, {0, 0, 320, 450}, 100);
+        auto* bar = add(new ui::View(), {0, 400, 320, 50});
+        bar->setBackgroundColor(Qt::white);
+        // The wheel turned the list a row down, and the focus was left on the lowest row clear of the bar.
+        table->setContentOffset({0, 100});
+        driver::settle();
+        ui::TableViewCell* low = table->cellForRowAtIndexPath({0, 4});
+        ASSERT_NE(low, nullptr);
+        low->setFocus();
+        const auto focusedRow = [] {
+            QWidget* widget = QApplication::focusWidget();
+            while (widget && !qobject_cast<ui::TableViewCell*>(widget)) {
+                widget = widget->parentWidget();
+            }
+            return qobject_cast<ui::TableViewCell*>(widget);
+        };
+        const auto wholly = [this, bar, &focusedRow] {
+            const ui::View* row = focusedRow();
+            return row && inWindow(row).top() >= 0 && inWindow(row).bottom() < bar->frame().top();
+        };
+        ASSERT_TRUE(wholly());
+
+        for (const Qt::Key key :
+             {Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_PageUp}) {
+            driver::pressKey(key);
+            EXPECT_TRUE(driver::waitFor(wholly))
+                << (key == Qt::Key_PageUp ? "Page Up" : "Page Down") << " to " << table->contentOffset().y()
+                << ", the focus on row " << rowOf(focusedRow());
+        }
+        EXPECT_EQ(table->contentOffset().y(), 0);
+    }
+}
+
+// An alert raised while its screen closes keeps the keyboard: the focus goes back to what opened the
+// screen only as the alert goes, never onto what lies under it, whether the alert comes before the
+// screen begins to close or while it slides away.
+TEST_F(KeyboardNavigationTest, AnAlertRaisedWhileItsScreenClosesKeepsTheFocus) {
+    enum class Order { AlertThenBack, BackThenAlert };
+    for (const Order order : {Order::AlertThenBack, Order::BackThenAlert}) {
+        SCOPED_TRACE(order == Order::AlertThenBack ? "alert, then back" : "back, then alert");
+        auto root = ui::ViewController::create<ui::ViewController>();
+        auto navigation = showStack(root);
+        ui::Button* opener = button({20, 100, 100, 30}, root->view());
+        auto pushed = ui::ViewController::create<ui::ViewController>();
+        ui::Button* submit = button({20, 100, 100, 30}, pushed->view());
+        const auto alert = [] {
+            (new ui::AlertView(QStringLiteral("提示"), QStringLiteral("感谢您的反馈！"), nullptr,
+                               QStringLiteral("确定")))
+                ->show();
+        };
+        submit->addActionForControlEvents(
+            [&navigation, order, alert] {
+                if (order == Order::AlertThenBack) {
+                    alert();
+                }
+                navigation->popViewController(true);
+                if (order == Order::BackThenAlert) {
+                    alert();
+                }
+            },
+            ui::ControlEventTouchUpInside);
+        opener->addActionForControlEvents(
+            [&navigation, &pushed] { navigation->pushViewController(pushed, true); },
+            ui::ControlEventTouchUpInside);
+        driver::settle();
+        ASSERT_TRUE(tabUntil([this, opener] { return focused() == opener; }));
+        driver::pressKey(Qt::Key_Return);
+        ASSERT_TRUE(tabUntil([this, submit] { return focused() == submit; }));
+
+        // The screen slides away in its own time.
+        ui::setAnimationsFinishImmediately(false);
+        driver::pressKey(Qt::Key_Return);
+        ASSERT_TRUE(driver::waitFor([&pushed] { return pushed->view()->superview() == nullptr; }));
+        driver::settle();
+        ui::setAnimationsFinishImmediately(true);
+        ASSERT_NE(driver::visibleAlert(), nullptr);
+        EXPECT_EQ(focused(), driver::visibleAlert()->buttonAtIndex(0)) << "the alert keeps the focus";
+
+        driver::pressKey(Qt::Key_Return);
+        driver::settle();
+        EXPECT_EQ(driver::visibleAlert(), nullptr);
+        EXPECT_EQ(focused(), opener) << "as the alert goes, the focus is on what opened the screen";
+        _window.reset();
+    }
+}
+
+// Going back when what opened the screen is gone: the stop that now stands where it stood has the
+// focus (a bar's button made anew, one of the same name first), else the stop nearest its place in
+// what held it (a header showing another panel), else the window's first stop; the same as an alert
+// over the closing screen goes. After the key, something that shows has the focus.
+TEST_F(KeyboardNavigationTest, GoingBackFocusesWhatStandsWhereTheOpenerStood) {
+    enum class Opener { BarButton, ReplacedButton, HeaderChanged, GoneButton };
+    const struct {
+        const char* name;
+        Opener opener;
+        bool alert;
+    } cases[] = {{"a bar button made anew", Opener::BarButton, false},
+                 {"a bar button made anew, under an alert", Opener::BarButton, true},
+                 {"a button another took the place of", Opener::ReplacedButton, false},
+                 {"a header that shows another button elsewhere in it now", Opener::HeaderChanged, false},
+                 {"a button gone, nothing in its place", Opener::GoneButton, false},
+                 {"a button gone, nothing in its place, under an alert", Opener::GoneButton, true}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        auto root = ui::ViewController::create<ChangingScreen>();
+        root->setEdgesForExtendedLayout(ui::RectEdgeNone);
+        auto navigation = showStack(root);
+        const ui::ViewControllerPtr pushed = ui::ViewController::create<ui::ViewController>();
+        const auto push = [navigation = navigation.get(), pushed] {
+            navigation->pushViewController(pushed, true);
+        };
+        ui::Button* first = button({20, 20, 100, 30}, root->view());
+        ui::Button* opener = nullptr;
+        ui::Button* standIn = nullptr;
+        if (each.opener == Opener::BarButton) {
+            root->navigationItem()->setRightBarButtonItem(
+                ui::BarButtonItem::withTitle(QStringLiteral("扫一扫"), push));
+        } else if (each.opener == Opener::HeaderChanged) {
+            // Signed out, the header shows its other panel: "点击登录" where the account was.
+            auto* header = add(new ui::View(), {0, 100, 320, 100}, root->view());
+            auto* account = add(new ui::View(), {0, 0, 320, 100}, header);
+            opener = button({200, 60, 100, 30}, account);
+            opener->addActionForControlEvents(push, ui::ControlEventTouchUpInside);
+            auto* signIn = add(new ui::View(), {0, 0, 320, 100}, header);
+            signIn->setHidden(true);
+            standIn = button({100, 20, 100, 30}, signIn);
+            root->comesBack = [account, signIn] {
+                account->setHidden(true);
+                signIn->setHidden(false);
+            };
+        } else {
+            opener = button({20, 200, 100, 30}, root->view());
+            opener->addActionForControlEvents(push, ui::ControlEventTouchUpInside);
+            standIn = button({20, 200, 100, 30}, root->view());
+            standIn->setHidden(true);
+            root->comesBack = [opener, standIn, gone = each.opener == Opener::GoneButton] {
+                opener->setHidden(true);
+                standIn->setHidden(gone);
+            };
+        }
+        driver::settle();
+        const auto onOpener = [&]() -> bool {
+            if (each.opener == Opener::BarButton) {
+                const QList<ui::View*> items = navigation->navigationBar()->rightItemViews();
+                return !items.isEmpty() && focused() == items.first();
+            }
+            return focused() == opener;
+        };
+        ASSERT_TRUE(tabUntil(onOpener));
+        driver::pressKey(Qt::Key_Return);
+        ASSERT_EQ(navigation->viewControllers().size(), 2u);
+        driver::settle();
+        if (each.alert) {
+            (new ui::AlertView(QStringLiteral("提示"), QStringLiteral("支付成功！"), nullptr,
+                               QStringLiteral("确定")))
+                ->show();
+            navigation->popViewController(true);
+        } else {
+            driver::pressKey(Qt::Key_Escape);
+        }
+        driver::settle();
+        ASSERT_EQ(navigation->viewControllers().size(), 1u);
+        if (each.alert) {
+            ASSERT_NE(driver::visibleAlert(), nullptr);
+            EXPECT_EQ(focused(), driver::visibleAlert()->buttonAtIndex(0));
+            driver::pressKey(Qt::Key_Escape);
+            driver::settle();
+        }
+        switch (each.opener) {
+        case Opener::BarButton: {
+            const QList<ui::View*> items = navigation->navigationBar()->rightItemViews();
+            ASSERT_FALSE(items.isEmpty());
+            EXPECT_EQ(focused(), items.first()) << "the new button of the same name";
+            break;
+        }
+        case Opener::ReplacedButton:
+        case Opener::HeaderChanged:
+            EXPECT_EQ(focused(), standIn);
+            break;
+        case Opener::GoneButton:
+            EXPECT_EQ(focused(), first) << "the first stop";
+            break;
+        }
+        EXPECT_EQ(ui::FocusRing::shownOn(), focused());
+        _window.reset();
+    }
+}
+
+// A screen pushed over another, or put in the window in place of another, has the focus as a whole, so
+// that something that shows has it, while no stop of it does: the first Tab lands on the window's first
+// stop, its back button.
+TEST_F(KeyboardNavigationTest, APushedScreenHasTheFocusAsAWhole) {
+    auto root = ui::ViewController::create<ui::ViewController>();
+    auto navigation = showStack(root);
+    ui::Button* opener = button({20, 100, 100, 30}, root->view());
+    // A screen of no stops but its bar's, as the scanner without a camera.
+    auto pushed = ui::ViewController::create<ui::ViewController>();
+    pushed->navigationItem()->setRightBarButtonItem(
+        ui::BarButtonItem::withTitle(QStringLiteral("相册"), [] {}));
+    opener->addActionForControlEvents(
+        [&navigation, &pushed] { navigation->pushViewController(pushed, true); },
+        ui::ControlEventTouchUpInside);
+    driver::settle();
+    ASSERT_TRUE(tabUntil([this, opener] { return focused() == opener; }));
+    driver::pressKey(Qt::Key_Return);
+    driver::settle();
+    EXPECT_EQ(QApplication::focusWidget(), pushed->view());
+    EXPECT_EQ(focused(), nullptr);
+    EXPECT_EQ(ui::FocusRing::shownOn(), nullptr);
+    driver::pressKey(Qt::Key_Return);
+    EXPECT_EQ(navigation->viewControllers().size(), 2u) << "a press on the screen does nothing";
+    driver::pressKey(Qt::Key_Tab);
+    EXPECT_EQ(focused(), navigation->navigationBar()->backButtonView());
+
+    // A window's new root, as the welcome pages lead on to the tabs, has it likewise.
+    auto next = ui::ViewController::create<ui::ViewController>();
+    ui::Button* onNext = button({20, 100, 100, 30}, next->view());
+    _window->setRootViewController(next);
+    driver::settle();
+    EXPECT_EQ(QApplication::focusWidget(), next->view());
+    driver::pressKey(Qt::Key_Tab);
+    EXPECT_EQ(focused(), onNext);
+    _window.reset();
+}
+
+// A modal layer that goes when what had the focus before it is gone (the button of a card that went
+// with it) gives the focus to what stands in its place, else the first stop: never to nothing.
+TEST_F(KeyboardNavigationTest, ALayerWhoseEarlierFocusIsGoneGivesTheFocusToTheFirstStop) {
+    ui::Button* first = button({20, 30, 100, 30});
+    auto* card = add(new ui::View(), {20, 200, 280, 150});
+    card->setHidden(true);
+    ui::Button* next = button({20, 20, 100, 30}, card);
+    ui::setModalLayer(card, [next] { return next; });
+    card->setHidden(false);
+    driver::settle();
+    ASSERT_EQ(focused(), next);
+    driver::pressKey(Qt::Key_Return);
+    delete card;
+    auto* alert = new ui::AlertView(QStringLiteral("提示"), QStringLiteral("支付成功！"), nullptr,
+                                    QStringLiteral("确定"));
+    alert->show();
+    driver::settle();
+    ASSERT_EQ(focused(), alert->buttonAtIndex(0));
+    driver::pressKey(Qt::Key_Return);
+    driver::settle();
+    EXPECT_EQ(focused(), first);
+}
+
+// The return key of a form's field ends its editing, as the form asks, and the keyboard focus stays on
+// the field, told as focused on the bus: Tab goes on from there.
+TEST_F(KeyboardNavigationTest, AReturnThatEndsEditingLeavesTheFocusOnTheField) {
+    struct Resigning : ui::TextFieldDelegate {
+        bool textFieldShouldReturn(ui::TextField* field) override {
+            field->resignFirstResponder();
+            return true;
+        }
+    } resigning;
+    auto* field = add(new ui::TextField(), {20, 100, 200, 40});
+    field->setDelegate(&resigning);
+    ui::Button* after = button({20, 200, 100, 30});
+    driver::settle();
+
+    driver::pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(field->isFirstResponder());
+    driver::typeOnKeyboard(QStringLiteral("ab"));
+    driver::pressKey(Qt::Key_Return);
+    EXPECT_FALSE(field->isFirstResponder()) << "the editing ended";
+    EXPECT_EQ(focused(), field);
+    EXPECT_TRUE(QAccessible::queryAccessibleInterface(field)->state().focused);
+    EXPECT_EQ(ui::FocusRing::shownOn(), field);
+    driver::pressKey(Qt::Key_Tab);
+    EXPECT_EQ(focused(), after);
+    EXPECT_EQ(field->text(), QStringLiteral("ab"));
+}
+
+// A button busy with what it sent (disabled while its request runs) keeps the keyboard's place: its
+// screen has the focus meanwhile and the button has it again once enabled; a layer that comes and goes
+// meanwhile gives it back to the button, at once or once it is enabled.
+TEST_F(KeyboardNavigationTest, ABusyButtonKeepsItsPlace) {
+    button({20, 30, 100, 30});
+    ui::Button* pay = button({20, 100, 100, 30});
+    pay->addActionForControlEvents([pay] { pay->setEnabled(false); }, ui::ControlEventTouchUpInside);
+    driver::settle();
+    ASSERT_TRUE(tabUntil([this, pay] { return focused() == pay; }));
+
+    driver::pressKey(Qt::Key_Return);
+    driver::settle();
+    EXPECT_EQ(QApplication::focusWidget(), _screen->view()) << "its screen holds its place";
+    pay->setEnabled(true);
+    EXPECT_EQ(focused(), pay);
+    EXPECT_EQ(ui::FocusRing::shownOn(), pay);
+
+    for (const bool enabledUnderTheAlert : {true, false}) {
+        SCOPED_TRACE(enabledUnderTheAlert ? "enabled under the alert" : "enabled after it");
+        driver::pressKey(Qt::Key_Return);
+        driver::settle();
+        auto* alert = new ui::AlertView(QStringLiteral("提示"), QStringLiteral("支付密码错误"), nullptr,
+                                        QStringLiteral("确定"));
+        alert->show();
+        driver::settle();
+        ASSERT_EQ(focused(), alert->buttonAtIndex(0));
+        if (enabledUnderTheAlert) {
+            pay->setEnabled(true);
+            EXPECT_EQ(focused(), alert->buttonAtIndex(0)) << "nothing under the alert takes the focus";
+        }
+        driver::pressKey(Qt::Key_Escape);
+        driver::settle();
+        if (!enabledUnderTheAlert) {
+            EXPECT_EQ(QApplication::focusWidget(), _screen->view());
+            pay->setEnabled(true);
+        }
+        EXPECT_EQ(focused(), pay);
+    }
 }
 
 } // namespace

@@ -188,16 +188,22 @@ TEST_F(ControllersTest, AScreenTakenOutBelowTheTopLeavesTheTopShownAndTheTopOneI
     EXPECT_EQ(navigation->topViewController(), home.get()) << "the last screen stays";
 }
 
-TEST_F(ControllersTest, TheBackButtonPopsWhenTapped) {
-    const auto root = screen("root");
-    const auto pushed = screen("pushed");
-    Window window;
-    const auto navigation = showStack(window, {root, pushed});
-    window.layoutIfNeeded();
-    View* back = navigation->navigationBar()->backButtonView();
-    ASSERT_NE(back, nullptr);
-    QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
-    EXPECT_EQ(navigation->topViewController(), root.get());
+// The back button takes the touches over the bar's left corner, at least a finger's width and the
+// bar's height, not only where its arrow is drawn.
+TEST_F(ControllersTest, TheBackButtonPopsWhenTappedAnywhereInTheBarsLeftCorner) {
+    const QPoint inTheBar[] = {{1, 1}, {14, 22}, {30, 5}, {43, 43}, {2, 40}};
+    for (const QPoint& point : inTheBar) {
+        SCOPED_TRACE(testing::Message() << point.x() << ", " << point.y());
+        const auto root = screen("root");
+        const auto pushed = screen("pushed");
+        Window window;
+        const auto navigation = showStack(window, {root, pushed});
+        window.layoutIfNeeded();
+        ASSERT_NE(navigation->navigationBar()->backButtonView(), nullptr);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                          navigation->navigationBar()->mapTo(&window, point));
+        EXPECT_EQ(navigation->topViewController(), root.get());
+    }
 }
 
 TEST_F(ControllersTest, BarStylingSetInViewWillAppearSticks) {
