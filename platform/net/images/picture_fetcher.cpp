@@ -1,7 +1,7 @@
 #include "platform/net/images/picture_fetcher.h"
 
 #include "platform/foundation/data_folder.h"
-#include "platform/net/images/picture_decoding.h"
+#include "platform/net/images/picture_header.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -24,6 +24,7 @@ PictureFetcher::PictureFetcher(QObject* parent)
     , _diskCache(new QNetworkDiskCache(this)) {
     const QString directory = foundation::DataFolder::ownerOnlyFolder(QStringLiteral("Caches/images"));
     _diskCache->setCacheDirectory(directory);
+    _diskCache->setMaximumCacheSize(kDiskCacheBytes);
     foundation::DataFolder::makeFoldersBelowOwnerOnly(directory);
 }
 
@@ -32,9 +33,9 @@ void PictureFetcher::stopNetwork() {
     _network = nullptr;
 }
 
-void PictureFetcher::fetch(const QUrl& url, Completion completion) {
+void PictureFetcher::fetch(const QUrl& url, Completion completion, qint64 firstBytes) {
     const bool started = _waiting.contains(url);
-    _waiting[url].append(std::move(completion));
+    _waiting[url].append({std::move(completion), firstBytes});
     if (started) {
         return;
     }
@@ -66,6 +67,7 @@ void PictureFetcher::fetchFromNetwork(const QUrl& url) {
             reply->abort();
         }
     });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply, url] { arrived(url, reply); });
     connect(reply, &QNetworkReply::finished, this, [this, reply, url, tooLarge] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -75,18 +77,38 @@ void PictureFetcher::fetchFromNetwork(const QUrl& url) {
             return;
         }
         const QByteArray bytes = reply->readAll();
-        if (pictureSize(bytes).isValid()) {
+        if (PictureHeader::startsAsPicture(bytes)) {
             store(url, bytes);
         }
         finished(url, bytes);
     });
 }
 
+void PictureFetcher::arrived(const QUrl& url, QIODevice* reply) {
+    const auto waiting = _waiting.find(url);
+    if (waiting == _waiting.end()) {
+        return;
+    }
+    QList<Waiter> answered;
+    waiting->removeIf([&answered, reply](const Waiter& waiter) {
+        if (waiter.firstBytes > 0 && reply->bytesAvailable() >= waiter.firstBytes) {
+            answered.append(waiter);
+            return true;
+        }
+        return false;
+    });
+    for (const Waiter& waiter : std::as_const(answered)) {
+        if (waiter.completion) {
+            waiter.completion(reply->peek(waiter.firstBytes), false);
+        }
+    }
+}
+
 void PictureFetcher::finished(const QUrl& url, const QByteArray& bytes) {
-    const QList<Completion> completions = _waiting.take(url);
-    for (const Completion& completion : completions) {
-        if (completion) {
-            completion(bytes);
+    const QList<Waiter> waiters = _waiting.take(url);
+    for (const Waiter& waiter : waiters) {
+        if (waiter.completion) {
+            waiter.completion(bytes, true);
         }
     }
 }

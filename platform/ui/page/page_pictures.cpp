@@ -58,11 +58,26 @@ void PagePictures::showOn(QTextDocument* document) {
     _batch.stop();
     _held.clear();
     _drawing.clear();
+    _failed.clear();
     document->documentLayout()->registerHandler(QTextFormat::ImageObject, this);
+}
+
+void PagePictures::beginPaint(const QRectF& painted, const QRectF& inSight) {
+    _painted = painted;
+    _inSight = inSight;
 }
 
 void PagePictures::endPaint() {
     _held = std::exchange(_drawing, {});
+    for (auto decode = _decodes.begin(); decode != _decodes.end();) {
+        if (_decodedAt.value(decode.key()).intersects(_inSight)) {
+            ++decode;
+            continue;
+        }
+        net::ImageLoader::shared().cancel(decode.value());
+        _decodedAt.remove(decode.key());
+        decode = _decodes.erase(decode);
+    }
 }
 
 QUrl PagePictures::sourceOf(const QTextDocument* document, const QTextFormat& format) {
@@ -113,10 +128,32 @@ void PagePictures::drawObject(QPainter* painter, const QRectF& rect, QTextDocume
     if (rect.isEmpty()) {
         return;
     }
-    const net::DrawnPicture drawn{
-        sourceOf(document, format),
-        net::ImageTarget::of(rect.size(), painter->device()->devicePixelRatioF(), Qt::IgnoreAspectRatio)};
-    const QImage picture = pictureFor(drawn);
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    net::DrawnPicture drawn{sourceOf(document, format),
+                            net::ImageTarget::of(rect.size(), ratio, Qt::IgnoreAspectRatio)};
+    const QSize& box = drawn.target.pixels;
+    const qint64 rowBytes = qint64(box.width()) * 4;
+    if (rowBytes * box.height() <= kBandBytes) {
+        draw(painter, rect, drawn);
+        return;
+    }
+    // The bands the paint shows, in rows of the box.
+    const int bandRows = int(std::max<qint64>(1, kBandBytes / rowBytes));
+    const QRectF shown = rect.intersected(_painted.isEmpty() ? rect : _painted);
+    const int first = std::max(0, int((shown.top() - rect.top()) * ratio) / bandRows);
+    const int last = std::min(box.height() - 1, int((shown.bottom() - rect.top()) * ratio)) / bandRows;
+    for (int band = first; band <= last; ++band) {
+        drawn.target.bandTop = band * bandRows;
+        drawn.target.bandBottom = std::min(box.height(), (band + 1) * bandRows);
+        draw(painter,
+             QRectF(rect.left(), rect.top() + drawn.target.bandTop / ratio, rect.width(),
+                    (drawn.target.bandBottom - drawn.target.bandTop) / ratio),
+             drawn);
+    }
+}
+
+void PagePictures::draw(QPainter* painter, const QRectF& rect, const net::DrawnPicture& drawn) {
+    const QImage picture = pictureFor(drawn, rect);
     if (picture.isNull()) {
         return;
     }
@@ -127,18 +164,18 @@ void PagePictures::drawObject(QPainter* painter, const QRectF& rect, QTextDocume
 }
 
 // The picture as `drawn` asks for it, held for this paint; asked of the image loader when it is not
-// in memory.
-QImage PagePictures::pictureFor(const net::DrawnPicture& drawn) {
-    QImage picture = _drawing.value(drawn);
+// in memory. Asking the loader's cache first keeps what is on screen the latest used there.
+QImage PagePictures::pictureFor(const net::DrawnPicture& drawn, const QRectF& rect) {
+    QImage picture = net::ImageLoader::shared().cachedImage(drawn.url, drawn.target);
+    if (picture.isNull()) {
+        picture = _drawing.value(drawn);
+    }
     if (picture.isNull()) {
         picture = _held.value(drawn);
     }
     if (picture.isNull()) {
-        picture = net::ImageLoader::shared().cachedImage(drawn.url, drawn.target);
-    }
-    if (picture.isNull()) {
-        if (_sizes.value(drawn.url).isValid() && !_decodes.contains(drawn)) {
-            decode(drawn);
+        if (_sizes.value(drawn.url).isValid() && !_decodes.contains(drawn) && !_failed.contains(drawn)) {
+            decode(drawn, rect);
         }
         return {};
     }
@@ -174,16 +211,20 @@ void PagePictures::sizeArrived(const QUrl& url, const QSize& size) {
     }
 }
 
-void PagePictures::decode(const net::DrawnPicture& drawn) {
+void PagePictures::decode(const net::DrawnPicture& drawn, const QRectF& rect) {
     const QPointer<PagePictures> self(this);
     _decodes.insert(drawn, 0);
+    _decodedAt.insert(drawn, rect);
     const net::ImageLoader::Ticket ticket =
         net::ImageLoader::shared().loadImage(drawn.url, drawn.target, [self, drawn](const QImage& image) {
             if (!self) {
                 return;
             }
             self->_decodes.remove(drawn);
-            if (!image.isNull()) {
+            self->_decodedAt.remove(drawn);
+            if (image.isNull()) {
+                self->_failed.insert(drawn);
+            } else {
                 self->_held.insert(drawn, image);
                 self->_decoded();
             }
@@ -208,6 +249,7 @@ void PagePictures::cancelLoads() {
         net::ImageLoader::shared().cancel(ticket);
     }
     _decodes.clear();
+    _decodedAt.clear();
 }
 
 } // namespace ui

@@ -12,7 +12,9 @@
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -319,7 +321,13 @@ protected:
         return data;
     }
 
+    // What a paint draws and what shows on screen, in the page's points: the pictures out of sight
+    // are no longer waited for.
     void paintEvent(QPaintEvent* event) override {
+        const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+        const QRect painted = event->rect().translated(scrolled);
+        const QRect visible = viewport()->visibleRegion().boundingRect().translated(scrolled);
+        _pictures.beginPaint(painted, painted.united(visible));
         QTextBrowser::paintEvent(event);
         _pictures.endPaint();
     }
