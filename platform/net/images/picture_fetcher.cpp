@@ -36,15 +36,31 @@ void PictureFetcher::stopNetwork() {
 void PictureFetcher::fetch(const QUrl& url, Completion completion, qint64 firstBytes) {
     const bool started = _waiting.contains(url);
     _waiting[url].append({std::move(completion), firstBytes});
+    // A picture to draw goes before the sizes of a page waiting for the network.
+    const bool toDraw = firstBytes == 0;
     if (started) {
+        if (toDraw && _queued.removeOne(url)) {
+            _queued.prepend(url);
+        }
         return;
     }
     // The disk first, then the network.
     if (const std::unique_ptr<QIODevice> cached(_diskCache->data(url)); cached) {
         QMetaObject::invokeMethod(
             this, [this, url, bytes = cached->readAll()] { finished(url, bytes); }, Qt::QueuedConnection);
+        return;
+    }
+    if (toDraw) {
+        _queued.prepend(url);
     } else {
-        fetchFromNetwork(url);
+        _queued.append(url);
+    }
+    fetchQueued();
+}
+
+void PictureFetcher::fetchQueued() {
+    while (_running < kRequestsAtOnce && !_queued.isEmpty()) {
+        fetchFromNetwork(_queued.takeFirst());
     }
 }
 
@@ -57,6 +73,11 @@ void PictureFetcher::fetchFromNetwork(const QUrl& url) {
     QNetworkRequest request(url);
     request.setTransferTimeout(kTimeoutMilliseconds);
     QNetworkReply* reply = _network->get(request);
+    ++_running;
+    connect(reply, &QObject::destroyed, this, [this] {
+        --_running;
+        fetchQueued();
+    });
     // Reading pauses when twice the cap waits unread, past the cap where the reply is refused.
     reply->setReadBufferSize(2 * kMaximumImageBytes);
     // The whole reply may have arrived by the time it is found too large, so the finish checks too.

@@ -14,8 +14,8 @@ class QNetworkDiskCache;
 namespace net {
 
 // Fetches the bytes of pictures: from the disk cache (Caches/images under the data folder) when it
-// holds them, else over the network, one request per URL however many wait for it. A reply that is
-// refused, fails or is larger than kMaximumImageBytes is a failure, handed on as no bytes; one that
+// holds them, else over the network, one request per URL however many wait for it, a few at once. A reply
+// that is refused, fails or is larger than kMaximumImageBytes is a failure, handed on as no bytes; one that
 // starts as a picture is kept on disk, also when nobody waits for it any longer, so that a picture
 // whose size was read is drawn from the disk. The disk cache holds kDiskCacheBytes, room for the
 // pictures of a long page. Callers are always answered later, never before fetch() returns. Main
@@ -28,6 +28,9 @@ public:
     static constexpr int kTimeoutMilliseconds = 60000;
     static constexpr qint64 kMaximumImageBytes = 10 * 1024 * 1024;
     static constexpr qint64 kDiskCacheBytes = 512 * 1024 * 1024;
+    // Requests on the network at once; the others wait in line, so that a page of thousands of
+    // pictures costs the network stack no more than a few, and a picture to draw goes first.
+    static constexpr int kRequestsAtOnce = 6;
 
     explicit PictureFetcher(QObject* parent);
 
@@ -47,6 +50,7 @@ private:
         qint64 firstBytes = 0;
     };
 
+    void fetchQueued();
     void fetchFromNetwork(const QUrl& url);
     void store(const QUrl& url, const QByteArray& bytes);
     // Hands the first bytes of a reply on its way to those who wait for no more.
@@ -56,6 +60,8 @@ private:
     QNetworkAccessManager* _network;
     QNetworkDiskCache* _diskCache;
     QHash<QUrl, QList<Waiter>> _waiting;
+    QList<QUrl> _queued;
+    int _running = 0;
 };
 
 } // namespace net

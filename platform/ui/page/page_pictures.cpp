@@ -2,6 +2,7 @@
 
 #include "platform/net/http/http_client.h"
 
+#include <QElapsedTimer>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPointer>
@@ -42,6 +43,9 @@ PagePictures::PagePictures(std::function<void(const QList<int>& positions)> arri
     _batch.setSingleShot(true);
     _batch.setInterval(kBatchMilliseconds);
     connect(&_batch, &QTimer::timeout, this, [this] { handOnBatch(); });
+    _asking.setSingleShot(true);
+    _asking.setInterval(0);
+    connect(&_asking, &QTimer::timeout, this, [this] { askSizes(); });
 }
 
 PagePictures::~PagePictures() {
@@ -92,7 +96,9 @@ QSizeF PagePictures::intrinsicSize(QTextDocument* document, int position, const 
     if (!_sizes.contains(url)) {
         _waitingAt[url].insert(position);
         if (!_sizeLoads.contains(url)) {
-            loadSize(url);
+            _sizeLoads.insert(url, 0);
+            _toAsk.append(url);
+            _asking.start();
         }
     }
     const QSize size = _sizes.value(url);
@@ -183,9 +189,22 @@ QImage PagePictures::pictureFor(const net::DrawnPicture& drawn, const QRectF& re
     return picture;
 }
 
+// A layout meets thousands of pictures at once: they are asked for a slice at a time, between the
+// events of the main thread.
+void PagePictures::askSizes() {
+    QElapsedTimer clock;
+    clock.start();
+    while (!_toAsk.isEmpty()) {
+        loadSize(_toAsk.takeFirst());
+        if (clock.nsecsElapsed() >= kAskNanoseconds && !_toAsk.isEmpty()) {
+            _asking.start();
+            return;
+        }
+    }
+}
+
 void PagePictures::loadSize(const QUrl& url) {
     const QPointer<PagePictures> self(this);
-    _sizeLoads.insert(url, 0);
     const net::ImageLoader::Ticket ticket =
         net::ImageLoader::shared().loadImageSize(url, [self, url](const QSize& size) {
             if (self) {
@@ -245,6 +264,8 @@ void PagePictures::cancelLoads() {
         net::ImageLoader::shared().cancel(ticket);
     }
     _sizeLoads.clear();
+    _toAsk.clear();
+    _asking.stop();
     for (const net::ImageLoader::Ticket ticket : std::as_const(_decodes)) {
         net::ImageLoader::shared().cancel(ticket);
     }

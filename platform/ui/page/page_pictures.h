@@ -31,6 +31,7 @@ class PagePictures : public QObject, public QTextObjectInterface {
 
 public:
     static constexpr int kBatchMilliseconds = 50;
+    static constexpr qint64 kAskNanoseconds = 4'000'000;
     // A picture larger than this at the size it is drawn is decoded in bands of this size.
     static constexpr qint64 kBandBytes = 8 * 1024 * 1024;
     // The height a page's pictures may take in all, in points: with the most its text may take, still
@@ -62,6 +63,7 @@ private:
     [[nodiscard]] static QUrl sourceOf(const QTextDocument* document, const QTextFormat& format);
     void draw(QPainter* painter, const QRectF& rect, const net::DrawnPicture& drawn);
     [[nodiscard]] QImage pictureFor(const net::DrawnPicture& drawn, const QRectF& rect);
+    void askSizes();
     void loadSize(const QUrl& url);
     void sizeArrived(const QUrl& url, const QSize& size);
     void decode(const net::DrawnPicture& drawn, const QRectF& rect);
@@ -70,8 +72,10 @@ private:
 
     std::function<void(const QList<int>&)> _arrived;
     std::function<void()> _decoded;
-    QHash<QUrl, QSize> _sizes; // in pixels; an invalid size failed
-    QHash<QUrl, net::ImageLoader::Ticket> _sizeLoads;
+    QHash<QUrl, QSize> _sizes;                        // in pixels; an invalid size failed
+    QHash<QUrl, net::ImageLoader::Ticket> _sizeLoads; // 0 while waiting to be asked
+    QList<QUrl> _toAsk;
+    QTimer _asking;
     QHash<QUrl, QSet<int>> _waitingAt; // where the layout met a picture on its way
     QHash<int, double> _heightAt;      // the height each picture of the page was given
     double _height = 0;                // their sum

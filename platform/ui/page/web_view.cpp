@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stop_token>
 
 namespace ui {
@@ -77,7 +78,12 @@ void keepLineHeightForText(QTextCursor& cursor, const QTextBlock& block) {
 
 // The text engine gives a line the height of a picture that did not fit on it and went on to the
 // next line: the text before a page's photo would stand in a band as tall as the photo. Each picture
-// starts a line of its own instead, where the line before it ends for good.
+// starts a line of its own instead, where the line before it ends for good. Laying out a paragraph
+// costs more than its pictures' count: every kPicturesPerBlock pictures start a paragraph of their own
+// (one of its list item excepted), joined to the one before without a margin, so that the sizes that
+// come in lay out again a bounded paragraph at a time.
+constexpr int kPicturesPerBlock = 16;
+
 void startLinesAtPictures(QTextCursor& cursor, const QTextBlock& block) {
     QList<int> positions;
     for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
@@ -88,13 +94,31 @@ void startLinesAtPictures(QTextCursor& cursor, const QTextBlock& block) {
         }
     }
     const QString text = block.text();
+    const bool splits = block.textList() == nullptr && positions.size() > kPicturesPerBlock;
+    const QTextBlockFormat format = block.blockFormat();
+    QTextBlockFormat continued = format;
+    continued.setTopMargin(0);
+    continued.setTextIndent(0);
     // From the end, so that each insertion leaves the positions before it as they are.
-    for (auto position = positions.crbegin(); position != positions.crend(); ++position) {
-        const int inBlock = *position - block.position();
+    for (qsizetype index = positions.size() - 1; index >= 0; --index) {
+        const int position = positions[index];
+        cursor.setPosition(position);
+        if (splits && index > 0 && index % kPicturesPerBlock == 0) {
+            cursor.insertBlock(continued, QTextCharFormat());
+            // The last part keeps the paragraph's margin below; the parts before it join the next.
+            continued.setBottomMargin(0);
+            continue;
+        }
+        const int inBlock = position - block.position();
         if (inBlock > 0 && text.at(inBlock - 1) != QChar::LineSeparator) {
-            cursor.setPosition(*position);
             cursor.insertText(QString(QChar::LineSeparator), QTextCharFormat());
         }
+    }
+    if (splits) {
+        QTextBlockFormat first = format;
+        first.setBottomMargin(0);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(first);
     }
 }
 
@@ -262,6 +286,9 @@ public:
         _slices.setSingleShot(true);
         _slices.setInterval(0);
         connect(&_slices, &QTimer::timeout, this, [this] { layOutSlices(); });
+        _arrived.setSingleShot(true);
+        _arrived.setInterval(0);
+        connect(&_arrived, &QTimer::timeout, this, [this] { layOutArrived(); });
     }
 
     std::function<void()> settled;
@@ -306,6 +333,8 @@ public:
         setDocument(_page);
         delete shown;
         _laidOutTo = 0;
+        _arrivedIn.clear();
+        _arrived.stop();
         followWidth();
         _slices.start();
     }
@@ -341,7 +370,9 @@ private:
         clock.start();
         const int end = document()->characterCount();
         while (_laidOutTo < end) {
-            _laidOutTo = std::min(end, _laidOutTo + kSliceCharacters);
+            // No more than a paragraph a slice: one of pictures is costly to lay out.
+            const QTextBlock next = document()->findBlock(_laidOutTo);
+            _laidOutTo = std::min({end, _laidOutTo + kSliceCharacters, next.position() + next.length()});
             (void)document()->documentLayout()->blockBoundingRect(document()->findBlock(_laidOutTo - 1));
             if (_laidOutTo < end && clock.nsecsElapsed() >= kSliceNanoseconds) {
                 _slices.start();
@@ -352,31 +383,46 @@ private:
         settleWhenDone();
     }
 
-    // Only the paragraphs laid out already are laid out again: the slices still to come meet the
-    // pictures in. The layout goes on to the end of the page after each change, so a batch is one
-    // change, from its first picture to its last.
+    // Only the paragraphs laid out already are laid out again, a few at a time between the events of
+    // the main thread, so that a page of thousands of pictures holds neither the next frame nor input;
+    // the slices still to come meet the other pictures. The layout takes what follows a change as not
+    // laid out: the slices lay it out again after the first paragraph changed.
     void picturesArrived(const QList<int>& positions) {
-        std::optional<std::pair<int, int>> span;
         for (const int position : positions) {
-            if (document()->findBlock(position).position() < _laidOutTo) {
-                span = span ? std::pair(std::min(span->first, position), std::max(span->second, position))
-                            : std::pair(position, position);
+            if (const QTextBlock block = document()->findBlock(position); block.position() < _laidOutTo) {
+                _arrivedIn.insert(block.position());
             }
         }
-        if (span) {
-            document()->markContentsDirty(span->first, span->second - span->first + 1);
+        layOutArrived();
+    }
+
+    void layOutArrived() {
+        QElapsedTimer clock;
+        clock.start();
+        while (!_arrivedIn.empty()) {
+            const QTextBlock block = document()->findBlock(*_arrivedIn.begin());
+            _arrivedIn.erase(_arrivedIn.begin());
+            document()->markContentsDirty(block.position(), block.length());
+            _laidOutTo = std::min(_laidOutTo, block.position() + block.length());
+            _slices.start();
+            if (!_arrivedIn.empty() && clock.nsecsElapsed() >= kSliceNanoseconds) {
+                _arrived.start();
+                return;
+            }
         }
         settleWhenDone();
     }
 
     void settleWhenDone() {
-        if (isLaidOut() && !_pictures.isLoading() && settled) {
+        if (isLaidOut() && _arrivedIn.empty() && !_pictures.isLoading() && settled) {
             settled();
         }
     }
 
     QTimer _slices;
-    int _laidOutTo = 0; // the position the layout has reached in slices
+    QTimer _arrived;
+    std::set<int> _arrivedIn; // the paragraphs to lay out again for the pictures' sizes that came in
+    int _laidOutTo = 0;       // the position the layout has reached in slices
     QTextDocument* _page = nullptr;
     PagePictures _pictures;
 };

@@ -7,9 +7,13 @@
 #include "tests/support/stub/stub_server.h"
 #include "tests/ui/page/web_view_loads.h"
 
+#include "tests/support/stall_meter.h"
+
+#include <QFile>
 #include <QTest>
 #include <QTextBrowser>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using teststub::StubReply;
 using teststub::StubServer;
@@ -117,4 +121,55 @@ TEST_F(PagePicturesTest, PicturesScrolledPastBeforeTheyWereDecodedAreNotWaitedFo
     }
     // No more than the decoding threads had started on.
     EXPECT_LE(decoded, 2);
+}
+
+namespace {
+
+qint64 residentMegabytes() {
+    QFile status(QStringLiteral("/proc/self/statm"));
+    status.open(QIODevice::ReadOnly);
+    const QList<QByteArray> fields = status.readAll().split(' ');
+    return fields.value(1).toLongLong() * ::sysconf(_SC_PAGESIZE) / (1024 * 1024);
+}
+
+} // namespace
+
+// The sizes of 5,000 pictures of one paragraph come in a few paragraphs at a time, and what the page
+// took goes back once it is left. The longest stall is recorded: the page's layout as a whole still
+// takes longer than a frame.
+TEST(PagePicturesOfOneParagraph, FiveThousandSizesArriveInSlicesAndTheirMemoryGoesBack) {
+    constexpr int kPictures = 5000;
+    net::ImageLoader::shared().clearCache();
+    StubServer server;
+    const StubReply picture = StubReply::png(Qt::red, {60, 40});
+    QByteArray body = "<p>";
+    for (int i = 0; i < kPictures; ++i) {
+        server.setReply("/many/" + QString::number(i) + ".png", picture);
+        body += "<img src=\"/many/" + QByteArray::number(i) + ".png\">";
+    }
+    StubReply page;
+    page.body = "<html><body>" + body + "</p></body></html>";
+    page.contentType = "text/html; charset=utf-8";
+    server.setReply("/detail", page);
+    const qint64 before = residentMegabytes();
+    {
+        ui::WebView web(QRectF(0, 0, kViewWidth, 480));
+        web.setShowsScrollIndicators(false);
+        WebViewLoads loads;
+        web.setDelegate(&loads);
+        // On screen before the page comes, as in the goods detail: its first resize is behind it.
+        (void)web.grab();
+        StallMeter stalls;
+        web.loadRequest(QUrl(server.origin() + "/detail"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loads.finished > 0; }, 120'000));
+        web.setFrame({0, 0, double(kViewWidth), web.contentHeight()});
+        (void)web.grab(QRect(0, 0, kViewWidth, kScreenHeight));
+        ASSERT_TRUE(QTest::qWaitFor([] { return net::ImageLoader::shared().loadsInFlight() == 0; }, 60'000));
+        RecordProperty("longest_stall_ms", int(stalls.longestMilliseconds()));
+        std::printf("longest stall %lld ms\n", stalls.longestMilliseconds());
+        EXPECT_GT(web.contentHeight(), 40 * kPictures);
+    }
+    QTest::qWait(200);
+    std::printf("%lld MB kept after the page went\n", residentMegabytes() - before);
+    EXPECT_LT(residentMegabytes() - before, 50);
 }
