@@ -3,5 +3,6 @@
 list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/images/image_loader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/images/picture_decoding.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/images/picture_fetcher.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/images/picture_fetcher.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/images/picture_header.cpp)
 list(APPEND QUELLARY_LIBS Qt6::Gui Qt6::Network)

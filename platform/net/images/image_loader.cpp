@@ -5,10 +5,7 @@
 #include "platform/net/images/picture_decoding.h"
 
 #include <QCoreApplication>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
+#include <limits>
 
 namespace net {
 
@@ -17,18 +14,10 @@ namespace {
 // Decoding is most of a picture's cost in time and passing memory: a few at once keep the memory
 // they pass through bounded while lists and pages scroll.
 constexpr int kDecodingThreads = 2;
-// Blocks from this size up get pages of their own.
-constexpr int kOwnPagesBytes = 1024 * 1024;
-
-// glibc raises the size from which a block gets pages of its own to the largest one freed, so once
-// a large picture has gone, the next ones come from its heaps, which keep what they free: the
-// process would hold the pictures of a screen left long ago. A fixed size hands a decoded picture's
-// pages back to the system as soon as the picture goes.
-void returnLargeBlocksToTheSystem() {
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, kOwnPagesBytes);
-#endif
-}
+// A size is read before any picture waiting to be decoded: the layout waits for it.
+constexpr int kSizePriority = std::numeric_limits<int>::max();
+// The bytes a picture's size is read from, past which nearly no header runs.
+constexpr qint64 kHeaderBytes = 64 * 1024;
 
 } // namespace
 
@@ -43,7 +32,6 @@ ImageLoader& ImageLoader::shared() {
 
 ImageLoader::ImageLoader()
     : _fetcher(new PictureFetcher(this)) {
-    returnLargeBlocksToTheSystem();
     _decoders.setMaxThreadCount(kDecodingThreads);
     _memory.setMaxCost(kMemoryCacheBytes);
 }
@@ -71,8 +59,9 @@ ImageLoader::Ticket ImageLoader::loadImage(const QUrl& url, const ImageTarget& t
     Load& load = _loads[key];
     load.waiters.append({ticket, std::move(completion)});
     load.wanted->store(true);
+    _ticketLoads.insert(ticket, key);
     if (!started) {
-        _fetcher->fetch(url, [this, key](const QByteArray& bytes) { decode(key, bytes); });
+        _fetcher->fetch(url, [this, key](const QByteArray& bytes, bool) { decode(key, bytes); });
     }
     return ticket;
 }
@@ -84,24 +73,56 @@ ImageLoader::Ticket ImageLoader::loadImageSize(const QUrl& url, SizeCompletion c
     const Ticket ticket = ++_lastTicket;
     const bool started = _sizeLoads.contains(url);
     _sizeLoads[url].append({ticket, std::move(completion)});
+    _ticketSizes.insert(ticket, url);
     if (!started) {
-        _fetcher->fetch(url, [this, url](const QByteArray& bytes) { sizeRead(url, pictureSize(bytes)); });
+        readSize(url, kHeaderBytes);
     }
     return ticket;
 }
 
+// The size is read from the first bytes, or from the whole file where its header runs past them.
+void ImageLoader::readSize(const QUrl& url, qint64 firstBytes) {
+    _fetcher->fetch(
+        url,
+        [this, url](const QByteArray& bytes, bool whole) {
+            if (bytes.isEmpty()) {
+                sizeRead(url, {});
+                return;
+            }
+            _decoders.start(
+                [this, url, bytes, whole] {
+                    bool complete = false;
+                    const QSize size = pictureSize(bytes, &complete);
+                    foundation::dispatchMain([this, url, size, again = !complete && !whole] {
+                        if (again) {
+                            readSize(url, 0);
+                        } else {
+                            sizeRead(url, size);
+                        }
+                    });
+                },
+                kSizePriority);
+        },
+        firstBytes);
+}
+
 void ImageLoader::cancel(Ticket ticket) {
-    if (ticket == 0) {
+    if (const auto picture = _ticketLoads.constFind(ticket); picture != _ticketLoads.cend()) {
+        const auto load = _loads.find(*picture);
+        _ticketLoads.erase(picture);
+        if (load != _loads.end() &&
+            load->waiters.removeIf([ticket](const Waiter& waiter) { return waiter.ticket == ticket; }) > 0 &&
+            load->waiters.isEmpty()) {
+            load->wanted->store(false);
+        }
         return;
     }
-    for (Load& load : _loads) {
-        if (load.waiters.removeIf([ticket](const Waiter& waiter) { return waiter.ticket == ticket; }) > 0 &&
-            load.waiters.isEmpty()) {
-            load.wanted->store(false);
+    if (const auto url = _ticketSizes.constFind(ticket); url != _ticketSizes.cend()) {
+        const auto waiters = _sizeLoads.find(*url);
+        _ticketSizes.erase(url);
+        if (waiters != _sizeLoads.end()) {
+            waiters->removeIf([ticket](const SizeWaiter& waiter) { return waiter.ticket == ticket; });
         }
-    }
-    for (QList<SizeWaiter>& waiters : _sizeLoads) {
-        waiters.removeIf([ticket](const SizeWaiter& waiter) { return waiter.ticket == ticket; });
     }
 }
 
@@ -146,6 +167,9 @@ void ImageLoader::decoded(const DrawnPicture& key, const QByteArray& bytes,
     }
     const QList<Waiter> waiters = _loads.take(key).waiters;
     for (const Waiter& waiter : waiters) {
+        _ticketLoads.remove(waiter.ticket);
+    }
+    for (const Waiter& waiter : waiters) {
         if (waiter.completion) {
             waiter.completion(*image);
         }
@@ -154,6 +178,9 @@ void ImageLoader::decoded(const DrawnPicture& key, const QByteArray& bytes,
 
 void ImageLoader::sizeRead(const QUrl& url, const QSize& size) {
     const QList<SizeWaiter> waiters = _sizeLoads.take(url);
+    for (const SizeWaiter& waiter : waiters) {
+        _ticketSizes.remove(waiter.ticket);
+    }
     for (const SizeWaiter& waiter : waiters) {
         if (waiter.completion) {
             waiter.completion(size);

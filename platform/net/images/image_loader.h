@@ -23,7 +23,9 @@ namespace net {
 // most kMemoryCacheBytes, the least recently used going first; their bytes stay in the disk cache of
 // the PictureFetcher. However many callers wait for one URL, one request fetches it. A URL that is not
 // http or https, a failed fetch and bytes that are no picture are failures. Everything runs on the
-// main thread; pictures are decoded on a few threads of the loader's own, the latest asked first.
+// main thread; sizes are read and pictures decoded on a few threads of the loader's own, sizes first,
+// then the latest picture asked first. A picture whose file claims more than its decoder may take is
+// a failure (see picture_decoding.h).
 class ImageLoader : public QObject {
 public:
     using Ticket = quint64;
@@ -43,8 +45,9 @@ public:
     // otherwise the completion runs later unless the ticket is cancelled. A URL that is not http or
     // https loads nothing (0, and no call).
     Ticket loadImage(const QUrl& url, const ImageTarget& target, Completion completion);
-    // The picture's own size in pixels, as its header gives it, without decoding it. Always answered
-    // later; a URL that is not http or https loads nothing (0, and no call).
+    // The picture's own size in pixels, as its header gives it, without decoding it: read from the
+    // first bytes of the file, which goes on into the disk cache to be drawn from there. Always
+    // answered later; a URL that is not http or https loads nothing (0, and no call).
     Ticket loadImageSize(const QUrl& url, SizeCompletion completion);
     // The completion of a cancelled ticket never runs; the fetch goes on and fills the disk cache, but
     // a picture nobody waits for any more is not decoded.
@@ -83,6 +86,7 @@ private:
     void decode(const DrawnPicture& key, const QByteArray& bytes);
     // `image` is empty where the decode was skipped because nobody waited for it.
     void decoded(const DrawnPicture& key, const QByteArray& bytes, const std::optional<QImage>& image);
+    void readSize(const QUrl& url, qint64 firstBytes);
     void sizeRead(const QUrl& url, const QSize& size);
 
     PictureFetcher* _fetcher;
@@ -91,6 +95,9 @@ private:
     QCache<DrawnPicture, QImage> _memory;
     QHash<DrawnPicture, Load> _loads;
     QHash<QUrl, QList<SizeWaiter>> _sizeLoads;
+    // What each ticket waits for.
+    QHash<Ticket, DrawnPicture> _ticketLoads;
+    QHash<Ticket, QUrl> _ticketSizes;
     Ticket _lastTicket = 0;
 };
 

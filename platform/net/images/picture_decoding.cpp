@@ -1,6 +1,7 @@
 #include "platform/net/images/picture_decoding.h"
 
 #include "platform/foundation/picture_shrinking.h"
+#include "platform/net/images/picture_header.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -34,11 +35,19 @@ QRect centred(const QSize& scaled, const QSize& box) {
     return {QPoint((scaled.width() - shown.width()) / 2, (scaled.height() - shown.height()) / 2), shown};
 }
 
+// The rows of a band of the box, in a picture stretched over the box at `scaled`.
+QRect bandIn(const QSize& scaled, const ImageTarget& target) {
+    const double down = double(scaled.height()) / target.pixels.height();
+    const int top = std::clamp(int(std::floor(target.bandTop * down)), 0, scaled.height() - 1);
+    const int bottom = std::clamp(int(std::ceil(target.bandBottom * down)), top + 1, scaled.height());
+    return {0, top, scaled.width(), bottom - top};
+}
+
 Placement placementFor(const QSize& own, const ImageTarget& target) {
     const QSize& box = target.pixels;
     if (box.isEmpty() || target.mode == Qt::IgnoreAspectRatio) {
         const QSize scaled = box.isEmpty() ? own : own.boundedTo(box);
-        return {scaled, QRect(QPoint(), scaled)};
+        return {scaled, target.isBand() && !box.isEmpty() ? bandIn(scaled, target) : QRect(QPoint(), scaled)};
     }
     const double across = double(box.width()) / own.width();
     const double down = double(box.height()) / own.height();
@@ -61,48 +70,98 @@ Placement boundedTo(const Placement& placement, int pixelBytes, qint64 maximumBy
     }
     const double shrink = std::sqrt(double(maximumBytes) / bytes);
     const QSize scaled = scaledBy(placement.scaled, shrink);
-    return {scaled, centred(scaled, scaledBy(placement.clip.size(), shrink)), shrink};
+    const QSize kept = scaledBy(placement.clip.size(), shrink);
+    const QPoint at(std::min(int(std::lround(placement.clip.x() * shrink)), scaled.width() - kept.width()),
+                    std::min(int(std::lround(placement.clip.y() * shrink)), scaled.height() - kept.height()));
+    return {scaled, QRect(at, kept), shrink};
+}
+
+// The part of the picture's own pixels that the clip of a picture scaled to `scaled` shows.
+QRect sourceOf(const QRect& clip, const QSize& scaled, const QSize& own) {
+    const double across = double(own.width()) / scaled.width();
+    const double down = double(own.height()) / scaled.height();
+    const QPoint topLeft(int(std::floor(clip.left() * across)), int(std::floor(clip.top() * down)));
+    const QPoint end(int(std::ceil((clip.right() + 1) * across)), int(std::ceil((clip.bottom() + 1) * down)));
+    return QRect(topLeft, end - QPoint(1, 1)).intersected(QRect(QPoint(), own));
+}
+
+bool isWithinBounds(const PictureHeader& header) {
+    return header.isRead() && header.decoderBytes <= kMaximumDecoderBytes &&
+           header.decoderPixels <= kMaximumDecoderPixels;
+}
+
+// What Qt's decoder is given: an icon's PNG on its own, and a PNG without the chunks that make no pixels.
+QByteArray decoderInput(const QByteArray& bytes, const PictureHeader& header) {
+    const QByteArrayView picture =
+        header.embeddedLength > 0 ? QByteArrayView(bytes).sliced(
+                                        header.embeddedOffset,
+                                        std::min(header.embeddedLength, bytes.size() - header.embeddedOffset))
+                                  : QByteArrayView(bytes);
+    return header.format == "png" ? pngWithPixelChunksOnly(picture) : picture.toByteArray();
+}
+
+// A decoder that scales and cuts as it reads: a band is cut from the source rows it shows, which the
+// JPEG decoder reads a row at a time; everything else is cut from the scaled picture.
+QImage readScaled(QImageReader& reader, const PictureHeader& header, const Placement& placement, bool band) {
+    if (band && header.format == "jpeg") {
+        reader.setClipRect(sourceOf(placement.clip, placement.scaled, header.size));
+        reader.setScaledSize(placement.clip.size());
+        return reader.read();
+    }
+    if (placement.scaled != header.size) {
+        reader.setScaledSize(placement.scaled);
+    }
+    if (placement.clip.size() != placement.scaled) {
+        reader.setScaledClipRect(placement.clip);
+    }
+    return reader.read();
+}
+
+// A picture read whole, then cut and shrunk in 8-bit colour where its format shrinks wrongly.
+QImage readWhole(QImageReader& reader, const ImageTarget& target, qint64 maximumBytes, Placement& placement) {
+    const QImage whole = reader.read();
+    if (whole.isNull()) {
+        return {};
+    }
+    placement = boundedTo(placementFor(whole.size(), target), bytesPerPixel(whole.format()), maximumBytes);
+    if (placement.scaled == whole.size()) {
+        return placement.clip.size() == whole.size() ? whole : whole.copy(placement.clip);
+    }
+    if (target.isBand()) {
+        const QRect source = sourceOf(placement.clip, placement.scaled, whole.size());
+        return foundation::shrunkPicture(whole.copy(source), placement.clip.size());
+    }
+    QImage image = foundation::shrunkPicture(whole, placement.scaled);
+    return placement.clip.size() == placement.scaled ? image : image.copy(placement.clip);
 }
 
 } // namespace
 
-QSize pictureSize(const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return QImageReader(&buffer).size();
+QSize pictureSize(const QByteArray& bytes, bool* complete) {
+    const PictureHeader header = PictureHeader::of(bytes);
+    if (complete) {
+        *complete = header.reading != PictureHeader::Reading::NeedsMore;
+    }
+    return isWithinBounds(header) ? header.size : QSize();
 }
 
 QImage decodedPicture(const QByteArray& bytes, const ImageTarget& target, qint64 maximumBytes) {
+    const PictureHeader header = PictureHeader::of(bytes);
+    if (!isWithinBounds(header)) {
+        return {};
+    }
     QBuffer buffer;
-    buffer.setData(bytes);
+    buffer.setData(decoderInput(bytes, header));
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize own = reader.size();
+    QImageReader reader(&buffer, header.format);
+    reader.setAutoDetectImageFormat(false);
     QImage image;
     Placement placement;
-    // The decoder scales and cuts as it reads, holding no more than what it keeps. A picture that does
-    // not tell its size, or whose format Qt shrinks wrongly, is read whole and shrunk in 8-bit colour.
-    if (own.isValid() && foundation::shrinksRightInItsFormat(reader.imageFormat())) {
-        placement = boundedTo(placementFor(own, target), bytesPerPixel(reader.imageFormat()), maximumBytes);
-        if (placement.scaled != own) {
-            reader.setScaledSize(placement.scaled);
-        }
-        if (placement.clip.size() != placement.scaled) {
-            reader.setScaledClipRect(placement.clip);
-        }
-        image = reader.read();
+    if (header.decoderScales) {
+        placement = boundedTo(placementFor(header.size, target), kLeastBytesPerPixel, maximumBytes);
+        image = readScaled(reader, header, placement, target.isBand());
     } else {
-        const QImage whole = reader.read();
-        if (whole.isNull()) {
-            return {};
-        }
-        placement =
-            boundedTo(placementFor(whole.size(), target), bytesPerPixel(whole.format()), maximumBytes);
-        image = placement.scaled == whole.size() ? whole : foundation::shrunkPicture(whole, placement.scaled);
-        if (placement.clip.size() != placement.scaled) {
-            image = image.copy(placement.clip);
-        }
+        image = readWhole(reader, target, maximumBytes, placement);
     }
     if (!image.isNull()) {
         image.setDevicePixelRatio(target.devicePixelRatio * placement.shrink);

@@ -1,7 +1,7 @@
 #include "platform/net/images/picture_fetcher.h"
 
 #include "platform/foundation/data_folder.h"
-#include "platform/net/images/picture_decoding.h"
+#include "platform/net/images/picture_header.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
@@ -24,6 +24,7 @@ PictureFetcher::PictureFetcher(QObject* parent)
     , _diskCache(new QNetworkDiskCache(this)) {
     const QString directory = foundation::DataFolder::ownerOnlyFolder(QStringLiteral("Caches/images"));
     _diskCache->setCacheDirectory(directory);
+    _diskCache->setMaximumCacheSize(kDiskCacheBytes);
     foundation::DataFolder::makeFoldersBelowOwnerOnly(directory);
 }
 
@@ -32,18 +33,34 @@ void PictureFetcher::stopNetwork() {
     _network = nullptr;
 }
 
-void PictureFetcher::fetch(const QUrl& url, Completion completion) {
+void PictureFetcher::fetch(const QUrl& url, Completion completion, qint64 firstBytes) {
     const bool started = _waiting.contains(url);
-    _waiting[url].append(std::move(completion));
+    _waiting[url].append({std::move(completion), firstBytes});
+    // A picture to draw goes before the sizes of a page waiting for the network.
+    const bool toDraw = firstBytes == 0;
     if (started) {
+        if (toDraw && _queued.removeOne(url)) {
+            _queued.prepend(url);
+        }
         return;
     }
     // The disk first, then the network.
     if (const std::unique_ptr<QIODevice> cached(_diskCache->data(url)); cached) {
         QMetaObject::invokeMethod(
             this, [this, url, bytes = cached->readAll()] { finished(url, bytes); }, Qt::QueuedConnection);
+        return;
+    }
+    if (toDraw) {
+        _queued.prepend(url);
     } else {
-        fetchFromNetwork(url);
+        _queued.append(url);
+    }
+    fetchQueued();
+}
+
+void PictureFetcher::fetchQueued() {
+    while (_running < kRequestsAtOnce && !_queued.isEmpty()) {
+        fetchFromNetwork(_queued.takeFirst());
     }
 }
 
@@ -56,6 +73,11 @@ void PictureFetcher::fetchFromNetwork(const QUrl& url) {
     QNetworkRequest request(url);
     request.setTransferTimeout(kTimeoutMilliseconds);
     QNetworkReply* reply = _network->get(request);
+    ++_running;
+    connect(reply, &QObject::destroyed, this, [this] {
+        --_running;
+        fetchQueued();
+    });
     // Reading pauses when twice the cap waits unread, past the cap where the reply is refused.
     reply->setReadBufferSize(2 * kMaximumImageBytes);
     // The whole reply may have arrived by the time it is found too large, so the finish checks too.
@@ -66,6 +88,7 @@ void PictureFetcher::fetchFromNetwork(const QUrl& url) {
             reply->abort();
         }
     });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply, url] { arrived(url, reply); });
     connect(reply, &QNetworkReply::finished, this, [this, reply, url, tooLarge] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -75,18 +98,38 @@ void PictureFetcher::fetchFromNetwork(const QUrl& url) {
             return;
         }
         const QByteArray bytes = reply->readAll();
-        if (pictureSize(bytes).isValid()) {
+        if (PictureHeader::startsAsPicture(bytes)) {
             store(url, bytes);
         }
         finished(url, bytes);
     });
 }
 
+void PictureFetcher::arrived(const QUrl& url, QIODevice* reply) {
+    const auto waiting = _waiting.find(url);
+    if (waiting == _waiting.end()) {
+        return;
+    }
+    QList<Waiter> answered;
+    waiting->removeIf([&answered, reply](const Waiter& waiter) {
+        if (waiter.firstBytes > 0 && reply->bytesAvailable() >= waiter.firstBytes) {
+            answered.append(waiter);
+            return true;
+        }
+        return false;
+    });
+    for (const Waiter& waiter : std::as_const(answered)) {
+        if (waiter.completion) {
+            waiter.completion(reply->peek(waiter.firstBytes), false);
+        }
+    }
+}
+
 void PictureFetcher::finished(const QUrl& url, const QByteArray& bytes) {
-    const QList<Completion> completions = _waiting.take(url);
-    for (const Completion& completion : completions) {
-        if (completion) {
-            completion(bytes);
+    const QList<Waiter> waiters = _waiting.take(url);
+    for (const Waiter& waiter : waiters) {
+        if (waiter.completion) {
+            waiter.completion(bytes, true);
         }
     }
 }

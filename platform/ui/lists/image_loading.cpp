@@ -6,6 +6,8 @@
 
 #include <QEvent>
 #include <QPointer>
+#include <optional>
+#include <utility>
 
 namespace ui {
 
@@ -31,27 +33,65 @@ net::ImageTarget targetFor(const ImageView* view) {
     return {};
 }
 
-// The load running for one image view; it lives as the view's child, so it goes with the view.
-class ImageLoadTask : public QObject {
+// The URL an image view shows; it lives as the view's child, so it goes with the view. Its picture is
+// decoded for the view's box, once the view has a size, and again when the box it is drawn in changes:
+// the view resized, or drawn at another pixel ratio.
+class UrlImage : public QObject {
 public:
-    ImageLoadTask(ImageView* view, const QUrl& url)
+    UrlImage(ImageView* view, const QUrl& url)
         : QObject(view)
-        , _url(url) {}
-    ~ImageLoadTask() override { net::ImageLoader::shared().cancel(_ticket); }
+        , _url(url) {
+        view->installEventFilter(this);
+    }
+    ~UrlImage() override { net::ImageLoader::shared().cancel(_ticket); }
 
-    // A view without a size yet (a cell not laid out) loads once it has one.
-    void start() {
+    // Shows the picture at once when memory holds it for the view's box.
+    bool showCached() {
         if (view()->bounds().isEmpty()) {
-            view()->installEventFilter(this);
-        } else {
-            load();
+            return false;
+        }
+        const net::ImageTarget target = targetFor(view());
+        const QImage cached = net::ImageLoader::shared().cachedImage(_url, target);
+        if (cached.isNull()) {
+            return false;
+        }
+        _target = target;
+        view()->setDecodedImage(cached);
+        return true;
+    }
+
+    // Loads the picture for the view's box unless it is shown, or on its way, for that box already.
+    void load() {
+        if (view()->bounds().isEmpty()) {
+            return;
+        }
+        const net::ImageTarget target = targetFor(view());
+        if (_target == target) {
+            return;
+        }
+        net::ImageLoader::shared().cancel(std::exchange(_ticket, 0));
+        _target = target;
+        const QPointer<UrlImage> self(this);
+        const net::ImageLoader::Ticket ticket =
+            net::ImageLoader::shared().loadImage(_url, target, [self](const QImage& image) {
+                if (!self) {
+                    return;
+                }
+                self->_ticket = 0;
+                if (!image.isNull()) {
+                    self->view()->setDecodedImage(image);
+                }
+            });
+        // 0: answered from memory already.
+        if (ticket != 0) {
+            _ticket = ticket;
         }
     }
 
 protected:
     bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-        if (event->type() == QEvent::Resize && !view()->bounds().isEmpty()) {
-            view()->removeEventFilter(this);
+        // The first size loads; a new one, or a new pixel ratio, loads as the view is drawn.
+        if ((event->type() == QEvent::Resize && !_target) || event->type() == QEvent::Paint) {
             load();
         }
         return false;
@@ -60,40 +100,21 @@ protected:
 private:
     [[nodiscard]] ImageView* view() const { return static_cast<ImageView*>(parent()); }
 
-    void load() {
-        const QPointer<ImageView> view(this->view());
-        const QPointer<ImageLoadTask> self(this);
-        const net::ImageLoader::Ticket ticket =
-            net::ImageLoader::shared().loadImage(_url, targetFor(view), [view, self](const QImage& image) {
-                if (view && !image.isNull()) {
-                    view->setDecodedImage(image);
-                }
-                if (self) {
-                    self->_ticket = 0;
-                    self->deleteLater();
-                }
-            });
-        // 0: answered from memory already.
-        _ticket = ticket;
-        if (ticket == 0) {
-            deleteLater();
-        }
-    }
-
     QUrl _url;
+    std::optional<net::ImageTarget> _target; // what is shown or on its way
     net::ImageLoader::Ticket _ticket = 0;
 };
 
-ImageLoadTask* runningTask(ImageView* view) {
-    return view->findChild<ImageLoadTask*>(QString(), Qt::FindDirectChildrenOnly);
+UrlImage* urlImageOf(ImageView* view) {
+    return view->findChild<UrlImage*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace
 
 void cancelImageLoad(ImageView* imageView) {
     if (imageView) {
-        while (ImageLoadTask* task = runningTask(imageView)) {
-            delete task;
+        while (UrlImage* image = urlImageOf(imageView)) {
+            delete image;
         }
     }
 }
@@ -107,17 +128,15 @@ void setImageWithURLPlaceholderImage(ImageView* imageView, const QUrl& url, cons
         return;
     }
     cancelImageLoad(imageView);
-    // A picture in memory is shown at once: a reused cell gets no placeholder, load or clean-up in between.
-    if (!imageView->bounds().isEmpty()) {
-        if (const QImage cached = net::ImageLoader::shared().cachedImage(url, targetFor(imageView));
-            !cached.isNull()) {
-            imageView->setDecodedImage(cached);
-            return;
-        }
+    if (!net::isWebUrl(url)) {
+        imageView->showPlaceholderImage(placeholder);
+        return;
     }
-    imageView->showPlaceholderImage(placeholder);
-    if (net::isWebUrl(url)) {
-        (new ImageLoadTask(imageView, url))->start();
+    auto* image = new UrlImage(imageView, url);
+    // A picture in memory is shown at once: a reused cell gets no placeholder, load or clean-up in between.
+    if (!image->showCached()) {
+        imageView->showPlaceholderImage(placeholder);
+        image->load();
     }
 }
 

@@ -17,7 +17,7 @@ class ImageView;
 void setImageWithURL(ImageView* imageView, const QUrl& url);
 // Shows `placeholder` at once, then the loaded image.
 void setImageWithURLPlaceholderImage(ImageView* imageView, const QUrl& url, const QPixmap& placeholder);
-// Drops the view's running load, if any.
+// Drops the view's URL, and its load if one is running.
 void cancelImageLoad(ImageView* imageView);
 
 } // namespace ui

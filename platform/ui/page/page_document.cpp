@@ -61,7 +61,12 @@ void keepLineHeightForText(QTextCursor& cursor, const QTextBlock& block) {
 
 // The text engine gives a line the height of a picture that did not fit on it and went on to the
 // next line: the text before a page's photo would stand in a band as tall as the photo. Each picture
-// starts a line of its own instead, where the line before it ends for good.
+// starts a line of its own instead, where the line before it ends for good. Laying out a paragraph
+// costs more than its pictures' count: every kPicturesPerBlock pictures start a paragraph of their own
+// (one of its list item excepted), joined to the one before without a margin, so that the sizes that
+// come in lay out again a bounded paragraph at a time.
+constexpr int kPicturesPerBlock = 16;
+
 void startLinesAtPictures(QTextCursor& cursor, const QTextBlock& block) {
     QList<int> positions;
     for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
@@ -72,13 +77,31 @@ void startLinesAtPictures(QTextCursor& cursor, const QTextBlock& block) {
         }
     }
     const QString text = block.text();
+    const bool splits = block.textList() == nullptr && positions.size() > kPicturesPerBlock;
+    const QTextBlockFormat format = block.blockFormat();
+    QTextBlockFormat continued = format;
+    continued.setTopMargin(0);
+    continued.setTextIndent(0);
     // From the end, so that each insertion leaves the positions before it as they are.
-    for (auto position = positions.crbegin(); position != positions.crend(); ++position) {
-        const int inBlock = *position - block.position();
+    for (qsizetype index = positions.size() - 1; index >= 0; --index) {
+        const int position = positions[index];
+        cursor.setPosition(position);
+        if (splits && index > 0 && index % kPicturesPerBlock == 0) {
+            cursor.insertBlock(continued, QTextCharFormat());
+            // The last part keeps the paragraph's margin below; the parts before it join the next.
+            continued.setBottomMargin(0);
+            continue;
+        }
+        const int inBlock = position - block.position();
         if (inBlock > 0 && text.at(inBlock - 1) != QChar::LineSeparator) {
-            cursor.setPosition(*position);
             cursor.insertText(QString(QChar::LineSeparator), QTextCharFormat());
         }
+    }
+    if (splits) {
+        QTextBlockFormat first = format;
+        first.setBottomMargin(0);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(first);
     }
 }
 

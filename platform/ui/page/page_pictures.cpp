@@ -3,6 +3,7 @@
 #include "platform/net/http/http_client.h"
 #include "platform/ui/page/page_attributes.h"
 
+#include <QElapsedTimer>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPointer>
@@ -111,6 +112,9 @@ PagePictures::PagePictures(std::function<void(const QList<int>& positions)> arri
     _batch.setSingleShot(true);
     _batch.setInterval(kBatchMilliseconds);
     connect(&_batch, &QTimer::timeout, this, [this] { handOnBatch(); });
+    _asking.setSingleShot(true);
+    _asking.setInterval(0);
+    connect(&_asking, &QTimer::timeout, this, [this] { askSizes(); });
 }
 
 PagePictures::~PagePictures() {
@@ -127,11 +131,26 @@ void PagePictures::showOn(QTextDocument* document) {
     _batch.stop();
     _held.clear();
     _drawing.clear();
+    _failed.clear();
     document->documentLayout()->registerHandler(QTextFormat::ImageObject, this);
+}
+
+void PagePictures::beginPaint(const QRectF& painted, const QRectF& inSight) {
+    _painted = painted;
+    _inSight = inSight;
 }
 
 void PagePictures::endPaint() {
     _held = std::exchange(_drawing, {});
+    for (auto decode = _decodes.begin(); decode != _decodes.end();) {
+        if (_decodedAt.value(decode.key()).intersects(_inSight)) {
+            ++decode;
+            continue;
+        }
+        net::ImageLoader::shared().cancel(decode.value());
+        _decodedAt.remove(decode.key());
+        decode = _decodes.erase(decode);
+    }
 }
 
 QUrl PagePictures::sourceOf(const QTextDocument* document, const QTextFormat& format) {
@@ -146,7 +165,9 @@ QSizeF PagePictures::intrinsicSize(QTextDocument* document, int position, const 
     if (!_sizes.contains(url)) {
         _waitingAt[url].insert(position);
         if (!_sizeLoads.contains(url)) {
-            loadSize(url);
+            _sizeLoads.insert(url, 0);
+            _toAsk.append(url);
+            _asking.start();
         }
     }
     const QSize size = _sizes.value(url);
@@ -187,10 +208,32 @@ void PagePictures::drawObject(QPainter* painter, const QRectF& rect, QTextDocume
     if (rect.isEmpty()) {
         return;
     }
-    const net::DrawnPicture drawn{
-        sourceOf(document, format),
-        net::ImageTarget::of(rect.size(), painter->device()->devicePixelRatioF(), Qt::IgnoreAspectRatio)};
-    const QImage picture = pictureFor(drawn);
+    const qreal ratio = painter->device()->devicePixelRatioF();
+    net::DrawnPicture drawn{sourceOf(document, format),
+                            net::ImageTarget::of(rect.size(), ratio, Qt::IgnoreAspectRatio)};
+    const QSize& box = drawn.target.pixels;
+    const qint64 rowBytes = qint64(box.width()) * 4;
+    if (rowBytes * box.height() <= kBandBytes) {
+        draw(painter, rect, drawn);
+        return;
+    }
+    // The bands the paint shows, in rows of the box.
+    const int bandRows = int(std::max<qint64>(1, kBandBytes / rowBytes));
+    const QRectF shown = rect.intersected(_painted.isEmpty() ? rect : _painted);
+    const int first = std::max(0, int((shown.top() - rect.top()) * ratio) / bandRows);
+    const int last = std::min(box.height() - 1, int((shown.bottom() - rect.top()) * ratio)) / bandRows;
+    for (int band = first; band <= last; ++band) {
+        drawn.target.bandTop = band * bandRows;
+        drawn.target.bandBottom = std::min(box.height(), (band + 1) * bandRows);
+        draw(painter,
+             QRectF(rect.left(), rect.top() + drawn.target.bandTop / ratio, rect.width(),
+                    (drawn.target.bandBottom - drawn.target.bandTop) / ratio),
+             drawn);
+    }
+}
+
+void PagePictures::draw(QPainter* painter, const QRectF& rect, const net::DrawnPicture& drawn) {
+    const QImage picture = pictureFor(drawn, rect);
     if (picture.isNull()) {
         return;
     }
@@ -201,18 +244,18 @@ void PagePictures::drawObject(QPainter* painter, const QRectF& rect, QTextDocume
 }
 
 // The picture as `drawn` asks for it, held for this paint; asked of the image loader when it is not
-// in memory.
-QImage PagePictures::pictureFor(const net::DrawnPicture& drawn) {
-    QImage picture = _drawing.value(drawn);
+// in memory. Asking the loader's cache first keeps what is on screen the latest used there.
+QImage PagePictures::pictureFor(const net::DrawnPicture& drawn, const QRectF& rect) {
+    QImage picture = net::ImageLoader::shared().cachedImage(drawn.url, drawn.target);
+    if (picture.isNull()) {
+        picture = _drawing.value(drawn);
+    }
     if (picture.isNull()) {
         picture = _held.value(drawn);
     }
     if (picture.isNull()) {
-        picture = net::ImageLoader::shared().cachedImage(drawn.url, drawn.target);
-    }
-    if (picture.isNull()) {
-        if (_sizes.value(drawn.url).isValid() && !_decodes.contains(drawn)) {
-            decode(drawn);
+        if (_sizes.value(drawn.url).isValid() && !_decodes.contains(drawn) && !_failed.contains(drawn)) {
+            decode(drawn, rect);
         }
         return {};
     }
@@ -220,9 +263,22 @@ QImage PagePictures::pictureFor(const net::DrawnPicture& drawn) {
     return picture;
 }
 
+// A layout meets thousands of pictures at once: they are asked for a slice at a time, between the
+// events of the main thread.
+void PagePictures::askSizes() {
+    QElapsedTimer clock;
+    clock.start();
+    while (!_toAsk.isEmpty()) {
+        loadSize(_toAsk.takeFirst());
+        if (clock.nsecsElapsed() >= kAskNanoseconds && !_toAsk.isEmpty()) {
+            _asking.start();
+            return;
+        }
+    }
+}
+
 void PagePictures::loadSize(const QUrl& url) {
     const QPointer<PagePictures> self(this);
-    _sizeLoads.insert(url, 0);
     const net::ImageLoader::Ticket ticket =
         net::ImageLoader::shared().loadImageSize(url, [self, url](const QSize& size) {
             if (self) {
@@ -248,16 +304,20 @@ void PagePictures::sizeArrived(const QUrl& url, const QSize& size) {
     }
 }
 
-void PagePictures::decode(const net::DrawnPicture& drawn) {
+void PagePictures::decode(const net::DrawnPicture& drawn, const QRectF& rect) {
     const QPointer<PagePictures> self(this);
     _decodes.insert(drawn, 0);
+    _decodedAt.insert(drawn, rect);
     const net::ImageLoader::Ticket ticket =
         net::ImageLoader::shared().loadImage(drawn.url, drawn.target, [self, drawn](const QImage& image) {
             if (!self) {
                 return;
             }
             self->_decodes.remove(drawn);
-            if (!image.isNull()) {
+            self->_decodedAt.remove(drawn);
+            if (image.isNull()) {
+                self->_failed.insert(drawn);
+            } else {
                 self->_held.insert(drawn, image);
                 self->_decoded();
             }
@@ -278,10 +338,13 @@ void PagePictures::cancelLoads() {
         net::ImageLoader::shared().cancel(ticket);
     }
     _sizeLoads.clear();
+    _toAsk.clear();
+    _asking.stop();
     for (const net::ImageLoader::Ticket ticket : std::as_const(_decodes)) {
         net::ImageLoader::shared().cancel(ticket);
     }
     _decodes.clear();
+    _decodedAt.clear();
 }
 
 } // namespace ui

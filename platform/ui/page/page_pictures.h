@@ -21,14 +21,19 @@ namespace ui {
 // (or its own), shrunk, keeping its shape, to the room of its line, whatever its height, as long as
 // the page's pictures stay within kMaximumHeight in all. The layout
 // needs only the pictures' sizes, read from their headers; a picture is decoded as it is drawn, at the
-// size it is drawn, and held while it is on screen, so that a page holds no more than it shows.
-// Sizes that arrive close together are handed on as one batch.
+// size it is drawn, and held while it is on screen, so that a page holds no more than it shows. A
+// picture too tall to be held whole at that size is decoded a band at a time, the bands in sight. A
+// picture that failed to decode is not asked for again, and one scrolled out of sight before it was
+// decoded is no longer waited for. Sizes that arrive close together are handed on as one batch.
 class PagePictures : public QObject, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
 
 public:
     static constexpr int kBatchMilliseconds = 50;
+    static constexpr qint64 kAskNanoseconds = 4'000'000;
+    // A picture larger than this at the size it is drawn is decoded in bands of this size.
+    static constexpr qint64 kBandBytes = 8 * 1024 * 1024;
     // The height a page's pictures may take in all, in points: with the most its text may take, still
     // within what the layout can place (past some 8.4 million points it never finishes). Past it, a
     // picture is shrunk, keeping its shape, to what is left.
@@ -44,7 +49,10 @@ public:
     void showOn(QTextDocument* document);
     // The pictures' sizes are on their way.
     [[nodiscard]] bool isLoading() const { return !_sizeLoads.isEmpty() || _batch.isActive(); }
-    // What a paint draws is held until the next paint ends, whatever the image loader's cache lets go of.
+    // A paint of the part `painted` of the page, of which `inSight` shows on screen: the pictures it
+    // draws are held until the next paint ends, whatever the image loader's cache lets go of, and
+    // those on their way out of sight are no longer waited for.
+    void beginPaint(const QRectF& painted, const QRectF& inSight);
     void endPaint();
 
     QSizeF intrinsicSize(QTextDocument* document, int position, const QTextFormat& format) override;
@@ -56,17 +64,21 @@ private:
     // the margins and indents of its paragraph.
     [[nodiscard]] static double roomAt(const QTextDocument* document, int position);
     [[nodiscard]] static QUrl sourceOf(const QTextDocument* document, const QTextFormat& format);
-    [[nodiscard]] QImage pictureFor(const net::DrawnPicture& drawn);
+    void draw(QPainter* painter, const QRectF& rect, const net::DrawnPicture& drawn);
+    [[nodiscard]] QImage pictureFor(const net::DrawnPicture& drawn, const QRectF& rect);
+    void askSizes();
     void loadSize(const QUrl& url);
     void sizeArrived(const QUrl& url, const QSize& size);
-    void decode(const net::DrawnPicture& drawn);
+    void decode(const net::DrawnPicture& drawn, const QRectF& rect);
     void handOnBatch();
     void cancelLoads();
 
     std::function<void(const QList<int>&)> _arrived;
     std::function<void()> _decoded;
-    QHash<QUrl, QSize> _sizes; // in pixels; an invalid size failed
-    QHash<QUrl, net::ImageLoader::Ticket> _sizeLoads;
+    QHash<QUrl, QSize> _sizes;                        // in pixels; an invalid size failed
+    QHash<QUrl, net::ImageLoader::Ticket> _sizeLoads; // 0 while waiting to be asked
+    QList<QUrl> _toAsk;
+    QTimer _asking;
     QHash<QUrl, QSet<int>> _waitingAt; // where the layout met a picture on its way
     QHash<int, double> _heightAt;      // the height each picture of the page was given
     double _height = 0;                // their sum
@@ -75,6 +87,10 @@ private:
     QHash<net::DrawnPicture, QImage> _held;    // drawn by the last paint, or come in since
     QHash<net::DrawnPicture, QImage> _drawing; // drawn by the paint going on
     QHash<net::DrawnPicture, net::ImageLoader::Ticket> _decodes;
+    QHash<net::DrawnPicture, QRectF> _decodedAt; // where the pictures on their way are drawn
+    QSet<net::DrawnPicture> _failed;
+    QRectF _painted;
+    QRectF _inSight;
 };
 
 } // namespace ui

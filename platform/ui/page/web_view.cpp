@@ -11,7 +11,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QThreadPool>
@@ -20,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stop_token>
 
 namespace ui {
@@ -63,6 +66,9 @@ public:
         _slices.setSingleShot(true);
         _slices.setInterval(0);
         connect(&_slices, &QTimer::timeout, this, [this] { layOutSlices(); });
+        _arrived.setSingleShot(true);
+        _arrived.setInterval(0);
+        connect(&_arrived, &QTimer::timeout, this, [this] { layOutArrived(); });
     }
 
     std::function<void()> settled;
@@ -113,6 +119,8 @@ public:
         setGeometry(frame);
         delete shown;
         _laidOutTo = 0;
+        _arrivedIn.clear();
+        _arrived.stop();
         followWidth();
         _slices.start();
     }
@@ -135,7 +143,13 @@ protected:
         return data;
     }
 
+    // What a paint draws and what shows on screen, in the page's points: the pictures out of sight
+    // are no longer waited for.
     void paintEvent(QPaintEvent* event) override {
+        const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+        const QRect painted = event->rect().translated(scrolled);
+        const QRect visible = viewport()->visibleRegion().boundingRect().translated(scrolled);
+        _pictures.beginPaint(painted, painted.united(visible));
         QTextBrowser::paintEvent(event);
         _pictures.endPaint();
     }
@@ -149,7 +163,9 @@ private:
         clock.start();
         const int end = document()->characterCount();
         while (_laidOutTo < end) {
-            _laidOutTo = std::min(end, _laidOutTo + kSliceCharacters);
+            // No more than a paragraph a slice: one of pictures is costly to lay out.
+            const QTextBlock next = document()->findBlock(_laidOutTo);
+            _laidOutTo = std::min({end, _laidOutTo + kSliceCharacters, next.position() + next.length()});
             (void)document()->documentLayout()->blockBoundingRect(document()->findBlock(_laidOutTo - 1));
             if (_laidOutTo < end && clock.nsecsElapsed() >= kSliceNanoseconds) {
                 _slices.start();
@@ -160,31 +176,46 @@ private:
         settleWhenDone();
     }
 
-    // Only the paragraphs laid out already are laid out again: the slices still to come meet the
-    // pictures in. The layout goes on to the end of the page after each change, so a batch is one
-    // change, from its first picture to its last.
+    // Only the paragraphs laid out already are laid out again, a few at a time between the events of
+    // the main thread, so that a page of thousands of pictures holds neither the next frame nor input;
+    // the slices still to come meet the other pictures. The layout takes what follows a change as not
+    // laid out: the slices lay it out again after the first paragraph changed.
     void picturesArrived(const QList<int>& positions) {
-        std::optional<std::pair<int, int>> span;
         for (const int position : positions) {
-            if (document()->findBlock(position).position() < _laidOutTo) {
-                span = span ? std::pair(std::min(span->first, position), std::max(span->second, position))
-                            : std::pair(position, position);
+            if (const QTextBlock block = document()->findBlock(position); block.position() < _laidOutTo) {
+                _arrivedIn.insert(block.position());
             }
         }
-        if (span) {
-            document()->markContentsDirty(span->first, span->second - span->first + 1);
+        layOutArrived();
+    }
+
+    void layOutArrived() {
+        QElapsedTimer clock;
+        clock.start();
+        while (!_arrivedIn.empty()) {
+            const QTextBlock block = document()->findBlock(*_arrivedIn.begin());
+            _arrivedIn.erase(_arrivedIn.begin());
+            document()->markContentsDirty(block.position(), block.length());
+            _laidOutTo = std::min(_laidOutTo, block.position() + block.length());
+            _slices.start();
+            if (!_arrivedIn.empty() && clock.nsecsElapsed() >= kSliceNanoseconds) {
+                _arrived.start();
+                return;
+            }
         }
         settleWhenDone();
     }
 
     void settleWhenDone() {
-        if (isLaidOut() && !_pictures.isLoading() && settled) {
+        if (isLaidOut() && _arrivedIn.empty() && !_pictures.isLoading() && settled) {
             settled();
         }
     }
 
     QTimer _slices;
-    int _laidOutTo = 0; // the position the layout has reached in slices
+    QTimer _arrived;
+    std::set<int> _arrivedIn; // the paragraphs to lay out again for the pictures' sizes that came in
+    int _laidOutTo = 0;       // the position the layout has reached in slices
     QTextDocument* _page = nullptr;
     PagePictures _pictures;
 };

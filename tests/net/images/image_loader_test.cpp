@@ -1,8 +1,11 @@
 #include "platform/net/images/image_loader.h"
+#include "tests/net/images/picture_files.h"
+#include "tests/support/stall_meter.h"
 #include "tests/support/stub/stub_server.h"
 
 #include <QBuffer>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -249,4 +252,84 @@ TEST(ImageLoaderQuit, APictureStillOnItsWayWhenTheAppQuitsLeavesNoThreadBehind) 
     ASSERT_TRUE(probe.waitForFinished(20000));
     EXPECT_EQ(probe.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), "threads left: 0");
+}
+
+// A picture's size is read off the main thread from its first bytes: its text is never inflated, and
+// the size comes while the rest of the file is still on its way (into the disk cache, to be drawn).
+TEST_F(ImageLoaderTest, ASizeIsReadOffTheMainThreadFromTheFirstBytes) {
+    StubReply slow;
+    slow.body = picturefiles::pngWithTextChunks(10, 24 * 1024 * 1024);
+    slow.body.append(QByteArray(4 * 1024 * 1024 - slow.body.size(), '\0'));
+    slow.contentType = "image/png";
+    slow.behaviour = StubReply::Behaviour::Trickle;
+    slow.chunkBytes = 256 * 1024;
+    slow.delayMilliseconds = 100;
+    server.setReply("/text.png", slow);
+    const QUrl url(server.origin() + "/text.png");
+
+    StallMeter stalls;
+    QElapsedTimer clock;
+    clock.start();
+    std::optional<QSize> size;
+    loader.loadImageSize(url, [&](const QSize& own) { size = own; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return size.has_value(); }, 20'000));
+    EXPECT_EQ(*size, QSize(8, 8));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(stalls.longestMilliseconds(), 100);
+
+    // The picture is drawn from the bytes that went on into the disk cache.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return loader.loadsInFlight() == 0 && loader.diskCacheSize() > 0; }, 20'000));
+    EXPECT_EQ(load("/text.png").pixelColor(4, 4), QColor(Qt::red));
+    EXPECT_EQ(server.requestsTo("/text.png").size(), 1);
+    EXPECT_LT(stalls.longestMilliseconds(), 100);
+}
+
+// Sizes are read for a whole page before its pictures are drawn: the disk cache keeps every picture of
+// a long page in between, so that each is fetched once.
+TEST_F(ImageLoaderTest, EachPictureOfALongPageIsFetchedOnceForItsSizeAndItsPixels) {
+    constexpr int kPictures = 30;
+    StubReply picture = imageReply(Qt::red);
+    // What follows a PNG's end is no part of it: 2.1 MB a picture, 63 MB for the page.
+    picture.body.append(QByteArray(2100 * 1024, '\x5a'));
+    for (int i = 0; i < kPictures; ++i) {
+        server.setReply("/p" + QString::number(i) + ".png", picture);
+    }
+    int sized = 0;
+    for (int i = 0; i < kPictures; ++i) {
+        loader.loadImageSize(QUrl(server.origin() + "/p" + QString::number(i) + ".png"),
+                             [&](const QSize& size) { sized += size.isValid() ? 1 : 0; });
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sized == kPictures && loader.loadsInFlight() == 0; }, 30'000));
+    // Whatever is still on its way lands on the disk before the page is drawn.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return loader.diskCacheSize() >= kPictures * picture.body.size(); }, 30'000));
+    for (int i = 0; i < kPictures; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(load("/p" + QString::number(i) + ".png").pixelColor(0, 0), QColor(Qt::red));
+    }
+    EXPECT_EQ(server.requests().size(), kPictures);
+}
+
+// Cancelling the tickets of a page of many pictures takes no longer than asking for them.
+TEST_F(ImageLoaderTest, CancellingManyTicketsTakesTimeInProportion) {
+    constexpr int kTickets = 20'000;
+    StubReply held = imageReply(Qt::red);
+    held.held = true;
+    server.setReply("/many.png", held);
+    const QUrl url(server.origin() + "/many.png");
+    QList<ImageLoader::Ticket> tickets;
+    for (int i = 0; i < kTickets; ++i) {
+        tickets.append(loader.loadImage(url, {{i + 1, 10}, Qt::IgnoreAspectRatio, 1},
+                                        [](const QImage&) { ADD_FAILURE(); }));
+    }
+    QElapsedTimer clock;
+    clock.start();
+    for (const ImageLoader::Ticket ticket : std::as_const(tickets)) {
+        loader.cancel(ticket);
+    }
+    EXPECT_LT(clock.elapsed(), 250);
+    ASSERT_TRUE(server.waitForRequests(1));
+    server.releaseHeld();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return loader.loadsInFlight() == 0; }, 20'000));
 }

@@ -62,7 +62,23 @@ TEST_F(ImageLoadingTest, AReusedViewEndsWithItsLastUrlsImage) {
     // cell pays for nothing else).
     setImageWithURLPlaceholderImage(&view, url("/second.png"), filled(Qt::gray));
     EXPECT_EQ(shown(view), QColor(Qt::green));
-    EXPECT_TRUE(view.children().isEmpty());
+    EXPECT_EQ(net::ImageLoader::shared().loadsInFlight(), 0);
+}
+
+// A picture is decoded for the box the view draws it in: a view drawn at a new size gets its picture
+// decoded again, sharp at that size.
+TEST_F(ImageLoadingTest, AResizedViewGetsItsPictureDecodedAgainAtItsNewSize) {
+    server.setReply("/large.png", StubReply::png(Qt::red, {400, 400}));
+    ImageView resized(QRectF(0, 0, 100, 100));
+    setImageWithURL(&resized, url("/large.png"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !resized.image().isNull(); }));
+    const qreal ratio = resized.devicePixelRatioF();
+    EXPECT_EQ(resized.image().size(), QSize(100, 100) * ratio);
+
+    resized.setFrame({0, 0, 200, 150});
+    (void)resized.grab();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return resized.image().size() == QSize(200, 150) * ratio; }));
+    EXPECT_EQ(server.requestsTo("/large.png").size(), 1);
 }
 
 // A reused view shows nothing of its last picture: neither while the next one loads nor for good when
