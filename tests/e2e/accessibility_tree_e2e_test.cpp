@@ -634,8 +634,8 @@ const std::vector<MeaningfulNode>& meaningfulNodes() {
         {"MyReviews", QAccessible::Button, QStringLiteral("待评价"), {}, false},
         // A row of stars is one slider named by what it scores; a written review's stars are one picture
         // of its score.
-        {"ReviewEditor", QAccessible::Slider, QStringLiteral("描述相符"), {}},
-        {"ReviewEditor", QAccessible::Slider, QStringLiteral("店内环境"), {}},
+        {"ReviewEditor", QAccessible::Slider, QStringLiteral("描述相符"), QStringLiteral("0星")},
+        {"ReviewEditor", QAccessible::Slider, QStringLiteral("店内环境"), QStringLiteral("0星")},
         {"ProductReviews", QAccessible::Graphic, QStringLiteral("5星"), {}},
         {"Registration", QAccessible::EditableText, QStringLiteral("请输入收到的验证码"), {}},
         {"GoodsList", QAccessible::ListItem, QStringLiteral("冷萃咖啡一升装"), {}},
