@@ -47,6 +47,9 @@ LayoutEngine::~LayoutEngine() {
 }
 
 void LayoutEngine::addConstraint(LayoutConstraint* constraint) {
+    if (_discarding) {
+        return;
+    }
     auto [it, inserted] = _entries.try_emplace(constraint);
     if (!inserted) {
         return;
@@ -63,7 +66,9 @@ void LayoutEngine::removeConstraint(LayoutConstraint* constraint) {
     if (it == _entries.end()) {
         return;
     }
-    removeSolved(it->second);
+    if (!_discarding) {
+        removeSolved(it->second);
+    }
     _entries.erase(it);
     if (constraint->_engine == this) {
         constraint->_engine = nullptr;
@@ -75,7 +80,7 @@ void LayoutEngine::removeConstraint(LayoutConstraint* constraint) {
 // constant moves in place, without rebuilding the solver's rows.
 void LayoutEngine::constraintChanged(LayoutConstraint* constraint) {
     const auto it = _entries.find(constraint);
-    if (it == _entries.end()) {
+    if (it == _entries.end() || _discarding) {
         return;
     }
     Entry& entry = it->second;
@@ -100,7 +105,7 @@ void LayoutEngine::constraintChanged(LayoutConstraint* constraint) {
 // Synced at once: a constraint added next must meet the item's new own constraints, not its old ones.
 void LayoutEngine::itemChanged(LayoutItem* item) {
     const auto it = _nodes.find(item);
-    if (it == _nodes.end()) {
+    if (it == _nodes.end() || _discarding) {
         return;
     }
     syncNode(it->second);
@@ -108,7 +113,7 @@ void LayoutEngine::itemChanged(LayoutItem* item) {
 }
 
 bool LayoutEngine::solve() {
-    if (!_dirty) {
+    if (!_dirty || _discarding) {
         return false;
     }
     for (int round = 0; round < kMaxHeightForWidthRounds; ++round) {
@@ -518,7 +523,7 @@ void LayoutEngine::handOverContentSizes() {
 
 void LayoutEngine::markDirty() {
     _dirty = true;
-    if (!_measuring) {
+    if (!_measuring && !_discarding) {
         _root->scheduleLayoutPass();
     }
 }

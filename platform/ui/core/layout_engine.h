@@ -37,6 +37,9 @@ public:
     void itemChanged(LayoutItem* item);
     // A view of this hierarchy moved to another superview.
     void hierarchyChanged() { _outerFirstStale = true; }
+    // The hierarchy is being torn down: constraints leave without the solver working each one out,
+    // and nothing is solved any more.
+    void discard() { _discarding = true; }
 
     [[nodiscard]] bool isDirty() const { return _dirty; }
     // Brings the solver up to date and writes the solved frames. Answers whether it solved anything.
@@ -111,6 +114,7 @@ private:
     std::unordered_map<LayoutConstraint*, Entry> _entries;
     std::vector<LayoutItem*> _dirtyItems;
     bool _dirty = false;
+    bool _discarding = false;
     // The nodes of views, outer views first; worked out again after a node joins or leaves or the
     // hierarchy changes, not on every pass.
     std::vector<const Node*> _outerFirst;

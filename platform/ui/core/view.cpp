@@ -57,6 +57,7 @@ View::View(const QRectF& frame)
 }
 
 View::~View() {
+    discardLayout();
     detachConstraintsFromOutside();
     for (View* view : subtree()) {
         const Constraints installed = view->_constraints;
@@ -616,6 +617,12 @@ void View::removeConstraint(const ConstraintPtr& constraint) {
 void View::removeConstraints(const Constraints& constraints) {
     for (const ConstraintPtr& constraint : constraints) {
         removeConstraint(constraint);
+    }
+}
+
+void View::discardLayout() {
+    if (_engine) {
+        _engine->discard();
     }
 }
 

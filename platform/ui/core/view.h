@@ -160,6 +160,9 @@ public:
 protected:
     // A window lays its hierarchy out on its own, on the next turn of the event loop after a change.
     void setRunsLayoutPasses(bool runs) { _runsLayoutPasses = runs; }
+    // This root view's hierarchy is going (with it, or out of it): what leaves its constraints now
+    // costs the solver nothing.
+    void discardLayout();
 
     // Draws this view's content over its background; `rect` is the area to draw, in bounds coordinates.
     virtual void drawRect(QPainter& painter, const QRectF& rect);

@@ -27,6 +27,7 @@ Window::~Window() {
         _rootViewController->endAppearanceTransition();
     }
     // The controllers own their views; other views (an alert) go with the window.
+    discardLayout();
     for (View* view : subviews()) {
         if (view->viewController()) {
             view->removeFromSuperview();

@@ -188,6 +188,37 @@ TEST_F(ControllersTest, AScreenTakenOutBelowTheTopLeavesTheTopShownAndTheTopOneI
     EXPECT_EQ(navigation->topViewController(), home.get()) << "the last screen stays";
 }
 
+// A window that goes drops its hierarchy's layout at once, but the screens it showed live on with
+// their constraints whole: shown in the next window, they lay out as before.
+TEST_F(ControllersTest, AScreenOutlivesItsWindowWithItsConstraintsWhole) {
+    const auto page = ViewController::create<ViewController>();
+    auto* card = new View();
+    auto* inner = new View();
+    page->view()->addSubview(card);
+    card->addSubview(inner);
+    makeConstraints(card, [&](auto& make) {
+        make.center.equalTo(page->view());
+        make.width.equalTo(200.0);
+        make.height.equalTo(100.0);
+    });
+    makeConstraints(inner, [&](auto& make) { make.edges.equalTo(card).inset(10); });
+    auto frames = [&] { return QList<QRectF>{page->view()->frame(), card->frame(), inner->frame()}; };
+    QList<QRectF> first;
+    {
+        Window window;
+        window.setRootViewController(page);
+        window.makeKeyAndVisible();
+        window.layoutIfNeeded();
+        first = frames();
+    }
+    EXPECT_EQ(first[1].size(), QSizeF(200, 100));
+    Window next;
+    next.setRootViewController(page);
+    next.makeKeyAndVisible();
+    next.layoutIfNeeded();
+    EXPECT_EQ(frames(), first);
+}
+
 // The back button takes the touches over the bar's left corner, at least a finger's width and the
 // bar's height, not only where its arrow is drawn.
 TEST_F(ControllersTest, TheBackButtonPopsWhenTappedAnywhereInTheBarsLeftCorner) {
