@@ -343,6 +343,16 @@ void TextField::mousePressEvent(QMouseEvent* event) {
     becomeFirstResponder();
 }
 
+void TextField::keyPressEvent(QKeyEvent* event) {
+    const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint() &&
+                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (typed && !isEditing() && becomeFirstResponder()) {
+        QCoreApplication::sendEvent(_editor, event);
+        return;
+    }
+    Control::keyPressEvent(event);
+}
+
 void TextField::changeEvent(QEvent* event) {
     if (event->type() == QEvent::FontChange) {
         invalidateIntrinsicContentSize();

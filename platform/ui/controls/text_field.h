@@ -111,6 +111,9 @@ protected:
     virtual void drawPlaceholderInRect(QPainter& painter, const QRectF& rect);
     void drawRect(QPainter& painter, const QRectF& rect) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Typing on the field while it has the keyboard focus but is not being edited (after its return
+    // key ended the editing) edits it again, as a click would, and the key goes in.
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

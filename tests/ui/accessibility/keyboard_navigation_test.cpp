@@ -1117,7 +1117,7 @@ TEST_F(KeyboardNavigationTest, ALayerWhoseEarlierFocusIsGoneGivesTheFocusToTheFi
 }
 
 // The return key of a form's field ends its editing, as the form asks, and the keyboard focus stays on
-// the field, told as focused on the bus: Tab goes on from there.
+// the field, told as focused on the bus: Tab goes on from there, and typing edits the field again.
 TEST_F(KeyboardNavigationTest, AReturnThatEndsEditingLeavesTheFocusOnTheField) {
     struct Resigning : ui::TextFieldDelegate {
         bool textFieldShouldReturn(ui::TextField* field) override {
@@ -1138,9 +1138,14 @@ TEST_F(KeyboardNavigationTest, AReturnThatEndsEditingLeavesTheFocusOnTheField) {
     EXPECT_EQ(focused(), field);
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(field)->state().focused);
     EXPECT_EQ(ui::FocusRing::shownOn(), field);
+
+    driver::typeOnKeyboard(QStringLiteral("c"));
+    EXPECT_TRUE(field->isFirstResponder()) << "typing on the focused field edits it again";
+    EXPECT_EQ(field->text(), QStringLiteral("abc"));
+    driver::pressKey(Qt::Key_Return);
     driver::pressKey(Qt::Key_Tab);
     EXPECT_EQ(focused(), after);
-    EXPECT_EQ(field->text(), QStringLiteral("ab"));
+    EXPECT_EQ(field->text(), QStringLiteral("abc"));
 }
 
 // A button busy with what it sent (disabled while its request runs) keeps the keyboard's place: its
