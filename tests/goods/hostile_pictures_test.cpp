@@ -106,3 +106,60 @@ TEST_F(GoodsListTest, HostileCoversNeitherStallNorTakeGigabytes) {
     EXPECT_LT(stalls.longestMilliseconds(), 100);
     EXPECT_LT(peakMegabytes(), 400);
 }
+
+// Thousands of pictures in one paragraph of the description: the page's main thread is never away
+// for a tenth of a second as their sizes come in, and the description takes its height with every
+// picture at its size. Fifty thousand are more than the page keeps, the size of each of their hundred
+// pictures coming in for hundreds of them at once.
+namespace {
+
+struct ParagraphOfPictures {
+    const char* name;
+    int pictures;
+    int sources;
+};
+
+void PrintTo(const ParagraphOfPictures& paragraph, std::ostream* out) {
+    *out << paragraph.name;
+}
+
+class GoodsDetailPicturesTest : public GoodsDetailTest,
+                                public ::testing::WithParamInterface<ParagraphOfPictures> {};
+
+} // namespace
+
+TEST_P(GoodsDetailPicturesTest, ThousandsOfPicturesInOneParagraphOfTheDescriptionNeverStall) {
+    const ParagraphOfPictures& paragraph = GetParam();
+    net::ImageLoader::shared().clearCache();
+    server.setReply("/many.png", teststub::StubReply::png(Qt::red, {60, 40}));
+    QByteArray html = "<html><body><p>";
+    for (int i = 0; i < paragraph.pictures; ++i) {
+        html += "<img src=\"/many.png?" + QByteArray::number(i % paragraph.sources) + "\">";
+    }
+    html += "</p></body></html>";
+    StallMeter stalls;
+    show(productReply(-60));
+    server.setReply(path("/product/getProductDetail/1001"), {200, html, "text/html; charset=utf-8"});
+    ASSERT_TRUE(driver::waitFor([this] { return !page->productInfo().isEmpty(); }));
+    ASSERT_TRUE(driver::waitFor(
+        [this] { return !page->webView()->url().isEmpty() && !page->webView()->isLoading(); }, 60'000));
+    driver::settle();
+    // The end of the description drawn, as scrolling there shows it.
+    page->scrollView()->scrollRectToVisibleAnimated({0, page->webView()->frame().bottom() - 568, 320, 568},
+                                                    false);
+    driver::settle();
+    ASSERT_TRUE(picturesSettled());
+    std::printf("%s: longest stall %lld ms\n", paragraph.name, stalls.longestMilliseconds());
+    EXPECT_LT(stalls.longestMilliseconds(), 100);
+    const double height = page->webView()->frame().height();
+    EXPECT_EQ(height, page->webView()->contentHeight());
+    EXPECT_GE(height, 40.0 * std::min(paragraph.pictures, 10'000));
+    EXPECT_LT(height, 40.0 * std::min(paragraph.pictures, 11'000) + 2000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Description, GoodsDetailPicturesTest,
+                         ::testing::Values(ParagraphOfPictures{"5000_pictures_each_of_its_own", 5000, 5000},
+                                           ParagraphOfPictures{"50000_pictures_of_100", 50'000, 100}),
+                         [](const ::testing::TestParamInfo<ParagraphOfPictures>& info) {
+                             return info.param.name;
+                         });

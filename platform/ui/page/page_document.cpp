@@ -65,26 +65,41 @@ void keepLineHeightForText(QTextCursor& cursor, const QTextBlock& block) {
 // costs more than its pictures' count: every kPicturesPerBlock pictures start a paragraph of their own
 // (one of its list item excepted), joined to the one before without a margin, so that the sizes that
 // come in lay out again a bounded paragraph at a time.
+//
+// Qt's HTML import makes each picture an object of the document, a frame of its own, and its layout
+// places a picture of no width (one whose size has not come, or that failed) as that frame floating,
+// in a list of floats it walks for every line and every float: a page of thousands of such pictures
+// took seconds. A page's pictures never float: each is put back as a plain character of its format.
 constexpr int kPicturesPerBlock = 16;
 
+struct Picture {
+    int position;
+    QTextCharFormat format;
+};
+
 void startLinesAtPictures(QTextCursor& cursor, const QTextBlock& block) {
-    QList<int> positions;
-    for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-        if (fragment.fragment().charFormat().isImageFormat()) {
-            for (int offset = 0; offset < fragment.fragment().length(); ++offset) {
-                positions.append(fragment.fragment().position() + offset);
+    QList<Picture> pictures;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (const QTextCharFormat format = fragment.charFormat(); format.isImageFormat()) {
+            for (int offset = 0; offset < fragment.length(); ++offset) {
+                pictures.append({fragment.position() + offset, format});
             }
         }
     }
     const QString text = block.text();
-    const bool splits = block.textList() == nullptr && positions.size() > kPicturesPerBlock;
+    const bool splits = block.textList() == nullptr && pictures.size() > kPicturesPerBlock;
     const QTextBlockFormat format = block.blockFormat();
     QTextBlockFormat continued = format;
     continued.setTopMargin(0);
     continued.setTextIndent(0);
     // From the end, so that each insertion leaves the positions before it as they are.
-    for (qsizetype index = positions.size() - 1; index >= 0; --index) {
-        const int position = positions[index];
+    for (qsizetype index = pictures.size() - 1; index >= 0; --index) {
+        const auto& [position, pictureFormat] = pictures[index];
+        // Inserted text takes no object of the document.
+        cursor.setPosition(position);
+        cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+        cursor.insertText(QString(QChar::ObjectReplacementCharacter), pictureFormat);
         cursor.setPosition(position);
         if (splits && index > 0 && index % kPicturesPerBlock == 0) {
             cursor.insertBlock(continued, QTextCharFormat());

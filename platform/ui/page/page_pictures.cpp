@@ -162,7 +162,9 @@ QSizeF PagePictures::intrinsicSize(QTextDocument* document, int position, const 
     if (!net::isWebUrl(url)) {
         return {};
     }
-    if (!_sizes.contains(url)) {
+    const auto known = _sizes.constFind(url);
+    const bool waiting = known == _sizes.cend();
+    if (waiting) {
         _waitingAt[url].insert(position);
         if (!_sizeLoads.contains(url)) {
             _sizeLoads.insert(url, 0);
@@ -170,7 +172,7 @@ QSizeF PagePictures::intrinsicSize(QTextDocument* document, int position, const 
             _asking.start();
         }
     }
-    const QSize size = _sizes.value(url);
+    const QSize size = waiting ? QSize() : *known;
     // A pixel of the picture is a point of the page, as in a browser.
     const QSizeF own = size.isValid() ? QSizeF(size) : QSizeF(0, 0);
     const double room = roomAt(document, position);
@@ -200,6 +202,9 @@ QSizeF PagePictures::intrinsicSize(QTextDocument* document, int position, const 
     }
     _height += height * scale - given;
     _heightAt.insert(position, height * scale);
+    if (waiting && height * scale == 0) {
+        return {width * scale, kProvisionalHeight};
+    }
     return {width * scale, height * scale};
 }
 
@@ -293,11 +298,10 @@ void PagePictures::loadSize(const QUrl& url) {
 void PagePictures::sizeArrived(const QUrl& url, const QSize& size) {
     _sizeLoads.remove(url);
     _sizes.insert(url, size);
+    // A picture that failed gives back the height it held.
     const QSet<int> positions = _waitingAt.take(url);
-    if (size.isValid()) {
-        for (const int position : positions) {
-            _batchPositions.append(position);
-        }
+    for (const int position : positions) {
+        _batchPositions.append(position);
     }
     if (!_batch.isActive()) {
         _batch.start();

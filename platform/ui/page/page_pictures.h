@@ -19,12 +19,13 @@ namespace ui {
 // picture it was not given from the local disk. Only http and https pictures are asked of the image
 // loader; any other source draws nothing and takes no room. A picture takes the size the page gives it
 // (or its own), shrunk, keeping its shape, to the room of its line, whatever its height, as long as
-// the page's pictures stay within kMaximumHeight in all. The layout
-// needs only the pictures' sizes, read from their headers; a picture is decoded as it is drawn, at the
-// size it is drawn, and held while it is on screen, so that a page holds no more than it shows. A
-// picture too tall to be held whole at that size is decoded a band at a time, the bands in sight. A
-// picture that failed to decode is not asked for again, and one scrolled out of sight before it was
-// decoded is no longer waited for. Sizes that arrive close together are handed on as one batch.
+// the page's pictures stay within kMaximumHeight in all; until its size comes it holds a line's
+// height. The layout needs only the pictures' sizes, read from their headers; a picture is decoded as
+// it is drawn, at the size it is drawn, and held while it is on screen, so that a page holds no more
+// than it shows. A picture too tall to be held whole at that size is decoded a band at a time, the
+// bands in sight. A picture that failed to decode is not asked for again, and one scrolled out of
+// sight before it was decoded is no longer waited for. Sizes that arrive close together are handed
+// on as one batch.
 class PagePictures : public QObject, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
@@ -38,6 +39,11 @@ public:
     // within what the layout can place (past some 8.4 million points it never finishes). Past it, a
     // picture is shrunk, keeping its shape, to what is left.
     static constexpr double kMaximumHeight = 4'000'000;
+    // The height a picture holds while its size is on its way, a line of text's, outside that bound.
+    // The layout ends a step of its work only some 2,000 points further down the page: pictures of no
+    // height would have a step lay out the rest of the page at once, a page of thousands of them taking
+    // a tenth of a second.
+    static constexpr double kProvisionalHeight = 20;
 
     // `arrived` is given the document positions of the pictures whose sizes came in as a batch;
     // `decoded` is told that a picture to draw came in.

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextLayout>
 #include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
@@ -173,16 +174,17 @@ private:
             }
         }
         finishLayout();
-        settleWhenDone();
+        layOutArrived();
     }
 
-    // Only the paragraphs laid out already are laid out again, a few at a time between the events of
-    // the main thread, so that a page of thousands of pictures holds neither the next frame nor input;
-    // the slices still to come meet the other pictures. The layout takes what follows a change as not
-    // laid out: the slices lay it out again after the first paragraph changed.
+    // The paragraphs the layout laid out before their pictures' sizes came are laid out again, the
+    // rest of the page moved after them: a slice's characters at a time, a few between the events of
+    // the main thread, so that a page of thousands of pictures holds neither the next frame nor input.
+    // Qt's layout takes a change made while it lays a page out lazily for the end of its work, and
+    // leaves the paragraphs past it without lines: the sizes wait for the slices to be done.
     void picturesArrived(const QList<int>& positions) {
         for (const int position : positions) {
-            if (const QTextBlock block = document()->findBlock(position); block.position() < _laidOutTo) {
+            if (const QTextBlock block = document()->findBlock(position); block.layout()->lineCount() > 0) {
                 _arrivedIn.insert(block.position());
             }
         }
@@ -190,14 +192,20 @@ private:
     }
 
     void layOutArrived() {
+        if (!isLaidOut()) {
+            return;
+        }
         QElapsedTimer clock;
         clock.start();
         while (!_arrivedIn.empty()) {
-            const QTextBlock block = document()->findBlock(*_arrivedIn.begin());
-            _arrivedIn.erase(_arrivedIn.begin());
-            document()->markContentsDirty(block.position(), block.length());
-            _laidOutTo = std::min(_laidOutTo, block.position() + block.length());
-            _slices.start();
+            const int from = *_arrivedIn.begin();
+            int to = from;
+            while (!_arrivedIn.empty() && *_arrivedIn.begin() < from + kSliceCharacters) {
+                to = *_arrivedIn.begin();
+                _arrivedIn.erase(_arrivedIn.begin());
+            }
+            const QTextBlock last = document()->findBlock(to);
+            document()->markContentsDirty(from, last.position() + last.length() - from);
             if (!_arrivedIn.empty() && clock.nsecsElapsed() >= kSliceNanoseconds) {
                 _arrived.start();
                 return;

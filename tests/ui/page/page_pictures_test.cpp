@@ -7,12 +7,15 @@
 #include "tests/support/stub/stub_server.h"
 #include "tests/ui/page/web_view_loads.h"
 
+#include "tests/support/driver/driver.h"
 #include "tests/support/stall_meter.h"
 
 #include <QFile>
 #include <QTest>
 #include <QTextBrowser>
+#include <QWidget>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <unistd.h>
 
 using teststub::StubReply;
@@ -125,51 +128,118 @@ TEST_F(PagePicturesTest, PicturesScrolledPastBeforeTheyWereDecodedAreNotWaitedFo
 
 namespace {
 
-qint64 residentMegabytes() {
-    QFile status(QStringLiteral("/proc/self/statm"));
-    status.open(QIODevice::ReadOnly);
-    const QList<QByteArray> fields = status.readAll().split(' ');
-    return fields.value(1).toLongLong() * ::sysconf(_SC_PAGESIZE) / (1024 * 1024);
+// What the heap holds, and what of the process is in memory, which includes what the heap keeps freed.
+struct Memory {
+    qint64 heapBytes;
+    qint64 residentBytes;
+
+    static Memory now() {
+        QFile status(QStringLiteral("/proc/self/statm"));
+        status.open(QIODevice::ReadOnly);
+        const QList<QByteArray> fields = status.readAll().split(' ');
+        return {qint64(::mallinfo2().uordblks), fields.value(1).toLongLong() * ::sysconf(_SC_PAGESIZE)};
+    }
+};
+
+// A page shown as the goods detail shows it: in a window of the phone's size, the view in it before
+// the page comes; it waits as the app's event loop does, never sleeping while the pictures come.
+class PageInWindow {
+    QWidget _window; // made first and gone last: it holds the view
+
+public:
+    PageInWindow() {
+        _window.resize(kViewWidth, kScreenHeight);
+        web.setParent(&_window);
+        _window.show();
+        web.setShowsScrollIndicators(false);
+        web.setDelegate(&_loads);
+    }
+
+    [[nodiscard]] bool open(const QUrl& url) {
+        web.loadRequest(url);
+        return driver::waitFor([this] { return _loads.finished > 0; }, 60'000);
+    }
+    // As the goods detail does once the page is in: the view takes the page's height, and the window
+    // draws the screen of it that scrolling to `top` shows, waiting for its pictures.
+    [[nodiscard]] bool showFrom(double top) {
+        web.setFrame({0, -top, double(kViewWidth), web.contentHeight()});
+        _window.repaint();
+        return driver::waitFor([] { return net::ImageLoader::shared().loadsInFlight() == 0; }, 30'000);
+    }
+    [[nodiscard]] QColor colourAt(const QPoint& point) { return _window.grab().toImage().pixelColor(point); }
+
+    ui::WebView web{QRectF(0, 0, kViewWidth, kScreenHeight)};
+
+private:
+    WebViewLoads _loads;
+};
+
+// Thousands of pictures in one paragraph: their sizes come in and lay the page out again a slice at a
+// time, with no step of the main thread near a tenth of a second, every picture at its size on a line
+// of its own; what the page took goes back once it is left. Fifty thousand are more than the page
+// keeps, and the size of each of their hundred pictures comes in for hundreds of them at once.
+struct ParagraphOfPictures {
+    const char* name;
+    int pictures;
+    int sources;
+};
+
+void PrintTo(const ParagraphOfPictures& paragraph, std::ostream* out) {
+    *out << paragraph.name;
 }
+
+class PagePicturesOfOneParagraph : public ::testing::TestWithParam<ParagraphOfPictures> {};
 
 } // namespace
 
-// The sizes of 5,000 pictures of one paragraph come in a few paragraphs at a time, and what the page
-// took goes back once it is left. The longest stall is recorded: the page's layout as a whole still
-// takes longer than a frame.
-TEST(PagePicturesOfOneParagraph, FiveThousandSizesArriveInSlicesAndTheirMemoryGoesBack) {
-    constexpr int kPictures = 5000;
+TEST_P(PagePicturesOfOneParagraph, SizesArriveWithoutStallingAndTheirMemoryGoesBack) {
+    const ParagraphOfPictures& paragraph = GetParam();
     net::ImageLoader::shared().clearCache();
     StubServer server;
-    const StubReply picture = StubReply::png(Qt::red, {60, 40});
-    QByteArray body = "<p>";
-    for (int i = 0; i < kPictures; ++i) {
-        server.setReply("/many/" + QString::number(i) + ".png", picture);
-        body += "<img src=\"/many/" + QByteArray::number(i) + ".png\">";
+    server.setReply("/many.png", StubReply::png(Qt::red, {60, 40}));
+    QByteArray body = "<html><body><p>";
+    for (int i = 0; i < paragraph.pictures; ++i) {
+        body += "<img src=\"/many.png?" + QByteArray::number(i % paragraph.sources) + "\">";
     }
-    StubReply page;
-    page.body = "<html><body>" + body + "</p></body></html>";
-    page.contentType = "text/html; charset=utf-8";
-    server.setReply("/detail", page);
-    const qint64 before = residentMegabytes();
+    server.setReply("/detail", {200, body + "</p></body></html>", "text/html; charset=utf-8"});
+    server.setReply("/first", {200, "<p>首页</p><img src=\"/many.png\">", "text/html; charset=utf-8"});
+    // What a process sets up for its first page (fonts, the network, the decoding threads) is no part
+    // of what a page keeps.
+    ASSERT_TRUE(PageInWindow().open(QUrl(server.origin() + "/first")));
+    const Memory before = Memory::now();
     {
-        ui::WebView web(QRectF(0, 0, kViewWidth, 480));
-        web.setShowsScrollIndicators(false);
-        WebViewLoads loads;
-        web.setDelegate(&loads);
-        // On screen before the page comes, as in the goods detail: its first resize is behind it.
-        (void)web.grab();
+        PageInWindow shown;
         StallMeter stalls;
-        web.loadRequest(QUrl(server.origin() + "/detail"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return loads.finished > 0; }, 120'000));
-        web.setFrame({0, 0, double(kViewWidth), web.contentHeight()});
-        (void)web.grab(QRect(0, 0, kViewWidth, kScreenHeight));
-        ASSERT_TRUE(QTest::qWaitFor([] { return net::ImageLoader::shared().loadsInFlight() == 0; }, 60'000));
+        ASSERT_TRUE(shown.open(QUrl(server.origin() + "/detail")));
+        const double height = shown.web.contentHeight();
+        ASSERT_TRUE(shown.showFrom(0));
+        ASSERT_TRUE(shown.showFrom(height - kScreenHeight));
         RecordProperty("longest_stall_ms", int(stalls.longestMilliseconds()));
-        std::printf("longest stall %lld ms\n", stalls.longestMilliseconds());
-        EXPECT_GT(web.contentHeight(), 40 * kPictures);
+        std::printf("%s: longest stall %lld ms\n", paragraph.name, stalls.longestMilliseconds());
+        EXPECT_LT(stalls.longestMilliseconds(), 100);
+        const qsizetype kept =
+            shown.web.findChild<QTextBrowser*>()->toPlainText().count(QChar::ObjectReplacementCharacter);
+        EXPECT_GE(kept, std::min(paragraph.pictures, 10'000));
+        EXPECT_GE(height, 40.0 * double(kept));
+        EXPECT_LT(height, 40.0 * double(kept) + 2000);
+        EXPECT_EQ(shown.colourAt({30, kScreenHeight - 20}), QColor(Qt::red));
     }
-    QTest::qWait(200);
-    std::printf("%lld MB kept after the page went\n", residentMegabytes() - before);
-    EXPECT_LT(residentMegabytes() - before, 50);
+    // What the view and its document left to be deleted goes; the test server's record of the
+    // requests is no part of what the page kept.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    server.clearRequests();
+    const Memory after = Memory::now();
+    constexpr qint64 kMegabyte = 1024 * 1024;
+    std::printf("kept after the page went: %lld MB of heap, %lld MB in memory\n",
+                (after.heapBytes - before.heapBytes) / kMegabyte,
+                (after.residentBytes - before.residentBytes) / kMegabyte);
+    EXPECT_LT(after.heapBytes - before.heapBytes, 8 * kMegabyte);
+    EXPECT_LT(after.residentBytes - before.residentBytes, 50 * kMegabyte);
 }
+
+INSTANTIATE_TEST_SUITE_P(WebView, PagePicturesOfOneParagraph,
+                         ::testing::Values(ParagraphOfPictures{"5000_pictures_each_of_its_own", 5000, 5000},
+                                           ParagraphOfPictures{"50000_pictures_of_100", 50'000, 100}),
+                         [](const ::testing::TestParamInfo<ParagraphOfPictures>& info) {
+                             return info.param.name;
+                         });

@@ -424,6 +424,22 @@ const HostilePage kHostilePages[] = {
              }
              EXPECT_LT(peakMegabytes(), 300);
          }},
+    // Pictures the page floats beside the text: the layout walks its floats for every line and every
+    // float, so that thousands of them took minutes; a page's pictures stand in its lines.
+    {.name = "3000_pictures_floated_in_a_paragraph",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return "<p>" + repeated("<img align=\"left\" src=\"/a.png\">", 3000) + "</p>";
+     },
+     .serve =
+         [](StubServer& server) {
+             server.setReply("/a.png", StubReply::png(Qt::red, {60, 40}));
+         },
+     .check =
+         [](const Opened& opened) {
+             EXPECT_GT(opened.web->contentHeight(), 3000 * 40);
+             opened.showPictures();
+             EXPECT_GT(opened.redPixels(), 60 * 40 * 10);
+         }},
     // Some 8.8 million points of pictures at the line's width: more than the layout can place.
     {.name = "1400_long_product_pictures",
      .body = [](const LocalFiles&) -> QByteArray {
