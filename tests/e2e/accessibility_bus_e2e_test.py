@@ -11,6 +11,7 @@ the arrows change, told with a value event; the counting "获取验证码" keeps
 as its description and is not enabled, with nothing to press.
 """
 import os
+import socket
 import subprocess
 import sys
 import tempfile
@@ -59,14 +60,35 @@ def wait_for(what, condition, timeout=WAIT):
         time.sleep(0.05)
 
 
+def wait_for_display(timeout=WAIT):
+    """Waits until the virtual display takes connections: a scene started before it does cannot start."""
+    number = os.environ["DISPLAY"].lstrip(":").split(".")[0]
+    deadline = time.monotonic() + timeout
+    while True:
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as connection:
+            try:
+                connection.connect("/tmp/.X11-unix/X" + number)
+                return
+            except OSError:
+                if time.monotonic() > deadline:
+                    raise Failure("waited %d s for the display %s" % (timeout, os.environ["DISPLAY"]))
+        time.sleep(0.05)
+
+
 class Scene:
     def __init__(self, program, name):
         self.runtime = tempfile.TemporaryDirectory()
         os.chmod(self.runtime.name, 0o700)
-        env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime.name, QUELLARY_DATA_DIR=self.runtime.name,
-                   QT_QPA_PLATFORM="xcb")
-        self.process = subprocess.Popen([program, name], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        env=env, text=True)
+        self.command = [program, name]
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime.name, QUELLARY_DATA_DIR=self.runtime.name,
+                        QT_QPA_PLATFORM="xcb")
+        self.starts = 0
+        self.start()
+
+    def start(self):
+        self.starts += 1
+        self.process = subprocess.Popen(self.command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        env=self.env, text=True)
 
     def close(self):
         self.process.kill()
@@ -75,6 +97,16 @@ class Scene:
 
     def frame(self):
         def shown_frame():
+            # A virtual display under a loaded machine can turn a first client away: a scene that ended
+            # before its window showed is started once more, and fails if it ends again.
+            if self.process.poll() is not None:
+                status = self.process.returncode
+                if self.starts > 1:
+                    raise Failure("the scene ended with status %d before its window showed" % status)
+                print("the scene ended with status %d before its window showed; started again" % status,
+                      file=sys.stderr)
+                self.start()
+                return None
             app = accessibility_tree.find_application(self.process.pid)
             frames = [child for child in app if child is not None and child.getRole() == pyatspi.ROLE_FRAME] \
                 if app is not None else []
@@ -244,6 +276,7 @@ def main():
               for scene, items in BARS]
     cases += [("stars: one slider the arrows move", check_stars, (program,)),
               ("countdown: a disabled button that keeps its name", check_countdown, (program,))]
+    wait_for_display()
     failed = 0
     for title, check, args in cases:
         try:
