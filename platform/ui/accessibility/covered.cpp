@@ -12,16 +12,6 @@ namespace ui {
 
 namespace {
 
-// The part of the view its superviews let show, in the window's coordinates.
-QRect shownRect(const QWidget* view, const QWidget* window) {
-    QRect shown(view->mapTo(window, QPoint()), view->size());
-    for (const QWidget* parent = view->parentWidget(); parent && parent != window;
-         parent = parent->parentWidget()) {
-        shown &= QRect(parent->mapTo(window, QPoint()), parent->size());
-    }
-    return shown;
-}
-
 // Whether scrolling can bring the view, which lies in `scrollView`'s content, under its bounds.
 bool liesInScrollRange(const QWidget* view, const ScrollView* scrollView) {
     const QRectF inContent =
@@ -89,6 +79,16 @@ bool isOutsideModalLayer(const QWidget* view, const QWidget* window) {
 
 } // namespace
 
+QRect shownRect(const QWidget* view) {
+    const QWidget* window = view->window();
+    QRect shown(view->mapTo(window, QPoint()), view->size());
+    for (const QWidget* parent = view->parentWidget(); parent && parent != window;
+         parent = parent->parentWidget()) {
+        shown &= QRect(parent->mapTo(window, QPoint()), parent->size());
+    }
+    return shown;
+}
+
 QMarginsF coveredEdges(const QWidget* view) {
     // A bar may leave a strip at the edge that takes no touches (where the status bar is drawn), so
     // the cover reaches to its furthest row in each half, not only as far as it runs unbroken.
@@ -113,7 +113,7 @@ bool isCovered(const QWidget* view) {
         return true;
     }
     for (const QWidget* judged = view; judged && judged != window; judged = judged->parentWidget()) {
-        const QRect shown = shownRect(judged, window);
+        const QRect shown = shownRect(judged);
         if (!shown.isEmpty()) {
             return liesUnderAnother(judged, QPointF(judged->mapFrom(window, shown.center())));
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMarginsF>
+#include <QRect>
 
 class QWidget;
 
@@ -13,6 +14,9 @@ namespace ui {
 // that would bring it into sight. What is covered is neither showing on the accessibility bus nor a
 // keyboard stop.
 [[nodiscard]] bool isCovered(const QWidget* view);
+
+// The part of `view` its superviews let show, in its window's coordinates.
+[[nodiscard]] QRect shownRect(const QWidget* view);
 
 // How far what takes the touches over `view` (a navigation bar, a tab bar) reaches in from its top
 // and its bottom edge, along its middle: what lies there cannot be seen or reached.

@@ -3,6 +3,7 @@
 #include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/accessibility/busy_stop.h"
 #include "platform/ui/accessibility/drawn_item_keys.h"
+#include "platform/ui/accessibility/escape_control.h"
 #include "platform/ui/accessibility/focus_chain.h"
 #include "platform/ui/accessibility/focus_moves.h"
 #include "platform/ui/accessibility/focus_place.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/accessibility/navigation_focus.h"
 #include "platform/ui/accessibility/page_keys.h"
 #include "platform/ui/accessibility/tap.h"
+#include "platform/ui/controls/control.h"
 #include "platform/ui/controls/responder.h"
 #include "platform/ui/core/view.h"
 
@@ -134,7 +136,8 @@ private:
         return false;
     }
 
-    // Escape: the cancel of the layer that is up, else the back button in sight.
+    // Escape: the cancel of the layer that is up, else the back button in sight, else the screen's own
+    // way back (setPressedByEscape).
     bool escape(QWidget* window, bool repeated) {
         if (const View* layer = topmostModalLayer(window)) {
             if (!repeated) {
@@ -142,12 +145,18 @@ private:
             }
             return true;
         }
-        View* back = shownBackButton(window);
-        if (back && !repeated) {
-            const QScopedValueRollback pressing(_pressing, true);
-            deliverTap(back);
+        if (View* back = shownBackButton(window)) {
+            if (!repeated) {
+                const QScopedValueRollback pressing(_pressing, true);
+                deliverTap(back);
+            }
+            return true;
         }
-        return back != nullptr;
+        Control* own = shownEscapeControl(window);
+        if (own && !repeated) {
+            own->sendActionsForControlEvents(ControlEventTouchUpInside);
+        }
+        return own != nullptr;
     }
 
     // Once the layer is laid out, its default view or its first stop takes the focus.

@@ -1,5 +1,6 @@
 #include "platform/ui/accessibility/tap.h"
 
+#include "platform/ui/accessibility/covered.h"
 #include "platform/ui/accessibility/focus_moves.h"
 #include "platform/ui/core/view.h"
 
@@ -45,11 +46,7 @@ View* owningView(const QWidget* widget) {
 // The part of `target` its superviews and its window let show, in its own coordinates.
 QRectF shownPart(const QWidget* target) {
     const QWidget* window = target->window();
-    QRect shown(target->mapTo(window, QPoint()), target->size());
-    for (const QWidget* parent = target->parentWidget(); parent; parent = parent->parentWidget()) {
-        shown &= QRect(parent == window ? QPoint() : parent->mapTo(window, QPoint()), parent->size());
-    }
-    return QRectF(shown.translated(-target->mapTo(window, QPoint())));
+    return QRectF((shownRect(target) & window->rect()).translated(-target->mapTo(window, QPoint())));
 }
 
 // The point of `target` (in its coordinates) a touch reaches nearest its centre, if any.

@@ -1,12 +1,8 @@
 #include "platform/ui/core/window.h"
 
-#include "platform/ui/accessibility/escape_control.h"
 #include "platform/ui/accessibility/navigation_focus.h"
-#include "platform/ui/controls/control.h"
 #include "platform/ui/core/application.h"
 #include "platform/ui/core/screen.h"
-
-#include <QKeyEvent>
 
 namespace ui {
 
@@ -37,19 +33,6 @@ Window::~Window() {
 
 QRectF Window::statusBarFrame() const {
     return {0, 0, frame().width(), kStatusBarHeight};
-}
-
-void Window::keyPressEvent(QKeyEvent* event) {
-    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
-    if (event->key() == Qt::Key_Escape && plain) {
-        if (Control* back = shownEscapeControl(this)) {
-            if (!event->isAutoRepeat()) {
-                back->sendActionsForControlEvents(ControlEventTouchUpInside);
-            }
-            return;
-        }
-    }
-    View::keyPressEvent(event);
 }
 
 bool Window::isOnScreen() const {

@@ -27,11 +27,6 @@ public:
     void makeKeyAndVisible();
     [[nodiscard]] QRectF statusBarFrame() const;
 
-protected:
-    // An Escape that nothing in the window took presses the screen's own way back, if it names one
-    // (setPressedByEscape).
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     friend class ViewController;
 

@@ -110,6 +110,20 @@ protected:
         return made;
     }
 
+    // A white view laid over the screen at `frame`, as a bar or a card lies over what is under it.
+    ui::View* coverAt(const QRectF& frame) {
+        auto* cover = add(new ui::View(), frame);
+        cover->setBackgroundColor(Qt::white);
+        return cover;
+    }
+
+    // Shows an alert telling `message`, with the one button "确定".
+    static ui::AlertView* showAlert(const QString& message) {
+        auto* alert = new ui::AlertView(QStringLiteral("提示"), message, nullptr, QStringLiteral("确定"));
+        alert->show();
+        return alert;
+    }
+
     [[nodiscard]] QList<ui::View*> chain() const { return ui::keyboardFocusChain(_window.get()); }
 
     // The member of the chain that holds the keyboard focus (a field holds its editor).
@@ -208,8 +222,7 @@ TEST_F(KeyboardNavigationTest, ChainHoldsShownFieldsAndButtonsInReadingOrder) {
     EXPECT_EQ(chain(), (QList<ui::View*>{field, right, secondLine, tappableLabel, segments, inner}));
 
     // A view laid over the screen leaves only its own buttons to the keyboard.
-    auto* cover = add(new ui::View(), {0, 0, 320, 568});
-    cover->setBackgroundColor(Qt::white);
+    auto* cover = coverAt({0, 0, 320, 568});
     ui::Button* onCover = button({100, 250, 120, 40}, cover);
     driver::settle();
     EXPECT_EQ(chain(), QList<ui::View*>{onCover});
@@ -261,8 +274,7 @@ TEST_F(KeyboardNavigationTest, CoveredViewsAreNeitherShownToTheUserNorStops) {
     scrollView->setContentSize({320, 400});
     ui::Button* scrolledAway = button({20, 350, 100, 30}, scrollView);
     ui::Button* aboveTheContent = button({20, -60, 100, 30}, scrollView);
-    auto* bar = add(new ui::View(), {0, 90, 320, 60});
-    bar->setBackgroundColor(Qt::white);
+    coverAt({0, 90, 320, 60});
     ui::Button* underTheBar = button({20, 0, 100, 30}, scrollView);
     driver::settle();
     EXPECT_FALSE(ui::isCovered(inTheOpen));
@@ -713,9 +725,7 @@ TEST_F(KeyboardNavigationTest, AlertsAndSheetsTakeTheKeyboard) {
     driver::settle();
     driver::pressKey(Qt::Key_Tab);
 
-    auto* alert = new ui::AlertView(QStringLiteral("提示"), QStringLiteral("请输入手机号码"), nullptr,
-                                    QStringLiteral("确定"));
-    alert->show();
+    auto* alert = showAlert(QStringLiteral("请输入手机号码"));
     driver::settle();
     EXPECT_EQ(focused(), alert->buttonAtIndex(0));
     EXPECT_EQ(ui::FocusRing::shownOn(), alert->buttonAtIndex(0)) << "marked, as the keyboard is in use";
@@ -745,8 +755,7 @@ TEST_F(KeyboardNavigationTest, AlertsAndSheetsTakeTheKeyboard) {
     driver::settle();
     driver::pressKey(Qt::Key_Tab);
     ASSERT_TRUE(field->isFirstResponder());
-    (new ui::AlertView(QStringLiteral("提示"), QStringLiteral("请输入密码"), nullptr, QStringLiteral("确定")))
-        ->show();
+    showAlert(QStringLiteral("请输入密码"));
     driver::settle();
     ASSERT_NE(driver::visibleAlert(), nullptr);
     EXPECT_EQ(focused(), driver::visibleAlert()->buttonAtIndex(0));
@@ -828,8 +837,7 @@ TEST_F(KeyboardNavigationTest, APressReachesAFocusedRowABarCovers) {
         }));
         // A bar comes over the bottom of the list (as the tab bar lies over a page), the focused row's
         // centre under it.
-        auto* bar = add(new ui::View(), {0, 441, 320, 59});
-        bar->setBackgroundColor(Qt::white);
+        auto* bar = coverAt({0, 441, 320, 59});
         table->setContentOffset({0, 100.0 * target - 400});
         driver::settle();
         ui::View* row =
@@ -869,8 +877,7 @@ TEST_F(KeyboardNavigationTest, PageKeysLeaveTheFocusOnARowWhollyInSight) {
         NumberedRows rows(30);
         rows.withButtons = withButtons;
         ui::TableView* table = listOf(rows, {0, 0, 320, 450}, 100);
-        auto* bar = add(new ui::View(), {0, 400, 320, 50});
-        bar->setBackgroundColor(Qt::white);
+        auto* bar = coverAt({0, 400, 320, 50});
         // The wheel turned the list a row down, and the focus was left on the lowest row clear of the bar.
         table->setContentOffset({0, 100});
         driver::settle();
@@ -913,19 +920,14 @@ TEST_F(KeyboardNavigationTest, AnAlertRaisedWhileItsScreenClosesKeepsTheFocus) {
         ui::Button* opener = button({20, 100, 100, 30}, root->view());
         auto pushed = ui::ViewController::create<ui::ViewController>();
         ui::Button* submit = button({20, 100, 100, 30}, pushed->view());
-        const auto alert = [] {
-            (new ui::AlertView(QStringLiteral("提示"), QStringLiteral("感谢您的反馈！"), nullptr,
-                               QStringLiteral("确定")))
-                ->show();
-        };
         submit->addActionForControlEvents(
-            [&navigation, order, alert] {
+            [&navigation, order] {
                 if (order == Order::AlertThenBack) {
-                    alert();
+                    showAlert(QStringLiteral("感谢您的反馈！"));
                 }
                 navigation->popViewController(true);
                 if (order == Order::BackThenAlert) {
-                    alert();
+                    showAlert(QStringLiteral("感谢您的反馈！"));
                 }
             },
             ui::ControlEventTouchUpInside);
@@ -1021,9 +1023,7 @@ TEST_F(KeyboardNavigationTest, GoingBackFocusesWhatStandsWhereTheOpenerStood) {
         ASSERT_EQ(navigation->viewControllers().size(), 2u);
         driver::settle();
         if (each.alert) {
-            (new ui::AlertView(QStringLiteral("提示"), QStringLiteral("支付成功！"), nullptr,
-                               QStringLiteral("确定")))
-                ->show();
+            showAlert(QStringLiteral("支付成功！"));
             navigation->popViewController(true);
         } else {
             driver::pressKey(Qt::Key_Escape);
@@ -1106,9 +1106,7 @@ TEST_F(KeyboardNavigationTest, ALayerWhoseEarlierFocusIsGoneGivesTheFocusToTheFi
     ASSERT_EQ(focused(), next);
     driver::pressKey(Qt::Key_Return);
     delete card;
-    auto* alert = new ui::AlertView(QStringLiteral("提示"), QStringLiteral("支付成功！"), nullptr,
-                                    QStringLiteral("确定"));
-    alert->show();
+    auto* alert = showAlert(QStringLiteral("支付成功！"));
     driver::settle();
     ASSERT_EQ(focused(), alert->buttonAtIndex(0));
     driver::pressKey(Qt::Key_Return);
@@ -1169,9 +1167,7 @@ TEST_F(KeyboardNavigationTest, ABusyButtonKeepsItsPlace) {
         SCOPED_TRACE(enabledUnderTheAlert ? "enabled under the alert" : "enabled after it");
         driver::pressKey(Qt::Key_Return);
         driver::settle();
-        auto* alert = new ui::AlertView(QStringLiteral("提示"), QStringLiteral("支付密码错误"), nullptr,
-                                        QStringLiteral("确定"));
-        alert->show();
+        auto* alert = showAlert(QStringLiteral("支付密码错误"));
         driver::settle();
         ASSERT_EQ(focused(), alert->buttonAtIndex(0));
         if (enabledUnderTheAlert) {
