@@ -333,3 +333,31 @@ TEST_F(ImageLoaderTest, CancellingManyTicketsTakesTimeInProportion) {
     server.releaseHeld();
     EXPECT_TRUE(QTest::qWaitFor([&] { return loader.loadsInFlight() == 0; }, 20'000));
 }
+
+// A size is read only from a reply that will be drawn: a refused reply, or one that says it is larger
+// than any picture may be, has no size, however picture-like its first bytes.
+TEST_F(ImageLoaderTest, RefusedOrOversizedRepliesHaveNoSize) {
+    // A picture of more than the first bytes a size is read from.
+    StubReply large = StubReply::png(Qt::red, {8, 8});
+    large.body.append(QByteArray(256 * 1024, '\0'));
+    StubReply missing = large;
+    missing.status = 404;
+    StubReply huge = large;
+    huge.body.append(QByteArray(ImageLoader::kMaximumImageBytes, '\0'));
+    const struct {
+        const char* path;
+        StubReply reply;
+    } cases[] = {
+        {"/missing.png", missing},
+        {"/huge.png", huge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        server.setReply(c.path, c.reply);
+        std::optional<QSize> size;
+        loader.loadImageSize(QUrl(server.origin() + c.path), [&](const QSize& own) { size = own; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return size.has_value(); }));
+        EXPECT_FALSE(size->isValid());
+        EXPECT_TRUE(load(c.path).isNull());
+    }
+}
