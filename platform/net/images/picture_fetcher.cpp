@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <memory>
+#include <utility>
 
 namespace net {
 
@@ -34,8 +35,9 @@ PictureFetcher::PictureFetcher(QObject* parent)
 }
 
 void PictureFetcher::stopNetwork() {
-    delete _network;
-    _network = nullptr;
+    // The replies going with the manager would start those waiting in line on it as it goes.
+    _queued.clear();
+    delete std::exchange(_network, nullptr);
 }
 
 void PictureFetcher::fetch(const QUrl& url, Completion completion, qint64 firstBytes) {

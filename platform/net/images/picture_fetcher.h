@@ -42,7 +42,8 @@ public:
     void clear();
     [[nodiscard]] qint64 diskCacheSize() const;
     [[nodiscard]] QString cacheDirectory() const;
-    // Ends the network thread as the application starts to shut down; fetches after that fail.
+    // Ends the network thread as the application starts to shut down, dropping the fetches waiting in
+    // line; fetches after that fail.
     void stopNetwork();
 
 private:

@@ -254,6 +254,22 @@ TEST(ImageLoaderQuit, APictureStillOnItsWayWhenTheAppQuitsLeavesNoThreadBehind) 
     EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), "threads left: 0");
 }
 
+// Pictures past those the network takes at once wait in line when the app quits: the network going
+// down starts none of them on itself.
+TEST(ImageLoaderQuit, PicturesWaitingForTheNetworkWhenTheAppQuitsAreLeftWaiting) {
+    constexpr int kRequestsAtOnce = net::PictureFetcher::kRequestsAtOnce;
+    StubServer server;
+    server.setReply("/held.png", StubReply::misbehaving(StubReply::Behaviour::NeverAnswer));
+    QProcess probe;
+    probe.start(QStringLiteral(QUELLARY_IMAGE_LOADER_QUIT_PROBE),
+                {server.origin() + "/held.png", QString::number(4 * kRequestsAtOnce)});
+    ASSERT_TRUE(server.waitForRequests(kRequestsAtOnce));
+    ASSERT_TRUE(probe.waitForFinished(20000));
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(probe.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), "threads left: 0");
+}
+
 // A picture's size is read off the main thread from its first bytes: its text is never inflated, and
 // the size comes while the rest of the file is still on its way (into the disk cache, to be drawn).
 TEST_F(ImageLoaderTest, ASizeIsReadOffTheMainThreadFromTheFirstBytes) {
