@@ -90,14 +90,17 @@ bool isWithinBounds(const PictureHeader& header) {
            header.decoderPixels <= kMaximumDecoderPixels;
 }
 
-// What Qt's decoder is given: an icon's PNG on its own, and a PNG without the chunks that make no pixels.
+// What Qt's decoder is given: a PNG (an icon's on its own) without the chunks that make no pixels,
+// any other picture as it is.
 QByteArray decoderInput(const QByteArray& bytes, const PictureHeader& header) {
-    const QByteArrayView picture =
+    if (header.format != "png") {
+        return bytes;
+    }
+    return pngWithPixelChunksOnly(
         header.embeddedLength > 0 ? QByteArrayView(bytes).sliced(
                                         header.embeddedOffset,
                                         std::min(header.embeddedLength, bytes.size() - header.embeddedOffset))
-                                  : QByteArrayView(bytes);
-    return header.format == "png" ? pngWithPixelChunksOnly(picture) : picture.toByteArray();
+                                  : QByteArrayView(bytes));
 }
 
 // A decoder that scales and cuts as it reads: a band is cut from the source rows it shows, which the

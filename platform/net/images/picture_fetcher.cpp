@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <memory>
+#include <utility>
 
 namespace net {
 
@@ -15,6 +16,11 @@ namespace {
 
 constexpr int kHttpSuccessFirst = 200;
 constexpr int kHttpSuccessLast = 299;
+
+bool succeeded(const QNetworkReply* reply) {
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return status >= kHttpSuccessFirst && status <= kHttpSuccessLast;
+}
 
 } // namespace
 
@@ -29,8 +35,9 @@ PictureFetcher::PictureFetcher(QObject* parent)
 }
 
 void PictureFetcher::stopNetwork() {
-    delete _network;
-    _network = nullptr;
+    // The replies going with the manager would start those waiting in line on it as it goes.
+    _queued.clear();
+    delete std::exchange(_network, nullptr);
 }
 
 void PictureFetcher::fetch(const QUrl& url, Completion completion, qint64 firstBytes) {
@@ -91,9 +98,7 @@ void PictureFetcher::fetchFromNetwork(const QUrl& url) {
     connect(reply, &QNetworkReply::readyRead, this, [this, reply, url] { arrived(url, reply); });
     connect(reply, &QNetworkReply::finished, this, [this, reply, url, tooLarge] {
         reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (*tooLarge || reply->error() != QNetworkReply::NoError || status < kHttpSuccessFirst ||
-            status > kHttpSuccessLast) {
+        if (*tooLarge || reply->error() != QNetworkReply::NoError || !succeeded(reply)) {
             finished(url, {});
             return;
         }
@@ -105,9 +110,12 @@ void PictureFetcher::fetchFromNetwork(const QUrl& url) {
     });
 }
 
-void PictureFetcher::arrived(const QUrl& url, QIODevice* reply) {
+void PictureFetcher::arrived(const QUrl& url, QNetworkReply* reply) {
     const auto waiting = _waiting.find(url);
-    if (waiting == _waiting.end()) {
+    // A reply refused, or saying it is larger than a picture may be, is answered as it finishes: a
+    // size read from it would hold room for a picture never drawn.
+    if (waiting == _waiting.end() || !succeeded(reply) ||
+        reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > kMaximumImageBytes) {
         return;
     }
     QList<Waiter> answered;

@@ -10,6 +10,7 @@
 
 class QNetworkAccessManager;
 class QNetworkDiskCache;
+class QNetworkReply;
 
 namespace net {
 
@@ -34,14 +35,15 @@ public:
 
     explicit PictureFetcher(QObject* parent);
 
-    // Hands `completion` the file once `firstBytes` of it have come (all of it when it is shorter), or
-    // the whole file without `firstBytes`.
+    // Hands `completion` the file once `firstBytes` of it have come (all of it when it is shorter, and
+    // no bytes when it fails), or the whole file without `firstBytes`.
     void fetch(const QUrl& url, Completion completion, qint64 firstBytes = 0);
     // Empties the disk cache.
     void clear();
     [[nodiscard]] qint64 diskCacheSize() const;
     [[nodiscard]] QString cacheDirectory() const;
-    // Ends the network thread as the application starts to shut down; fetches after that fail.
+    // Ends the network thread as the application starts to shut down, dropping the fetches waiting in
+    // line; fetches after that fail.
     void stopNetwork();
 
 private:
@@ -54,7 +56,7 @@ private:
     void fetchFromNetwork(const QUrl& url);
     void store(const QUrl& url, const QByteArray& bytes);
     // Hands the first bytes of a reply on its way to those who wait for no more.
-    void arrived(const QUrl& url, QIODevice* reply);
+    void arrived(const QUrl& url, QNetworkReply* reply);
     void finished(const QUrl& url, const QByteArray& bytes);
 
     QNetworkAccessManager* _network;

@@ -193,9 +193,8 @@ PictureHeader jpegHeader(QByteArrayView bytes) {
             }
             const bool buffered = isProgressive(frame->marker) || quint8(segment[0]) < frame->components;
             const double pixels = double(frame->width) * frame->height;
-            PictureHeader header = read("jpeg", QSize(frame->width, frame->height), 1,
-                                        buffered ? frame->coefficientBytes : 0, pixels, true);
-            return header;
+            return read("jpeg", QSize(frame->width, frame->height), 1, buffered ? frame->coefficientBytes : 0,
+                        pixels, true);
         }
         at += 2 + length;
     }
@@ -259,9 +258,6 @@ PictureHeader dibHeader(const char* format, QByteArrayView bytes, qsizetype at, 
         height = littleEndian16(bytes, at + 6);
         bitsPerPixel = littleEndian16(bytes, at + 10);
     } else if (headerSize >= 40) {
-        if (at + 16 > bytes.size()) {
-            return needsMore();
-        }
         width = qint32(littleEndian32(bytes, at + 4));
         height = std::abs(qint64(qint32(littleEndian32(bytes, at + 8))));
         bitsPerPixel = littleEndian16(bytes, at + 14);

@@ -45,47 +45,30 @@ public:
     }
     ~UrlImage() override { net::ImageLoader::shared().cancel(_ticket); }
 
-    // Shows the picture at once when memory holds it for the view's box.
-    bool showCached() {
-        if (view()->bounds().isEmpty()) {
-            return false;
-        }
-        const net::ImageTarget target = targetFor(view());
-        const QImage cached = net::ImageLoader::shared().cachedImage(_url, target);
-        if (cached.isNull()) {
-            return false;
-        }
-        _target = target;
-        view()->setDecodedImage(cached);
-        return true;
-    }
-
     // Loads the picture for the view's box unless it is shown, or on its way, for that box already.
-    void load() {
+    // True when memory held it and it is shown already.
+    bool load() {
         if (view()->bounds().isEmpty()) {
-            return;
+            return false;
         }
         const net::ImageTarget target = targetFor(view());
         if (_target == target) {
-            return;
+            return false;
         }
         net::ImageLoader::shared().cancel(std::exchange(_ticket, 0));
         _target = target;
         const QPointer<UrlImage> self(this);
-        const net::ImageLoader::Ticket ticket =
-            net::ImageLoader::shared().loadImage(_url, target, [self](const QImage& image) {
-                if (!self) {
-                    return;
-                }
-                self->_ticket = 0;
-                if (!image.isNull()) {
-                    self->view()->setDecodedImage(image);
-                }
-            });
+        _ticket = net::ImageLoader::shared().loadImage(_url, target, [self](const QImage& image) {
+            if (!self) {
+                return;
+            }
+            self->_ticket = 0;
+            if (!image.isNull()) {
+                self->view()->setDecodedImage(image);
+            }
+        });
         // 0: answered from memory already.
-        if (ticket != 0) {
-            _ticket = ticket;
-        }
+        return _ticket == 0;
     }
 
 protected:
@@ -134,9 +117,8 @@ void setImageWithURLPlaceholderImage(ImageView* imageView, const QUrl& url, cons
     }
     auto* image = new UrlImage(imageView, url);
     // A picture in memory is shown at once: a reused cell gets no placeholder, load or clean-up in between.
-    if (!image->showCached()) {
+    if (!image->load()) {
         imageView->showPlaceholderImage(placeholder);
-        image->load();
     }
 }
 

@@ -1,8 +1,8 @@
-// Starts loading the picture at the URL it is given, quits the application a moment later while the
-// picture is still on its way, and prints how many threads the process has, once the application
-// object is gone, beyond those it had before: "threads left: 0" when nothing the application started
-// outlives it.
-//     image_loader_quit_probe URL
+// Starts loading the picture at the URL it is given (or COUNT pictures, the URL with a query of its
+// own each), quits the application a moment later while the pictures are still on their way, and
+// prints how many threads the process has, once the application object is gone, beyond those it had
+// before: "threads left: 0" when nothing the application started outlives it.
+//     image_loader_quit_probe URL [COUNT]
 
 #include "platform/net/images/image_loader.h"
 
@@ -30,10 +30,18 @@ int main(int argc, char** argv) {
     const qsizetype before = threadCount();
     {
         QCoreApplication app(argc, argv);
-        if (app.arguments().size() != 2) {
+        const QStringList arguments = app.arguments();
+        if (arguments.size() != 2 && arguments.size() != 3) {
             return 2;
         }
-        net::ImageLoader::shared().loadImage(QUrl(app.arguments().at(1)), {}, [](const QImage&) {});
+        const int count = arguments.size() == 3 ? arguments.at(2).toInt() : 1;
+        for (int i = 0; i < count; ++i) {
+            QUrl url(arguments.at(1));
+            if (count > 1) {
+                url.setQuery(QString::number(i));
+            }
+            net::ImageLoader::shared().loadImage(url, {}, [](const QImage&) {});
+        }
         QTimer::singleShot(kRequestMilliseconds, &app, &QCoreApplication::quit);
         QCoreApplication::exec();
     }

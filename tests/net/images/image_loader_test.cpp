@@ -254,6 +254,22 @@ TEST(ImageLoaderQuit, APictureStillOnItsWayWhenTheAppQuitsLeavesNoThreadBehind) 
     EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), "threads left: 0");
 }
 
+// Pictures past those the network takes at once wait in line when the app quits: the network going
+// down starts none of them on itself.
+TEST(ImageLoaderQuit, PicturesWaitingForTheNetworkWhenTheAppQuitsAreLeftWaiting) {
+    constexpr int kRequestsAtOnce = net::PictureFetcher::kRequestsAtOnce;
+    StubServer server;
+    server.setReply("/held.png", StubReply::misbehaving(StubReply::Behaviour::NeverAnswer));
+    QProcess probe;
+    probe.start(QStringLiteral(QUELLARY_IMAGE_LOADER_QUIT_PROBE),
+                {server.origin() + "/held.png", QString::number(4 * kRequestsAtOnce)});
+    ASSERT_TRUE(server.waitForRequests(kRequestsAtOnce));
+    ASSERT_TRUE(probe.waitForFinished(20000));
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(probe.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), "threads left: 0");
+}
+
 // A picture's size is read off the main thread from its first bytes: its text is never inflated, and
 // the size comes while the rest of the file is still on its way (into the disk cache, to be drawn).
 TEST_F(ImageLoaderTest, ASizeIsReadOffTheMainThreadFromTheFirstBytes) {
@@ -332,4 +348,32 @@ TEST_F(ImageLoaderTest, CancellingManyTicketsTakesTimeInProportion) {
     ASSERT_TRUE(server.waitForRequests(1));
     server.releaseHeld();
     EXPECT_TRUE(QTest::qWaitFor([&] { return loader.loadsInFlight() == 0; }, 20'000));
+}
+
+// A size is read only from a reply that will be drawn: a refused reply, or one that says it is larger
+// than any picture may be, has no size, however picture-like its first bytes.
+TEST_F(ImageLoaderTest, RefusedOrOversizedRepliesHaveNoSize) {
+    // A picture of more than the first bytes a size is read from.
+    StubReply large = StubReply::png(Qt::red, {8, 8});
+    large.body.append(QByteArray(256 * 1024, '\0'));
+    StubReply missing = large;
+    missing.status = 404;
+    StubReply huge = large;
+    huge.body.append(QByteArray(ImageLoader::kMaximumImageBytes, '\0'));
+    const struct {
+        const char* path;
+        StubReply reply;
+    } cases[] = {
+        {"/missing.png", missing},
+        {"/huge.png", huge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        server.setReply(c.path, c.reply);
+        std::optional<QSize> size;
+        loader.loadImageSize(QUrl(server.origin() + c.path), [&](const QSize& own) { size = own; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return size.has_value(); }));
+        EXPECT_FALSE(size->isValid());
+        EXPECT_TRUE(load(c.path).isNull());
+    }
 }
