@@ -394,9 +394,7 @@ private:
         const Open& open = _open.back();
         Detail& detail = _details[std::size_t(open.detail)];
         const PageStartTag start = _attributes.startTag(PageTag(open.id), open.name, detail.attributes);
-        _out += u"</";
-        _out += pageTagInfo(PageTag(open.id)).name;
-        _out += u'>';
+        writeEndTag(open);
         _out += start.text;
         _height += start.room.box + _sheets.box + 2 * kBlockBox;
         detail.items = 1;
@@ -693,7 +691,7 @@ private:
         }
     }
 
-    void writeEnd(const Open& open) {
+    void writeEndTag(const Open& open) {
         _out += u"</";
         if (open.asBlock) {
             _out += u"div";
@@ -701,6 +699,10 @@ private:
             _out += open.id < int(PageTag::Count) ? pageTagInfo(PageTag(open.id)).name : open.name;
         }
         _out += u'>';
+    }
+
+    void writeEnd(const Open& open) {
+        writeEndTag(open);
         --_keptDepth;
         _keptLists -= open.kind == Kind::List ? 1 : 0;
         if (open.isBlock) {

@@ -143,12 +143,11 @@ void PagePictures::beginPaint(const QRectF& painted, const QRectF& inSight) {
 void PagePictures::endPaint() {
     _held = std::exchange(_drawing, {});
     for (auto decode = _decodes.begin(); decode != _decodes.end();) {
-        if (_decodedAt.value(decode.key()).intersects(_inSight)) {
+        if (decode->at.intersects(_inSight)) {
             ++decode;
             continue;
         }
-        net::ImageLoader::shared().cancel(decode.value());
-        _decodedAt.remove(decode.key());
+        net::ImageLoader::shared().cancel(decode->ticket);
         decode = _decodes.erase(decode);
     }
 }
@@ -310,15 +309,13 @@ void PagePictures::sizeArrived(const QUrl& url, const QSize& size) {
 
 void PagePictures::decode(const net::DrawnPicture& drawn, const QRectF& rect) {
     const QPointer<PagePictures> self(this);
-    _decodes.insert(drawn, 0);
-    _decodedAt.insert(drawn, rect);
+    _decodes.insert(drawn, {.at = rect});
     const net::ImageLoader::Ticket ticket =
         net::ImageLoader::shared().loadImage(drawn.url, drawn.target, [self, drawn](const QImage& image) {
             if (!self) {
                 return;
             }
             self->_decodes.remove(drawn);
-            self->_decodedAt.remove(drawn);
             if (image.isNull()) {
                 self->_failed.insert(drawn);
             } else {
@@ -326,8 +323,8 @@ void PagePictures::decode(const net::DrawnPicture& drawn, const QRectF& rect) {
                 self->_decoded();
             }
         });
-    if (_decodes.contains(drawn)) {
-        _decodes[drawn] = ticket;
+    if (const auto decode = _decodes.find(drawn); decode != _decodes.end()) {
+        decode->ticket = ticket;
     }
 }
 
@@ -344,11 +341,10 @@ void PagePictures::cancelLoads() {
     _sizeLoads.clear();
     _toAsk.clear();
     _asking.stop();
-    for (const net::ImageLoader::Ticket ticket : std::as_const(_decodes)) {
-        net::ImageLoader::shared().cancel(ticket);
+    for (const Decode& decode : std::as_const(_decodes)) {
+        net::ImageLoader::shared().cancel(decode.ticket);
     }
     _decodes.clear();
-    _decodedAt.clear();
 }
 
 } // namespace ui

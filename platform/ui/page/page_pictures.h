@@ -66,6 +66,12 @@ public:
                     const QTextFormat& format) override;
 
 private:
+    // A picture on its way from the image loader, and where it is drawn.
+    struct Decode {
+        net::ImageLoader::Ticket ticket = 0; // 0 until the loader is asked
+        QRectF at;
+    };
+
     // The width of the box a picture at `position` stands in: the page, a table cell, a list item, less
     // the margins and indents of its paragraph.
     [[nodiscard]] static double roomAt(const QTextDocument* document, int position);
@@ -92,8 +98,7 @@ private:
     QTimer _batch;
     QHash<net::DrawnPicture, QImage> _held;    // drawn by the last paint, or come in since
     QHash<net::DrawnPicture, QImage> _drawing; // drawn by the paint going on
-    QHash<net::DrawnPicture, net::ImageLoader::Ticket> _decodes;
-    QHash<net::DrawnPicture, QRectF> _decodedAt; // where the pictures on their way are drawn
+    QHash<net::DrawnPicture, Decode> _decodes;
     QSet<net::DrawnPicture> _failed;
     QRectF _painted;
     QRectF _inSight;
