@@ -28,7 +28,6 @@ public:
     // The client to give a body up when the client's `bytes` more find no room: the one holding
     // the most, if it would still hold more than the client then; empty when there is none.
     [[nodiscard]] QString greedierThan(const QString& client, qint64 bytes) const;
-    [[nodiscard]] qint64 held() const { return _held; }
 
 private:
     Limits _limits;

@@ -1,6 +1,5 @@
 #include "demo-service/connection_guard.h"
 
-#include "demo-service/heap.h"
 #include "platform/foundation/log.h"
 
 #include <QJsonDocument>

@@ -55,6 +55,11 @@ def status_of(reply):
     return int(parts[1]) if len(parts) > 1 and parts[1].isdigit() else 0
 
 
+def accepted(reply):
+    """Whether a reply is an HTTP 200 whose service status is 10000 (success)."""
+    return status_of(reply) == 200 and b'"status":10000' in reply
+
+
 def request(port, source, data, timeout=30):
     """Sends DATA from the loopback address SOURCE and returns the whole reply (until the service
     closes or the reply's length has come); empty on a failure."""

@@ -35,14 +35,14 @@ def phone_check(check):
     return form_request(b"validMsgCode", "phone=15%09d&code=000000" % (check // GUESSES_PER_PHONE))
 
 
-def status_of(body):
+def service_status(body):
     status = re.search(rb'"status":(\d+)', body)
     return status.group(1) if status else b""
 
 
 def tally(counts, bodies):
     for body in bodies:
-        status = status_of(body)
+        status = service_status(body)
         counts[status] = counts.get(status, 0) + 1
 
 
@@ -98,7 +98,7 @@ def newcomer_status():
     connection.sendall(form_request(b"validMsgCode", "phone=%s&code=%s" % (NEWCOMER_PHONE, codes[-1] if codes else "")))
     body = replies(connection, 1)[0][0]
     connection.close()
-    return int(status_of(body))
+    return int(service_status(body))
 
 
 def first_phone_status():
@@ -106,7 +106,7 @@ def first_phone_status():
     connection.sendall(phone_check(0))
     body = replies(connection, 1)[0][0]
     connection.close()
-    return int(status_of(body))
+    return int(service_status(body))
 
 
 if __name__ == "__main__":

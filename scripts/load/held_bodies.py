@@ -12,7 +12,7 @@ import sys
 import threading
 import time
 
-from client_requests import jpeg, login, status_of, upload, upload_head
+from client_requests import accepted, jpeg, login, upload, upload_head
 
 PORT, MODE, SECONDS = int(sys.argv[1]), sys.argv[2], int(sys.argv[3])
 HOLDERS = int(sys.argv[4]) if len(sys.argv) > 4 else 8
@@ -56,8 +56,7 @@ stored = logged_in = 0
 for attempt in range(TRIES):
     started = time.monotonic()
     stored += upload(PORT, "127.0.0.3", AVATAR, "/uavatar/held%d-%d.png" % (attempt, int(time.time()))) == 200
-    reply = login(PORT, "127.0.0.3")
-    logged_in += status_of(reply) == 200 and b'"status":10000' in reply
+    logged_in += accepted(login(PORT, "127.0.0.3"))
     time.sleep(max(0.0, SECONDS / TRIES - (time.monotonic() - started)))
 stopping.set()
 print(stored, TRIES, logged_in, TRIES)

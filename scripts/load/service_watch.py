@@ -9,7 +9,7 @@ service's resident memory meanwhile.
 import threading
 import time
 
-from client_requests import login, request, status_of
+from client_requests import accepted, login, request, status_of
 from service_memory import resident_megabytes
 
 HEALTH = b"GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n"
@@ -61,7 +61,7 @@ class ServiceWatch:
         self.healths_done += healthy
         reply = login(self.port, self.source)
         self.logins += 1
-        self.logins_done += status_of(reply) == 200 and b'"status":10000' in reply
+        self.logins_done += accepted(reply)
         self.most_megabytes = max(self.most_megabytes, resident_megabytes(self.pid))
 
     def figures(self):

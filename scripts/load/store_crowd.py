@@ -14,7 +14,7 @@ import sys
 import time
 import urllib.parse
 
-from client_requests import jpeg, login, request, status_of, upload
+from client_requests import accepted, form_request, jpeg, login, request, upload
 from service_watch import ServiceWatch
 
 PORT, PID, MODE = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
@@ -32,11 +32,8 @@ def fill(source):
 
 
 def change_avatar(source, token, path):
-    form = urllib.parse.urlencode({"access_token": token, "avatar": path}).encode()
-    reply = request(PORT, source, b"POST /custom/v1/user/modifyUserAvatar HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                    b"Content-Type: application/x-www-form-urlencoded\r\nContent-Length: %d\r\n\r\n" % len(form)
-                    + form)
-    return status_of(reply) == 200 and b'"status":10000' in reply
+    form = urllib.parse.urlencode({"access_token": token, "avatar": path})
+    return accepted(request(PORT, source, form_request(b"modifyUserAvatar", form)))
 
 
 def churn(source):
