@@ -271,8 +271,10 @@ TEST_F(HttpClientTest, ATricklingReplyFailsAtTheDeadlineThoughItNeverIdles) {
     ASSERT_TRUE(outcome.error.has_value());
     EXPECT_EQ(outcome.error->code, net::HttpClient::kTimedOut);
     EXPECT_FALSE(net::HttpClient::isUnreachable(*outcome.error));
+    // The deadline is a wait on the wall clock: from below to the millisecond, from above with seconds
+    // to spare for a busy machine, well short of the fifty seconds the trickle would take.
     EXPECT_GE(timer.elapsed(), 700);
-    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_LT(timer.elapsed(), 10'000);
 }
 
 TEST_F(HttpClientTest, RepliesOverTheSizeCapFailAnnouncedOrStreamed) {
