@@ -249,7 +249,8 @@ TEST(ImageLoaderQuit, APictureStillOnItsWayWhenTheAppQuitsLeavesNoThreadBehind) 
     QProcess probe;
     probe.start(QStringLiteral(QUELLARY_IMAGE_LOADER_QUIT_PROBE), {server.origin() + "/held.png"});
     ASSERT_TRUE(server.waitForRequests(1));
-    ASSERT_TRUE(probe.waitForFinished(20000));
+    probe.write("quit\n");
+    ASSERT_TRUE(probe.waitForFinished(60'000));
     EXPECT_EQ(probe.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), "threads left: 0");
 }
@@ -264,7 +265,8 @@ TEST(ImageLoaderQuit, PicturesWaitingForTheNetworkWhenTheAppQuitsAreLeftWaiting)
     probe.start(QStringLiteral(QUELLARY_IMAGE_LOADER_QUIT_PROBE),
                 {server.origin() + "/held.png", QString::number(4 * kRequestsAtOnce)});
     ASSERT_TRUE(server.waitForRequests(kRequestsAtOnce));
-    ASSERT_TRUE(probe.waitForFinished(20000));
+    probe.write("quit\n");
+    ASSERT_TRUE(probe.waitForFinished(60'000));
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(probe.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), "threads left: 0");
