@@ -5,6 +5,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <chrono>
+#include <cstdio>
 #include <future>
 #include <memory>
 #include <vector>
@@ -70,6 +71,7 @@ TEST_F(LoginBurst, DoesNotStallOtherRequests) {
     const qint64 answeringMs = answering.elapsed();
     const qint64 everyThreadMs = everyThread.elapsed();
     const BurstAnswers result = answers.get();
+    std::printf("answering %lld ms of %lld ms of CPU time\n", answeringMs, everyThreadMs);
     EXPECT_TRUE(result.healthAnswered);
     EXPECT_EQ(result.loginsAnswered, kLogins);
     // Hashing on the thread that answers would hold the check until the last login: that thread
