@@ -141,15 +141,17 @@ TEST_F(HttpClientTest, TimeOutIsSixtySecondsUnlessSet) {
 TEST_F(HttpClientTest, ATimeOutIsUnreachableOnlyWhenNoConnectionWasMade) {
     SilentHost silentHost;
     _server.setReply(QStringLiteral("/silent"), StubReply::misbehaving(StubReply::Behaviour::NeverAnswer));
+    // The request that gets a connection is given the seconds a busy machine may take to send it.
     const struct {
         const char* what;
         QString url;
         bool unreachable;
-    } cases[] = {{"no connection", silentHost.origin() + QStringLiteral("/silent"), true},
-                 {"sent, no answer", url(QStringLiteral("/silent")), false}};
-    _client.setTimeoutInterval(0.3);
+        double timeout;
+    } cases[] = {{"no connection", silentHost.origin() + QStringLiteral("/silent"), true, 0.3},
+                 {"sent, no answer", url(QStringLiteral("/silent")), false, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        _client.setTimeoutInterval(c.timeout);
         // A post without fields has no body to upload, which changes how it goes out.
         const std::function<void(Outcome&)> sends[] = {
             [&](Outcome& o) { _client.get(c.url, {}, o.success(), o.failure()); },

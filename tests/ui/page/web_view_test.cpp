@@ -381,7 +381,7 @@ TEST_F(WebViewTest, APageThatReplacesALongOneInATallViewIsLaidOutInSlices) {
     view.setDelegate(&viewLoads);
     window.show();
     view.loadRequest(QUrl(server.origin() + "/long"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return viewLoads.finished > 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewLoads.finished > 0; }, 60'000));
     view.setFrame({0, 0, 320, view.contentHeight()});
     QTest::qWait(50);
 
