@@ -263,8 +263,9 @@ TEST_F(HttpClientTest, ATricklingReplyFailsAtTheDeadlineThoughItNeverIdles) {
     trickling.behaviour = StubReply::Behaviour::Trickle;
     trickling.delayMilliseconds = 50;
     _server.setReply(QStringLiteral("/trickle"), trickling);
-    _client.setTimeoutInterval(0.3);
-    _client.setDeadlineInterval(0.8);
+    // An idle time-out far past the trickle's pauses, even on a busy machine, and a deadline past it.
+    _client.setTimeoutInterval(2);
+    _client.setDeadlineInterval(3);
     Outcome outcome;
     QElapsedTimer timer;
     timer.start();
@@ -275,7 +276,7 @@ TEST_F(HttpClientTest, ATricklingReplyFailsAtTheDeadlineThoughItNeverIdles) {
     EXPECT_FALSE(net::HttpClient::isUnreachable(*outcome.error));
     // The deadline is a wait on the wall clock: from below to the millisecond, from above with seconds
     // to spare for a busy machine, well short of the fifty seconds the trickle would take.
-    EXPECT_GE(timer.elapsed(), 700);
+    EXPECT_GE(timer.elapsed(), 2900);
     EXPECT_LT(timer.elapsed(), 10'000);
 }
 
