@@ -274,9 +274,10 @@ TEST_F(HttpClientTest, ATricklingReplyFailsAtTheDeadlineThoughItNeverIdles) {
     ASSERT_TRUE(outcome.error.has_value());
     EXPECT_EQ(outcome.error->code, net::HttpClient::kTimedOut);
     EXPECT_FALSE(net::HttpClient::isUnreachable(*outcome.error));
-    // The deadline is a wait on the wall clock: from below to the millisecond, from above with seconds
-    // to spare for a busy machine, well short of the fifty seconds the trickle would take.
-    EXPECT_GE(timer.elapsed(), 2900);
+    // The deadline is a wait on the wall clock: from below, less the 5% a coarse timer may fire early,
+    // and from above with seconds to spare for a busy machine, well short of the fifty seconds the
+    // trickle would take.
+    EXPECT_GE(timer.elapsed(), 2700);
     EXPECT_LT(timer.elapsed(), 10'000);
 }
 

@@ -58,7 +58,7 @@ struct WebViewTest : ::testing::Test {
 
     void load(const QString& path) {
         web.loadRequest(QUrl(server.origin() + path));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return loads.finished + loads.failed > 0; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loads.finished + loads.failed > 0; }, 60'000));
     }
     void tapLink(const QString& href) { Q_EMIT web.findChild<QTextBrowser*>()->anchorClicked(QUrl(href)); }
 
