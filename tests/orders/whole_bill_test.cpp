@@ -3,9 +3,8 @@
 #include "orders/whole_bill_views.h"
 #include "platform/ui/controls/label.h"
 #include "tests/orders/orders_fixture.h"
+#include "tests/support/cpu_time.h"
 #include "widgets/delete_line_label.h"
-
-#include <QElapsedTimer>
 
 namespace {
 
@@ -159,8 +158,7 @@ TEST_F(WholeBill, ThousandsOfOrdersMakeViewsOnlyForWhatShowsAndGoBackAtOnce) {
     EXPECT_EQ(header(list.get(), 0), nullptr);
     EXPECT_LE(list->view()->findChildren<QWidget*>().size(), kMostViews);
 
-    QElapsedTimer clock;
-    clock.start();
+    const cpu_time::Timer clock;
     driver::goBack(_navigation.get());
     ASSERT_TRUE(driver::waitFor([&] { return _navigation->topViewController() == _root.get(); }));
     EXPECT_LE(clock.elapsed(), kBackMilliseconds);

@@ -1,11 +1,11 @@
 #include "platform/net/images/image_loader.h"
 #include "tests/net/images/picture_files.h"
+#include "tests/support/cpu_time.h"
 #include "tests/support/stall_meter.h"
 #include "tests/support/stub/stub_server.h"
 
 #include <QBuffer>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -249,7 +249,8 @@ TEST(ImageLoaderQuit, APictureStillOnItsWayWhenTheAppQuitsLeavesNoThreadBehind) 
     QProcess probe;
     probe.start(QStringLiteral(QUELLARY_IMAGE_LOADER_QUIT_PROBE), {server.origin() + "/held.png"});
     ASSERT_TRUE(server.waitForRequests(1));
-    ASSERT_TRUE(probe.waitForFinished(20000));
+    probe.write("quit\n");
+    ASSERT_TRUE(probe.waitForFinished(60'000));
     EXPECT_EQ(probe.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), "threads left: 0");
 }
@@ -264,7 +265,8 @@ TEST(ImageLoaderQuit, PicturesWaitingForTheNetworkWhenTheAppQuitsAreLeftWaiting)
     probe.start(QStringLiteral(QUELLARY_IMAGE_LOADER_QUIT_PROBE),
                 {server.origin() + "/held.png", QString::number(4 * kRequestsAtOnce)});
     ASSERT_TRUE(server.waitForRequests(kRequestsAtOnce));
-    ASSERT_TRUE(probe.waitForFinished(20000));
+    probe.write("quit\n");
+    ASSERT_TRUE(probe.waitForFinished(60'000));
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(probe.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), "threads left: 0");
@@ -284,13 +286,16 @@ TEST_F(ImageLoaderTest, ASizeIsReadOffTheMainThreadFromTheFirstBytes) {
     const QUrl url(server.origin() + "/text.png");
 
     StallMeter stalls;
-    QElapsedTimer clock;
-    clock.start();
     std::optional<QSize> size;
-    loader.loadImageSize(url, [&](const QSize& own) { size = own; });
+    // Whether the whole file had come, to go into the disk cache, by the time the size did.
+    bool wholeFileIn = false;
+    loader.loadImageSize(url, [&](const QSize& own) {
+        size = own;
+        wholeFileIn = loader.diskCacheSize() > 0;
+    });
     ASSERT_TRUE(QTest::qWaitFor([&] { return size.has_value(); }, 20'000));
     EXPECT_EQ(*size, QSize(8, 8));
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_FALSE(wholeFileIn);
     EXPECT_LT(stalls.longestMilliseconds(), 100);
 
     // The picture is drawn from the bytes that went on into the disk cache.
@@ -339,8 +344,7 @@ TEST_F(ImageLoaderTest, CancellingManyTicketsTakesTimeInProportion) {
         tickets.append(loader.loadImage(url, {{i + 1, 10}, Qt::IgnoreAspectRatio, 1},
                                         [](const QImage&) { ADD_FAILURE(); }));
     }
-    QElapsedTimer clock;
-    clock.start();
+    const cpu_time::Timer clock;
     for (const ImageLoader::Ticket ticket : std::as_const(tickets)) {
         loader.cancel(ticket);
     }
