@@ -5,6 +5,7 @@
 #include "tests/orders/orders_fixture.h"
 #include "widgets/delete_line_label.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
 
 namespace {
@@ -71,6 +72,11 @@ TEST_F(WholeBill, OneSectionPerOrderHeadedByShopAndStatusWithARowPerProduct) {
     EXPECT_EQ(first->moneyLabel()->text(), "￥12.5元");
     EXPECT_EQ(first->oldMoneyLabel()->text(), "￥228元");
     EXPECT_TRUE(first->oldMoneyLabel()->isWithDeleteLine());
+    // A listener hears the row with its shop and state, and the struck price as the original one.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(
+                  table->cellForRowAtIndexPath(ui::IndexPath::forRowInSection(0, 0)))
+                  ->text(QAccessible::Name),
+              "蜀香阁火锅, 已付款, 双人套餐, ￥12.5元, 原价￥228元, x1, 未领取");
     EXPECT_EQ(row(list.get(), 0, 1)->moneyLabel()->text(), "￥9.9元");
     for (const auto& [section, index] : {std::pair{0, 0}, {0, 1}, {1, 0}}) {
         EXPECT_EQ(row(list.get(), section, index)->billQuantityLabel()->text(), "x1");
