@@ -104,7 +104,8 @@ void PictureFetcher::cancel(Ticket ticket) {
     }
     switch (fetch->stage) {
     case Stage::OnDisk:
-        _fetches.erase(fetch);
+        // Read from the disk, or fetched into it: a view reused before its picture came finds it
+        // there when it shows that picture again.
         break;
     case Stage::InLine:
         lineOf(*fetch).remove(url);

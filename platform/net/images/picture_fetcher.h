@@ -66,7 +66,7 @@ public:
     // `firstBytes`) goes before the sizes waiting.
     Ticket fetch(const QUrl& url, Completion completion, qint64 firstBytes = 0);
     // The completion of a cancelled ticket never runs. A picture nobody waits for any longer is not
-    // fetched, unless it is on the network already and not waiting apart.
+    // fetched while it waits in line for the network, and no longer once it waits apart.
     void cancel(Ticket ticket);
     // Empties the disk cache.
     void clear();

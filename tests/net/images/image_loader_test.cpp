@@ -349,14 +349,13 @@ TEST_F(ImageLoaderTest, CancellingManyTicketsTakesTimeInProportion) {
         tickets.append(loader.loadImage(url, {{i + 1, 10}, Qt::IgnoreAspectRatio, 1},
                                         [](const QImage&) { ADD_FAILURE(); }));
     }
-    // On the network: a picture nobody waits for any longer is not fetched.
-    ASSERT_TRUE(server.waitForRequests(1));
     QElapsedTimer clock;
     clock.start();
     for (const ImageLoader::Ticket ticket : std::as_const(tickets)) {
         loader.cancel(ticket);
     }
     EXPECT_LT(clock.elapsed(), 250);
+    ASSERT_TRUE(server.waitForRequests(1));
     server.releaseHeld();
     EXPECT_TRUE(QTest::qWaitFor([&] { return loader.loadsInFlight() == 0; }, 20'000));
 }
