@@ -57,11 +57,17 @@ void PictureDiskCache::write(const QUrl& url, const QByteArray& bytes) {
     if (_stopped) {
         return;
     }
-    _bytesToWrite += bytes.size() - _toWrite.value(url).size();
-    _toWrite.insert(url, bytes);
+    // A reply's bytes may hold room for more than they are: thousands of small pictures waiting for
+    // the disk would hold megabytes of it.
+    QByteArray kept = bytes;
+    if (kept.capacity() > kept.size()) {
+        kept.squeeze();
+    }
+    _bytesToWrite += kept.size() - _toWrite.value(url).size();
+    _toWrite.insert(url, kept);
     const quint64 generation = _generation.load();
     _thread.start(
-        [this, url, bytes, generation] {
+        [this, url, bytes = kept, generation] {
             {
                 const QMutexLocker lock(&_lock);
                 if (_generation.load() != generation) {
