@@ -24,6 +24,11 @@ PictureDiskCache::PictureDiskCache(const QString& directory, qint64 maximumBytes
     _cache->setMaximumCacheSize(maximumBytes);
     foundation::DataFolder::makeFoldersBelowOwnerOnly(directory);
     _thread.setMaxThreadCount(1);
+    // Reckoned from the files, a long page's hundreds of them.
+    _thread.start([this] {
+        const QMutexLocker lock(&_lock);
+        _onDisk = _cache->cacheSize();
+    });
 }
 
 PictureDiskCache::~PictureDiskCache() {
@@ -80,6 +85,7 @@ void PictureDiskCache::write(const QUrl& url, const QByteArray& bytes) {
                     device->write(bytes);
                     _cache->insert(device);
                 }
+                _onDisk = _cache->cacheSize();
             }
             QMetaObject::invokeMethod(
                 this, [this, url, generation] { landed(url, generation); }, Qt::QueuedConnection);
@@ -107,14 +113,9 @@ void PictureDiskCache::clear() {
     _bytesToWrite = 0;
     const QMutexLocker lock(&_lock);
     _cache->clear();
+    _onDisk = _cache->cacheSize();
     // Clearing lays the cache's folders out anew.
     foundation::DataFolder::makeFoldersBelowOwnerOnly(_directory);
-}
-
-qint64 PictureDiskCache::size() {
-    _thread.waitForDone();
-    const QMutexLocker lock(&_lock);
-    return _cache->cacheSize();
 }
 
 void PictureDiskCache::stop() {

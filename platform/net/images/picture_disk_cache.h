@@ -33,8 +33,8 @@ public:
     void setWritten(std::function<void()> written) { _written = std::move(written); }
     // Empties the cache: the writes on their way are dropped.
     void clear();
-    // Bytes the cache holds once the writes on their way have landed: waits for them.
-    [[nodiscard]] qint64 size();
+    // Bytes the cache holds, with those on their way to it.
+    [[nodiscard]] qint64 size() const { return _onDisk + _bytesToWrite; }
     [[nodiscard]] QString directory() const { return _directory; }
     // Ends the thread, once the write going on is done; nothing is read or written after that. For
     // the application's shutdown.
@@ -51,6 +51,8 @@ private:
     bool _stopped = false;
     // A clear moves it on: a write asked before a clear is dropped.
     std::atomic<quint64> _generation = 0;
+    // What the cache's files take, as the thread last saw it.
+    std::atomic<qint64> _onDisk = 0;
     QHash<QUrl, QByteArray> _toWrite;
     qint64 _bytesToWrite = 0;
     std::function<void()> _written;

@@ -70,7 +70,7 @@ public:
     void cancel(Ticket ticket);
     // Empties the disk cache.
     void clear();
-    // Bytes the disk cache holds once the pictures on their way to it are written: waits for them.
+    // Bytes the disk cache holds, with the pictures on their way to it.
     [[nodiscard]] qint64 diskCacheSize() const;
     [[nodiscard]] QString cacheDirectory() const;
     // Ends the network and the disk threads as the application starts to shut down, dropping the
