@@ -163,13 +163,19 @@ void PictureFetcher::request(const QUrl& url, bool apart) {
     if (apart) {
         return;
     }
+    // Looked at every kQuietMilliseconds: quiet when nothing came since the last look. A timer
+    // started again on each piece that comes would cost a large picture hundreds of restarts.
     auto* silence = new QTimer(reply);
-    silence->setSingleShot(true);
     silence->setInterval(kQuietMilliseconds);
-    connect(silence, &QTimer::timeout, this, [this, reply, url] { quiet(url, reply); });
-    const auto heard = [silence] { silence->start(); };
-    connect(reply, &QNetworkReply::metaDataChanged, silence, heard);
-    connect(reply, &QNetworkReply::downloadProgress, silence, heard);
+    auto heard = std::make_shared<bool>(false);
+    connect(silence, &QTimer::timeout, this, [this, reply, url, heard] {
+        if (!std::exchange(*heard, false)) {
+            quiet(url, reply);
+        }
+    });
+    const auto hearing = [heard] { *heard = true; };
+    connect(reply, &QNetworkReply::metaDataChanged, silence, hearing);
+    connect(reply, &QNetworkReply::downloadProgress, silence, hearing);
     silence->start();
 }
 

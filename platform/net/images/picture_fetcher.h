@@ -53,7 +53,7 @@ public:
     // a few hosts' worth in all. The others wait in line, a picture to draw first.
     static constexpr int kRequestsPerHost = 6;
     static constexpr int kRequestsAtOnce = 4 * kRequestsPerHost;
-    // A request that has had nothing for this long waits apart.
+    // A request that has had nothing for this long (up to twice as long) waits apart.
     static constexpr int kQuietMilliseconds = 3000;
     static constexpr int kApartAtOnce = 2 * kRequestsPerHost;
     // Bytes on their way to the disk past which the network waits for the disk.
