@@ -45,7 +45,7 @@ int connectionsTo(quint16 port) {
     return count;
 }
 
-// A field of /proc's input and output counts of the main thread, or of the whole process.
+// A field of /proc's input and output counts of the main thread.
 qint64 ioCount(const char* file, const QByteArray& field) {
     QFile counts(QString::fromLatin1(file));
     if (!counts.open(QIODevice::ReadOnly)) {
@@ -197,8 +197,11 @@ TEST_F(PictureFetchingTest, PicturesAreWrittenToTheDiskOffTheMainThread) {
             served.setReply("/large/" + QString::number(i) + ".png", picture);
         }
     });
-    const qint64 mainBefore = ioCount("/proc/thread-self/io", "write_bytes");
-    const qint64 processBefore = ioCount("/proc/self/io", "write_bytes");
+    // Bytes handed to write(), whatever the file system counts of them.
+    const qint64 mainBefore = ioCount("/proc/thread-self/io", "wchar");
+    if (mainBefore < 0) {
+        GTEST_SKIP() << "the system counts no thread's writes";
+    }
     StallMeter stalls;
     for (int i = 0; i < kPictures; ++i) {
         loader.loadImage(QUrl(server.origin() + "/large/" + QString::number(i) + ".png"),
@@ -210,9 +213,5 @@ TEST_F(PictureFetchingTest, PicturesAreWrittenToTheDiskOffTheMainThread) {
     std::printf("longest stall %lld ms\n", stalls.longestMilliseconds());
     EXPECT_LT(stalls.longestMilliseconds(), 500);
     EXPECT_GE(loader.diskCacheSize(), kPictures * picture.body.size());
-    const qint64 written = ioCount("/proc/self/io", "write_bytes") - processBefore;
-    if (mainBefore < 0 || written < kPictures * picture.body.size()) {
-        GTEST_SKIP() << "the system counts no writes to this disk";
-    }
-    EXPECT_LT(ioCount("/proc/thread-self/io", "write_bytes") - mainBefore, 1024 * 1024);
+    EXPECT_LT(ioCount("/proc/thread-self/io", "wchar") - mainBefore, 1024 * 1024);
 }
