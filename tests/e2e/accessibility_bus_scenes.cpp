@@ -31,6 +31,7 @@
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <map>
 #include <unistd.h>
@@ -163,7 +164,15 @@ int main(int argc, char** argv) {
     window.makeKeyAndVisible();
     window.activateWindow();
 
+    // Keys come to the window once it is active, as a display sends them: before, a key would move the
+    // focus in a window that has none, and what it tells the bus would wait for the window.
     QSocketNotifier keys(STDIN_FILENO, QSocketNotifier::Read);
+    keys.setEnabled(window.isActiveWindow());
+    QObject::connect(&app, &QGuiApplication::focusWindowChanged, &keys, [&keys, &window] {
+        if (window.isActiveWindow()) {
+            keys.setEnabled(true);
+        }
+    });
     QTextStream input(stdin);
     QObject::connect(&keys, &QSocketNotifier::activated, &app, [&] {
         QString line;
