@@ -5,4 +5,4 @@ list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/images/picture_decoding.cpp
     ${CMAKE_CURRENT_LIST_DIR}/images/picture_fetcher.cpp
     ${CMAKE_CURRENT_LIST_DIR}/images/picture_header.cpp)
-list(APPEND QUELLARY_LIBS Qt6::Gui Qt6::Network)
+list(APPEND QUELLARY_LIBS Qt6::Gui Qt6::Network Qt6::Svg)

@@ -5,7 +5,10 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QPainter>
 #include <QRect>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
 
@@ -120,6 +123,28 @@ QImage readScaled(QImageReader& reader, const PictureHeader& header, const Place
     return reader.read();
 }
 
+// An SVG drawn by Qt's renderer, which draws one without a view box in the box of its whole size, as
+// its header reads it, where Qt's image reader would stretch what it draws over the picture. It is read
+// from `file` a part at a time: read from its bytes at once, its whole text would be held twice over.
+QImage drawnSvg(QIODevice* file, const PictureHeader& header, const Placement& placement) {
+    QXmlStreamReader xml(file);
+    QSvgRenderer renderer;
+    if (!renderer.load(&xml)) {
+        return {};
+    }
+    if (!header.hasViewBox) {
+        renderer.setViewBox(QRectF(QPointF(), QSizeF(header.size)));
+    }
+    QImage image(placement.clip.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        return image;
+    }
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(-placement.clip.topLeft(), QSizeF(placement.scaled)));
+    return image;
+}
+
 // A picture read whole, then cut and shrunk in 8-bit colour where its format shrinks wrongly.
 QImage readWhole(QImageReader& reader, const ImageTarget& target, qint64 maximumBytes, Placement& placement) {
     const QImage whole = reader.read();
@@ -162,7 +187,8 @@ QImage decodedPicture(const QByteArray& bytes, const ImageTarget& target, qint64
     Placement placement;
     if (header.decoderScales) {
         placement = boundedTo(placementFor(header.size, target), kLeastBytesPerPixel, maximumBytes);
-        image = readScaled(reader, header, placement, target.isBand());
+        image = header.format == "svg" ? drawnSvg(&buffer, header, placement)
+                                       : readScaled(reader, header, placement, target.isBand());
     } else {
         image = readWhole(reader, target, maximumBytes, placement);
     }

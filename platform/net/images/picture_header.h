@@ -6,6 +6,9 @@
 
 namespace net {
 
+// The side in pixels of an SVG that gives neither its size nor a view box to take it from.
+inline constexpr int kDefaultSvgSide = 100;
+
 // What a picture's first bytes claim, read without decoding anything and without inflating any of its
 // chunks: its format, its size, and the memory Qt's decoder takes on its way to the decoded picture.
 // Only the formats the app reads are known: JPEG, PNG, GIF, BMP, ICO and SVG.
@@ -30,6 +33,9 @@ struct PictureHeader {
     // For an icon whose first picture is a PNG: where that PNG lies in the bytes.
     qsizetype embeddedOffset = 0;
     qsizetype embeddedLength = 0;
+    // For an SVG: its drawing has a view box of its own; without one it is drawn in pixels from its top
+    // left corner over its whole size.
+    bool hasViewBox = false;
 
     [[nodiscard]] bool isRead() const { return reading == Reading::Read; }
 

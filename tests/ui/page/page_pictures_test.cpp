@@ -126,6 +126,33 @@ TEST_F(PagePicturesTest, PicturesScrolledPastBeforeTheyWereDecodedAreNotWaitedFo
     EXPECT_LE(decoded, 2);
 }
 
+// An SVG that gives no size, or a width in percent and no view box, shows at 100 x 100 points, its
+// drawing in points from its top left corner.
+TEST_F(PagePicturesTest, AnSvgWithoutASizeShowsAt100By100) {
+    for (const QByteArray& attributes : {QByteArray(), QByteArray("width=\"100%\"")}) {
+        SCOPED_TRACE(attributes.toStdString());
+        loader.clearCache();
+        loads.finished = 0;
+        server.setReply("/plain.svg", {200,
+                                       "<svg xmlns=\"http://www.w3.org/2000/svg\" " + attributes +
+                                           "><rect width=\"50\" height=\"50\" fill=\"red\"/></svg>",
+                                       "image/svg+xml"});
+        open("<img src=\"/plain.svg\">");
+        paint(0);
+        ASSERT_TRUE(settled());
+        EXPECT_GE(web.contentHeight(), 100);
+        EXPECT_LT(web.contentHeight(), 130);
+        const QImage shot = web.grab(QRect(0, 0, kViewWidth, int(web.contentHeight()))).toImage();
+        int red = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                red += shot.pixelColor(x, y) == QColor(Qt::red) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(red, 50 * 50);
+    }
+}
+
 namespace {
 
 // What the heap holds, and what of the process is in memory, which includes what the heap keeps freed.
