@@ -1,5 +1,6 @@
 #include "platform/net/images/picture_header.h"
 
+#include <QBuffer>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -350,7 +351,11 @@ bool drawsPictures(QByteArrayView bytes) {
 // SVG that draws pictures of its own is none the app reads: Qt would decode them whole, and read them
 // from local files.
 PictureHeader svgHeader(QByteArrayView bytes) {
-    QXmlStreamReader xml(bytes.toByteArray());
+    // Read a part at a time, the bytes neither copied nor turned into text at once.
+    QByteArray unowned = QByteArray::fromRawData(bytes.data(), bytes.size());
+    QBuffer file(&unowned);
+    file.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&file);
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement) {
             continue;
@@ -437,15 +442,24 @@ bool PictureHeader::startsAsPicture(QByteArrayView bytes) {
            bytes.first(std::min(bytes.size(), kSvgStart)).indexOf(QByteArrayView("<svg")) >= 0;
 }
 
-QByteArray pngWithPixelChunksOnly(QByteArrayView bytes) {
+QList<QByteArrayView> pngPixelChunks(QByteArrayView bytes) {
     if (!bytes.startsWith(kPngSignature)) {
         return {};
     }
-    QByteArray kept(kPngSignature.data(), kPngSignature.size());
+    QList<QByteArrayView> kept{bytes.first(kPngSignature.size())};
+    // Chunks that follow one another are one piece.
+    const auto keep = [&kept](QByteArrayView piece) {
+        QByteArrayView& last = kept.last();
+        if (last.data() + last.size() == piece.data()) {
+            last = QByteArrayView(last.data(), last.size() + piece.size());
+        } else {
+            kept.append(piece);
+        }
+    };
     qsizetype at = kPngSignature.size();
     while (at < bytes.size()) {
         if (at + kPngChunkHeader > bytes.size()) {
-            kept.append(bytes.sliced(at));
+            keep(bytes.sliced(at));
             break;
         }
         const qint64 length = bigEndian32(bytes, at);
@@ -457,12 +471,12 @@ QByteArray pngWithPixelChunksOnly(QByteArrayView bytes) {
         if (end > bytes.size()) {
             // Cut short: the decoder reads what there is.
             if (pixels) {
-                kept.append(bytes.sliced(at));
+                keep(bytes.sliced(at));
             }
             break;
         }
         if (pixels) {
-            kept.append(bytes.sliced(at, end - at));
+            keep(bytes.sliced(at, end - at));
         }
         if (type == QByteArrayView("IEND")) {
             break;

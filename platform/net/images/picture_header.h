@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QSize>
 
 namespace net {
@@ -45,9 +46,9 @@ struct PictureHeader {
     [[nodiscard]] static bool startsAsPicture(QByteArrayView bytes);
 };
 
-// A PNG's bytes with only the chunks that make its pixels (header, palette, transparency, data, end):
-// text, colour profiles and the like would be read, and inflated, by the decoder before any pixel. An
-// empty result when the chunks do not follow one another as they should.
-[[nodiscard]] QByteArray pngWithPixelChunksOnly(QByteArrayView bytes);
+// The parts of a PNG's bytes that hold only the chunks that make its pixels (signature, header, palette,
+// transparency, data, end), in their order: text, colour profiles and the like would be read, and
+// inflated, by the decoder before any pixel. None when the bytes are no PNG.
+[[nodiscard]] QList<QByteArrayView> pngPixelChunks(QByteArrayView bytes);
 
 } // namespace net

@@ -119,10 +119,12 @@ PagePictures::PagePictures(std::function<void(const QList<int>& positions)> arri
 
 PagePictures::~PagePictures() {
     cancelLoads();
+    net::ImageLoader::shared().giveMemoryBackWhenRested();
 }
 
 void PagePictures::showOn(QTextDocument* document) {
     cancelLoads();
+    net::ImageLoader::shared().giveMemoryBackWhenRested();
     _sizes.clear();
     _waitingAt.clear();
     _heightAt.clear();
