@@ -224,6 +224,10 @@ QImage ImageLoader::cachedImage(const QUrl& url, const ImageTarget& target) cons
     return image ? *image : QImage();
 }
 
+void ImageLoader::forgetImage(const QUrl& url, const ImageTarget& target) {
+    _memory.remove({url, target});
+}
+
 void ImageLoader::clearCache() {
     _memory.clear();
     _fetcher->clear();

@@ -61,6 +61,8 @@ public:
     void giveMemoryBackWhenRested();
 
     [[nodiscard]] QImage cachedImage(const QUrl& url, const ImageTarget& target) const;
+    // Drops the picture as `target` draws it from the memory cache: no one will draw it again.
+    void forgetImage(const QUrl& url, const ImageTarget& target);
     // Bytes of the decoded pictures the memory cache holds.
     [[nodiscard]] qint64 memoryCacheBytes() const { return _memory.totalCost(); }
     // Empties the memory and the disk cache.

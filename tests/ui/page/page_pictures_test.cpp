@@ -131,6 +131,36 @@ TEST_F(PagePicturesTest, PicturesScrolledPastBeforeTheyWereDecodedAreNotWaitedFo
     EXPECT_LE(decoded, 2);
 }
 
+// The bands of a tall picture serve only the view that drew them: they leave the loader's cache with
+// it, while a picture drawn whole stays there for whoever shows it next.
+TEST_F(PagePicturesTest, TheBandsOfATallPictureLeaveTheLoadersCacheWithItsView) {
+    server.setReply("/small.png", StubReply::png(Qt::green, {300, 200}));
+    server.setReply("/tall.png", StubReply::png(Qt::red, {300, 20'000}));
+    open("<img src=\"/small.png\">");
+    paint(0);
+    ASSERT_TRUE(settled());
+    const qint64 small = loader.memoryCacheBytes();
+    ASSERT_GT(small, 0);
+    {
+        StubReply page;
+        page.body = "<html><body style=\"margin:0\"><img src=\"/tall.png\"></body></html>";
+        page.contentType = "text/html; charset=utf-8";
+        server.setReply("/tall", page);
+        ui::WebView tall{QRectF(0, 0, kViewWidth, 480)};
+        WebViewLoads tallLoads;
+        tall.setDelegate(&tallLoads);
+        tall.loadRequest(QUrl(server.origin() + "/tall"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tallLoads.finished > 0; }, 20'000));
+        tall.setFrame({0, 0, double(kViewWidth), tall.contentHeight()});
+        for (int top = 0; top < 20'000; top += 5'000) {
+            (void)tall.grab(QRect(0, top, kViewWidth, kScreenHeight));
+            ASSERT_TRUE(settled());
+        }
+        ASSERT_GT(loader.memoryCacheBytes(), small + 300 * 10'000 * 4);
+    }
+    EXPECT_EQ(loader.memoryCacheBytes(), small);
+}
+
 // An SVG that gives no size, or a width in percent and no view box, shows at 100 x 100 points, its
 // drawing in points from its top left corner.
 TEST_F(PagePicturesTest, AnSvgWithoutASizeShowsAt100By100) {
