@@ -1,5 +1,9 @@
 #include "platform/foundation/picture_shrinking.h"
 
+#include "platform/foundation/picture_pages.h"
+
+#include <QPainter>
+
 namespace foundation {
 
 bool shrinksRightInItsFormat(QImage::Format format) {
@@ -17,12 +21,23 @@ bool shrinksRightInItsFormat(QImage::Format format) {
 }
 
 QImage shrunkPicture(const QImage& picture, const QSize& size) {
-    if (picture.isNull() || shrinksRightInItsFormat(picture.format())) {
-        return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (picture.isNull()) {
+        return picture;
     }
-    const QImage colour = picture.convertToFormat(
-        picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    return colour.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (shrinksRightInItsFormat(picture.format())) {
+        return copiedToOwnPages(picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    QImage colour =
+        pictureInOwnPages(picture.size(), picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                    : QImage::Format_RGB32);
+    if (colour.isNull()) {
+        return colour;
+    }
+    QPainter painter(&colour);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, picture);
+    painter.end();
+    return copiedToOwnPages(colour.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 } // namespace foundation

@@ -10,7 +10,8 @@ namespace foundation {
 // alpha counts twice). True for the formats that come out right.
 [[nodiscard]] bool shrinksRightInItsFormat(QImage::Format format);
 
-// `picture` smoothly scaled to `size`, by way of 8-bit colour where its own format would shrink wrongly.
+// `picture` smoothly scaled to `size`, by way of 8-bit colour where its own format would shrink wrongly;
+// a large one in pages of its own (see picture_pages.h), as is the colour it goes by.
 [[nodiscard]] QImage shrunkPicture(const QImage& picture, const QSize& size);
 
 } // namespace foundation

@@ -7,4 +7,4 @@ list(APPEND QUELLARY_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/images/picture_disk_cache.cpp
     ${CMAKE_CURRENT_LIST_DIR}/images/picture_fetcher.cpp
     ${CMAKE_CURRENT_LIST_DIR}/images/picture_header.cpp)
-list(APPEND QUELLARY_LIBS Qt6::Gui Qt6::Network)
+list(APPEND QUELLARY_LIBS Qt6::Gui Qt6::Network Qt6::Svg)

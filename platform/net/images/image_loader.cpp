@@ -7,6 +7,10 @@
 #include <QCoreApplication>
 #include <limits>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace net {
 
 namespace {
@@ -18,6 +22,16 @@ constexpr int kDecodingThreads = 2;
 constexpr int kSizePriority = std::numeric_limits<int>::max();
 // The bytes a picture's size is read from, past which nearly no header runs.
 constexpr qint64 kHeaderBytes = 64 * 1024;
+// How long the decoders rest before the memory decoding passed through is given back.
+constexpr int kRestMilliseconds = 1000;
+
+// Gives the free pages of the threads' heaps back to the system: the heaps keep what is freed on them,
+// what an SVG's drawing, the decoders' own buffers and the files' bytes took.
+void giveFreePagesBack() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 } // namespace
 
@@ -34,9 +48,13 @@ ImageLoader::ImageLoader()
     : _fetcher(new PictureFetcher(this)) {
     _decoders.setMaxThreadCount(kDecodingThreads);
     _memory.setMaxCost(kMemoryCacheBytes);
+    _resting.setSingleShot(true);
+    _resting.setInterval(kRestMilliseconds);
+    connect(&_resting, &QTimer::timeout, this, [this] { _decoders.start(giveFreePagesBack); });
 }
 
 void ImageLoader::shutDown() {
+    _resting.stop();
     _fetcher->stopNetwork();
     _decoders.clear();
     _decoders.waitForDone();
@@ -178,13 +196,20 @@ void ImageLoader::decode(const DrawnPicture& key, const QByteArray& bytes) {
         return;
     }
     // The latest asked first: what a list or a page shows now, before what it has scrolled past.
+    ++_decoding;
+    _resting.stop();
     _decoders.start(
         [this, key, bytes, wanted = load->wanted] {
             std::optional<QImage> image;
             if (wanted->load()) {
                 image = decodedPicture(bytes, key.target, kMaximumDecodedBytes);
             }
-            foundation::dispatchMain([this, key, bytes, image] { decoded(key, bytes, image); });
+            foundation::dispatchMain([this, key, bytes, image] {
+                if (--_decoding == 0) {
+                    giveMemoryBackWhenRested();
+                }
+                decoded(key, bytes, image);
+            });
         },
         ++_lastDecode);
 }
@@ -230,9 +255,19 @@ void ImageLoader::sizeRead(const QUrl& url, const QSize& size) {
     }
 }
 
+void ImageLoader::giveMemoryBackWhenRested() {
+    if (_decoding == 0) {
+        _resting.start();
+    }
+}
+
 QImage ImageLoader::cachedImage(const QUrl& url, const ImageTarget& target) const {
     const QImage* image = _memory.object({url, target});
     return image ? *image : QImage();
+}
+
+void ImageLoader::forgetImage(const QUrl& url, const ImageTarget& target) {
+    _memory.remove({url, target});
 }
 
 void ImageLoader::clearCache() {

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
+#include <QTimer>
 #include <QUrl>
 #include <atomic>
 #include <functional>
@@ -25,7 +26,8 @@ namespace net {
 // http or https, a failed fetch and bytes that are no picture are failures. Everything runs on the
 // main thread; sizes are read and pictures decoded on a few threads of the loader's own, sizes first,
 // then the latest picture asked first. A picture whose file claims more than its decoder may take is
-// a failure (see picture_decoding.h).
+// a failure (see picture_decoding.h). A large decoded picture lies in pages of its own, which go back
+// to the system with its last copy; what decoding passed through goes back once the decoders rest.
 class ImageLoader : public QObject {
 public:
     using Ticket = quint64;
@@ -56,7 +58,14 @@ public:
     // decoded, nor fetched unless it is on the network already (see PictureFetcher::cancel).
     void cancel(Ticket ticket);
 
+    // Once no picture has been decoded for a moment, the memory that the threads' heaps keep free goes
+    // back to the system: what decoding passed through, which the loader gives back by itself, and what
+    // a page that went held.
+    void giveMemoryBackWhenRested();
+
     [[nodiscard]] QImage cachedImage(const QUrl& url, const ImageTarget& target) const;
+    // Drops the picture as `target` draws it from the memory cache: no one will draw it again.
+    void forgetImage(const QUrl& url, const ImageTarget& target);
     // Bytes of the decoded pictures the memory cache holds.
     [[nodiscard]] qint64 memoryCacheBytes() const { return _memory.totalCost(); }
     // Empties the memory and the disk cache.
@@ -105,6 +114,10 @@ private:
     PictureFetcher* _fetcher;
     QThreadPool _decoders;
     int _lastDecode = 0;
+    // Decodes started and not yet handed back.
+    int _decoding = 0;
+    // Runs while no decode is, up to the memory going back.
+    QTimer _resting;
     QCache<DrawnPicture, QImage> _memory;
     QHash<DrawnPicture, Load> _loads;
     QHash<QUrl, SizeLoad> _sizeLoads;

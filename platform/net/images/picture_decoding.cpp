@@ -1,13 +1,18 @@
 #include "platform/net/images/picture_decoding.h"
 
+#include "platform/foundation/picture_pages.h"
 #include "platform/foundation/picture_shrinking.h"
 #include "platform/net/images/picture_header.h"
 
-#include <QBuffer>
+#include <QIODevice>
 #include <QImageReader>
+#include <QPainter>
 #include <QRect>
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace net {
 
@@ -90,17 +95,53 @@ bool isWithinBounds(const PictureHeader& header) {
            header.decoderPixels <= kMaximumDecoderPixels;
 }
 
-// What Qt's decoder is given: a PNG (an icon's on its own) without the chunks that make no pixels,
-// any other picture as it is.
-QByteArray decoderInput(const QByteArray& bytes, const PictureHeader& header) {
-    if (header.format != "png") {
-        return bytes;
+// Parts of bytes read one after another as one file, without a copy of them.
+class JoinedBytes : public QIODevice {
+public:
+    explicit JoinedBytes(QList<QByteArrayView> parts)
+        : _parts(std::move(parts)) {
+        qint64 end = 0;
+        for (const QByteArrayView part : std::as_const(_parts)) {
+            end += part.size();
+            _ends.append(end);
+        }
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
-    return pngWithPixelChunksOnly(
-        header.embeddedLength > 0 ? QByteArrayView(bytes).sliced(
-                                        header.embeddedOffset,
-                                        std::min(header.embeddedLength, bytes.size() - header.embeddedOffset))
-                                  : QByteArrayView(bytes));
+
+    [[nodiscard]] qint64 size() const override { return _ends.isEmpty() ? 0 : _ends.last(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        qint64 at = pos();
+        qint64 read = 0;
+        for (auto end = std::upper_bound(_ends.cbegin(), _ends.cend(), at);
+             end != _ends.cend() && read < maxSize; ++end) {
+            const QByteArrayView part = _parts.at(end - _ends.cbegin());
+            const qint64 count = std::min(maxSize - read, *end - at);
+            std::memcpy(data + read, part.data() + (at - (*end - part.size())), size_t(count));
+            read += count;
+            at += count;
+        }
+        return read;
+    }
+    qint64 writeData(const char* /*data*/, qint64 /*maxSize*/) override { return -1; }
+
+private:
+    QList<QByteArrayView> _parts;
+    QList<qint64> _ends; // where each part ends in the file
+};
+
+// What Qt's decoder reads: a PNG (an icon's on its own) without the chunks that make no pixels, any other
+// picture as it is.
+QList<QByteArrayView> decoderInput(const QByteArray& bytes, const PictureHeader& header) {
+    if (header.format != "png") {
+        return {bytes};
+    }
+    return pngPixelChunks(header.embeddedLength > 0
+                              ? QByteArrayView(bytes).sliced(
+                                    header.embeddedOffset,
+                                    std::min(header.embeddedLength, bytes.size() - header.embeddedOffset))
+                              : QByteArrayView(bytes));
 }
 
 // A decoder that scales and cuts as it reads: a band is cut from the source rows it shows, which the
@@ -109,7 +150,7 @@ QImage readScaled(QImageReader& reader, const PictureHeader& header, const Place
     if (band && header.format == "jpeg") {
         reader.setClipRect(sourceOf(placement.clip, placement.scaled, header.size));
         reader.setScaledSize(placement.clip.size());
-        return reader.read();
+        return foundation::copiedToOwnPages(reader.read());
     }
     if (placement.scaled != header.size) {
         reader.setScaledSize(placement.scaled);
@@ -117,25 +158,62 @@ QImage readScaled(QImageReader& reader, const PictureHeader& header, const Place
     if (placement.clip.size() != placement.scaled) {
         reader.setScaledClipRect(placement.clip);
     }
-    return reader.read();
+    return foundation::copiedToOwnPages(reader.read());
 }
 
-// A picture read whole, then cut and shrunk in 8-bit colour where its format shrinks wrongly.
-QImage readWhole(QImageReader& reader, const ImageTarget& target, qint64 maximumBytes, Placement& placement) {
-    const QImage whole = reader.read();
-    if (whole.isNull()) {
+// An SVG drawn by Qt's renderer, which draws one without a view box in the box of its whole size, as
+// its header reads it, where Qt's image reader would stretch what it draws over the picture. It is read
+// from `file` a part at a time: read from its bytes at once, its whole text would be held twice over.
+QImage drawnSvg(QIODevice* file, const PictureHeader& header, const Placement& placement) {
+    QXmlStreamReader xml(file);
+    QSvgRenderer renderer;
+    if (!renderer.load(&xml)) {
+        return {};
+    }
+    if (!header.hasViewBox) {
+        renderer.setViewBox(QRectF(QPointF(), QSizeF(header.size)));
+    }
+    QImage image = foundation::pictureInOwnPages(placement.clip.size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        return image;
+    }
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(-placement.clip.topLeft(), QSizeF(placement.scaled)));
+    return image;
+}
+
+// The rows of `part` of `picture` without a copy where it spans the picture's width, else a copy.
+QImage partOf(const QImage& picture, const QRect& part) {
+    if (part.left() != 0 || part.width() != picture.width()) {
+        return foundation::copiedToOwnPages(picture, part);
+    }
+    QImage rows(picture.constScanLine(part.top()), part.width(), part.height(), picture.bytesPerLine(),
+                picture.format());
+    rows.setColorTable(picture.colorTable());
+    return rows;
+}
+
+// A picture read whole, then cut and shrunk in 8-bit colour where its format shrinks wrongly. It is read
+// into pages of its own: it is the largest block decoding takes.
+QImage readWhole(QImageReader& reader, const PictureHeader& header, const ImageTarget& target,
+                 qint64 maximumBytes, Placement& placement) {
+    QImage whole = foundation::pictureInOwnPages(header.size, reader.imageFormat());
+    if (!reader.read(&whole)) {
         return {};
     }
     placement = boundedTo(placementFor(whole.size(), target), bytesPerPixel(whole.format()), maximumBytes);
     if (placement.scaled == whole.size()) {
-        return placement.clip.size() == whole.size() ? whole : whole.copy(placement.clip);
+        return placement.clip.size() == whole.size() ? whole
+                                                     : foundation::copiedToOwnPages(whole, placement.clip);
     }
     if (target.isBand()) {
-        const QRect source = sourceOf(placement.clip, placement.scaled, whole.size());
-        return foundation::shrunkPicture(whole.copy(source), placement.clip.size());
+        return foundation::shrunkPicture(
+            partOf(whole, sourceOf(placement.clip, placement.scaled, whole.size())), placement.clip.size());
     }
-    QImage image = foundation::shrunkPicture(whole, placement.scaled);
-    return placement.clip.size() == placement.scaled ? image : image.copy(placement.clip);
+    const QImage image = foundation::shrunkPicture(whole, placement.scaled);
+    return placement.clip.size() == placement.scaled ? image
+                                                     : foundation::copiedToOwnPages(image, placement.clip);
 }
 
 } // namespace
@@ -153,18 +231,17 @@ QImage decodedPicture(const QByteArray& bytes, const ImageTarget& target, qint64
     if (!isWithinBounds(header)) {
         return {};
     }
-    QBuffer buffer;
-    buffer.setData(decoderInput(bytes, header));
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, header.format);
+    JoinedBytes file(decoderInput(bytes, header));
+    QImageReader reader(&file, header.format);
     reader.setAutoDetectImageFormat(false);
     QImage image;
     Placement placement;
     if (header.decoderScales) {
         placement = boundedTo(placementFor(header.size, target), kLeastBytesPerPixel, maximumBytes);
-        image = readScaled(reader, header, placement, target.isBand());
+        image = header.format == "svg" ? drawnSvg(&file, header, placement)
+                                       : readScaled(reader, header, placement, target.isBand());
     } else {
-        image = readWhole(reader, target, maximumBytes, placement);
+        image = readWhole(reader, header, target, maximumBytes, placement);
     }
     if (!image.isNull()) {
         image.setDevicePixelRatio(target.devicePixelRatio * placement.shrink);

@@ -22,7 +22,8 @@ inline constexpr qint64 kMaximumDecoderPixels = 64 * 1024 * 1024;
 // most `maximumBytes`. A picture that would take more is decoded smaller, keeping its
 // shape, with its device pixel ratio lowered to match: it is drawn at the same size, shrunk. A band of
 // the box is decoded at the size the box is drawn. A null image when the bytes are no picture, or when
-// the picture claims more than it may take to decode.
+// the picture claims more than it may take to decode. A large picture lies in pages of its own, as does
+// the whole of one read whole before it is cut or shrunk (see picture_pages.h).
 [[nodiscard]] QImage decodedPicture(const QByteArray& bytes, const ImageTarget& target, qint64 maximumBytes);
 
 } // namespace net

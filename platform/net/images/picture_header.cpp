@@ -1,5 +1,6 @@
 #include "platform/net/images/picture_header.h"
 
+#include <QBuffer>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -304,22 +305,32 @@ PictureHeader icoHeader(QByteArrayView bytes) {
     return dibHeader("ico", bytes, offset, true);
 }
 
-double svgLength(const QStringView text) {
+// A length of an SVG's root element in pixels, where it is given in a unit Qt reads; a length in
+// percent is that share of `whole`, and none without it.
+std::optional<double> svgLength(const QStringView text, std::optional<double> whole = std::nullopt) {
     static const QStringList kUnits = {QStringLiteral("px"), QStringLiteral("pt"), QStringLiteral("pc"),
                                        QStringLiteral("mm"), QStringLiteral("cm"), QStringLiteral("in")};
     static const double kPixelsPerUnit[] = {1, 1.25, 15, 3.543307, 35.43307, 90};
     QStringView number = text.trimmed();
     double scale = 1;
-    for (int unit = 0; unit < kUnits.size(); ++unit) {
-        if (number.endsWith(kUnits[unit])) {
-            number.chop(2);
-            scale = kPixelsPerUnit[unit];
-            break;
+    if (number.endsWith(u'%')) {
+        if (!whole) {
+            return std::nullopt;
+        }
+        number.chop(1);
+        scale = *whole / 100;
+    } else {
+        for (int unit = 0; unit < kUnits.size(); ++unit) {
+            if (number.endsWith(kUnits[unit])) {
+                number.chop(2);
+                scale = kPixelsPerUnit[unit];
+                break;
+            }
         }
     }
     bool ok = false;
     const double value = number.toDouble(&ok) * scale;
-    return ok && std::isfinite(value) ? value : -1;
+    return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
 }
 
 // An element named image, with or without a namespace.
@@ -333,11 +344,18 @@ bool drawsPictures(QByteArrayView bytes) {
     return false;
 }
 
-// An SVG is drawn at the size it is asked for; Qt gives it its width and height, or, without them, the
-// size of its view box. An SVG that draws pictures of its own is none the app reads: Qt would
-// decode them whole, and read them from local files.
+// An SVG is drawn at the size it is asked for: its own is its width and height, or, without them, the
+// size of its view box, as Qt gives it. Without a view box, a side it does not give (or gives in a unit
+// Qt does not read) is kDefaultSvgSide pixels long, and a side in percent that share of it; it is then
+// drawn in pixels from its top left corner, as a browser draws it, not stretched over what it draws. An
+// SVG that draws pictures of its own is none the app reads: Qt would decode them whole, and read them
+// from local files.
 PictureHeader svgHeader(QByteArrayView bytes) {
-    QXmlStreamReader xml(bytes.toByteArray());
+    // Read a part at a time, the bytes neither copied nor turned into text at once.
+    QByteArray unowned = QByteArray::fromRawData(bytes.data(), bytes.size());
+    QBuffer file(&unowned);
+    file.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&file);
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement) {
             continue;
@@ -350,13 +368,16 @@ PictureHeader svgHeader(QByteArrayView bytes) {
         for (const QStringView part :
              QStringView(attributes.value(QLatin1String("viewBox")))
                  .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts)) {
-            box.append(svgLength(part));
+            box.append(svgLength(part).value_or(-1));
         }
-        double width = svgLength(attributes.value(QLatin1String("width")));
-        double height = svgLength(attributes.value(QLatin1String("height")));
-        if (!(width > 0 && height > 0) && box.size() == 4 && box[2] > 0 && box[3] > 0) {
-            width = box[2];
-            height = box[3];
+        const bool hasViewBox = box.size() == 4 && box[2] > 0 && box[3] > 0;
+        const QStringView givenWidth = attributes.value(QLatin1String("width"));
+        const QStringView givenHeight = attributes.value(QLatin1String("height"));
+        double width = svgLength(givenWidth).value_or(-1);
+        double height = svgLength(givenHeight).value_or(-1);
+        if (!(width > 0 && height > 0)) {
+            width = hasViewBox ? box[2] : svgLength(givenWidth, kDefaultSvgSide).value_or(kDefaultSvgSide);
+            height = hasViewBox ? box[3] : svgLength(givenHeight, kDefaultSvgSide).value_or(kDefaultSvgSide);
         }
         constexpr double kLargest = 1 << 20;
         if (!(width >= 1 && height >= 1 && width <= kLargest && height <= kLargest)) {
@@ -365,7 +386,9 @@ PictureHeader svgHeader(QByteArrayView bytes) {
         if (drawsPictures(bytes)) {
             return noPicture();
         }
-        return read("svg", QSize(qRound(width), qRound(height)), 0, 0, 0, true);
+        PictureHeader header = read("svg", QSize(qRound(width), qRound(height)), 0, 0, 0, true);
+        header.hasViewBox = hasViewBox;
+        return header;
     }
     return xml.error() == QXmlStreamReader::PrematureEndOfDocumentError ? needsMore() : noPicture();
 }
@@ -419,15 +442,24 @@ bool PictureHeader::startsAsPicture(QByteArrayView bytes) {
            bytes.first(std::min(bytes.size(), kSvgStart)).indexOf(QByteArrayView("<svg")) >= 0;
 }
 
-QByteArray pngWithPixelChunksOnly(QByteArrayView bytes) {
+QList<QByteArrayView> pngPixelChunks(QByteArrayView bytes) {
     if (!bytes.startsWith(kPngSignature)) {
         return {};
     }
-    QByteArray kept(kPngSignature.data(), kPngSignature.size());
+    QList<QByteArrayView> kept{bytes.first(kPngSignature.size())};
+    // Chunks that follow one another are one piece.
+    const auto keep = [&kept](QByteArrayView piece) {
+        QByteArrayView& last = kept.last();
+        if (last.data() + last.size() == piece.data()) {
+            last = QByteArrayView(last.data(), last.size() + piece.size());
+        } else {
+            kept.append(piece);
+        }
+    };
     qsizetype at = kPngSignature.size();
     while (at < bytes.size()) {
         if (at + kPngChunkHeader > bytes.size()) {
-            kept.append(bytes.sliced(at));
+            keep(bytes.sliced(at));
             break;
         }
         const qint64 length = bigEndian32(bytes, at);
@@ -439,12 +471,12 @@ QByteArray pngWithPixelChunksOnly(QByteArrayView bytes) {
         if (end > bytes.size()) {
             // Cut short: the decoder reads what there is.
             if (pixels) {
-                kept.append(bytes.sliced(at));
+                keep(bytes.sliced(at));
             }
             break;
         }
         if (pixels) {
-            kept.append(bytes.sliced(at, end - at));
+            keep(bytes.sliced(at, end - at));
         }
         if (type == QByteArrayView("IEND")) {
             break;

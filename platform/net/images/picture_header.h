@@ -2,9 +2,13 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QSize>
 
 namespace net {
+
+// The side in pixels of an SVG that gives neither its size nor a view box to take it from.
+inline constexpr int kDefaultSvgSide = 100;
 
 // What a picture's first bytes claim, read without decoding anything and without inflating any of its
 // chunks: its format, its size, and the memory Qt's decoder takes on its way to the decoded picture.
@@ -30,6 +34,9 @@ struct PictureHeader {
     // For an icon whose first picture is a PNG: where that PNG lies in the bytes.
     qsizetype embeddedOffset = 0;
     qsizetype embeddedLength = 0;
+    // For an SVG: its drawing has a view box of its own; without one it is drawn in pixels from its top
+    // left corner over its whole size.
+    bool hasViewBox = false;
 
     [[nodiscard]] bool isRead() const { return reading == Reading::Read; }
 
@@ -39,9 +46,9 @@ struct PictureHeader {
     [[nodiscard]] static bool startsAsPicture(QByteArrayView bytes);
 };
 
-// A PNG's bytes with only the chunks that make its pixels (header, palette, transparency, data, end):
-// text, colour profiles and the like would be read, and inflated, by the decoder before any pixel. An
-// empty result when the chunks do not follow one another as they should.
-[[nodiscard]] QByteArray pngWithPixelChunksOnly(QByteArrayView bytes);
+// The parts of a PNG's bytes that hold only the chunks that make its pixels (signature, header, palette,
+// transparency, data, end), in their order: text, colour profiles and the like would be read, and
+// inflated, by the decoder before any pixel. None when the bytes are no PNG.
+[[nodiscard]] QList<QByteArrayView> pngPixelChunks(QByteArrayView bytes);
 
 } // namespace net

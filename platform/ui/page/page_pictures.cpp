@@ -118,11 +118,14 @@ PagePictures::PagePictures(std::function<void(const QList<int>& positions)> arri
 }
 
 PagePictures::~PagePictures() {
-    cancelLoads();
+    goAway();
 }
 
 void PagePictures::showOn(QTextDocument* document) {
+    // The bands stay in the loader's memory: a page shown again (each product reply loads it again)
+    // draws them from there.
     cancelLoads();
+    net::ImageLoader::shared().giveMemoryBackWhenRested();
     _sizes.clear();
     _waitingAt.clear();
     _heightAt.clear();
@@ -312,6 +315,9 @@ void PagePictures::sizeArrived(const QUrl& url, const QSize& size, bool sure) {
 void PagePictures::decode(const net::DrawnPicture& drawn, const QRectF& rect) {
     const QPointer<PagePictures> self(this);
     _decodes.insert(drawn, {.at = rect});
+    if (drawn.target.isBand()) {
+        _bands.insert(drawn);
+    }
     const net::ImageLoader::Ticket ticket =
         net::ImageLoader::shared().loadImage(drawn.url, drawn.target, [self, drawn](const QImage& image) {
             if (!self) {
@@ -334,6 +340,16 @@ void PagePictures::handOnBatch() {
     QList<int> positions = std::exchange(_batchPositions, {});
     std::sort(positions.begin(), positions.end());
     _arrived(positions);
+}
+
+void PagePictures::goAway() {
+    cancelLoads();
+    net::ImageLoader& loader = net::ImageLoader::shared();
+    for (const net::DrawnPicture& band : std::as_const(_bands)) {
+        loader.forgetImage(band.url, band.target);
+    }
+    _bands.clear();
+    loader.giveMemoryBackWhenRested();
 }
 
 void PagePictures::cancelLoads() {

@@ -23,9 +23,9 @@ namespace ui {
 // height. The layout needs only the pictures' sizes, read from their headers; a picture is decoded as
 // it is drawn, at the size it is drawn, and held while it is on screen, so that a page holds no more
 // than it shows. A picture too tall to be held whole at that size is decoded a band at a time, the
-// bands in sight. A picture that failed to decode is not asked for again, and one scrolled out of
-// sight before it was decoded is no longer waited for. Sizes that arrive close together are handed
-// on as one batch.
+// bands in sight; they are of use to no other view, and leave the image loader's memory with the view.
+// A picture that failed to decode is not asked for again, and one scrolled out of sight before it was
+// decoded is no longer waited for. Sizes that arrive close together are handed on as one batch.
 class PagePictures : public QObject, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
@@ -84,6 +84,8 @@ private:
     void decode(const net::DrawnPicture& drawn, const QRectF& rect);
     void handOnBatch();
     void cancelLoads();
+    // The view goes: the bands it alone asked of the image loader go with it.
+    void goAway();
 
     std::function<void(const QList<int>&)> _arrived;
     std::function<void()> _decoded;
@@ -99,6 +101,7 @@ private:
     QHash<net::DrawnPicture, QImage> _held;    // drawn by the last paint, or come in since
     QHash<net::DrawnPicture, QImage> _drawing; // drawn by the paint going on
     QHash<net::DrawnPicture, Decode> _decodes;
+    QSet<net::DrawnPicture> _bands; // asked of the image loader
     QSet<net::DrawnPicture> _failed;
     QRectF _painted;
     QRectF _inSight;

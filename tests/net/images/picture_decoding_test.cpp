@@ -143,3 +143,45 @@ TEST(PictureDecoding, ABandOfATallPictureIsDecodedAtFullSharpness) {
         EXPECT_TRUE(reddish(int((15'050 - 14'802) * 0.8107)));
     }
 }
+
+// An SVG's size is its width and height, or its view box's; one that gives neither is 100 x 100, as a
+// side in percent without a view box is that share of 100, drawn in pixels from its top left corner.
+// What the size claims stays within the bound of any picture.
+TEST(PictureDecoding, AnSvgWithoutASizeTakesTheDefaultSize) {
+    const auto svg = [](const QByteArray& attributes) -> QByteArray {
+        return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + attributes +
+               "><rect x=\"10\" y=\"10\" width=\"30\" height=\"30\" fill=\"red\"/></svg>";
+    };
+    const struct {
+        const char* attributes;
+        QSize size;
+    } cases[] = {
+        {"", {100, 100}},
+        {"width=\"100%\"", {100, 100}},
+        {"width=\"100%\" height=\"100%\"", {100, 100}},
+        {"width=\"50%\" height=\"30%\"", {50, 30}},
+        {"width=\"100%\" height=\"40\"", {100, 40}},
+        {"width=\"200\"", {200, 100}},
+        {"width=\"auto\" height=\"2em\"", {100, 100}},
+        {"width=\"200\" height=\"50\"", {200, 50}},
+        {"viewBox=\"0 0 40 30\"", {40, 30}},
+        {"width=\"100%\" viewBox=\"0 0 40 30\"", {40, 30}},
+        {"width=\"0\"", {}},
+        {"width=\"-5\" height=\"10\"", {}},
+        {"width=\"3000000\" height=\"40\"", {}},
+        {"width=\"2000000%\"", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        EXPECT_EQ(net::pictureSize(svg(c.attributes)), c.size);
+    }
+    // Drawn in pixels from its top left corner, not stretched over the square it draws.
+    const QImage drawn = net::decodedPicture(svg(""), {}, kMemory);
+    ASSERT_EQ(drawn.size(), QSize(100, 100));
+    EXPECT_EQ(drawn.pixelColor(25, 25), QColor(Qt::red));
+    EXPECT_EQ(drawn.pixelColor(60, 60).alpha(), 0);
+    const QImage fitted = net::decodedPicture(svg(""), {{50, 50}, Qt::KeepAspectRatio, 1}, kMemory);
+    ASSERT_EQ(fitted.size(), QSize(50, 50));
+    EXPECT_EQ(fitted.pixelColor(12, 12), QColor(Qt::red));
+    EXPECT_EQ(fitted.pixelColor(30, 30).alpha(), 0);
+}
