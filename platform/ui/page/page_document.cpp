@@ -7,6 +7,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -208,6 +209,94 @@ void spareShaping(QTextDocument* document, QStringView text) {
     cursor.endEditBlock();
 }
 
+// The marker text of item `number` of a numbered list of `style`, as the layout writes it.
+QString listMarker(int style, int number) {
+    constexpr int kMostLetters = 18278; // "zzz"; the layout writes numbers past it
+    constexpr int kMostRoman = 4999;
+    switch (style) {
+    case QTextListFormat::ListLowerAlpha:
+    case QTextListFormat::ListUpperAlpha: {
+        if (number > kMostLetters) {
+            break;
+        }
+        const char16_t first = style == QTextListFormat::ListLowerAlpha ? u'a' : u'A';
+        QString letters;
+        for (int rest = number; rest > 0; rest /= 26) {
+            --rest;
+            letters.prepend(QChar(char16_t(first + rest % 26)));
+        }
+        return letters + u'.';
+    }
+    case QTextListFormat::ListLowerRoman:
+    case QTextListFormat::ListUpperRoman: {
+        if (number > kMostRoman) {
+            return QStringLiteral("?.");
+        }
+        static constexpr std::pair<int, const char*> kNumerals[]{
+            {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+            {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+        QString roman;
+        int rest = number;
+        for (const auto& [value, numeral] : kNumerals) {
+            for (; rest >= value; rest -= value) {
+                roman += QLatin1StringView(numeral);
+            }
+        }
+        return (style == QTextListFormat::ListUpperRoman ? roman.toUpper() : roman) + u'.';
+    }
+    default:
+        break;
+    }
+    return QString::number(number) + u'.';
+}
+
+bool isNumbered(int style) {
+    return style == QTextListFormat::ListDecimal || style == QTextListFormat::ListLowerAlpha ||
+           style == QTextListFormat::ListUpperAlpha || style == QTextListFormat::ListLowerRoman ||
+           style == QTextListFormat::ListUpperRoman;
+}
+
+// An item's number as text at its start, standing out to its left where the layout would draw its
+// marker, which it takes the place of.
+void writeNumber(QTextCursor& cursor, const QTextBlock& item, int listStyle, int number) {
+    QTextBlockFormat format = item.blockFormat();
+    const int style =
+        format.hasProperty(QTextFormat::ListStyle) ? format.intProperty(QTextFormat::ListStyle) : listStyle;
+    if (!isNumbered(style)) {
+        return;
+    }
+    const QTextCharFormat charFormat = item.charFormat();
+    const QString marker = listMarker(style, number) + u' ';
+    const QFontMetricsF metrics(charFormat.font().resolve(item.document()->defaultFont()));
+    format.setProperty(QTextFormat::ListStyle, QTextListFormat::ListStyleUndefined);
+    format.setTextIndent(format.textIndent() - metrics.horizontalAdvance(marker));
+    cursor.setPosition(item.position());
+    cursor.setBlockFormat(format);
+    cursor.insertText(marker, charFormat);
+}
+
+// The layout numbers a list's items from 1: the parts after the first of a list split for its length
+// (BoundedPage), which carry the number of their first item as their number prefix, take their numbers
+// as text.
+void numberSplitLists(QTextDocument* document) {
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        QTextList* list = block.textList();
+        if (list == nullptr || list->format().numberPrefix().isEmpty()) {
+            continue;
+        }
+        QTextListFormat format = list->format();
+        const int first = format.numberPrefix().toInt();
+        format.clearProperty(QTextFormat::ListNumberPrefix);
+        list->setFormat(format);
+        for (int item = 0; item < list->count(); ++item) {
+            writeNumber(cursor, list->item(item), format.style(), first + item);
+        }
+    }
+    cursor.endEditBlock();
+}
+
 // Qt's own loader would read a resource's URL as a local file.
 class ResourcelessDocument : public QTextDocument {
 public:
@@ -237,6 +326,7 @@ std::unique_ptr<QTextDocument> PageDocument::build(const QByteArray& body, const
     if (stop.stop_requested()) {
         return nullptr;
     }
+    numberSplitLists(document.get());
     // One copy of the raw text serves both: sparing shaping changes formats only, and lines are fitted
     // from the last block up.
     const QString text = document->toRawText();

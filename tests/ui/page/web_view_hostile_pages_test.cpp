@@ -12,7 +12,6 @@
 #include "tests/ui/page/web_view_loads.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -30,6 +29,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -385,6 +385,32 @@ const HostilePage kHostilePages[] = {
          return "<ul>" + repeated("<li>毛肚", 100'000) + "</ul><p>结尾</p>";
      },
      .check = [](const Opened& opened) { showsText(opened, "毛肚"); }},
+    {.name = "a_numbered_list_of_100000_items",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return "<ol>" + repeated("<li>毛肚", 100'000) + "</ol><p>结尾</p>";
+     },
+     .check =
+         [](const Opened& opened) {
+             showsText(opened, "毛肚");
+             showsText(opened, "101. 毛肚");
+         }},
+    {.name = "rules_of_siblings_over_20000_siblings",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return "<style>h3 ~ div{color:red;font-size:20px} div + div{color:red} h3 ~ div "
+                "span{color:red}</style>"
+                "<h3>标题</h3>" +
+                repeated("<div><span>字</span></div>", 20'000);
+     },
+     .check = [](const Opened& opened) { showsText(opened, "字"); }},
+    // A long description as a shop writes it, whole.
+    {.name = "a_description_of_25000_elements",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return repeated("<div class=\"section\"><h3>亮点</h3><p><span style=\"color:#e4393c\">限时</span>"
+                         "<b>特惠</b></p></div>",
+                         5000) +
+                "<p>结尾</p>";
+     },
+     .check = [](const Opened& opened) { showsText(opened, "结尾"); }},
     {.name = "64_style_rules_over_50000_nested_elements",
      .body = [](const LocalFiles&) -> QByteArray {
          QByteArray rules;
@@ -549,8 +575,18 @@ class LaterPageTest : public ::testing::TestWithParam<HostilePage> {};
 
 } // namespace
 
+// The time the process has spent working on threads other than this one: the page builder's while
+// this thread waits for it.
+qint64 otherThreadsCpuNanoseconds() {
+    timespec process{};
+    timespec thread{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process);
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
+    return (process.tv_sec - thread.tv_sec) * 1'000'000'000 + (process.tv_nsec - thread.tv_nsec);
+}
+
 // A page's parsing cannot be stopped, so a page that replaces another may wait for it as long as it
-// takes to build: no page takes the builder long.
+// takes to build: no page takes the builder long, counted in the time it works.
 TEST_P(LaterPageTest, APageIsBuiltQuicklySoThatOneReplacingItWaitsLittle) {
     const HostilePage& hostile = GetParam();
     StubServer server;
@@ -573,10 +609,9 @@ TEST_P(LaterPageTest, APageIsBuiltQuicklySoThatOneReplacingItWaitsLittle) {
     web.loadRequest(QUrl(server.origin() + "/detail"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return server.requestsTo("/detail").size() == 1 && net::requestsInFlight() == 0; }, 60'000));
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 before = otherThreadsCpuNanoseconds();
     ASSERT_TRUE(QTest::qWaitFor([&] { return browser->document() != first; }, 300'000));
-    const qint64 built = clock.elapsed();
+    const qint64 built = (otherThreadsCpuNanoseconds() - before) / 1'000'000;
     RecordProperty("build_ms", int(built));
     std::printf("%s: built in %lld ms\n", hostile.name, built);
     EXPECT_LT(built, 1000);
