@@ -1,19 +1,29 @@
 // A service's page as the reader sees it once built and laid out: a list split for its length numbered
-// through without a seam, and rules of siblings applied.
+// through without a seam, rules of siblings applied, and pictures flowing as text with pictures flows,
+// a row of icons in a row, with no text left standing in a band as tall as a picture after it.
 
+#include "platform/net/images/image_loader.h"
 #include "platform/ui/page/page_document.h"
+#include "platform/ui/page/web_view.h"
+#include "tests/support/stub/stub_server.h"
+#include "tests/ui/page/web_view_loads.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
+#include <QTest>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextList>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stop_token>
 
 using namespace ui;
+using teststub::StubReply;
+using teststub::StubServer;
 
 namespace {
 
@@ -142,4 +152,102 @@ TEST(PageDocumentTest, RulesOfSiblingsStyleTheirElements) {
         EXPECT_EQ(format.font().pixelSize(), 24);
     }
     EXPECT_GT(page->size().height(), plain->size().height() + 20);
+}
+
+namespace {
+
+// A page shown as the goods detail shows it, in a window of the phone's width.
+class ShownPage : public ::testing::Test {
+    QWidget _window; // made first and gone last: it holds the view
+
+protected:
+    void SetUp() override {
+        net::ImageLoader::shared().clearCache();
+        _window.resize(kViewWidth, 568);
+        web.setParent(&_window);
+        web.setShowsScrollIndicators(false);
+        web.setDelegate(&_loads);
+        _window.show();
+    }
+
+    // Opens `html`, waits until its `pictures` are asked for, lets those held back come, and waits until
+    // they are in.
+    void open(const QByteArray& html, int pictures) {
+        server.setReply("/detail",
+                        {200, "<html><body>" + html + "</body></html>", "text/html; charset=utf-8"});
+        web.loadRequest(QUrl(server.origin() + "/detail"));
+        ASSERT_TRUE(QTest::qWaitFor([this, pictures] { return server.requests().size() == 1 + pictures; }));
+        server.releaseHeld();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return _loads.finished > 0; }, 30'000));
+        (void)web.contentHeight();
+    }
+
+    // The first block of the page whose text holds `text`.
+    [[nodiscard]] QTextBlock blockWith(const QString& text) const {
+        const QTextDocument* page = web.findChild<QTextBrowser*>()->document();
+        for (QTextBlock block = page->begin(); block.isValid(); block = block.next()) {
+            if (block.text().contains(text)) {
+                return block;
+            }
+        }
+        return {};
+    }
+
+    // The lines of the first block whose text holds `text`.
+    [[nodiscard]] int linesOf(const QString& text) const {
+        const QTextBlock block = blockWith(text);
+        return block.isValid() ? block.layout()->lineCount() : 0;
+    }
+
+    StubServer server;
+    WebView web{QRectF(0, 0, kViewWidth, 400)};
+
+private:
+    WebViewLoads _loads;
+};
+
+} // namespace
+
+// Small icons flow in a row, with the text they stand in too, as text with pictures flows: thirty of
+// 16 points take two lines of the page's width. Their sizes come in apart, some long after the others.
+TEST_F(ShownPage, IconsStandInARow) {
+    for (int icon = 0; icon < 30; ++icon) {
+        StubReply picture = StubReply::png(Qt::red, {16, 16});
+        picture.held = icon % 10 == 0;
+        server.setReply("/icons/" + QString::number(icon) + ".png", picture);
+    }
+    QByteArray icons;
+    for (int icon = 0; icon < 30; ++icon) {
+        icons += "<img src=\"/icons/" + QByteArray::number(icon) + ".png\">";
+    }
+    open("<p>图标</p><p>" + icons +
+             "</p><p>文字里的图标<img src=\"/icons/1.png\">和<img "
+             "src=\"/icons/2.png\">一起，写在同一行里</p>",
+         30);
+    const QTextBlock row = blockWith("图标").next();
+    ASSERT_EQ(row.text().count(QChar::ObjectReplacementCharacter), 30);
+    EXPECT_EQ(row.layout()->lineCount(), 2);
+    EXPECT_EQ(linesOf("文字里的图标"), 1);
+}
+
+// No text stands in a band as tall as a picture that goes on to the next line, nor a picture in a
+// band as tall as a taller one after it: the page is as tall as its lines and pictures.
+TEST_F(ShownPage, APictureThatGoesOnToTheNextLineLeavesNoBandBeforeIt) {
+    server.setReply("/photo.png", StubReply::png(Qt::red, {300, 200}));
+    server.setReply("/small.png", StubReply::png(Qt::red, {100, 50}));
+    StubReply tall = StubReply::png(Qt::red, {300, 600});
+    tall.held = true;
+    server.setReply("/tall.png", tall);
+    open("<p>这是一段文字<img src=\"/photo.png\">后面</p><p>小图<img src=\"/small.png\"><img "
+         "src=\"/tall.png\">"
+         "</p>",
+         3);
+    const QTextLayout* text = blockWith("这是一段文字").layout();
+    ASSERT_GE(text->lineCount(), 2);
+    EXPECT_LT(text->lineAt(0).height(), 40);
+    EXPECT_GE(text->lineAt(1).height(), 200);
+    const QTextLayout* pictures = blockWith("小图").layout();
+    ASSERT_GE(pictures->lineCount(), 2);
+    EXPECT_LT(pictures->lineAt(0).height(), 60);
+    EXPECT_GE(pictures->lineAt(1).height(), 600);
 }

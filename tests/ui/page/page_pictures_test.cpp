@@ -176,8 +176,9 @@ private:
 
 // Thousands of pictures in one paragraph: their sizes come in and lay the page out again a slice at a
 // time, with no step of the main thread near a tenth of a second, every picture at its size on a line
-// of its own; what the page took goes back once it is left. Fifty thousand are more than the page
-// keeps, and the size of each of their hundred pictures comes in for hundreds of them at once.
+// of its own (two are wider than a line); what the page took goes back once it is left. Fifty thousand are
+// more than the page keeps, and the size of each of their hundred pictures comes in for hundreds of them at
+// once.
 struct ParagraphOfPictures {
     const char* name;
     int pictures;
@@ -196,7 +197,7 @@ TEST_P(PagePicturesOfOneParagraph, SizesArriveWithoutStallingAndTheirMemoryGoesB
     const ParagraphOfPictures& paragraph = GetParam();
     net::ImageLoader::shared().clearCache();
     StubServer server;
-    server.setReply("/many.png", StubReply::png(Qt::red, {60, 40}));
+    server.setReply("/many.png", StubReply::png(Qt::red, {200, 40}));
     QByteArray body = "<html><body><p>";
     for (int i = 0; i < paragraph.pictures; ++i) {
         body += "<img src=\"/many.png?" + QByteArray::number(i % paragraph.sources) + "\">";

@@ -451,14 +451,15 @@ const HostilePage kHostilePages[] = {
              EXPECT_LT(peakMegabytes(), 300);
          }},
     // Pictures the page floats beside the text: the layout walks its floats for every line and every
-    // float, so that thousands of them took minutes; a page's pictures stand in its lines.
+    // float, so that thousands of them took minutes; a page's pictures stand in its lines, each on a
+    // line of its own here (two are wider than a line).
     {.name = "3000_pictures_floated_in_a_paragraph",
      .body = [](const LocalFiles&) -> QByteArray {
          return "<p>" + repeated("<img align=\"left\" src=\"/a.png\">", 3000) + "</p>";
      },
      .serve =
          [](StubServer& server) {
-             server.setReply("/a.png", StubReply::png(Qt::red, {60, 40}));
+             server.setReply("/a.png", StubReply::png(Qt::red, {200, 40}));
          },
      .check =
          [](const Opened& opened) {
