@@ -353,7 +353,7 @@ void PageDocument::endLinesBeforeWrappedPictures(QTextDocument* page, int from, 
     const QTextBlock first = page->findBlock(from);
     const auto blocks = [&first, to](const auto& each) {
         for (QTextBlock block = first; block.isValid() && block.position() < to; block = block.next()) {
-            if (block.layout() != nullptr && block.layout()->lineCount() > 1) {
+            if (block.layout() != nullptr && block.layout()->lineCount() > 1 && holdsPicture(block)) {
                 each(block, *block.layout());
             }
         }
