@@ -125,8 +125,8 @@ const std::map<std::string, std::function<QByteArray()>> kBuiltPages{
      [] {
          return repeated("<div class=\"section\"><h3>亮点</h3><p><span style=\"color:#e4393c\">限时</span>"
                          "<b>特惠</b></p></div>",
-                         5000) +
-                "<p>结尾</p>";
+                         5000)
+             .append("<p>结尾</p>");
      }},
     {"icons",
      [] {
