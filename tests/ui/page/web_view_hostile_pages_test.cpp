@@ -7,6 +7,7 @@
 #include "platform/net/http/requests_in_flight.h"
 #include "platform/net/images/image_loader.h"
 #include "platform/ui/page/web_view.h"
+#include "tests/support/cpu_time.h"
 #include "tests/support/stall_meter.h"
 #include "tests/support/stub/stub_server.h"
 #include "tests/ui/page/web_view_loads.h"
@@ -29,7 +30,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
-#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -576,18 +576,8 @@ class LaterPageTest : public ::testing::TestWithParam<HostilePage> {};
 
 } // namespace
 
-// The time the process has spent working on threads other than this one: the page builder's while
-// this thread waits for it.
-qint64 otherThreadsCpuNanoseconds() {
-    timespec process{};
-    timespec thread{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process);
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
-    return (process.tv_sec - thread.tv_sec) * 1'000'000'000 + (process.tv_nsec - thread.tv_nsec);
-}
-
 // A page's parsing cannot be stopped, so a page that replaces another may wait for it as long as it
-// takes to build: no page takes the builder long, counted in the time it works.
+// takes to build: no page takes the builder long, counted in the time the process works.
 TEST_P(LaterPageTest, APageIsBuiltQuicklySoThatOneReplacingItWaitsLittle) {
     const HostilePage& hostile = GetParam();
     StubServer server;
@@ -610,11 +600,12 @@ TEST_P(LaterPageTest, APageIsBuiltQuicklySoThatOneReplacingItWaitsLittle) {
     web.loadRequest(QUrl(server.origin() + "/detail"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return server.requestsTo("/detail").size() == 1 && net::requestsInFlight() == 0; }, 60'000));
-    const qint64 before = otherThreadsCpuNanoseconds();
+    // The builder's work, on a thread of its own, and the little the main thread does meanwhile.
+    const cpu_time::Timer clock(cpu_time::Scope::WholeProcess);
     ASSERT_TRUE(QTest::qWaitFor([&] { return browser->document() != first; }, 300'000));
-    const qint64 built = (otherThreadsCpuNanoseconds() - before) / 1'000'000;
-    RecordProperty("build_ms", int(built));
-    std::printf("%s: built in %lld ms\n", hostile.name, built);
+    const qint64 built = clock.elapsed();
+    RecordProperty("build_cpu_ms", int(built));
+    std::printf("%s: built in %lld ms of CPU time\n", hostile.name, built);
     EXPECT_LT(built, 1000);
 }
 
