@@ -109,8 +109,8 @@ TEST_F(GoodsListTest, HostileCoversNeitherStallNorTakeGigabytes) {
 
 // Thousands of pictures in one paragraph of the description: the page's main thread is never away
 // for a tenth of a second as their sizes come in, and the description takes its height with every
-// picture at its size. Fifty thousand are more than the page keeps, the size of each of their hundred
-// pictures coming in for hundreds of them at once.
+// picture at its size, on a line of its own (two are wider than a line). Fifty thousand are more than the
+// page keeps, the size of each of their hundred pictures coming in for hundreds of them at once.
 namespace {
 
 struct ParagraphOfPictures {
@@ -131,7 +131,7 @@ class GoodsDetailPicturesTest : public GoodsDetailTest,
 TEST_P(GoodsDetailPicturesTest, ThousandsOfPicturesInOneParagraphOfTheDescriptionNeverStall) {
     const ParagraphOfPictures& paragraph = GetParam();
     net::ImageLoader::shared().clearCache();
-    server.setReply("/many.png", teststub::StubReply::png(Qt::red, {60, 40}));
+    server.setReply("/many.png", teststub::StubReply::png(Qt::red, {200, 40}));
     QByteArray html = "<html><body><p>";
     for (int i = 0; i < paragraph.pictures; ++i) {
         html += "<img src=\"/many.png?" + QByteArray::number(i % paragraph.sources) + "\">";

@@ -6,6 +6,7 @@
 #include "platform/ui/page/page_tags.h"
 
 #include <QList>
+#include <QStringList>
 #include <algorithm>
 #include <initializer_list>
 #include <limits>
@@ -146,10 +147,15 @@ private:
         VerticalRoom room;
         double cellBox = 0;       // of a table: what each of its cells takes above and below
         QStringView attributes{}; // of a list: its start tag's, for starting it again
-        int rowCells = 0;         // of a table: cells started in its current row
-        int items = 0;            // of a list: items in it since it started
-        quint64 selectors = 0;    // of the style sheets' selectors, those it may match
+        qsizetype startAt = 0;    // where its start tag was written
+        qsizetype startLength = 0;
+        int rowCells = 0;      // of a table: cells started in its current row
+        int items = 0;         // of a list: items in it since it started
+        int firstItem = 1;     // of a list: the number of its first item, counted from its first part
+        quint64 selectors = 0; // of the style sheets' selectors, those it may match
         int depth = 0;
+        int place = 0;    // its place among its siblings, or its parent's, the wider
+        int children = 0; // elements written in it
         int elementsBefore = 0;
     };
     // A style sheet read, written in where it stood once the page is read, with as many of its
@@ -352,15 +358,31 @@ private:
         _blockCharacters = 0;
     }
 
-    // Counts an element written into the page, `weight` times; false, the page full, once it holds
-    // the most it may.
-    bool addElement(int weight = 1) {
-        if (_elements + weight > BoundedPage::kMaximumElements) {
+    // Counts an element written into the page, which costs `work` to build; false, the page full, once
+    // building it would cost more than the page may.
+    bool addElement(int work = 1) {
+        if (_buildWork + work > BoundedPage::kMaximumBuildWork) {
             _full = true;
             return false;
         }
-        _elements += weight;
+        _buildWork += work;
+        ++_elements;
         return true;
+    }
+
+    // What building the element `tag` written here costs.
+    [[nodiscard]] int buildWork(PageTag tag, const PageTagInfo& info) const {
+        if (tag == PageTag::Img) {
+            return BoundedPage::kPictureBuildWork;
+        }
+        if (info.kind != Kind::ListItem) {
+            return 1;
+        }
+        const int list = innermost({PageTag::Ul, PageTag::Ol, PageTag::Dl, PageTag::Menu, PageTag::Dir});
+        const bool numberedAsText = list >= 0 && _open[std::size_t(list)].id == int(PageTag::Ol) &&
+                                    _open[std::size_t(list)].detail >= 0 &&
+                                    _details[std::size_t(_open[std::size_t(list)].detail)].firstItem > 1;
+        return numberedAsText ? BoundedPage::kNumberedItemBuildWork : BoundedPage::kListItemBuildWork;
     }
 
     // The layout reads a picture's block again from its start as it adds the picture: once the page's
@@ -369,7 +391,8 @@ private:
         if (_blockCharacters > 0 && _pictureWork + _blockCharacters > BoundedPage::kMaximumPictureWork &&
             addElement()) {
             _out += u"<div></div>";
-            _sheetWork.elementEnded(_sheetWork.mayMatch(PageTag::Div, {}, {}, {}), _keptDepth, 1);
+            _sheetWork.elementEnded(_sheetWork.mayMatch(PageTag::Div, {}, {}, {}), _keptDepth, takePlace(),
+                                    1);
             startBlock();
         }
         _pictureWork += _blockCharacters;
@@ -377,7 +400,9 @@ private:
     }
 
     // The layout's cost of adding an item to a list grows with the items before it: past its bound a
-    // list goes on as a list of its own, what is open in it closed.
+    // list goes on as a list of its own, what is open in it closed. The parts show as one list: no
+    // margin between them, and the numbers of a part after the first go on from the part before
+    // (PageDocument numbers them).
     void boundListItems(PageTag tag, const PageTagInfo& info) {
         const int list = innermost({PageTag::Ul, PageTag::Ol, PageTag::Dl, PageTag::Menu, PageTag::Dir});
         if (list < 0 || !_open[std::size_t(list)].kept || !keeps(tag, info) ||
@@ -392,14 +417,54 @@ private:
             return;
         }
         const Open& open = _open.back();
-        Detail& detail = _details[std::size_t(open.detail)];
-        const PageStartTag start = _attributes.startTag(PageTag(open.id), open.name, detail.attributes);
+        Detail& detail = _details.back();
+        rewrite(detail.startAt, detail.startLength, listPartStartTag(open, detail, true).text);
         writeEndTag(open);
+        _sheetWork.elementEnded(detail.selectors, detail.depth, detail.place, 1);
+        detail.firstItem += detail.items - 1;
+        detail.items = 1;
+        detail.children = 0;
+        detail.place = takePlace(_details.size() - 1);
+        detail.startAt = _out.size();
+        const PageStartTag start = listPartStartTag(open, detail, false);
+        detail.startLength = start.text.size();
         _out += start.text;
         _height += start.room.box + _sheets.box + 2 * kBlockBox;
-        detail.items = 1;
         startBlock();
     }
+
+    // The start tag of a part of a list split for its length, with `more` parts after it.
+    [[nodiscard]] PageStartTag listPartStartTag(const Open& open, const Detail& detail, bool more) {
+        QStringList joining;
+        if (more) {
+            joining.append(QStringLiteral("margin-bottom:0px"));
+        }
+        if (detail.firstItem > 1) {
+            joining.append(
+                QStringLiteral("margin-top:0px;-qt-list-number-prefix:'%1'").arg(detail.firstItem));
+        }
+        return _attributes.startTag(PageTag(open.id), open.name, detail.attributes, joining.join(u';'));
+    }
+
+    // Writes `text` in place of what was written at `at`, `length` long.
+    void rewrite(qsizetype at, qsizetype length, const QString& text) {
+        _out.replace(at, length, text);
+        for (PendingSheet& sheet : _pendingSheets) {
+            sheet.at += sheet.at > at ? text.size() - length : 0;
+        }
+    }
+
+    // The place an element written now takes among its parent's children, or its parent's own, the
+    // wider: how far the layout may look among siblings to match it. The parent is the last of the
+    // first `kept` elements open that were kept.
+    int takePlace(std::size_t kept) {
+        if (kept == 0) {
+            return _rootChildren++;
+        }
+        Detail& parent = _details[kept - 1];
+        return std::max(parent.children++, parent.place);
+    }
+    int takePlace() { return takePlace(_details.size()); }
 
     // A separator of its own, for the cells and rows of a table left out.
     void separate(QStringView separator) {
@@ -464,7 +529,7 @@ private:
         }
         const bool kept = keeps(tag, info);
         const int elementsBefore = _elements;
-        if (_full || (kept && !addElement(info.kind == Kind::ListItem ? BoundedPage::kListItemWeight : 1))) {
+        if (_full || (kept && !addElement(buildWork(tag, info)))) {
             return;
         }
         Detail* table = keptTable();
@@ -476,10 +541,12 @@ private:
         }
         // A row of a table left out becomes a block of its own, where the nesting allows.
         const bool rowAsBlock = !kept && tag == PageTag::Tr && _keptDepth < BoundedPage::kMaximumDepth &&
-                                _elements < BoundedPage::kMaximumElements;
+                                _buildWork < BoundedPage::kMaximumBuildWork;
         quint64 selectors = 0;
+        int place = 0;
         if (rowAsBlock) {
             addElement();
+            place = takePlace();
             selectors = _sheetWork.mayMatch(PageTag::Div, {}, {}, {});
             _out += u"<div>";
             _height += kBlockBox;
@@ -489,11 +556,14 @@ private:
         }
         VerticalRoom room = this->room();
         PageStartTag start;
+        qsizetype startAt = 0;
         if (kept) {
             if (tag == PageTag::Img) {
                 placePicture();
             }
+            place = takePlace();
             start = _attributes.startTag(tag, name, attributes);
+            startAt = _out.size();
             _out += start.text;
             selectors = _sheetWork.mayMatch(tag, name, start.id, start.classes);
             room = start.room.within(room);
@@ -518,7 +588,7 @@ private:
         }
         if (info.isVoid) {
             if (kept) {
-                _sheetWork.elementEnded(selectors, _keptDepth, 1);
+                _sheetWork.elementEnded(selectors, _keptDepth, place, 1);
             }
             _full = _height > BoundedPage::kMaximumHeight;
             return;
@@ -527,8 +597,11 @@ private:
              kept || rowAsBlock ? std::optional<Detail>({.room = room,
                                                          .cellBox = start.cellBox,
                                                          .attributes = attributes,
+                                                         .startAt = startAt,
+                                                         .startLength = start.text.size(),
                                                          .selectors = selectors,
                                                          .depth = _keptDepth,
+                                                         .place = place,
                                                          .elementsBefore = elementsBefore})
                                 : std::nullopt);
         _full = _height > BoundedPage::kMaximumHeight;
@@ -676,7 +749,8 @@ private:
         _leftTables -= open.left ? 1 : 0;
         if (open.detail >= 0) {
             const Detail& detail = _details.back();
-            _sheetWork.elementEnded(detail.selectors, detail.depth, _elements - detail.elementsBefore);
+            _sheetWork.elementEnded(detail.selectors, detail.depth, detail.place,
+                                    _elements - detail.elementsBefore);
             _details.pop_back();
         }
         if (!open.kept) {
@@ -742,8 +816,10 @@ private:
     int _keptTables = 0;
     int _keptLists = 0;
     int _outermostTable = -1;
-    int _leftTables = 0; // tables open whose rest runs on after them: no table in them is kept
-    int _elements = 0;
+    int _leftTables = 0;            // tables open whose rest runs on after them: no table in them is kept
+    int _elements = 0;              // written into the page
+    int _buildWork = 0;             // what building them costs
+    int _rootChildren = 0;          // elements written outside any other
     int _word = 0;                  // characters since the last break opportunity
     int _marks = 0;                 // marks since the last character that is none
     qsizetype _blockCharacters = 0; // written since the layout's current block started

@@ -19,10 +19,12 @@ namespace ui {
 // - styles and attributes keep what a product page needs, their values within the page's width;
 // - a run of characters longer than a line gets a break opportunity every so many characters, and a
 //   character keeps a bounded number of marks;
-// - a list keeps a bounded number of items, past which it goes on as a list of its own; a picture far
-//   into a long block starts a block of its own; style sheets keep the selectors that matching them
-//   against the page's elements allows;
-// - past a bound of text, elements and height the rest of the page is not shown.
+// - a list keeps a bounded number of items, past which it goes on as a list of its own, joined to it
+//   without a margin; the number of the first item of each part after the first is its list's number
+//   prefix (-qt-list-number-prefix, which no page's own style reaches), for PageDocument to number its
+//   items on from there; a picture far into a long block starts a block of its own; style sheets keep
+//   the selectors that matching them against the page's elements allows;
+// - past a bound of text, of what building it costs and of height the rest of the page is not shown.
 // Scripts, comments and links to other documents go; every element kept is closed, so the nesting the
 // layout sees is the one counted here. The pass is linear in the page's length.
 class BoundedPage {
@@ -36,10 +38,13 @@ public:
     // Marks a character carries at most: more than any script stacks.
     static constexpr int kMaximumMarks = 16;
     static constexpr qsizetype kMaximumTextCharacters = 100'000;
-    // Elements the page keeps: building it costs some 10 us each. A list item counts as kListItemWeight,
-    // its list's numbering costing as much again.
-    static constexpr int kMaximumElements = 20'000;
-    static constexpr int kListItemWeight = 2;
+    // What building the page's document may cost, in elements: an element costs one (some 6 us), a list
+    // item two, its list's numbering costing as much again, one in a numbered list's part after the
+    // first three, its number written as text, and a picture four, an object of the document.
+    static constexpr int kMaximumBuildWork = 50'000;
+    static constexpr int kListItemBuildWork = 2;
+    static constexpr int kNumberedItemBuildWork = 3;
+    static constexpr int kPictureBuildWork = 4;
     static constexpr qsizetype kMaximumTagCharacters = 4096;
     // Cells of a row; past them the rest of the table runs on after it.
     static constexpr int kMaximumRowCells = 64;
@@ -50,7 +55,7 @@ public:
     static constexpr qint64 kMaximumTableWork = 40'000;
     static constexpr qint64 kMaximumPageTableWork = 400'000;
     // Items of a list: adding an item costs the layout a step for each item before it in its list.
-    // Past them the list goes on as a list of its own, its numbering started again.
+    // Past them the list goes on as a list of its own.
     static constexpr int kMaximumListItems = 100;
     // Characters the layout reads again for the pictures of a page: it reads a picture's block from
     // its start as it adds the picture, a picture in it costing as much as kPictureCharacters. Past

@@ -441,4 +441,20 @@ PageStartTag PageAttributes::startTag(PageTag tag, QStringView name, QStringView
     return start;
 }
 
+PageStartTag PageAttributes::startTag(PageTag tag, QStringView name, QStringView attributes,
+                                      QStringView declarations) {
+    PageStartTag start = startTag(tag, name, attributes);
+    if (declarations.isEmpty()) {
+        return start;
+    }
+    // Values are written escaped: the first ` style="` is the style's, and the quote after it its end.
+    constexpr QStringView kStyle = u" style=\"";
+    if (const qsizetype style = start.text.indexOf(kStyle); style >= 0) {
+        start.text.insert(start.text.indexOf(u'"', style + kStyle.size()), u';' + declarations.toString());
+    } else {
+        start.text.insert(start.text.size() - 1, kStyle.toString() + declarations + u'"');
+    }
+    return start;
+}
+
 } // namespace ui

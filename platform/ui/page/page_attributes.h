@@ -48,6 +48,9 @@ public:
     // `name` is the tag's name as the page wrote it, `attributes` what follows it up to the tag's end,
     // both of them views of the page, which stays while this object lives.
     [[nodiscard]] PageStartTag startTag(PageTag tag, QStringView name, QStringView attributes);
+    // As startTag(), with `declarations` of the bounds' own ("name:value;...") after the page's style.
+    [[nodiscard]] PageStartTag startTag(PageTag tag, QStringView name, QStringView attributes,
+                                        QStringView declarations);
 
 private:
     class Writer;

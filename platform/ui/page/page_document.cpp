@@ -2,11 +2,14 @@
 
 #include "platform/ui/page/bounded_page.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QTextList>
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -59,25 +62,45 @@ void keepLineHeightForText(QTextCursor& cursor, const QTextBlock& block) {
     cursor.setBlockFormat(format);
 }
 
-// The text engine gives a line the height of a picture that did not fit on it and went on to the
-// next line: the text before a page's photo would stand in a band as tall as the photo. Each picture
-// starts a line of its own instead, where the line before it ends for good. Laying out a paragraph
-// costs more than its pictures' count: every kPicturesPerBlock pictures start a paragraph of their own
-// (one of its list item excepted), joined to the one before without a margin, so that the sizes that
-// come in lay out again a bounded paragraph at a time.
+// A page's pictures flow with its text, a row of icons in a row. The text engine gives a line the
+// height of a picture that did not fit on it and went on to the next line: the text before a page's
+// photo would stand in a band as tall as the photo. A picture that does not start a line stands after
+// a break of its own, which the view makes a line's end for good where the layout puts the picture on
+// the next line (PageDocument::endLinesBeforeWrappedPictures). Laying out a paragraph costs more than
+// its pictures' count: every kPicturesPerBlock pictures start a paragraph of their own (one of its list
+// item excepted), joined to the one before without a margin, so that the sizes that come in lay out
+// again a bounded paragraph at a time; a row holds fewer.
 //
 // Qt's HTML import makes each picture an object of the document, a frame of its own, and its layout
 // places a picture of no width (one whose size has not come, or that failed) as that frame floating,
 // in a list of floats it walks for every line and every float: a page of thousands of such pictures
 // took seconds. A page's pictures never float: each is put back as a plain character of its format.
-constexpr int kPicturesPerBlock = 16;
+constexpr int kPicturesPerBlock = 64;
+// The break before a picture, no wider than nothing; the one character the view puts a line's end in
+// place of, which leaves every position of the page where it was. Such a line's end is marked apart
+// from the page's own.
+constexpr QChar kPictureBreak(0x200B);
+constexpr int kPictureLineEnd = QTextFormat::UserProperty + 1;
+// Room to spare, in points, for a picture to be taken back onto the line before: a picture that just
+// fits stays where it is rather than going back and forth as the page is laid out again.
+constexpr qreal kFitting = 1;
+
+// The break's format: the font's own glyphs may have none for it, and the shaper draws it as nothing.
+QTextCharFormat pictureBreakFormat(bool lineEnd) {
+    QTextCharFormat format;
+    format.setFontStyleStrategy(QFont::PreferDefault);
+    if (lineEnd) {
+        format.setProperty(kPictureLineEnd, true);
+    }
+    return format;
+}
 
 struct Picture {
     int position;
     QTextCharFormat format;
 };
 
-void startLinesAtPictures(QTextCursor& cursor, const QTextBlock& block) {
+void placePictures(QTextCursor& cursor, const QTextBlock& block) {
     QList<Picture> pictures;
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
@@ -93,6 +116,7 @@ void startLinesAtPictures(QTextCursor& cursor, const QTextBlock& block) {
     QTextBlockFormat continued = format;
     continued.setTopMargin(0);
     continued.setTextIndent(0);
+    const QTextCharFormat breakFormat = pictureBreakFormat(false);
     // From the end, so that each insertion leaves the positions before it as they are.
     for (qsizetype index = pictures.size() - 1; index >= 0; --index) {
         const auto& [position, pictureFormat] = pictures[index];
@@ -109,7 +133,7 @@ void startLinesAtPictures(QTextCursor& cursor, const QTextBlock& block) {
         }
         const int inBlock = position - block.position();
         if (inBlock > 0 && text.at(inBlock - 1) != QChar::LineSeparator) {
-            cursor.insertText(QString(QChar::LineSeparator), QTextCharFormat());
+            cursor.insertText(QString(kPictureBreak), breakFormat);
         }
     }
     if (splits) {
@@ -120,6 +144,24 @@ void startLinesAtPictures(QTextCursor& cursor, const QTextBlock& block) {
     }
 }
 
+// Writes `character` at the positions `at`, each one of the page's breaks before a picture, in one edit
+// (the layout moves what follows once), and lays out what it changed.
+void writeAt(QTextDocument* page, const QList<int>& at, QChar character) {
+    if (at.isEmpty()) {
+        return;
+    }
+    const QTextCharFormat format = pictureBreakFormat(character == QChar::LineSeparator);
+    QTextCursor cursor(page);
+    cursor.beginEditBlock();
+    for (const int position : at) {
+        cursor.setPosition(position);
+        cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+        cursor.insertText(QString(character), format);
+    }
+    cursor.endEditBlock();
+    (void)page->documentLayout()->blockBoundingRect(page->findBlock(at.last()));
+}
+
 // From the last block up, so that what is inserted leaves the blocks not yet seen where the page's raw
 // `text` has them. A picture stands in the text as an object replacement character.
 void fitLinesToPictures(QTextDocument* document, QStringView text) {
@@ -128,7 +170,7 @@ void fitLinesToPictures(QTextDocument* document, QStringView text) {
     for (QTextBlock block = document->lastBlock(); block.isValid(); block = block.previous()) {
         if (textOf(text, block).contains(QChar::ObjectReplacementCharacter) && holdsPicture(block)) {
             keepLineHeightForText(cursor, block);
-            startLinesAtPictures(cursor, block);
+            placePictures(cursor, block);
         }
     }
     cursor.endEditBlock();
@@ -208,6 +250,94 @@ void spareShaping(QTextDocument* document, QStringView text) {
     cursor.endEditBlock();
 }
 
+// The marker text of item `number` of a numbered list of `style`, as the layout writes it.
+QString listMarker(int style, int number) {
+    constexpr int kMostLetters = 18278; // "zzz"; the layout writes numbers past it
+    constexpr int kMostRoman = 4999;
+    switch (style) {
+    case QTextListFormat::ListLowerAlpha:
+    case QTextListFormat::ListUpperAlpha: {
+        if (number > kMostLetters) {
+            break;
+        }
+        const char16_t first = style == QTextListFormat::ListLowerAlpha ? u'a' : u'A';
+        QString letters;
+        for (int rest = number; rest > 0; rest /= 26) {
+            --rest;
+            letters.prepend(QChar(char16_t(first + rest % 26)));
+        }
+        return letters + u'.';
+    }
+    case QTextListFormat::ListLowerRoman:
+    case QTextListFormat::ListUpperRoman: {
+        if (number > kMostRoman) {
+            return QStringLiteral("?.");
+        }
+        static constexpr std::pair<int, const char*> kNumerals[]{
+            {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+            {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+        QString roman;
+        int rest = number;
+        for (const auto& [value, numeral] : kNumerals) {
+            for (; rest >= value; rest -= value) {
+                roman += QLatin1StringView(numeral);
+            }
+        }
+        return (style == QTextListFormat::ListUpperRoman ? roman.toUpper() : roman) + u'.';
+    }
+    default:
+        break;
+    }
+    return QString::number(number) + u'.';
+}
+
+bool isNumbered(int style) {
+    return style == QTextListFormat::ListDecimal || style == QTextListFormat::ListLowerAlpha ||
+           style == QTextListFormat::ListUpperAlpha || style == QTextListFormat::ListLowerRoman ||
+           style == QTextListFormat::ListUpperRoman;
+}
+
+// An item's number as text at its start, standing out to its left where the layout would draw its
+// marker, which it takes the place of.
+void writeNumber(QTextCursor& cursor, const QTextBlock& item, int listStyle, int number) {
+    QTextBlockFormat format = item.blockFormat();
+    const int style =
+        format.hasProperty(QTextFormat::ListStyle) ? format.intProperty(QTextFormat::ListStyle) : listStyle;
+    if (!isNumbered(style)) {
+        return;
+    }
+    const QTextCharFormat charFormat = item.charFormat();
+    const QString marker = listMarker(style, number) + u' ';
+    const QFontMetricsF metrics(charFormat.font().resolve(item.document()->defaultFont()));
+    format.setProperty(QTextFormat::ListStyle, QTextListFormat::ListStyleUndefined);
+    format.setTextIndent(format.textIndent() - metrics.horizontalAdvance(marker));
+    cursor.setPosition(item.position());
+    cursor.setBlockFormat(format);
+    cursor.insertText(marker, charFormat);
+}
+
+// The layout numbers a list's items from 1: the parts after the first of a list split for its length
+// (BoundedPage), which carry the number of their first item as their number prefix, take their numbers
+// as text.
+void numberSplitLists(QTextDocument* document) {
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        QTextList* list = block.textList();
+        if (list == nullptr || list->format().numberPrefix().isEmpty()) {
+            continue;
+        }
+        QTextListFormat format = list->format();
+        const int first = format.numberPrefix().toInt();
+        format.clearProperty(QTextFormat::ListNumberPrefix);
+        list->setFormat(format);
+        for (int item = 0; item < list->count(); ++item) {
+            writeNumber(cursor, list->item(item), format.style(), first + item);
+        }
+    }
+    cursor.endEditBlock();
+}
+
 // Qt's own loader would read a resource's URL as a local file.
 class ResourcelessDocument : public QTextDocument {
 public:
@@ -218,6 +348,51 @@ protected:
 };
 
 } // namespace
+
+void PageDocument::endLinesBeforeWrappedPictures(QTextDocument* page, int from, int to) {
+    const QTextBlock first = page->findBlock(from);
+    const auto blocks = [&first, to](const auto& each) {
+        for (QTextBlock block = first; block.isValid() && block.position() < to; block = block.next()) {
+            if (block.layout() != nullptr && block.layout()->lineCount() > 1 && holdsPicture(block)) {
+                each(block, *block.layout());
+            }
+        }
+    };
+    // A line end put in for the sizes the pictures had then is a break again where the picture after
+    // it now fits on its line: a picture that came in wider than it was held leaves room.
+    QList<int> fitting;
+    blocks([&fitting](const QTextBlock& block, const QTextLayout& layout) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().hasProperty(kPictureLineEnd)) {
+                continue;
+            }
+            for (int at = fragment.position() - block.position();
+                 at < fragment.position() + fragment.length() - block.position(); ++at) {
+                const QTextLine line = layout.lineForTextPosition(at);
+                const QTextLine next = layout.lineAt(line.lineNumber() + 1);
+                if (next.isValid() &&
+                    line.naturalTextWidth() + next.cursorToX(at + 2) - next.cursorToX(at + 1) + kFitting <=
+                        line.width()) {
+                    fitting.append(block.position() + at);
+                }
+            }
+        }
+    });
+    writeAt(page, fitting, kPictureBreak);
+    QList<int> wraps;
+    blocks([&wraps](const QTextBlock& block, const QTextLayout& layout) {
+        const QString text = block.text();
+        for (int line = 1; line < layout.lineCount(); ++line) {
+            const int start = layout.lineAt(line).textStart();
+            if (start > 0 && start < text.size() && text.at(start) == QChar::ObjectReplacementCharacter &&
+                text.at(start - 1) == kPictureBreak) {
+                wraps.append(block.position() + start - 1);
+            }
+        }
+    });
+    writeAt(page, wraps, QChar::LineSeparator);
+}
 
 std::unique_ptr<QTextDocument> PageDocument::build(const QByteArray& body, const QUrl& base,
                                                    const QFont& font, const std::stop_token& stop) {
@@ -237,6 +412,7 @@ std::unique_ptr<QTextDocument> PageDocument::build(const QByteArray& body, const
     if (stop.stop_requested()) {
         return nullptr;
     }
+    numberSplitLists(document.get());
     // One copy of the raw text serves both: sparing shaping changes formats only, and lines are fitted
     // from the last block up.
     const QString text = document->toRawText();

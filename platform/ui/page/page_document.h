@@ -21,6 +21,12 @@ public:
     // left where it is.
     [[nodiscard]] static std::unique_ptr<QTextDocument> build(const QByteArray& body, const QUrl& base,
                                                               const QFont& font, const std::stop_token& stop);
+    // Once the blocks of a built `page` from position `from` to `to` are laid out: where the layout put a
+    // picture at the start of a line, since it did not fit on the line before, that line ends for good
+    // before it. The layout gives a line the height of a picture that went on to the next, which would
+    // leave the text before it in a band as tall as the picture. The line ends put in before, for
+    // sizes that pictures had then, are taken out first. Positions in the page stay where they were.
+    static void endLinesBeforeWrappedPictures(QTextDocument* page, int from, int to);
 };
 
 } // namespace ui

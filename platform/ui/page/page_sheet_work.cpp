@@ -1,5 +1,6 @@
 #include "platform/ui/page/page_sheet_work.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace ui {
@@ -20,7 +21,8 @@ quint64 PageSheetWork::addSheet(PageSheet& sheet) {
         for (const PageSelector& selector : std::as_const(rule->selectors)) {
             const PageTag tag = selector.name.isEmpty() ? PageTag::Unknown : pageTagNamed(selector.name);
             const quint64 bit = quint64(1) << _selectors.size();
-            _selectors.push_back({index, rule->declarationCount, selector.walksAncestors, tag,
+            _selectors.push_back({index, rule->declarationCount, selector.walksAncestors,
+                                  selector.adjacentSiblings, selector.generalSiblings, tag,
                                   tag == PageTag::Unknown ? selector.name : QString(), selector.classes,
                                   selector.id});
             (tag == PageTag::Unknown ? _anyElement : _byTag[std::size_t(tag)]) |= bit;
@@ -59,13 +61,18 @@ quint64 PageSheetWork::mayMatch(PageTag tag, QStringView name, QStringView id, Q
     return found;
 }
 
-void PageSheetWork::elementEnded(quint64 selectors, int depth, qint64 evaluations) {
+void PageSheetWork::elementEnded(quint64 selectors, int depth, int place, qint64 evaluations) {
     _evaluations += evaluations;
     for (; selectors != 0; selectors &= selectors - 1) {
         Selector& selector = _selectors[std::size_t(std::countr_zero(selectors))];
-        const qint64 steps = selector.walksAncestors ? depth : 0;
-        selector.matchWork +=
-            evaluations * (kDeclarationWork * selector.declarations + kAncestorStepWork * steps);
+        const qint64 ancestorSteps = selector.walksAncestors ? depth : 0;
+        const qint64 siblingSteps =
+            selector.adjacentSiblings * qint64(place) + selector.generalSiblings * qint64(place) * place / 2;
+        const qint64 work =
+            std::min(kUnaffordable, kDeclarationWork * selector.declarations +
+                                        kAncestorStepWork * ancestorSteps + kSiblingStepWork * siblingSteps);
+        selector.matchWork =
+            std::min(kUnaffordable, selector.matchWork + std::min(kUnaffordable / work, evaluations) * work);
     }
 }
 

@@ -621,42 +621,41 @@ void fillDeclarations(Declarations& declarations, QStringView css) {
     }
 }
 
-// A selector the layout matches cheaply: names, classes, ids, descendant and child combinators,
-// attributes and pseudo-classes without arguments. A combinator of siblings is none: the layout finds
-// an element's siblings by a search of its parent's children.
+// A selector the layout matches: names, classes, ids, combinators, attributes and pseudo-classes
+// without arguments. What matching it costs is reckoned with the page (PageSheetWork).
 bool isPlainSelector(QStringView selector) {
-    if (selector.isEmpty() || selector.size() > kLongestSelector) {
-        return false;
-    }
-    bool inAttribute = false;
-    for (const QChar c : selector) {
-        inAttribute = c == u'[' || (inAttribute && c != u']');
-        const bool plain = (c.unicode() < 128 && c.isLetterOrNumber()) || c == u' ' || c == u'-' ||
-                           c == u'_' || c == u'.' || c == u'#' || c == u'*' || c == u'>' || c == u':' ||
-                           c == u'[' || c == u']' || c == u'=' || c == u'"' || c == u'\'' ||
-                           (inAttribute && c == u'~');
-        if (!plain) {
-            return false;
-        }
-    }
-    return true;
+    return !selector.isEmpty() && selector.size() <= kLongestSelector &&
+           std::all_of(selector.begin(), selector.end(), [](QChar c) {
+               return (c.unicode() < 128 && c.isLetterOrNumber()) || c == u' ' || c == u'-' || c == u'_' ||
+                      c == u'.' || c == u'#' || c == u'*' || c == u'>' || c == u'+' || c == u'~' ||
+                      c == u':' || c == u'[' || c == u']' || c == u'=' || c == u'"' || c == u'\'';
+           });
 }
 
-// A plain selector, its spaces simplified, as the layout is given it: whether it names an ancestor
-// (a space outside an attribute that is not beside a '>'), and its last compound.
+bool isCombinator(QChar c) {
+    return c == u' ' || c == u'>' || c == u'+' || c == u'~';
+}
+
+// A plain selector, its spaces simplified, as the layout is given it: the combinators outside its
+// attributes, each a run of spaces with at most one '>', '+' or '~' in it (spaces alone name an
+// ancestor), and its last compound.
 PageSelector selectorOf(const QString& text) {
     PageSelector selector{text};
     bool inAttribute = false;
     qsizetype last = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        inAttribute = c == u'[' || (inAttribute && c != u']');
-        if (inAttribute || (c != u' ' && c != u'>')) {
+        inAttribute = text[i] == u'[' || (inAttribute && text[i] != u']');
+        if (inAttribute || !isCombinator(text[i])) {
             continue;
         }
-        last = i + 1;
-        selector.walksAncestors =
-            selector.walksAncestors || (c == u' ' && text[i - 1] != u'>' && text[i + 1] != u'>');
+        QChar kind = u' ';
+        for (; i < text.size() && isCombinator(text[i]); ++i) {
+            kind = text[i] == u' ' ? kind : text[i];
+        }
+        last = i--;
+        selector.walksAncestors = selector.walksAncestors || kind == u' ';
+        selector.adjacentSiblings += kind == u'+' ? 1 : 0;
+        selector.generalSiblings += kind == u'~' ? 1 : 0;
     }
     // Its name, then classes, ids, attributes and pseudo-classes; only the first three tell elements
     // apart here.

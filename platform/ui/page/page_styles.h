@@ -42,6 +42,9 @@ struct PageSelector {
     // Whether it names an ancestor ("div p"), which the layout looks for among all the ancestors of
     // each element whose last compound matches.
     bool walksAncestors = false;
+    // Its combinators of siblings: "h3 + p" names the sibling just before, "h3 ~ p" any sibling before.
+    int adjacentSiblings = 0;
+    int generalSiblings = 0;
     QString name; // of the last compound, in lower case; empty for any element
     QStringList classes;
     QString id;
@@ -86,8 +89,7 @@ public:
     // The declarations kept of a style attribute. A picture's width and height pass as they are: the
     // picture handler fits them to the box the picture stands in.
     [[nodiscard]] static PageDeclarations declarations(QStringView css, bool ofPicture);
-    // The rules of a style element. At-rules go, and so do selectors of siblings ("a + b", "a ~ b"):
-    // the layout finds an element's siblings by a search of its parent's children.
+    // The rules of a style element. At-rules go.
     [[nodiscard]] static PageSheet sheet(QStringView css);
     // A colour value: a hex colour, rgb()/hsl() of numbers, or a colour's name; empty when it is none.
     [[nodiscard]] static QString colour(QStringView value);

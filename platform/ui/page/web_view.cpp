@@ -24,6 +24,7 @@
 #include <memory>
 #include <set>
 #include <stop_token>
+#include <utility>
 
 namespace ui {
 
@@ -87,6 +88,7 @@ public:
     void finishLayout() {
         followWidth();
         (void)document()->size();
+        PageDocument::endLinesBeforeWrappedPictures(document(), _laidOutTo, document()->characterCount());
         _laidOutTo = document()->characterCount();
     }
 
@@ -165,8 +167,10 @@ private:
         while (_laidOutTo < end) {
             // No more than a paragraph a slice: one of pictures is costly to lay out.
             const QTextBlock next = document()->findBlock(_laidOutTo);
-            _laidOutTo = std::min({end, _laidOutTo + kSliceCharacters, next.position() + next.length()});
+            const int from = std::exchange(
+                _laidOutTo, std::min({end, _laidOutTo + kSliceCharacters, next.position() + next.length()}));
             (void)document()->documentLayout()->blockBoundingRect(document()->findBlock(_laidOutTo - 1));
+            PageDocument::endLinesBeforeWrappedPictures(document(), from, _laidOutTo);
             if (_laidOutTo < end && clock.nsecsElapsed() >= kSliceNanoseconds) {
                 _slices.start();
                 return;
@@ -205,6 +209,7 @@ private:
             }
             const QTextBlock last = document()->findBlock(to);
             document()->markContentsDirty(from, last.position() + last.length() - from);
+            PageDocument::endLinesBeforeWrappedPictures(document(), from, last.position() + last.length());
             if (!_arrivedIn.empty() && clock.nsecsElapsed() >= kSliceNanoseconds) {
                 _arrived.start();
                 return;

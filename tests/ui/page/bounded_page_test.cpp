@@ -287,14 +287,14 @@ TEST(BoundedPageTest, ALongListGoesOnAsListsOfTheirOwn) {
     const struct {
         const char* name;
         QString html;
-        QString list;
+        QString list; // the start of its start tags
     } pages[] = {
-        {"a list of 100,000 items", "<ul>" + repeated("<li>毛肚", 100'000) + "</ul>", "<ul>"},
+        {"a list of 100,000 items", "<ul>" + repeated("<li>毛肚", 100'000) + "</ul>", "<ul"},
         {"a numbered list with attributes",
          "<ol type=\"a\" style=\"color:red\">" + repeated("<li>毛肚</li>", 1000),
-         "<ol type=\"a\" style=\"color:red\">"},
-        {"items in a block in the list", "<ul><div>" + repeated("<li>毛肚", 1000), "<ul>"},
-        {"items in a list in a list", "<ul><li>甲<ol>" + repeated("<li>毛肚", 1000), "<ol>"},
+         "<ol type=\"a\" style=\"color:red"},
+        {"items in a block in the list", "<ul><div>" + repeated("<li>毛肚", 1000), "<ul"},
+        {"items in a list in a list", "<ul><li>甲<ol>" + repeated("<li>毛肚", 1000), "<ol"},
     };
     for (const auto& page : pages) {
         SCOPED_TRACE(page.name);
@@ -305,6 +305,62 @@ TEST(BoundedPageTest, ALongListGoesOnAsListsOfTheirOwn) {
     }
     const QString real = "<ol>" + repeated("<li>毛肚</li>", BoundedPage::kMaximumListItems) + "</ol>";
     EXPECT_EQ(BoundedPage::from(real), real);
+}
+
+// A page keeps the elements that building its document can afford, each costing its own work, not a
+// count: a long description of tens of thousands of elements stays whole, while list items and
+// pictures, which cost more each, stop where building them would cost too much.
+TEST(BoundedPageTest, KeepsTheElementsBuildingThePageCanAfford) {
+    const struct {
+        const char* name;
+        QString html;
+    } whole[] = {
+        {"25,000 paragraphs", repeated("<p>甲</p>", 25'000)},
+        {"48,000 elements of paragraphs and spans", repeated("<p><span>甲</span><b>乙</b></p>", 16'000)},
+        {"25,000 styled blocks", repeated("<div style=\"color:#333;font-size:14px\">甲</div>", 25'000)},
+        {"20,000 items in lists of 100", repeated("<ul>" + repeated("<li>甲</li>", 100) + "</ul>", 200)},
+        {"5,000 pictures among 20,000 paragraphs",
+         repeated("<p>甲</p><p>乙</p><p>丙</p><p>丁</p><img src=\"/a.png\">", 5000)},
+    };
+    for (const auto& page : whole) {
+        SCOPED_TRACE(page.name);
+        EXPECT_TRUE(BoundedPage::from(page.html + "<p>结尾</p>").endsWith("<p>结尾</p>"));
+    }
+    const QString items = BoundedPage::from("<ul>" + repeated("<li>甲", 100'000) + "</ul>");
+    EXPECT_LE(items.count("<li>"), BoundedPage::kMaximumBuildWork / BoundedPage::kListItemBuildWork);
+    const QString pictures = BoundedPage::from(repeated("<img src=\"/a.png\">", 50'000));
+    EXPECT_LE(pictures.count("<img"), BoundedPage::kMaximumBuildWork / BoundedPage::kPictureBuildWork);
+    const QString spans = BoundedPage::from(repeated("<span>甲</span>", 100'000));
+    EXPECT_LE(spans.count("<span>"), BoundedPage::kMaximumBuildWork);
+}
+
+// The start tags of `page` that start with `list`, in their order.
+QStringList startTags(const QString& page, const QString& list) {
+    QStringList tags;
+    for (qsizetype at = page.indexOf(list); at >= 0; at = page.indexOf(list, at + 1)) {
+        tags.append(page.mid(at, page.indexOf(u'>', at) - at + 1));
+    }
+    return tags;
+}
+
+// The lists a long list goes on as show as one: no margin between them, and each after the first
+// carries the number of its first item, from which the page's document numbers its items.
+TEST(BoundedPageTest, TheListsALongListGoesOnAsJoinWithoutMarginsAndNumberOn) {
+    const QString numbered = BoundedPage::from("<ol type=\"a\" style=\"color:red\">" +
+                                               repeated("<li>毛肚", 250) + "</ol><p>后</p>");
+    EXPECT_EQ(
+        startTags(numbered, "<ol"),
+        QStringList({"<ol type=\"a\" style=\"color:red;margin-bottom:0px\">",
+                     "<ol type=\"a\" style=\"color:red;margin-bottom:0px;margin-top:0px;-qt-list-number-"
+                     "prefix:'101'\">",
+                     "<ol type=\"a\" style=\"color:red;margin-top:0px;-qt-list-number-prefix:'201'\">"}));
+    const QString plain = BoundedPage::from("<ul>" + repeated("<li>毛肚", 150) + "</ul>");
+    EXPECT_EQ(startTags(plain, "<ul"),
+              QStringList({"<ul style=\"margin-bottom:0px\">",
+                           "<ul style=\"margin-top:0px;-qt-list-number-prefix:'101'\">"}));
+    // A page's own number prefix never reaches the layout.
+    EXPECT_EQ(BoundedPage::from("<ol style=\"-qt-list-number-prefix:'7';color:red\"><li>甲</li></ol>"),
+              "<ol style=\"color:red\"><li>甲</li></ol>");
 }
 
 // Adding a picture costs the layout a reading of its block so far: past a bound on that, a picture
@@ -352,7 +408,38 @@ TEST(BoundedPageTest, StyleSheetsKeepTheSelectorsMatchingThemCanAfford) {
     EXPECT_LT(many.count("{color:red"), 64);
 
     EXPECT_EQ(BoundedPage::from("<style>a + b, a ~ b, a~b{color:red} [title~=x], a > b{color:red}</style>"),
-              "<style>[title~=x],a > b{color:red}</style>");
+              "<style>a + b,a ~ b,a~b{color:red}[title~=x],a > b{color:red}</style>");
+}
+
+// The layout finds the sibling before an element by a search of its parent's children: selectors of
+// siblings are kept where the page's elements make that cheap, as on a product page, and go where
+// thousands of siblings would each look through those before them.
+TEST(BoundedPageTest, SelectorsOfSiblingsAreKeptWhereMatchingThemIsCheap) {
+    const QString rules =
+        "<style>h3 + p{color:red;font-size:24px}h3 ~ div{color:green;font-size:24px}</style>";
+    const QString small = rules + "<h3>标题</h3><p>段落</p><div>甲</div><div>乙</div>";
+    EXPECT_EQ(BoundedPage::from(small), small);
+    const QString productPage =
+        rules +
+        repeated("<div class=\"section\"><h3>商品亮点</h3><p>凭商品领取码到店领取。</p><div>过期作废</div>"
+                 "<div><span>请提前一天预约</span></div></div>",
+                 200);
+    EXPECT_TRUE(BoundedPage::from(productPage).startsWith(rules));
+
+    const struct {
+        const char* name;
+        QString html;
+    } floods[] = {
+        {"divs after a heading",
+         "<style>h3 ~ div{color:green}</style><h3>标题</h3>" + repeated("<div>甲</div>", 20'000)},
+        {"paragraphs after paragraphs", "<style>p + p{color:red}</style>" + repeated("<p>甲</p>", 40'000)},
+        {"spans in divs after a heading", "<style>h3 ~ div span{color:red}</style><h3>标题</h3>" +
+                                              repeated("<div><span>甲</span></div>", 5000)},
+    };
+    for (const auto& flood : floods) {
+        SCOPED_TRACE(flood.name);
+        EXPECT_TRUE(BoundedPage::from(flood.html).startsWith("<style></style>"));
+    }
 }
 
 TEST(BoundedPageTest, StopsWhenAsked) {

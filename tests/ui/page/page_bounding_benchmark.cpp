@@ -1,18 +1,39 @@
 // The bounding pass over a 100 KB goods description, once: "plain" is the description of the goods
 // detail benchmark, paragraphs of text; "styled" is one as shops write them, with a style sheet,
 // style attributes on most elements, font tags, tables of details and pictures with their sizes.
-// scripts/page-bounding-benchmark.sh builds this file against two trees and counts the pass's
-// instructions in each under callgrind.
+// The other pages are built into the page's document and laid out at the view's width, once: ordinary
+// ones ("list" of 150 numbered steps and 130 items, "siblings", a page of four elements with rules of
+// siblings, "description" of 25,000 elements, "icons" in a paragraph) and pages written to make the
+// builder work ("items", "numbered" and "nested" lists of 100,000 items or 10,000 levels, "selectors"
+// and "sibling-rules" over tens of thousands of elements, "dropped" tags left open and ends of tags
+// never opened, "pictures", 50,000 in a paragraph).
+// scripts/page-bounding-benchmark.sh builds this file against two trees and counts the instructions of
+// the pass (BoundedPage::from) or of the build and layout (buildAndLayOut) in each under callgrind.
 
 #if __has_include("platform/ui/page/bounded_page.h")
 #include "platform/ui/page/bounded_page.h"
 #else
 #include "platform/ui/lists/bounded_page.h"
 #endif
+#if __has_include("platform/ui/page/page_document.h")
+#include "platform/ui/page/page_document.h"
 
+#include <QFont>
+#include <QGuiApplication>
+#include <QTextDocument>
+#include <QUrl>
+#include <memory>
+#include <stop_token>
+#endif
+
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -65,17 +86,116 @@ QString styledPage() {
     return body + QStringLiteral("</body></html>");
 }
 
+QByteArray repeated(QByteArrayView part, int times) {
+    QByteArray all;
+    all.reserve(part.size() * times);
+    for (int i = 0; i < times; ++i) {
+        all.append(part);
+    }
+    return all;
+}
+
+QByteArray steps(int count) {
+    QByteArray all;
+    for (int step = 1; step <= count; ++step) {
+        all += "<li>第" + QByteArray::number(step) + "步：把锅烧热，放入毛肚涮十五秒</li>";
+    }
+    return all;
+}
+
+QByteArray rules(const char* selector, int count) {
+    QByteArray all;
+    for (int i = 0; i < count; ++i) {
+        all += QByteArray(selector).replace("%", QByteArray::number(i)) +
+               "{color:red;font-size:12px;margin:1px}";
+    }
+    return all;
+}
+
+const std::map<std::string, std::function<QByteArray()>> kBuiltPages{
+    {"list", [] { return "<p>做法</p><ol>" + steps(150) + "</ol><ul>" + steps(130) + "</ul><p>完</p>"; }},
+    {"siblings",
+     [] {
+         return QByteArray(
+             "<html><head><style>h3 + p{color:red;font-size:24px} h3 ~ div{color:green;font-size:24px}"
+             "</style></head><body><h3>标题</h3><p>紧随其后的段落</p><div>后面的块一</div>"
+             "<div>后面的块二</div></body></html>");
+     }},
+    {"description",
+     [] {
+         return repeated("<div class=\"section\"><h3>亮点</h3><p><span style=\"color:#e4393c\">限时</span>"
+                         "<b>特惠</b></p></div>",
+                         5000)
+             .append("<p>结尾</p>");
+     }},
+    {"icons",
+     [] {
+         return "<p>" + repeated("<img src=\"/icon.png\" width=\"16\" height=\"16\">", 40) +
+                "</p><p>文字里的图标<img src=\"/icon.png\">和<img src=\"/icon.png\">一起</p>";
+     }},
+    {"items", [] { return "<ul>" + repeated("<li>毛肚", 100'000) + "</ul><p>结尾</p>"; }},
+    {"numbered", [] { return "<ol>" + repeated("<li>毛肚", 100'000) + "</ol><p>结尾</p>"; }},
+    {"nested",
+     [] {
+         return repeated("<ul><li>abcdefghij", 10'000) + repeated("<div><blockquote><p><span><b>", 600) +
+                "底";
+     }},
+    {"selectors",
+     [] {
+         return "<style>" + rules(".c% *", 64) + "</style>" +
+                repeated(QByteArray(repeated("<div>", 20) + repeated("<span>字</span>", 30) +
+                                    repeated("</div>", 20)),
+                         1000);
+     }},
+    {"sibling-rules",
+     [] {
+         return "<html><head><style>h3 ~ div{color:red;font-size:20px} div + div{color:red} h3 ~ div "
+                "span{color:red}</style></head><body><h3>标题</h3>" +
+                repeated("<div><span>字</span></div>", 20'000) + "</body></html>";
+     }},
+    {"dropped",
+     [] {
+         return "<p>开头</p>" + repeated("<span>", 20'000) + repeated("</b>", 1'000'000) +
+                repeated("<div>", 300'000) + "结尾";
+     }},
+    {"pictures", [] { return "<p>" + repeated("<img src=\"/a.png\">", 50'000) + "</p>"; }},
+};
+
+#if __has_include("platform/ui/page/page_document.h")
+// The document of `html`, laid out at the view's width; its height.
+[[gnu::noinline]] double buildAndLayOut(const QByteArray& html) {
+    const std::unique_ptr<QTextDocument> page =
+        ui::PageDocument::build(html, QUrl("http://shop.example/detail"), QFont(), std::stop_token());
+    page->setTextWidth(320);
+    return page->size().height();
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool styled = argc > 1 && std::strcmp(argv[1], "styled") == 0;
-    if (argc < 2 || (!styled && std::strcmp(argv[1], "plain") != 0)) {
-        std::fprintf(stderr, "usage: %s plain|styled\n", argv[0]);
+    const std::string name = argc > 1 ? argv[1] : "";
+    if (name == "plain" || name == "styled") {
+        const QString page = name == "styled" ? styledPage() : plainPage();
+        const QString bounded = ui::BoundedPage::from(page);
+        std::printf("%s: %lld characters in, %lld out\n", name.c_str(), static_cast<long long>(page.size()),
+                    static_cast<long long>(bounded.size()));
+        return bounded.isEmpty() ? 1 : 0;
+    }
+    const auto built = kBuiltPages.find(name);
+    if (built == kBuiltPages.end()) {
+        std::fprintf(stderr, "usage: %s plain|styled|", argv[0]);
+        for (const auto& [page, html] : kBuiltPages) {
+            std::fprintf(stderr, "%s%s", page.c_str(), page == kBuiltPages.rbegin()->first ? "\n" : "|");
+        }
         return 2;
     }
-    const QString page = styled ? styledPage() : plainPage();
-    const QString bounded = ui::BoundedPage::from(page);
-    std::printf("%s: %lld characters in, %lld out\n", argv[1], static_cast<long long>(page.size()),
-                static_cast<long long>(bounded.size()));
-    return bounded.isEmpty() ? 1 : 0;
+#if __has_include("platform/ui/page/page_document.h")
+    QGuiApplication application(argc, argv);
+    std::printf("%s: %.0f points high\n", name.c_str(), buildAndLayOut(built->second()));
+    return 0;
+#else
+    std::fprintf(stderr, "%s: this tree builds no page's document\n", argv[0]);
+    return 2;
+#endif
 }

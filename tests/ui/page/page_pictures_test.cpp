@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -236,14 +237,16 @@ private:
     WebViewLoads _loads;
 };
 
-// Thousands of pictures in one paragraph: their sizes come in and lay the page out again a slice at a
-// time, with no step of the main thread near a tenth of a second, every picture at its size on a line
-// of its own; what the page took goes back once it is left. Fifty thousand are more than the page
-// keeps, and the size of each of their hundred pictures comes in for hundreds of them at once.
+// Hundreds and thousands of pictures in one paragraph: their sizes come in and lay the page out again a
+// slice at a time, with no step of the main thread near a tenth of a second, every picture at its size,
+// on a line of its own where two are wider than a line and in rows where they are icons; what the page
+// took goes back once it is left. Fifty thousand are more than the page keeps, and the size of each of
+// their hundred pictures comes in for hundreds of them at once.
 struct ParagraphOfPictures {
     const char* name;
     int pictures;
     int sources;
+    QSize size{200, 40};
 };
 
 void PrintTo(const ParagraphOfPictures& paragraph, std::ostream* out) {
@@ -258,7 +261,7 @@ TEST_P(PagePicturesOfOneParagraph, SizesArriveWithoutStallingAndTheirMemoryGoesB
     const ParagraphOfPictures& paragraph = GetParam();
     net::ImageLoader::shared().clearCache();
     StubServer server;
-    server.setReply("/many.png", StubReply::png(Qt::red, {60, 40}));
+    server.setReply("/many.png", StubReply::png(Qt::red, paragraph.size));
     QByteArray body = "<html><body><p>";
     for (int i = 0; i < paragraph.pictures; ++i) {
         body += "<img src=\"/many.png?" + QByteArray::number(i % paragraph.sources) + "\">";
@@ -282,8 +285,11 @@ TEST_P(PagePicturesOfOneParagraph, SizesArriveWithoutStallingAndTheirMemoryGoesB
         const qsizetype kept =
             shown.web.findChild<QTextBrowser*>()->toPlainText().count(QChar::ObjectReplacementCharacter);
         EXPECT_GE(kept, std::min(paragraph.pictures, 10'000));
-        EXPECT_GE(height, 40.0 * double(kept));
-        EXPECT_LT(height, 40.0 * double(kept) + 2000);
+        // A row holds as many as its width takes, or one, the pictures before a break at its end.
+        const int perRow = std::max(1, kViewWidth / paragraph.size.width());
+        const double rows = double(kept) / perRow;
+        EXPECT_GE(height, paragraph.size.height() * rows);
+        EXPECT_LT(height, paragraph.size.height() * rows * (perRow > 1 ? 1.5 : 1.0) + 2000);
         EXPECT_EQ(shown.colourAt({30, kScreenHeight - 20}), QColor(Qt::red));
     }
     // What the view and its document left to be deleted goes; the test server's record of the
@@ -299,12 +305,12 @@ TEST_P(PagePicturesOfOneParagraph, SizesArriveWithoutStallingAndTheirMemoryGoesB
     EXPECT_LT(after.residentBytes - before.residentBytes, 50 * kMegabyte);
 }
 
-INSTANTIATE_TEST_SUITE_P(WebView, PagePicturesOfOneParagraph,
-                         ::testing::Values(ParagraphOfPictures{"5000_pictures_each_of_its_own", 5000, 5000},
-                                           ParagraphOfPictures{"50000_pictures_of_100", 50'000, 100}),
-                         [](const ::testing::TestParamInfo<ParagraphOfPictures>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    WebView, PagePicturesOfOneParagraph,
+    ::testing::Values(ParagraphOfPictures{"5000_pictures_each_of_its_own", 5000, 5000},
+                      ParagraphOfPictures{"50000_pictures_of_100", 50'000, 100},
+                      ParagraphOfPictures{"500_icons_each_of_its_own", 500, 500, {16, 16}}),
+    [](const ::testing::TestParamInfo<ParagraphOfPictures>& info) { return info.param.name; });
 
 // Pages of heavy pictures read to the end, as the goods detail shows them: 8 s after the page has gone,
 // the process holds no more than 80 MB beyond what it held before, its decoded-picture cache

@@ -385,6 +385,32 @@ const HostilePage kHostilePages[] = {
          return "<ul>" + repeated("<li>毛肚", 100'000) + "</ul><p>结尾</p>";
      },
      .check = [](const Opened& opened) { showsText(opened, "毛肚"); }},
+    {.name = "a_numbered_list_of_100000_items",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return "<ol>" + repeated("<li>毛肚", 100'000) + "</ol><p>结尾</p>";
+     },
+     .check =
+         [](const Opened& opened) {
+             showsText(opened, "毛肚");
+             showsText(opened, "101. 毛肚");
+         }},
+    {.name = "rules_of_siblings_over_20000_siblings",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return "<style>h3 ~ div{color:red;font-size:20px} div + div{color:red} h3 ~ div "
+                "span{color:red}</style>"
+                "<h3>标题</h3>" +
+                repeated("<div><span>字</span></div>", 20'000);
+     },
+     .check = [](const Opened& opened) { showsText(opened, "字"); }},
+    // A long description as a shop writes it, whole.
+    {.name = "a_description_of_25000_elements",
+     .body = [](const LocalFiles&) -> QByteArray {
+         return repeated("<div class=\"section\"><h3>亮点</h3><p><span style=\"color:#e4393c\">限时</span>"
+                         "<b>特惠</b></p></div>",
+                         5000) +
+                "<p>结尾</p>";
+     },
+     .check = [](const Opened& opened) { showsText(opened, "结尾"); }},
     {.name = "64_style_rules_over_50000_nested_elements",
      .body = [](const LocalFiles&) -> QByteArray {
          QByteArray rules;
@@ -425,14 +451,15 @@ const HostilePage kHostilePages[] = {
              EXPECT_LT(peakMegabytes(), 300);
          }},
     // Pictures the page floats beside the text: the layout walks its floats for every line and every
-    // float, so that thousands of them took minutes; a page's pictures stand in its lines.
+    // float, so that thousands of them took minutes; a page's pictures stand in its lines, each on a
+    // line of its own here (two are wider than a line).
     {.name = "3000_pictures_floated_in_a_paragraph",
      .body = [](const LocalFiles&) -> QByteArray {
          return "<p>" + repeated("<img align=\"left\" src=\"/a.png\">", 3000) + "</p>";
      },
      .serve =
          [](StubServer& server) {
-             server.setReply("/a.png", StubReply::png(Qt::red, {60, 40}));
+             server.setReply("/a.png", StubReply::png(Qt::red, {200, 40}));
          },
      .check =
          [](const Opened& opened) {
@@ -550,7 +577,7 @@ class LaterPageTest : public ::testing::TestWithParam<HostilePage> {};
 } // namespace
 
 // A page's parsing cannot be stopped, so a page that replaces another may wait for it as long as it
-// takes to build: no page takes the builder long.
+// takes to build: no page takes the builder long, counted in the time the process works.
 TEST_P(LaterPageTest, APageIsBuiltQuicklySoThatOneReplacingItWaitsLittle) {
     const HostilePage& hostile = GetParam();
     StubServer server;
