@@ -35,12 +35,6 @@ void BodyBudget::giveBack(Body body) {
     _bodies.erase(it);
 }
 
-void BodyBudget::markRead(Body body) {
-    if (const auto it = _bodies.find(body); it != _bodies.end()) {
-        it->read = true;
-    }
-}
-
 void BodyBudget::waitForTurn(Body body, const QString& client) {
     Holding& holding = _bodies[body];
     holding.client = client;
@@ -57,8 +51,7 @@ BodyBudget::Body BodyBudget::largestOfGreediest(const QString& client, qint64 by
     // Each other client's largest body of those that never waited their turn.
     QHash<QString, std::pair<Body, qint64>> largest;
     for (auto it = _bodies.cbegin(); it != _bodies.cend(); ++it) {
-        if (!it->read && it->turn == Turn::None && it->client != client &&
-            it->bytes > largest.value(it->client).second) {
+        if (it->turn == Turn::None && it->client != client && it->bytes > largest.value(it->client).second) {
             largest.insert(it->client, {it.key(), it->bytes});
         }
     }
@@ -77,7 +70,7 @@ BodyBudget::Body BodyBudget::longestHeldBeside(const QString& client) const {
     Body longest = 0;
     qint64 since = 0;
     for (auto it = _bodies.cbegin(); it != _bodies.cend(); ++it) {
-        if (!it->read && it->bytes > 0 && it->client != client && (longest == 0 || it->sinceMs < since)) {
+        if (it->bytes > 0 && it->client != client && (longest == 0 || it->sinceMs < since)) {
             longest = it.key();
             since = it->sinceMs;
         }

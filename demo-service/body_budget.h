@@ -11,8 +11,7 @@ namespace demo {
 // may, it tells which body may give way to another: the largest of the client holding the most,
 // so that a few clients cannot hold what every other needs either, and the one that has held its
 // bytes the longest, so that many clients holding a little each cannot keep a larger body out for
-// good. A body waiting for its turn, or past it, gives way by age alone, and one the server has
-// read gives way to none: it holds its bytes until the server lets it go.
+// good. A body waiting for its turn, or past it, gives way by age alone.
 class BodyBudget {
 public:
     // A body on its way, by any key that tells it from the others, e.g. its connection.
@@ -35,8 +34,6 @@ public:
     [[nodiscard]] qint64 room() const { return _limits.total - _held; }
     // Gives back all that the body holds, and forgets it.
     void giveBack(Body body);
-    // The server has read the whole body.
-    void markRead(Body body);
     // The client's body found no room and waits for its turn; from now on it gives way by age alone.
     void waitForTurn(Body body, const QString& client);
     // The body's turn came.
@@ -56,7 +53,6 @@ private:
         qint64 bytes = 0;
         qint64 sinceMs = 0;
         Turn turn = Turn::None;
-        bool read = false;
     };
 
     Limits _limits;

@@ -22,6 +22,8 @@ constexpr int kLingerMs = 2000;
 // away would have reconnecting clients take each other's places without end.
 constexpr qint64 kShortestIdleMs = 1000;
 constexpr qint64 kNoRoomPauseMs = 100;
+// Larger than any form: an upload.
+constexpr qint64 kLargestFormBytes = 64 * 1024;
 // What a connection's socket reads at a time beyond what the server reads of it, so that a body is
 // held as it is let in; one that waits its turn reads nothing, which holds its sender back.
 constexpr qint64 kReadChunkBytes = 512 * 1024;
@@ -408,20 +410,25 @@ void ConnectionGuard::refuse(QTcpSocket* socket, const Refusal& refusal) {
     writeRefusal(refusing, refusal.httpStatus, refusal.reason);
 }
 
+// The server has read the request, body and all: the body's part of the budget is free again.
 void ConnectionGuard::requestStarted(QTcpSocket* socket) {
-    if (const auto it = _connections.find(socket); it != _connections.end()) {
-        // Its last bytes came with those that found no room: it waits no longer.
-        unpause(socket, *it);
-        _bodies.markRead(bodyOf(socket));
-        ++it->repliesPending;
-        it->receiving = false;
-        it->lastActiveMs = _clock.elapsed();
+    const auto it = _connections.find(socket);
+    if (it == _connections.end()) {
+        return;
     }
-    // The server drops a request, body and all, when the next bytes come, which may be long on a
-    // connection kept open: once the handlers have it, the server is told that bytes came, and
-    // the body's part of the budget is given back as the server lets it go.
-    QMetaObject::invokeMethod(
-        socket, [socket] { Q_EMIT socket->readyRead(); }, Qt::QueuedConnection);
+    // Its last bytes came with those that found no room: it waits no longer.
+    unpause(socket, *it);
+    ++it->repliesPending;
+    it->receiving = false;
+    it->lastActiveMs = _clock.elapsed();
+    release(socket);
+    // The server drops a request, body and all, only when the next bytes come, which may be long
+    // on a connection kept open: once the handlers have had an upload, the server is told that
+    // bytes came. A form is small, and telling the server after each would cost more than it saves.
+    if (bodyBytesOf(*it) > kLargestFormBytes) {
+        QMetaObject::invokeMethod(
+            socket, [socket] { Q_EMIT socket->readyRead(); }, Qt::QueuedConnection);
+    }
 }
 
 void ConnectionGuard::requestFinished(QTcpSocket* socket) {

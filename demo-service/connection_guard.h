@@ -56,7 +56,7 @@ struct ConnectionLimits {
 //   otherwise it waits, read no further, its sender held back, until there is room for the rest
 //   of it or its turn comes, and then takes the place of the body of another client that has
 //   held its bytes the longest, for a turn at least (503); a body holds what has come of it until
-//   the server has let it go or it is refused;
+//   the server has read it or it is refused;
 // - answers "100 Continue" to a head that passes and expects it, which the server does not;
 // - closes a connection whose request head is not complete within headTimeoutMs, or whose
 //   request falls behind slowestBytesPerSecond by more than the grace;
@@ -80,8 +80,7 @@ public:
     ConnectionGuard(ConnectionLimits limits, BodyLimit bodyLimit, QObject* parent = nullptr);
 
     // A request was handed to the handlers, or its reply written: while one is pending, the
-    // connection is neither idle nor taken away, nor held to the pace of a request on its way. A
-    // body holds its part of the budget until the server has let it go.
+    // connection is neither idle nor taken away, nor held to the pace of a request on its way.
     void requestStarted(QTcpSocket* socket);
     void requestFinished(QTcpSocket* socket);
     [[nodiscard]] int connectionCount() const { return static_cast<int>(_connections.size()); }
