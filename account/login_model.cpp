@@ -47,10 +47,9 @@ void LoginModel::handleLoginWithInfoDict(const QVariant& reply) {
     }
 }
 
-// Only a balance the reply holds as an amount is stored; without one this session's balance is
-// not known, and what an earlier session stored goes.
+// A reply without an amount for the balance stores "0", so no earlier session's balance stays.
 QString LoginModel::storedBalance(const QVariant& cents) {
-    return MoneyText::isAmountInCents(cents) ? UserInfoStore::balanceOfCents(cents) : QString();
+    return MoneyText::isAmountInCents(cents) ? UserInfoStore::balanceOfCents(cents) : QStringLiteral("0");
 }
 
 // A null from the service, at any depth, would make the store refuse the whole write and lose

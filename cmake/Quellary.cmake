@@ -8,20 +8,19 @@ function(quellary_library name)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# quellary_test(NAME [SERIAL] SOURCES ... LIBS ...): a GoogleTest executable on the shared test main
-# (QApplication on the offscreen platform, a temporary data folder). SERIAL tests measure time
-# and run while no other test does. ctest runs each test in a process of its own, and the whole
-# executable once more as one process ("NAME.whole"), so that what one test leaves behind for the
-# next (a late reply, a window, an alert) shows.
+# quellary_test(NAME SOURCES ... LIBS ...): a GoogleTest executable on the shared test main
+# (QApplication on the offscreen platform, a temporary data folder). ctest runs each test in a
+# process of its own, and the whole executable once more as one process ("NAME.whole"), so that
+# what one test leaves behind for the next (a late reply, a window, an alert) shows. Tests that
+# bound a time measure CPU time, so they run beside the others.
 function(quellary_test name)
-    cmake_parse_arguments(ARG "SERIAL" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE quellary_test_main quellary_resources ${ARG_LIBS})
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 RUN_SERIAL ${ARG_SERIAL})
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
     add_test(NAME ${name}.whole COMMAND ${name})
-    set_tests_properties(${name}.whole PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600 RUN_SERIAL ${ARG_SERIAL})
+    set_tests_properties(${name}.whole PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()
 
 # quellary_benchmark(NAME SOURCES ... LIBS ...): a Google Benchmark executable on the shared

@@ -36,8 +36,11 @@ QString idOf(const QVariantMap& entry) {
     return foundation::textOf(entry.value(QStringLiteral("id")));
 }
 
-// A menu drops from its filter button and is read by the filter it shows.
-void nameMenuAfterFilter(ui::View* menu, SnatchGoodsView* filter) {
+// A menu drops from its filter button and is read by the filter it shows. It holds the keyboard until
+// `close` closes it (Escape does too), and the arrows move along its rows.
+void holdAsFilterMenu(ui::View* menu, SnatchGoodsView* filter, std::function<void()> close) {
+    ui::setModalLayer(menu, {}, std::move(close));
+    ui::setModalLayerIsMenu(menu);
     ui::setAccessibilityLabel(menu, filter->filterLabel()->text());
 }
 
@@ -299,8 +302,8 @@ void SnatchGoodsViewController::handleFilterViewLeft() {
     menu->setCategoryMenuDelegate(this);
     _wholeCategoryMenuViewController = menu;
     addChildViewController(menu);
-    ui::setModalLayer(menu->view(), {}, [this] { removeFilterViewLeft(); });
-    nameMenuAfterFilter(menu->view(), snatchGoodsFilterViews()->snatchGoodsFilterViewLeft());
+    holdAsFilterMenu(menu->view(), snatchGoodsFilterViews()->snatchGoodsFilterViewLeft(),
+                     [this] { removeFilterViewLeft(); });
     view()->addSubview(menu->view());
     menu->didMoveToParentViewController(this);
 }
@@ -324,8 +327,8 @@ void SnatchGoodsViewController::handleFilterViewMiddle() {
     _cityMenuViewController->setCityMenuViewControllerDelegate(this);
     addChildViewController(_cityMenuViewController);
     ui::View* menuView = _cityMenuViewController->view();
-    ui::setModalLayer(menuView, {}, [this] { removeFilterViewMiddle(); });
-    nameMenuAfterFilter(menuView, snatchGoodsFilterViews()->snatchGoodsFilterViewMiddle());
+    holdAsFilterMenu(menuView, snatchGoodsFilterViews()->snatchGoodsFilterViewMiddle(),
+                     [this] { removeFilterViewMiddle(); });
     menuView->setTranslatesAutoresizingMaskIntoConstraints(false);
     view()->addSubview(menuView);
     _cityMenuViewController->didMoveToParentViewController(this);

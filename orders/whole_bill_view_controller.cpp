@@ -111,7 +111,7 @@ ui::TableViewCell* WholeBillViewController::tableViewCellForRowAtIndexPath(ui::T
         cell,
         QStringList{section.value(QStringLiteral("shop_name")).toString(),
                     section.value(QStringLiteral("status")).toString(), content->billContentLabel()->text(),
-                    content->moneyLabel()->text(), content->oldMoneyLabel()->text(),
+                    content->moneyLabel()->text(), content->oldMoneyLabel()->accessibleText(),
                     content->billQuantityLabel()->text(), content->fetchStateLabel()->text()}
             .join(QStringLiteral(", ")));
     cell->setNeedsUpdateConstraints();

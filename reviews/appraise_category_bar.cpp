@@ -1,7 +1,9 @@
 #include "reviews/appraise_category_bar.h"
 
+#include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/constraint_maker.h"
+#include "reviews/appraise_category_bar_accessible.h"
 #include "reviews/reviews_style.h"
 
 #include <QPointer>
@@ -50,6 +52,10 @@ void AppraiseCategoryUnit::setTitleColor(const QColor& color) {
     nameButton()->setTitleColorForState(color, ui::ControlStateNormal);
 }
 
+bool AppraiseCategoryUnit::isHighlighted() const {
+    return _nameButton->isSelected();
+}
+
 // The highlighted tab's button is selected, so a listener hears which tab is chosen.
 void AppraiseCategoryUnit::showBar() {
     barLayer()->setHidden(false);
@@ -86,10 +92,13 @@ AppraiseCategoryBar::AppraiseCategoryBar()
     : _wholeCategory(makeUnit(kWholeName))
     , _alreadyCategory(makeUnit(kAlreadyName))
     , _waitingCategory(makeUnit(kWaitingName)) {
+    ui::installAccessibleFor<AppraiseCategoryBar, AppraiseCategoryBarAccessible>();
     setBackgroundColor(ReviewsStyle::white());
-    addSubview(_wholeCategory);
-    addSubview(_alreadyCategory);
-    addSubview(_waitingCategory);
+    for (AppraiseCategoryUnit* unit : categories()) {
+        // The bar is the one control a listener and the keyboard meet, not its three buttons.
+        ui::setAccessibilityElementsHidden(unit, true);
+        addSubview(unit);
+    }
     handleCurrentSelectedCategoryWithUnit(_wholeCategory);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/core/view.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -18,6 +19,7 @@ public:
     [[nodiscard]] ui::View* barLayer();
     [[nodiscard]] QString name() const;
     void setName(const QString& name);
+    [[nodiscard]] bool isHighlighted() const;
     void setTitleColor(const QColor& color);
     void showBar();
     void hideBar();
@@ -38,7 +40,8 @@ private:
 };
 
 // The bar of the three tabs "全部", "已评价" and "待评价" under the navigation bar. A tap on a tab, or
-// selectCategoryWithName, highlights it and reports its name.
+// selectCategoryWithName, highlights it and reports its name. To the keyboard and the accessibility bus
+// it is one list of tabs (AppraiseCategoryBarAccessible), not three buttons.
 class AppraiseCategoryBar : public ui::View {
     Q_OBJECT
 
@@ -52,6 +55,10 @@ public:
     [[nodiscard]] AppraiseCategoryUnit* wholeCategory() const { return _wholeCategory; }
     [[nodiscard]] AppraiseCategoryUnit* alreadyCategory() const { return _alreadyCategory; }
     [[nodiscard]] AppraiseCategoryUnit* waitingCategory() const { return _waitingCategory; }
+    // The three tabs in bar order.
+    [[nodiscard]] QList<AppraiseCategoryUnit*> categories() const {
+        return {_wholeCategory, _alreadyCategory, _waitingCategory};
+    }
     void setCategorySelected(std::function<void(const QString& name)> block) {
         _categorySelected = std::move(block);
     }

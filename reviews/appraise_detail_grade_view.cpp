@@ -26,7 +26,7 @@ const AppraiseStarRowView::StarGeometry& smallStars() {
 } // namespace
 
 AppraiseDetailGradeView::AppraiseDetailGradeView() {
-    GradeRowAccessible::install();
+    ui::installAccessibleFor<AppraiseDetailGradeView, GradeRowAccessible>();
     setBackgroundColor(ReviewsStyle::white());
     addSubview(titleLabel());
     generateStarArray(gradeStars());
@@ -60,11 +60,13 @@ void AppraiseDetailGradeView::stepScore(int step) {
 void AppraiseDetailGradeView::lightStars(int count) {
     const int before = score();
     enLightButtonWithMaxTag(count, starArray());
+    // The description tells the stars in words: it changes first, so a listener that reads it as the
+    // value changes hears the new count.
     if (score() != before) {
-        QAccessibleValueChangeEvent changed(this, score());
-        QAccessible::updateAccessibility(&changed);
         QAccessibleEvent told(this, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&told);
+        QAccessibleValueChangeEvent changed(this, score());
+        QAccessible::updateAccessibility(&changed);
     }
 }
 

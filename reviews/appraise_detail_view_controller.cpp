@@ -3,6 +3,7 @@
 #include "goods/snatch_goods_detail_view_controller.h"
 #include "platform/foundation/notification_center.h"
 #include "platform/ui/accessibility/escape_control.h"
+#include "platform/ui/accessibility/modal_layer.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/responder.h"
 #include "platform/ui/controls/tap_gesture_recognizer.h"
@@ -436,10 +437,18 @@ void AppraiseDetailViewController::presentImagePicker() {
     _imagePicker = presentPhotoLibrary(this, view()->window());
 }
 
+// As the album goes, the keyboard lands on "添加照片" to add the next photo, or on the strip as a whole
+// once it is full: never on the photo just added, whose press deletes it.
 void AppraiseDetailViewController::didFinishPickingMediaWithInfo(kits::ImagePicker* picker,
                                                                  const kits::PickedMedia& media) {
     appraiseDetailModel()->addImageData(jpegDataOfImage(media.editedImage, kJpegQuality));
-    commentCollectionView()->reloadData();
+    ui::CollectionView* strip = commentCollectionView();
+    strip->reloadData();
+    if (ui::View* album = picker->albumView()) {
+        ui::View* camera = strip->cellForItemAtIndexPath(
+            ui::IndexPath::forItemInSection(appraiseDetailModel()->imageCount(), 0));
+        ui::setFocusAfterModalLayer(album, ui::FocusPlace(camera ? camera : strip));
+    }
     picker->dismiss();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kits/photo_picker/album_view.h"
 #include "platform/kits/photo_picker/image_picker.h"
 #include "platform/ui/core/layout_constraint.h"
 #include "platform/ui/core/strong_view.h"

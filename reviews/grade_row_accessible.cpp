@@ -3,27 +3,8 @@
 #include "platform/ui/accessibility/accessibility.h"
 #include "reviews/appraise_detail_grade_view.h"
 
-namespace {
-
-QAccessibleInterface* gradeRowInterface(const QString& /*className*/, QObject* object) {
-    auto* row = qobject_cast<AppraiseDetailGradeView*>(object);
-    return row ? new GradeRowAccessible(row) : nullptr;
-}
-
-} // namespace
-
 GradeRowAccessible::GradeRowAccessible(AppraiseDetailGradeView* row)
     : ui::ViewAccessible(row, QAccessible::Slider) {}
-
-// The layer's own factory answers for every view, so this one comes after it and is asked first.
-void GradeRowAccessible::install() {
-    static const bool installed = [] {
-        ui::installAccessibility();
-        QAccessible::installFactory(&gradeRowInterface);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
 
 AppraiseDetailGradeView* GradeRowAccessible::row() const {
     return static_cast<AppraiseDetailGradeView*>(widget());

@@ -11,9 +11,6 @@ class GradeRowAccessible : public ui::ViewAccessible, public QAccessibleValueInt
 public:
     explicit GradeRowAccessible(AppraiseDetailGradeView* row);
 
-    // Makes every grade row answer the bus with this interface; safe to call more than once.
-    static void install();
-
     [[nodiscard]] QAccessible::Role role() const override;
     [[nodiscard]] QAccessible::State state() const override;
     [[nodiscard]] QString text(QAccessible::Text type) const override;

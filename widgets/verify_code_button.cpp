@@ -1,6 +1,7 @@
 #include "widgets/verify_code_button.h"
 
 #include "platform/ui/accessibility/accessibility.h"
+#include "platform/ui/accessibility/keyboard_navigation.h"
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/core/constraint_maker.h"
@@ -34,11 +35,14 @@ ui::Button* VerifyCodeButton::codeButton() {
         _codeButton->addActionForControlEvents([this] { handleCodeButton(); }, ui::ControlEventTouchUpInside);
         _codeButton->setTranslatesAutoresizingMaskIntoConstraints(false);
         // To a listener the button keeps its name while it counts; the seconds are its description,
-        // and it is not enabled then, as its taps are ignored.
+        // and it is not enabled then, as its taps are ignored. The seconds are told as the count
+        // starts and the end as it ends, not each second.
         ui::setAccessibilityLabel(_codeButton, kIdleTitle);
         ui::setAccessibilityTraits(_codeButton, [this] {
             return _didStartTiming ? unsigned(ui::AccessibilityTraitNotEnabled) : ui::AccessibilityTraitNone;
         });
+        ui::setAccessibilityHint(
+            _codeButton, [this] { return _didStartTiming ? kCountdownTitle.arg(_holdSeconds) : QString(); });
     }
     return _codeButton;
 }
@@ -54,12 +58,18 @@ void VerifyCodeButton::showTitle(const QString& title) {
     codeButton()->setTitleForState(title, ui::ControlStateNormal);
 }
 
+// The keyboard goes on to the next stop while the button counts.
 void VerifyCodeButton::setCounting(bool counting) {
     _didStartTiming = counting;
+    QAccessibleEvent told(codeButton(), QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&told);
     QAccessible::State changed;
     changed.disabled = true;
     QAccessibleStateChangeEvent event(codeButton(), changed);
     QAccessible::updateAccessibility(&event);
+    if (counting) {
+        ui::passFocusOn(codeButton());
+    }
 }
 
 void VerifyCodeButton::handleCodeButton() {
@@ -93,16 +103,13 @@ void VerifyCodeButton::handleScheduledTimer() {
     if (elapsed > kHoldSeconds) {
         _alarm.reset();
         _holdSeconds = 0;
-        ui::setAccessibilityHint(codeButton(), QString());
         setButtonTitle(kIdleTitle);
         setCounting(false);
         return;
     }
     if (elapsed > 0) {
         _holdSeconds = kHoldSeconds - elapsed;
-        const QString countdown = kCountdownTitle.arg(_holdSeconds);
-        ui::setAccessibilityHint(codeButton(), countdown);
-        showTitle(countdown);
+        showTitle(kCountdownTitle.arg(_holdSeconds));
     }
     scheduleNextTick();
 }

@@ -13,7 +13,8 @@ class Button;
 // The "获取验证码" button beside a phone field. A tap runs buttonClicked; after startTiming() the
 // title counts 180 seconds down ("请等待179秒" ... "请等待0秒") and taps are ignored until the
 // title returns, 181 seconds after the start. Meanwhile the accessibility bus tells the button as
-// not enabled, under the name it had, with the seconds as its description.
+// not enabled, under the name it had, with the seconds as its description (announced as the count
+// starts and as it ends, not every second), and the keyboard focus goes on to the next stop.
 class VerifyCodeButton : public ui::View {
     Q_OBJECT
 

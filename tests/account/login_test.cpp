@@ -96,24 +96,33 @@ TEST_F(LoginTest, SuccessSendsTheEntriesAsTypedStoresTheAccountAndPopsToTheRoot)
     EXPECT_FALSE(file.contains("password")) << "the password lives in the secret store";
 }
 
+// A reply without a usable balance stores "0", also over the balance an earlier session stored.
 TEST_F(LoginTest, BalanceIsStoredInYuan) {
     const std::pair<QByteArray, QString> cases[] = {{R"("balance":5,)", "0.05"},
                                                     {R"("balance":100,)", "1"},
-                                                    {"", ""},
-                                                    {R"("balance":"12元",)", ""},
-                                                    {R"("balance":-500,)", ""},
-                                                    {R"("balance":null,)", ""},
+                                                    {"", "0"},
+                                                    {R"("balance":"12元",)", "0"},
+                                                    {R"("balance":-500,)", "0"},
+                                                    {R"("balance":null,)", "0"},
                                                     {R"("balance":10000000,)", "100000"},
                                                     {R"("balance":123456789,)", "1234567.89"}};
-    for (const auto& [field, balance] : cases) {
-        removeStore();
-        reply(kLoginPath, R"({"status":10000,)" + field +
-                              R"("userid":1,"name":"a","avatar":"","ulevel":1,"access_token":"t",
-                              "lastloginip":"","lastlogintime":""})");
-        _login->loginModel().setPhoneAndPassword(QStringLiteral("1"), QStringLiteral("2"));
-        _login->loginModel().startFetchingFromServer();
-        ASSERT_TRUE(driver::waitFor([&] { return _store.loadUserInfo().has_value(); }));
-        EXPECT_EQ(_store.loadUserInfo()->value("balance"), balance) << field.toStdString();
+    for (const bool earlierSession : {false, true}) {
+        for (const auto& [field, balance] : cases) {
+            removeStore();
+            if (earlierSession) {
+                _store.generateUserInfo();
+                ASSERT_TRUE(_store.saveUserInfoWithInfoDict({{"balance", "88"}}));
+            }
+            reply(kLoginPath, R"({"status":10000,)" + field +
+                                  R"("userid":1,"name":"a","avatar":"","ulevel":1,"access_token":"t",
+                                  "lastloginip":"","lastlogintime":""})");
+            _login->loginModel().setPhoneAndPassword(QStringLiteral("1"), QStringLiteral("2"));
+            _login->loginModel().startFetchingFromServer();
+            ASSERT_TRUE(driver::waitFor(
+                [&] { return _store.loadUserInfo().value_or(QVariantMap{}).value("accessToken") == "t"; }));
+            EXPECT_EQ(_store.loadUserInfo()->value("balance"), balance)
+                << field.toStdString() << (earlierSession ? " over an earlier session's" : "");
+        }
     }
 }
 

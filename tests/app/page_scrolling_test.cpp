@@ -22,11 +22,11 @@
 #include "platform/ui/lists/scroll_view.h"
 #include "platform/ui/lists/table_view.h"
 #include "platform/ui/lists/table_view_cell.h"
+#include "tests/support/cpu_time.h"
 #include "tests/support/driver/driver.h"
 #include "tests/support/stub/stub_server.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <numeric>
@@ -292,8 +292,7 @@ TEST_F(HugeListsTest, PagesWithThousandsOfItemsMakeViewsForWhatTheyShowAndGoBack
         EXPECT_TRUE(driver::waitFor([] { return net::requestsInFlight() == 0; }));
         EXPECT_LE(pictureRequests(), kMostPictureRequests);
 
-        QElapsedTimer clock;
-        clock.start();
+        const cpu_time::Timer clock;
         driver::goBack(navigation.get());
         EXPECT_TRUE(
             driver::waitFor([&] { return navigation->topViewController() != screen.controller.get(); }));

@@ -1,6 +1,6 @@
 #include "tests/demo-service/demo_service_test_fixture.h"
+#include "tests/support/cpu_time.h"
 
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QNetworkReply>
 #include <QRegularExpression>
@@ -271,10 +271,10 @@ TEST_F(AccountSecurity, AnUnknownPhoneTakesAsLongAsAKnownOne) {
     std::vector<double> known;
     std::vector<double> unknown;
     const auto timed = [](const std::function<void()>& request) {
-        QElapsedTimer timer;
-        timer.start();
+        // What the service's threads spend on it, whatever else the machine does meanwhile.
+        const cpu_time::Timer timer(cpu_time::Scope::WholeProcess);
         request();
-        return timer.nsecsElapsed() / 1e6;
+        return double(timer.nsecsElapsed()) / 1e6;
     };
     for (int i = 0; i < 7; ++i) {
         known.push_back(timed([this] { EXPECT_EQ(login(kDemoPhone, kDemoPassword).status(), kSuccess); }));

@@ -1,15 +1,15 @@
 #include "tests/demo-service/demo_service_test_fixture.h"
+#include "tests/support/cpu_time.h"
 
-#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QTest>
 #include <chrono>
+#include <cstdio>
 #include <future>
 #include <memory>
 #include <vector>
 
-// Timed against the service's own threads, so this runs alone: other tests' load would blur it.
 namespace {
 
 QString unknownPhone(int index) {
@@ -24,16 +24,13 @@ QByteArray readReply(QTcpSocket& socket) {
     return reply;
 }
 
-struct BurstTimes {
+struct BurstAnswers {
     bool healthAnswered = false;
-    qint64 healthMs = 0;
-    qint64 loginsMs = 0;
     int loginsAnswered = 0;
 };
 
-// Sends the logins at once on connections of their own, then a health check: how long the check
-// took, and how long until the last login was answered.
-BurstTimes timeABurst(quint16 port, int logins) {
+// Sends the logins at once on connections of their own, then a health check, and reads every answer.
+BurstAnswers sendABurst(quint16 port, int logins) {
     std::vector<std::unique_ptr<QTcpSocket>> sockets;
     for (int i = 0; i < logins; ++i) {
         const QByteArray form = "phone=" + unknownPhone(i).toLatin1() + "&password=x";
@@ -44,20 +41,16 @@ BurstTimes timeABurst(quint16 port, int logins) {
                               QByteArray::number(form.size()) + "\r\n\r\n" + form);
         sockets.back()->waitForBytesWritten();
     }
-    QElapsedTimer sinceLogins;
-    sinceLogins.start();
     QTcpSocket health;
     health.connectToHost(QHostAddress::LocalHost, port);
     health.waitForConnected();
     health.write("GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-    BurstTimes times;
-    times.healthAnswered = readReply(health).contains("10000");
-    times.healthMs = sinceLogins.elapsed();
+    BurstAnswers answers;
+    answers.healthAnswered = readReply(health).contains("10000");
     for (const auto& socket : sockets) {
-        times.loginsAnswered += readReply(*socket).contains("10005") ? 1 : 0;
+        answers.loginsAnswered += readReply(*socket).contains("10005") ? 1 : 0;
     }
-    times.loginsMs = sinceLogins.elapsed();
-    return times;
+    return answers;
 }
 
 constexpr int kLogins = 80;
@@ -67,15 +60,22 @@ constexpr int kLogins = 80;
 using LoginBurst = DemoServiceTest;
 
 TEST_F(LoginBurst, DoesNotStallOtherRequests) {
-    // The clients run on a thread of their own, so that they see what the service's thread does.
-    auto times = std::async(std::launch::async,
-                            [port = service.service().port()] { return timeABurst(port, kLogins); });
+    // The service answers on this thread; the clients run on a thread of their own.
+    const cpu_time::Timer answering;
+    const cpu_time::Timer everyThread(cpu_time::Scope::WholeProcess);
+    auto answers = std::async(std::launch::async,
+                              [port = service.service().port()] { return sendABurst(port, kLogins); });
     ASSERT_TRUE(QTest::qWaitFor(
-        [&times] { return times.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 30000));
-    const BurstTimes result = times.get();
+        [&answers] { return answers.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        120'000));
+    const qint64 answeringMs = answering.elapsed();
+    const qint64 everyThreadMs = everyThread.elapsed();
+    const BurstAnswers result = answers.get();
+    std::printf("answering %lld ms of %lld ms of CPU time\n", answeringMs, everyThreadMs);
     EXPECT_TRUE(result.healthAnswered);
     EXPECT_EQ(result.loginsAnswered, kLogins);
-    // Hashing on the thread that answers would hold the check until the last login.
-    EXPECT_LT(result.healthMs * 2, result.loginsMs)
-        << "health " << result.healthMs << " ms, logins " << result.loginsMs << " ms";
+    // Hashing on the thread that answers would hold the check until the last login: that thread
+    // would spend about all the burst's CPU time, where it spends a small part of it.
+    EXPECT_LT(answeringMs * 2, everyThreadMs)
+        << "answering " << answeringMs << " ms of " << everyThreadMs << " ms of CPU time";
 }

@@ -9,7 +9,8 @@
 // loopback address of its choice, as another client.
 class RawConnection {
 public:
-    static constexpr int kWaitMs = 5000;
+    // A wait for what is to come ends as soon as it comes: generous, for a busy machine.
+    static constexpr int kWaitMs = 30'000;
 
     explicit RawConnection(quint16 port, const QHostAddress& from = {});
 

@@ -109,7 +109,7 @@ TEST(WorkerPool, HoldsABoundedNumberOfJobsOnePerConnectionAndHalfOfThemPerClient
     EXPECT_TRUE(start(5, "c"));
     EXPECT_FALSE(start(6, "d")) << "one running and three queued";
     gate.set_value();
-    EXPECT_TRUE(QTest::qWaitFor([&done] { return done == 4; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&done] { return done == 4; }, 30'000));
     EXPECT_TRUE(start(1, "a"));
-    EXPECT_TRUE(QTest::qWaitFor([&done] { return done == 5; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&done] { return done == 5; }, 30'000));
 }

@@ -2,10 +2,10 @@
 
 #include "platform/foundation/settings.h"
 #include "tests/demo-service/raw_connection.h"
+#include "tests/support/cpu_time.h"
 #include "tests/support/demo/upload_signing.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <algorithm>
 
 using demo::testing::SignedUpload;
@@ -136,8 +136,8 @@ TEST_F(StorageUpload, AFormOfEmptyHeadedPartsIsRefusedQuickly) {
         body += "--B\r\n\r\n";
     }
     body += "--B--\r\n";
-    QElapsedTimer timer;
-    timer.start();
+    // The service's threads and the client's.
+    const cpu_time::Timer timer(cpu_time::Scope::WholeProcess);
     const auto refused = client.postRaw("/storage/quellary", "multipart/form-data; boundary=B", body);
     EXPECT_LT(timer.elapsed(), 2000);
     EXPECT_EQ(refused.httpStatus, 400);

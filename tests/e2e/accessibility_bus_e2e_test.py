@@ -7,8 +7,11 @@ Each case starts the program on a scene, walks from its application down, and ch
 reader meets: while a layer is up, the window and everything on the way to the layer show (and what
 the layer covers does not); the pad's title is read; the item of a tab bar or segmented control that
 the arrows mark is the focused node, told with a focus event; a row of stars is one slider whose value
-the arrows change, told with a value event; the counting "获取验证码" keeps its name, tells the seconds
-as its description and is not enabled, with nothing to press.
+the arrows change, told with a value event after its description; the counting "获取验证码" keeps its
+name, tells the seconds as its description once and is not enabled, with nothing to press, and the
+focus goes on to the next stop, also once the alert that came meanwhile closes; a settings switch tells
+each turn; and, from launch, a name heard on a view is never heard on another: the login's fields are
+named by their own placeholders while the Me tab's rows open them, and a screen that goes is removed.
 """
 import os
 import socket
@@ -213,16 +216,22 @@ def find_showing(frame, role, name):
     return path[-1] if path and all(shows(node) for node in path) else None
 
 
+VALUE_CHANGED = "object:property-change:accessible-value"
+DESCRIPTION_CHANGED = "object:property-change:accessible-description"
+
+
 def check_stars(program):
     """The row of stars: one focusable slider named by its title; Right lights a star, Left takes one
-    away, each change told to the bus."""
+    away, each change told to the bus, its description ("2星") before its value, so that a reader that
+    reads the description as the value changes hears the new count."""
     changes = []
 
     def record(event):
         if event.source is not None and event.source.name == "描述相符":
-            changes.append(event.source)
+            changes.append(str(event.type))
 
-    pyatspi.Registry.registerEventListener(record, "object:property-change:accessible-value")
+    for kind in (VALUE_CHANGED, DESCRIPTION_CHANGED):
+        pyatspi.Registry.registerEventListener(record, kind)
     scene = Scene(program, "stars")
     try:
         frame = scene.frame()
@@ -239,14 +248,26 @@ def check_stars(program):
             wait_for("the value %d after %s" % (score, key), lambda: row.queryValue().currentValue == score)
             if row.description != "%d星" % score:
                 raise Failure("the value %d is told as '%s'" % (score, row.description))
-            wait_for("a value event for the change to %d" % score, lambda: len(changes) == told)
+            wait_for("a value event for the change to %d" % score, lambda: changes.count(VALUE_CHANGED) == told)
+            if changes[-2:] != [DESCRIPTION_CHANGED, VALUE_CHANGED]:
+                raise Failure("the change to %d was told as %s" % (score, changes))
     finally:
         scene.close()
-        pyatspi.Registry.deregisterEventListener(record, "object:property-change:accessible-value")
+        for kind in (VALUE_CHANGED, DESCRIPTION_CHANGED):
+            pyatspi.Registry.deregisterEventListener(record, kind)
 
 
 def check_countdown(program):
-    """The counting button keeps its name, tells the seconds as its description and is not enabled."""
+    """The counting button keeps its name, tells the seconds as its description once, as the count
+    starts, and is not enabled; the focus goes on to "下一步", where it comes back as the alert that
+    tells the code was sent closes."""
+    told = []
+
+    def record(event):
+        if event.source is not None and event.source.name == "获取验证码":
+            told.append(event.source.description)
+
+    pyatspi.Registry.registerEventListener(record, DESCRIPTION_CHANGED)
     scene = Scene(program, "countdown")
     try:
         frame = scene.frame()
@@ -264,8 +285,122 @@ def check_countdown(program):
             raise Failure("the counting button says it is enabled")
         if "Press" in accessibility_tree.actions(button):
             raise Failure("the counting button offers a press that does nothing")
+        wait_for("the alert '提示'", lambda: find_showing(frame, pyatspi.ROLE_ALERT, "提示"))
+        wait_for("three seconds of counting", lambda: button.description in ("请等待177秒", "请等待176秒"))
+        if len(told) != 1:
+            raise Failure("the seconds were told %d times: %s" % (len(told), told))
+        scene.press("Return")
+        next_step = wait_for("the button '下一步'", lambda: find_showing(frame, pyatspi.ROLE_PUSH_BUTTON, "下一步"))
+        wait_for("'下一步' focused once the alert closed", lambda: next_step.getState().contains(pyatspi.STATE_FOCUSED))
     finally:
         scene.close()
+        pyatspi.Registry.deregisterEventListener(record, DESCRIPTION_CHANGED)
+
+
+def check_switch(program):
+    """A settings switch is a check box named by its row's title, and each turn is told to the bus."""
+    turns = []
+
+    def record(event):
+        if event.source is not None and event.source.name == "显示我的地理位置":
+            turns.append(event.detail1)
+
+    pyatspi.Registry.registerEventListener(record, "object:state-changed:checked")
+    scene = Scene(program, "switch")
+    try:
+        frame = scene.frame()
+        switch = wait_for("the switch '显示我的地理位置'",
+                          lambda: find_showing(frame, pyatspi.ROLE_CHECK_BOX, "显示我的地理位置"))
+        scene.press("Tab")
+        wait_for("the switch focused", lambda: switch.getState().contains(pyatspi.STATE_FOCUSED))
+        for count, on in enumerate([True, False], 1):
+            scene.press("Space")
+            wait_for("the switch %s" % ("on" if on else "off"),
+                     lambda: switch.getState().contains(pyatspi.STATE_CHECKED) == on)
+            wait_for("the turn told to the bus", lambda: turns == [1, 0][:count])
+    finally:
+        scene.close()
+        pyatspi.Registry.deregisterEventListener(record, "object:state-changed:checked")
+
+
+FIELDS = ("请输入手机号码", "请输入密码")
+FIELD_ROLES = (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PASSWORD_TEXT)
+
+
+def find_field(frame, name):
+    """The path down to the first text field named `name`, whichever kind of text it is."""
+    for role in FIELD_ROLES:
+        found = find_path(frame, role, name)
+        if found:
+            return found
+    return None
+ROWS = ("我的赠品", "我的钱包")
+
+
+def check_names_stay_with_their_views(program):
+    """A screen reader running since launch: every name it hears on a view, as events come and as it
+    reads the window, is that view's own. The Me tab's rows open the login screen, which slides in
+    beside them: its fields are heard by their placeholders only; going back removes the login screen
+    from the bus, so nothing it held stays."""
+    heard = {}
+    removed = set()
+
+    def hear(node):
+        """What a reader hears of `node` now; nothing of a view that is gone."""
+        try:
+            name = node.name if node is not None else ""
+        except GLib.Error:
+            return
+        if name:
+            heard.setdefault(node.path, set()).add(name)
+
+    def record(event):
+        hear(event.source)
+        if str(event.type).startswith("object:children-changed"):
+            if str(event.type).startswith("object:children-changed:remove") and event.any_data is not None:
+                removed.add(event.any_data.path)
+            else:
+                hear(event.any_data)
+
+    def read_window(frame):
+        def walk(node):
+            hear(node)
+            for child in node:
+                if child is not None:
+                    walk(child)
+        walk(frame)
+
+    kinds = ("object:children-changed", "object:state-changed", "object:property-change:accessible-name")
+    for kind in kinds:
+        pyatspi.Registry.registerEventListener(record, kind)
+    scene = Scene(program, "me")
+    try:
+        frame = scene.frame()
+        fields = []
+        for row_name in ROWS:
+            row = wait_for("the row %r" % row_name, lambda: find_showing(frame, pyatspi.ROLE_LIST_ITEM, row_name))
+            action = row.queryAction()
+            action.doAction(accessibility_tree.actions(row).index("Press"))
+
+            def login_fields():
+                read_window(frame)
+                found = [find_field(frame, name) for name in FIELDS]
+                return found if all(found) and all(shows(path[-1]) for path in found) else None
+
+            paths = wait_for("the login's fields", login_fields)
+            read_window(frame)
+            fields += [(path[-1].path, name, [node.path for node in path[1:]]) for path, name in zip(paths, FIELDS)]
+            scene.press("Escape")
+            wait_for("the Me tab again", lambda: find_showing(frame, pyatspi.ROLE_LIST_ITEM, ROWS[-1]))
+            wait_for("the login screen removed from the bus",
+                     lambda: any(holder in removed for holder in fields[-1][2]))
+        for path, name, _ in fields:
+            if heard.get(path, set()) != {name}:
+                raise Failure("the field %r was heard as %s" % (name, sorted(heard.get(path, set()))))
+    finally:
+        scene.close()
+        for kind in kinds:
+            pyatspi.Registry.deregisterEventListener(record, kind)
 
 
 def main():
@@ -275,7 +410,9 @@ def main():
     cases += [("%s: the marked item is focused" % scene, check_bar, (program, scene, items))
               for scene, items in BARS]
     cases += [("stars: one slider the arrows move", check_stars, (program,)),
-              ("countdown: a disabled button that keeps its name", check_countdown, (program,))]
+              ("countdown: a disabled button that keeps its name", check_countdown, (program,)),
+              ("switch: each turn told", check_switch, (program,)),
+              ("me: a name never heard on another view", check_names_stay_with_their_views, (program,))]
     wait_for_display()
     failed = 0
     for title, check, args in cases:

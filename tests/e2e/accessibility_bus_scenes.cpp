@@ -1,13 +1,18 @@
 // Scenes of the app's layer for the test that reads them over the real accessibility bus
 // (accessibility_bus_e2e_test.py), and for looking at them with scripts/accessibility-tree.sh:
 //
-//   accessibility-bus-scenes alert|pad|tabs|segments|stars|countdown
+//   accessibility-bus-scenes alert|pad|tabs|segments|stars|countdown|switch|me
 //
 // alert: a screen under the alert "提示"; pad: the button "提交订单" under the payment pad; tabs: the four
 // tabs of the tab bar; segments: "正在进行" and "即将开始" in a navigation bar; stars: the review editor's
-// row of stars "描述相符"; countdown: the button "获取验证码", which starts its countdown when pressed.
-// Each line read from standard input names a key ("Tab", "Right", "Left", "Return") that is pressed
-// where the keyboard focus is, as the keyboard does; "ok" is written back once it has been handled.
+// row of stars "描述相符"; countdown: the button "获取验证码" before "下一步", which starts its countdown
+// when pressed and then tells "验证码已发送，请注意查收" in an alert, as password recovery does; switch:
+// the settings row "显示我的地理位置"; me: the Me tab signed out, as the app shows it from launch, whose
+// rows open the login screen.
+// Each line read from standard input names a key ("Tab", "Right", "Left", "Return", "Space", "Escape")
+// that is pressed where the keyboard focus is, as the keyboard does; "ok" is written back once it has
+// been handled.
+#include "orders/me_view_controller.h"
 #include "orders/pay_password_view.h"
 #include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/accessibility/keyboard_navigation.h"
@@ -17,6 +22,8 @@
 #include "platform/ui/core/window.h"
 #include "reviews/appraise_detail_grade_view.h"
 #include "tests/support/driver/bars.h"
+#include "widgets/prompt_alert.h"
+#include "widgets/setting_switch_cell_view.h"
 #include "widgets/verify_code_button.h"
 
 #include <QApplication>
@@ -91,16 +98,34 @@ ui::ViewControllerPtr starsScene() {
 ui::ViewControllerPtr countdownScene() {
     auto* button = new VerifyCodeButton();
     button->setButtonTitle(QStringLiteral("获取验证码"));
-    button->setButtonClicked([button] { button->startTiming(); });
-    return screenWith(button, {20, 40, 120, 40});
+    button->setButtonClicked([button] {
+        button->startTiming();
+        QTimer::singleShot(100, [] { showPromptAlert(QStringLiteral("验证码已发送，请注意查收")); });
+    });
+    ui::ViewControllerPtr screen = screenWith(button, {20, 40, 120, 40});
+    auto* next = new ui::Button(ui::ButtonType::System, {20, 120, 120, 40});
+    next->setTitleForState(QStringLiteral("下一步"), ui::ControlStateNormal);
+    next->addActionForControlEvents([] {}, ui::ControlEventTouchUpInside);
+    button->superview()->addSubview(next);
+    return screen;
+}
+
+ui::ViewControllerPtr switchScene() {
+    SettingSwitchCellView* row = SettingSwitchCellView::rowWithTitle(QStringLiteral("显示我的地理位置"));
+    row->setTranslatesAutoresizingMaskIntoConstraints(true);
+    return screenWith(row, {0, 40, 320, 45});
+}
+
+ui::ViewControllerPtr meScene() {
+    return ui::ViewController::create<ui::NavigationController>(
+        ui::ViewController::create<MeViewController>());
 }
 
 void press(const QString& name, QWidget* window) {
     static const std::map<QString, Qt::Key> keys{
-        {QStringLiteral("Tab"), Qt::Key_Tab},
-        {QStringLiteral("Right"), Qt::Key_Right},
-        {QStringLiteral("Left"), Qt::Key_Left},
-        {QStringLiteral("Return"), Qt::Key_Return},
+        {QStringLiteral("Tab"), Qt::Key_Tab},     {QStringLiteral("Right"), Qt::Key_Right},
+        {QStringLiteral("Left"), Qt::Key_Left},   {QStringLiteral("Return"), Qt::Key_Return},
+        {QStringLiteral("Space"), Qt::Key_Space}, {QStringLiteral("Escape"), Qt::Key_Escape},
     };
     const auto key = keys.find(name);
     if (key == keys.end()) {
@@ -122,13 +147,15 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ui::installKeyboardNavigation();
     const std::map<QString, ui::ViewControllerPtr (*)()> scenes{
-        {QStringLiteral("alert"), &alertScene}, {QStringLiteral("pad"), &padScene},
-        {QStringLiteral("tabs"), &tabsScene},   {QStringLiteral("segments"), &segmentsScene},
-        {QStringLiteral("stars"), &starsScene}, {QStringLiteral("countdown"), &countdownScene},
+        {QStringLiteral("alert"), &alertScene},   {QStringLiteral("pad"), &padScene},
+        {QStringLiteral("tabs"), &tabsScene},     {QStringLiteral("segments"), &segmentsScene},
+        {QStringLiteral("stars"), &starsScene},   {QStringLiteral("countdown"), &countdownScene},
+        {QStringLiteral("switch"), &switchScene}, {QStringLiteral("me"), &meScene},
     };
     const auto scene = scenes.find(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString());
     if (scene == scenes.end()) {
-        std::fputs("usage: accessibility-bus-scenes alert|pad|tabs|segments|stars|countdown\n", stderr);
+        std::fputs("usage: accessibility-bus-scenes alert|pad|tabs|segments|stars|countdown|switch|me\n",
+                   stderr);
         return 2;
     }
     ui::Window window;

@@ -630,8 +630,8 @@ const std::vector<MeaningfulNode>& meaningfulNodes() {
         {"GoodsDetail", QAccessible::Button, QStringLiteral("关注"), {}},
         {"GoodsList", QAccessible::PageTab, QStringLiteral("正在进行"), {}, true},
         {"GoodsList", QAccessible::PageTab, QStringLiteral("即将开始"), {}, false},
-        {"MyReviews", QAccessible::Button, QStringLiteral("全部"), {}, true},
-        {"MyReviews", QAccessible::Button, QStringLiteral("待评价"), {}, false},
+        {"MyReviews", QAccessible::PageTab, QStringLiteral("全部"), {}, true},
+        {"MyReviews", QAccessible::PageTab, QStringLiteral("待评价"), {}, false},
         // A row of stars is one slider named by what it scores; a written review's stars are one picture
         // of its score.
         {"ReviewEditor", QAccessible::Slider, QStringLiteral("描述相符"), QStringLiteral("0星")},

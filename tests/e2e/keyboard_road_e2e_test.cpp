@@ -2,7 +2,9 @@
 // signing in (an empty login's alert keeps the focus and closes with Escape), to the goods tab, a
 // product opened with Return and down to its reviews; and from launch to a paid order and back: the
 // eleventh product reached by Page Down, snatched, confirmed and paid with the payment pad, and
-// "返回" landing back on its row.
+// "返回" landing back on its row; the orders paged through to their last row and back to their first; photos
+// added to a review with the keyboard, the focus landing on the next "添加照片", never on the photo just
+// added, whose press deletes it.
 
 #include "account/new_login_view_controller.h"
 #include "app/app_delegate.h"
@@ -17,6 +19,7 @@
 #include "orders/cargo_receiver_editor_normal_cell_view.h"
 #include "orders/confirm_bill_view_controller.h"
 #include "orders/me_view_controller.h"
+#include "orders/whole_bill_view_controller.h"
 #include "platform/foundation/settings.h"
 #include "platform/foundation/user_defaults.h"
 #include "platform/foundation/values.h"
@@ -31,13 +34,17 @@
 #include "platform/ui/core/navigation_bar.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "platform/ui/core/tab_bar.h"
+#include "platform/ui/lists/collection_view.h"
 #include "platform/ui/lists/refresh_control.h"
 #include "platform/ui/lists/table_view.h"
 #include "platform/ui/lists/table_view_cell.h"
 #include "platform/ui/page/web_view.h"
+#include "reviews/appraise_detail_model.h"
+#include "reviews/appraise_detail_view_controller.h"
 #include "service/user_info_store.h"
 #include "tests/support/demo/running_demo_service.h"
 #include "tests/support/driver/driver.h"
+#include "tests/support/driver/photo_library.h"
 #include "widgets/gray_bg_text_field.h"
 #include "widgets/input_text_field.h"
 #include "widgets/round_corner_button.h"
@@ -45,6 +52,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QImage>
+#include <QJsonObject>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -415,4 +425,99 @@ TEST_F(KeyboardRoad, FromLaunchToAPaidOrderAndBack) {
     driver::settle();
     EXPECT_EQ(focusedRow(list), std::min(firstPage, list->numberOfRowsInSection(0) - 1));
     driver::saveScreenshot(window(), "keyboard-goods-back");
+}
+
+TEST_F(KeyboardRoad, AddingPhotosToAReviewLeavesTheFocusOnTheNextAddNeverOnADelete) {
+    constexpr qint64 kDemoUserId = 10086;
+    ASSERT_NO_FATAL_FAILURE(passTheWelcomePages());
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    const QList<QJsonObject> pending = _service.service().state().reviews.pendingOf(kDemoUserId);
+    ASSERT_FALSE(pending.isEmpty()) << "the demo user has a product to review";
+    auto editor = ui::ViewController::create<AppraiseDetailViewController>();
+    editor->setProfileDict(pending.first().toVariantMap());
+    editor->setHidesBottomBarWhenPushed(true);
+    tab(3)->pushViewController(editor, true);
+    driver::settle();
+    QTemporaryDir photos;
+    QImage photo(300, 200, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    const QString file = photos.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(photo.save(file));
+
+    ui::CollectionView* strip = editor->commentCollectionView();
+    for (int added = 1; added <= AppraiseDetailModel::kMaxImageCount; ++added) {
+        SCOPED_TRACE(added);
+        ASSERT_TRUE(tabToNamed(QStringLiteral("添加照片")));
+        driver::pressKey(Qt::Key_Return);
+        ASSERT_TRUE(driver::chooseInPhotoLibrary(window(), file));
+        ASSERT_EQ(editor->appraiseDetailModel()->imageCount(), added);
+        if (added < AppraiseDetailModel::kMaxImageCount) {
+            EXPECT_EQ(focusedName(), QStringLiteral("添加照片"));
+            EXPECT_EQ(focused(), strip->cellForItemAtIndexPath(ui::IndexPath::forItemInSection(added, 0)));
+        } else {
+            EXPECT_EQ(focused(), nullptr) << "the full strip has the focus as a whole";
+            EXPECT_EQ(QApplication::focusWidget(), strip);
+            driver::pressKey(Qt::Key_Return);
+            EXPECT_EQ(editor->appraiseDetailModel()->imageCount(), added) << "Return deletes no photo";
+        }
+    }
+    driver::saveScreenshot(window(), "keyboard-review-photos");
+}
+
+// Page Down to the end of 全部订单 puts the focus on its last row, whole at the list's very bottom, and
+// Page Up back to its start on its first row, whole at the very top; also when the focus lies on the
+// row beside them.
+TEST_F(KeyboardRoad, PageKeysReachTheFirstAndTheLastOrder) {
+    ASSERT_NO_FATAL_FAILURE(passTheWelcomePages());
+    ASSERT_NO_FATAL_FAILURE(signIn());
+    ASSERT_TRUE(tabToNamed(QStringLiteral("全部订单")));
+    driver::pressKey(Qt::Key_Return);
+    WholeBillViewController* orders = nullptr;
+    ASSERT_TRUE(driver::waitFor([this, &orders] {
+        orders = dynamic_cast<WholeBillViewController*>(tab(3)->topViewController());
+        return orders && orders->wholeBillList().has_value() &&
+               net::ImageLoader::shared().loadsInFlight() == 0;
+    }));
+    driver::settle();
+    ui::TableView* list = orders->tableView();
+    ASSERT_TRUE(list->hasRoomAlong(Qt::Vertical)) << "the orders fill more than the screen";
+    const ui::IndexPath first = ui::IndexPath::forRowInSection(0, 0);
+    int lastSection = list->numberOfSections() - 1;
+    while (lastSection > 0 && list->numberOfRowsInSection(lastSection) == 0) {
+        --lastSection;
+    }
+    const ui::IndexPath last =
+        ui::IndexPath::forRowInSection(list->numberOfRowsInSection(lastSection) - 1, lastSection);
+    const auto focusedPath = [list]() -> std::optional<ui::IndexPath> {
+        for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+            if (auto* cell = qobject_cast<ui::TableViewCell*>(widget); cell && list->isAncestorOf(cell)) {
+                return list->indexPathForCell(cell);
+            }
+        }
+        return std::nullopt;
+    };
+    const auto showsWhole = [list](const ui::IndexPath& path) {
+        return list->visibleContentRect().contains(list->rectForRowAtIndexPath(path));
+    };
+    ASSERT_TRUE(tabUntil([&focusedPath](ui::View*) { return focusedPath().has_value(); }));
+    EXPECT_EQ(focusedPath(), first);
+
+    for (int pages = 0; pages < 10 && list->contentOffset().y() < list->maximumContentOffset().y(); ++pages) {
+        driver::pressKey(Qt::Key_PageDown);
+    }
+    ASSERT_TRUE(showsWhole(last));
+    EXPECT_EQ(focusedPath(), last) << "Page Down to the bottom";
+    driver::pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    driver::pressKey(Qt::Key_PageDown);
+    EXPECT_EQ(focusedPath(), last) << "Page Down at the bottom";
+    driver::saveScreenshot(window(), "keyboard-orders-bottom");
+
+    for (int pages = 0; pages < 10 && list->contentOffset().y() > list->minimumContentOffset().y(); ++pages) {
+        driver::pressKey(Qt::Key_PageUp);
+    }
+    ASSERT_TRUE(showsWhole(first));
+    EXPECT_EQ(focusedPath(), first) << "Page Up to the top";
+    driver::pressKey(Qt::Key_Tab);
+    driver::pressKey(Qt::Key_PageUp);
+    EXPECT_EQ(focusedPath(), first) << "Page Up at the top";
 }

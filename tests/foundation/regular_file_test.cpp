@@ -1,7 +1,7 @@
 #include "platform/foundation/regular_file.h"
+#include "tests/support/cpu_time.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -52,8 +52,7 @@ TEST(RegularFile, ReadsOnlyARegularFileWithinTheBound) {
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.path.toStdString());
-        QElapsedTimer clock;
-        clock.start();
+        const cpu_time::Timer clock;
         const foundation::RegularFileRead read = readRegularFile(each.path, kBound);
         EXPECT_LT(clock.elapsed(), 1000);
         EXPECT_EQ(read.failure, each.failure);

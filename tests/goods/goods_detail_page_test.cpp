@@ -8,8 +8,8 @@
 #include "platform/ui/accessibility/accessibility.h"
 #include "platform/ui/accessibility/focus_chain.h"
 #include "tests/goods/goods_detail_fixture.h"
+#include "tests/support/cpu_time.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QScopeGuard>
 #include <QTest>
@@ -337,8 +337,7 @@ TEST_F(GoodsDetailTest, TensOfThousandsOfNotesMakeViewsOnlyForWhatShowsAndGoBack
     }
     EXPECT_LE(page->view()->findChildren<QWidget*>().size(), kMostViews);
 
-    QElapsedTimer clock;
-    clock.start();
+    const cpu_time::Timer clock;
     driver::goBack(navigation.get());
     ASSERT_TRUE(driver::waitFor([this] { return topScreen() == root.get(); }));
     EXPECT_LE(clock.elapsed(), kBackMilliseconds);

@@ -75,7 +75,8 @@ struct Service {
         for (int index = 0; index < kPictures; ++index) {
             server.setReply(QStringLiteral("/images/%1.png").arg(index),
                             {200, picturePng(index), "image/png"});
-            net::ImageLoader::shared().loadImageSize(QUrl(pictureUrl(server, index)), [](const QSize&) {});
+            net::ImageLoader::shared().loadImageSize(QUrl(pictureUrl(server, index)),
+                                                     [](const QSize&, bool) {});
         }
         (void)driver::waitFor([] { return net::ImageLoader::shared().loadsInFlight() == 0; }, 30000);
     }

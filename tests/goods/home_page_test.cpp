@@ -156,7 +156,7 @@ protected:
             driver::settle();
         }
         driver::tap(view);
-        if (!driver::waitFor([this] { return dynamic_cast<Screen*>(topScreen()) != nullptr; }, 1000)) {
+        if (!driver::waitFor([this] { return dynamic_cast<Screen*>(topScreen()) != nullptr; })) {
             return nullptr;
         }
         return dynamic_cast<Screen*>(topScreen());

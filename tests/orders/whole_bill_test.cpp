@@ -1,11 +1,14 @@
 #include "orders/bill_detail_view_controller.h"
 #include "orders/whole_bill_view_controller.h"
 #include "orders/whole_bill_views.h"
+#include "platform/ui/accessibility/keyboard_navigation.h"
 #include "platform/ui/controls/label.h"
 #include "tests/orders/orders_fixture.h"
+#include "tests/support/cpu_time.h"
 #include "widgets/delete_line_label.h"
 
-#include <QElapsedTimer>
+#include <QAccessible>
+#include <QApplication>
 
 namespace {
 
@@ -71,6 +74,11 @@ TEST_F(WholeBill, OneSectionPerOrderHeadedByShopAndStatusWithARowPerProduct) {
     EXPECT_EQ(first->moneyLabel()->text(), "￥12.5元");
     EXPECT_EQ(first->oldMoneyLabel()->text(), "￥228元");
     EXPECT_TRUE(first->oldMoneyLabel()->isWithDeleteLine());
+    // A listener hears the row with its shop and state, and the struck price as the original one.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(
+                  table->cellForRowAtIndexPath(ui::IndexPath::forRowInSection(0, 0)))
+                  ->text(QAccessible::Name),
+              "蜀香阁火锅, 已付款, 双人套餐, ￥12.5元, 原价￥228元, x1, 未领取");
     EXPECT_EQ(row(list.get(), 0, 1)->moneyLabel()->text(), "￥9.9元");
     for (const auto& [section, index] : {std::pair{0, 0}, {0, 1}, {1, 0}}) {
         EXPECT_EQ(row(list.get(), section, index)->billQuantityLabel()->text(), "x1");
@@ -80,6 +88,70 @@ TEST_F(WholeBill, OneSectionPerOrderHeadedByShopAndStatusWithARowPerProduct) {
     EXPECT_EQ(table->rectForHeaderInSection(0).height(), 40);
     EXPECT_EQ(table->rectForFooterInSection(0).height(), 40);
     driver::saveScreenshot(_window.get(), "order-list");
+}
+
+// Three orders of two products each: six rows of 120 points, more than the screen shows.
+constexpr auto kSixRows = R"({"status":10000,"all_order":[
+  {"orderid":"QL1","status":50002,"shop_name":"蜀香阁火锅","detail":[
+    {"pname":"商品1","orderid":"QL1","product_id":1,"product":{"price":1,"old_price":2}},
+    {"pname":"商品2","orderid":"QL1","product_id":2,"product":{"price":1,"old_price":2}}]},
+  {"orderid":"QL2","status":50002,"shop_name":"甜心烘焙坊","detail":[
+    {"pname":"商品3","orderid":"QL2","product_id":3,"product":{"price":1,"old_price":2}},
+    {"pname":"商品4","orderid":"QL2","product_id":4,"product":{"price":1,"old_price":2}}]},
+  {"orderid":"QL3","status":50002,"shop_name":"空中花园","detail":[
+    {"pname":"商品5","orderid":"QL3","product_id":5,"product":{"price":1,"old_price":2}},
+    {"pname":"商品6","orderid":"QL3","product_id":6,"product":{"price":1,"old_price":2}}]}
+]})";
+
+// Page Down to the list's end puts the focus on its last row, which shows whole at the very bottom, and
+// Page Up to its start on its first row, which shows whole at the very top.
+TEST_F(WholeBill, PageKeysReachTheFirstAndTheLastRow) {
+    ui::installKeyboardNavigation();
+    auto list = open(kSixRows);
+    ui::TableView* table = list->tableView();
+    const auto focusedProduct = [table] {
+        for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+            if (auto* cell = qobject_cast<WholeBillTableViewCell*>(widget);
+                cell && table->isAncestorOf(cell)) {
+                return cell->wholeBillTableContentView()->billContentLabel()->text();
+            }
+        }
+        return QString();
+    };
+    const auto showsWhole = [table](const QString& product) {
+        for (ui::TableViewCell* cell : table->visibleCells()) {
+            auto* row = static_cast<WholeBillTableViewCell*>(cell);
+            if (row->wholeBillTableContentView()->billContentLabel()->text() == product) {
+                return table->visibleContentRect().contains(cell->convertRectToView(cell->bounds(), table));
+            }
+        }
+        return false;
+    };
+    for (int tabs = 0; tabs < 10 && focusedProduct().isEmpty(); ++tabs) {
+        driver::pressKey(Qt::Key_Tab);
+    }
+    ASSERT_EQ(focusedProduct(), "商品1");
+    for (int pages = 0; pages < 5; ++pages) {
+        driver::pressKey(Qt::Key_PageDown);
+    }
+    EXPECT_EQ(table->contentOffset().y(), table->maximumContentOffset().y());
+    EXPECT_TRUE(showsWhole("商品6"));
+    EXPECT_EQ(focusedProduct(), "商品6") << "the last row, whole at the bottom";
+    driver::pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(focusedProduct(), "商品5");
+    driver::pressKey(Qt::Key_PageDown);
+    EXPECT_EQ(focusedProduct(), "商品6") << "Page Down at the bottom";
+
+    for (int pages = 0; pages < 5; ++pages) {
+        driver::pressKey(Qt::Key_PageUp);
+    }
+    EXPECT_EQ(table->contentOffset().y(), table->minimumContentOffset().y());
+    EXPECT_TRUE(showsWhole("商品1"));
+    EXPECT_EQ(focusedProduct(), "商品1") << "the first row, whole at the top";
+    driver::pressKey(Qt::Key_Tab);
+    ASSERT_EQ(focusedProduct(), "商品2");
+    driver::pressKey(Qt::Key_PageUp);
+    EXPECT_EQ(focusedProduct(), "商品1") << "Page Up at the top";
 }
 
 TEST_F(WholeBill, ARowOpensTheOrderDetailWithItsIdsAndStatus) {
@@ -159,8 +231,7 @@ TEST_F(WholeBill, ThousandsOfOrdersMakeViewsOnlyForWhatShowsAndGoBackAtOnce) {
     EXPECT_EQ(header(list.get(), 0), nullptr);
     EXPECT_LE(list->view()->findChildren<QWidget*>().size(), kMostViews);
 
-    QElapsedTimer clock;
-    clock.start();
+    const cpu_time::Timer clock;
     driver::goBack(_navigation.get());
     ASSERT_TRUE(driver::waitFor([&] { return _navigation->topViewController() == _root.get(); }));
     EXPECT_LE(clock.elapsed(), kBackMilliseconds);

@@ -1,4 +1,6 @@
 #include "platform/foundation/notification_center.h"
+#include "platform/ui/accessibility/focus_chain.h"
+#include "platform/ui/accessibility/keyboard_navigation.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "reviews/already_category_view_controller.h"
 #include "reviews/already_cell.h"
@@ -14,9 +16,12 @@
 #include "tests/reviews/reviews_fixture.h"
 #include "tests/support/driver/driver.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -185,6 +190,46 @@ TEST_F(ReviewListsTest, OpeningSendsFourRequestsAndTheBarSwitchesTheTabs) {
     EXPECT_EQ(highlighted(), QStringList{"待评价"});
     EXPECT_EQ(container->currentPresentingChildViewController(), pendingTab);
     EXPECT_EQ(requestsTo(kPending).size() + requestsTo(kWritten).size(), 4);
+}
+
+// The bar is one stop with the keyboard, as a segmented control is: Left and Right move along its tabs,
+// Return opens the one marked; a listener meets one list of tabs, the highlighted one selected.
+TEST_F(ReviewListsTest, TheBarIsOneStopWhoseArrowsMoveAlongItsTabs) {
+    ui::installKeyboardNavigation();
+    open(pendingReply({1, 2}), writtenReply({11}));
+    AppraiseCategoryBar* bar = container->appraiseCategoryBar();
+    const QList<ui::View*> chain = ui::keyboardFocusChain(window.get());
+    EXPECT_EQ(std::count_if(chain.begin(), chain.end(),
+                            [bar](ui::View* stop) { return stop != bar && bar->isAncestorOf(stop); }),
+              0)
+        << "no tab is a stop of its own";
+    ASSERT_TRUE(chain.contains(bar));
+
+    QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(bar);
+    EXPECT_EQ(tabs->role(), QAccessible::PageTabList);
+    ASSERT_EQ(tabs->childCount(), 3);
+    QStringList names;
+    for (int index = 0; index < tabs->childCount(); ++index) {
+        EXPECT_EQ(tabs->child(index)->role(), QAccessible::PageTab);
+        names << tabs->child(index)->text(QAccessible::Name);
+    }
+    EXPECT_EQ(names, QStringList({"全部", "已评价", "待评价"}));
+    EXPECT_TRUE(tabs->child(0)->state().selected);
+
+    for (int tabsPressed = 0; tabsPressed < chain.size() && QApplication::focusWidget() != bar;
+         ++tabsPressed) {
+        driver::pressKey(Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), bar);
+    driver::pressKey(Qt::Key_Right);
+    driver::pressKey(Qt::Key_Right);
+    driver::pressKey(Qt::Key_Left);
+    driver::pressKey(Qt::Key_Return);
+    driver::settle();
+    EXPECT_EQ(highlighted(), QStringList{"已评价"});
+    EXPECT_EQ(container->currentPresentingChildViewController(),
+              container->alreadyCategoryViewController().get());
+    EXPECT_TRUE(tabs->child(1)->state().selected);
 }
 
 TEST_F(ReviewListsTest, TheSeeMoreRowOfTheAllTabShowsTheReviewedTab) {

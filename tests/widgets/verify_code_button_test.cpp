@@ -88,21 +88,23 @@ TEST_F(VerifyCodeButtonTest, CountsDownFrom179AndReturnsAfter181SecondsKeepingIt
     tap();
     ASSERT_TRUE(button->didStartTiming());
     EXPECT_EQ(button->holdSeconds(), 180);
+    // The seconds are its description from the start of the count, before the title shows them.
     struct Step {
         qint64 atMilliseconds;
         QString title;
         bool counting;
+        QString description;
     };
     const Step steps[] = {
-        {0, kIdleTitle, true},
-        {999, kIdleTitle, true},
-        {1000, countdownTitle(179), true},
-        {1500, countdownTitle(179), true},
-        {2000, countdownTitle(178), true},
-        {90000, countdownTitle(90), true},
-        {180000, countdownTitle(0), true},
-        {180999, countdownTitle(0), true},
-        {181000, kIdleTitle, false},
+        {0, kIdleTitle, true, countdownTitle(180)},
+        {999, kIdleTitle, true, countdownTitle(180)},
+        {1000, countdownTitle(179), true, countdownTitle(179)},
+        {1500, countdownTitle(179), true, countdownTitle(179)},
+        {2000, countdownTitle(178), true, countdownTitle(178)},
+        {90000, countdownTitle(90), true, countdownTitle(90)},
+        {180000, countdownTitle(0), true, countdownTitle(0)},
+        {180999, countdownTitle(0), true, countdownTitle(0)},
+        {181000, kIdleTitle, false, QString()},
     };
     qint64 now = 0;
     for (const Step& step : steps) {
@@ -113,7 +115,7 @@ TEST_F(VerifyCodeButtonTest, CountsDownFrom179AndReturnsAfter181SecondsKeepingIt
         EXPECT_EQ(button->didStartTiming(), step.counting);
         EXPECT_EQ(node->text(QAccessible::Name), kIdleTitle);
         EXPECT_EQ(inner->accessibleName(), kIdleTitle);
-        EXPECT_EQ(node->text(QAccessible::Description), step.title == kIdleTitle ? QString() : step.title);
+        EXPECT_EQ(node->text(QAccessible::Description), step.description);
         EXPECT_EQ(bool(node->state().disabled), step.counting);
         EXPECT_EQ(offersPress(), !step.counting);
     }

@@ -61,7 +61,8 @@ ImageLoader::Ticket ImageLoader::loadImage(const QUrl& url, const ImageTarget& t
     load.wanted->store(true);
     _ticketLoads.insert(ticket, key);
     if (!started) {
-        _fetcher->fetch(url, [this, key](const QByteArray& bytes, bool) { decode(key, bytes); });
+        load.fetch = _fetcher->fetch(
+            url, [this, key](const QByteArray& bytes, PictureFetcher::Part) { decode(key, bytes); });
     }
     return ticket;
 }
@@ -72,7 +73,7 @@ ImageLoader::Ticket ImageLoader::loadImageSize(const QUrl& url, SizeCompletion c
     }
     const Ticket ticket = ++_lastTicket;
     const bool started = _sizeLoads.contains(url);
-    _sizeLoads[url].append({ticket, std::move(completion)});
+    _sizeLoads[url].waiters.append({ticket, std::move(completion)});
     _ticketSizes.insert(ticket, url);
     if (!started) {
         readSize(url, kHeaderBytes);
@@ -80,30 +81,61 @@ ImageLoader::Ticket ImageLoader::loadImageSize(const QUrl& url, SizeCompletion c
     return ticket;
 }
 
-// The size is read from the first bytes, or from the whole file where its header runs past them.
+// The size is read from the first bytes, or from the whole file where its header runs past them. A
+// size read from the first bytes of a file whose length was not told ahead is told at once, and again
+// as the file ends: withdrawn where it failed.
 void ImageLoader::readSize(const QUrl& url, qint64 firstBytes) {
-    _fetcher->fetch(
+    _sizeLoads[url].fetch = _fetcher->fetch(
         url,
-        [this, url](const QByteArray& bytes, bool whole) {
+        [this, url](const QByteArray& bytes, PictureFetcher::Part part) {
+            const auto load = _sizeLoads.constFind(url);
+            if (load == _sizeLoads.cend()) {
+                return;
+            }
             if (bytes.isEmpty()) {
                 sizeRead(url, {});
                 return;
             }
+            if (part == PictureFetcher::Part::Whole && load->told) {
+                sizeRead(url, *load->told);
+                return;
+            }
             _decoders.start(
-                [this, url, bytes, whole] {
+                [this, url, bytes, part] {
                     bool complete = false;
                     const QSize size = pictureSize(bytes, &complete);
-                    foundation::dispatchMain([this, url, size, again = !complete && !whole] {
-                        if (again) {
-                            readSize(url, 0);
-                        } else {
-                            sizeRead(url, size);
-                        }
-                    });
+                    foundation::dispatchMain(
+                        [this, url, size, complete, part] { sizeFound(url, size, complete, part); });
                 },
                 kSizePriority);
         },
         firstBytes);
+}
+
+void ImageLoader::sizeFound(const QUrl& url, const QSize& size, bool complete, PictureFetcher::Part part) {
+    const auto load = _sizeLoads.find(url);
+    if (load == _sizeLoads.end()) {
+        return;
+    }
+    if (!complete && part != PictureFetcher::Part::Whole) {
+        _fetcher->cancel(load->fetch);
+        readSize(url, 0);
+        return;
+    }
+    if (part != PictureFetcher::Part::FirstBytesUntilWhole) {
+        sizeRead(url, size);
+        return;
+    }
+    if (load->told) {
+        return;
+    }
+    load->told = size;
+    const QList<SizeWaiter> waiters = load->waiters;
+    for (const SizeWaiter& waiter : waiters) {
+        if (waiter.completion) {
+            waiter.completion(size, false);
+        }
+    }
 }
 
 void ImageLoader::cancel(Ticket ticket) {
@@ -114,23 +146,33 @@ void ImageLoader::cancel(Ticket ticket) {
             load->waiters.removeIf([ticket](const Waiter& waiter) { return waiter.ticket == ticket; }) > 0 &&
             load->waiters.isEmpty()) {
             load->wanted->store(false);
+            // Not fetched for nobody; once the bytes have come, the decode skipped clears it away.
+            if (load->fetch != 0) {
+                _fetcher->cancel(load->fetch);
+                _loads.erase(load);
+            }
         }
         return;
     }
     if (const auto url = _ticketSizes.constFind(ticket); url != _ticketSizes.cend()) {
-        const auto waiters = _sizeLoads.find(*url);
+        const auto load = _sizeLoads.find(*url);
         _ticketSizes.erase(url);
-        if (waiters != _sizeLoads.end()) {
-            waiters->removeIf([ticket](const SizeWaiter& waiter) { return waiter.ticket == ticket; });
+        if (load != _sizeLoads.end() && load->waiters.removeIf([ticket](const SizeWaiter& waiter) {
+                return waiter.ticket == ticket;
+            }) > 0 &&
+            load->waiters.isEmpty()) {
+            _fetcher->cancel(load->fetch);
+            _sizeLoads.erase(load);
         }
     }
 }
 
 void ImageLoader::decode(const DrawnPicture& key, const QByteArray& bytes) {
-    const auto load = _loads.constFind(key);
-    if (load == _loads.cend()) {
+    const auto load = _loads.find(key);
+    if (load == _loads.end()) {
         return;
     }
+    load->fetch = 0;
     if (bytes.isEmpty() || load->waiters.isEmpty()) {
         decoded(key, bytes, bytes.isEmpty() ? std::optional<QImage>(QImage()) : std::nullopt);
         return;
@@ -177,13 +219,13 @@ void ImageLoader::decoded(const DrawnPicture& key, const QByteArray& bytes,
 }
 
 void ImageLoader::sizeRead(const QUrl& url, const QSize& size) {
-    const QList<SizeWaiter> waiters = _sizeLoads.take(url);
+    const QList<SizeWaiter> waiters = _sizeLoads.take(url).waiters;
     for (const SizeWaiter& waiter : waiters) {
         _ticketSizes.remove(waiter.ticket);
     }
     for (const SizeWaiter& waiter : waiters) {
         if (waiter.completion) {
-            waiter.completion(size);
+            waiter.completion(size, true);
         }
     }
 }

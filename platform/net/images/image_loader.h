@@ -31,8 +31,10 @@ public:
     using Ticket = quint64;
     // A null image means the load failed.
     using Completion = std::function<void(const QImage& image)>;
-    // An invalid size means the load failed.
-    using SizeCompletion = std::function<void(const QSize& size)>;
+    // An invalid size means the load failed. Not `sure`: the size was read from the first bytes of a
+    // file that may yet fail, and the completion runs once more as the file ends, with the size
+    // again or, where the file failed, an invalid size.
+    using SizeCompletion = std::function<void(const QSize& size, bool sure)>;
 
     static constexpr qint64 kMaximumImageBytes = PictureFetcher::kMaximumImageBytes;
     static constexpr qint64 kMemoryCacheBytes = 64 * 1024 * 1024;
@@ -47,10 +49,11 @@ public:
     Ticket loadImage(const QUrl& url, const ImageTarget& target, Completion completion);
     // The picture's own size in pixels, as its header gives it, without decoding it: read from the
     // first bytes of the file, which goes on into the disk cache to be drawn from there. Always
-    // answered later; a URL that is not http or https loads nothing (0, and no call).
+    // answered later, and a size not sure once more; a URL that is not http or https loads nothing
+    // (0, and no call).
     Ticket loadImageSize(const QUrl& url, SizeCompletion completion);
-    // The completion of a cancelled ticket never runs; the fetch goes on and fills the disk cache, but
-    // a picture nobody waits for any more is not decoded.
+    // The completion of a cancelled ticket never runs. A picture nobody waits for any more is not
+    // decoded, nor fetched unless it is on the network already (see PictureFetcher::cancel).
     void cancel(Ticket ticket);
 
     [[nodiscard]] QImage cachedImage(const QUrl& url, const ImageTarget& target) const;
@@ -73,10 +76,19 @@ private:
         QList<Waiter> waiters;
         // Cleared while nobody waits: a decode that has not started yet is then skipped.
         std::shared_ptr<std::atomic_bool> wanted = std::make_shared<std::atomic_bool>(true);
+        // The bytes on their way; 0 once they have come.
+        PictureFetcher::Ticket fetch = 0;
     };
     struct SizeWaiter {
         Ticket ticket;
         SizeCompletion completion;
+    };
+    struct SizeLoad {
+        QList<SizeWaiter> waiters;
+        // The bytes the size is read from.
+        PictureFetcher::Ticket fetch = 0;
+        // Told from the first bytes of a file whose end is awaited.
+        std::optional<QSize> told;
     };
 
     ImageLoader();
@@ -87,6 +99,7 @@ private:
     // `image` is empty where the decode was skipped because nobody waited for it.
     void decoded(const DrawnPicture& key, const QByteArray& bytes, const std::optional<QImage>& image);
     void readSize(const QUrl& url, qint64 firstBytes);
+    void sizeFound(const QUrl& url, const QSize& size, bool complete, PictureFetcher::Part part);
     void sizeRead(const QUrl& url, const QSize& size);
 
     PictureFetcher* _fetcher;
@@ -94,7 +107,7 @@ private:
     int _lastDecode = 0;
     QCache<DrawnPicture, QImage> _memory;
     QHash<DrawnPicture, Load> _loads;
-    QHash<QUrl, QList<SizeWaiter>> _sizeLoads;
+    QHash<QUrl, SizeLoad> _sizeLoads;
     // What each ticket waits for.
     QHash<Ticket, DrawnPicture> _ticketLoads;
     QHash<Ticket, QUrl> _ticketSizes;

@@ -41,6 +41,15 @@ public:
     std::function<unsigned()> traits;
 };
 
+class HintSource : public QObject {
+public:
+    HintSource(View* view, std::function<QString()> hint)
+        : QObject(view)
+        , hint(std::move(hint)) {}
+
+    std::function<QString()> hint;
+};
+
 } // namespace
 
 void installAccessibility() {
@@ -63,7 +72,20 @@ QString accessibilityLabel(const QWidget* view) {
 }
 
 void setAccessibilityHint(View* view, const QString& hint) {
+    delete childOfKind<HintSource>(view);
     view->setAccessibleDescription(hint);
+}
+
+void setAccessibilityHint(View* view, std::function<QString()> hint) {
+    delete childOfKind<HintSource>(view);
+    new HintSource(view, std::move(hint));
+}
+
+QString accessibilityHint(const QWidget* view) {
+    if (const HintSource* source = childOfKind<HintSource>(view)) {
+        return source->hint();
+    }
+    return view->accessibleDescription();
 }
 
 void setAccessibilityTraits(View* view, unsigned traits) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -20,6 +21,21 @@ void enableAccessibilityBridge();
 // Gives the layer's views their roles, names and actions. Safe to call more than once.
 void installAccessibility();
 
+// Makes every view of `Kind` answer the bus with an `Accessible` made for it, asked before the
+// layer's own answer. Safe to call more than once.
+template <class Kind, class Accessible> void installAccessibleFor() {
+    static const bool installed = [] {
+        installAccessibility();
+        QAccessible::installFactory(
+            [](const QString& /*className*/, QObject* object) -> QAccessibleInterface* {
+                auto* view = qobject_cast<Kind*>(object);
+                return view ? new Accessible(view) : nullptr;
+            });
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 // The name read out for a view that shows no text of its own (an image, an icon-only button).
 // It takes the place of the name the view's content would give.
 void setAccessibilityLabel(View* view, const QString& label);
@@ -28,6 +44,10 @@ void setAccessibilityLabel(View* view, const QString& label);
 // What the view says beside its name: the description on the bus (a picture's content, what a field
 // expects).
 void setAccessibilityHint(View* view, const QString& hint);
+// A hint that follows the view's state, asked each time the bus reads the view. Its changes are not
+// announced: the view tells the bus when one is worth telling (a description change event).
+void setAccessibilityHint(View* view, std::function<QString()> hint);
+[[nodiscard]] QString accessibilityHint(const QWidget* view);
 
 // What a view is to a screen reader where its kind does not say: a button (a picture or panel that
 // reacts to a tap), a toggle (a control whose selected state is its on/off state, read as checked), an

@@ -19,7 +19,7 @@ public:
     // In the view's own coordinates.
     [[nodiscard]] virtual QRectF itemRect(int index) const = 0;
     // A tap at the item's centre.
-    void pressItem(int index);
+    virtual void pressItem(int index);
     // The item's interface, one of the view's children.
     [[nodiscard]] QAccessibleInterface* item(int index) const;
 

@@ -112,6 +112,12 @@ private:
         if ((key->key() == Qt::Key_PageDown || key->key() == Qt::Key_PageUp) && isPlain(key)) {
             return scrollPageUnderFocus(window, key->key() == Qt::Key_PageDown);
         }
+        if ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && isPlain(key)) {
+            if (const View* layer = topmostModalLayer(window); layer && isMenuLayer(layer)) {
+                moveKeyboardFocus(window, key->key() == Qt::Key_Down);
+                return true;
+            }
+        }
         View* pressable = pressableReceiver(widget);
         if (!pressable) {
             return false;
@@ -268,6 +274,17 @@ void installKeyboardNavigation() {
 bool isKeyboardInUse() {
     const QPointer<KeyboardNavigation>& installed = installedNavigation();
     return installed && installed->keyboardInUse();
+}
+
+void passFocusOn(View* stop) {
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || (focus != stop && !stop->isAncestorOf(focus))) {
+        return;
+    }
+    moveKeyboardFocus(stop->window(), true);
+    if (!isKeyboardInUse()) {
+        FocusRing::showOn(nullptr);
+    }
 }
 
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include "platform/ui/controls/control.h"
 #include "platform/ui/controls/label.h"
+#include "platform/ui/core/view.h"
 
 #include <QWidget>
 #include <cstdlib>
@@ -24,16 +25,27 @@ bool isShownIn(const QWidget* widget, const QWidget* ancestor) {
     return widget == ancestor;
 }
 
+// The root view of the screen `widget` lies on, or nullptr outside any screen.
+const QWidget* screenOf(const QWidget* widget) {
+    for (; widget; widget = widget->parentWidget()) {
+        if (const auto* view = qobject_cast<const View*>(widget); view && view->viewController()) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
 // The label on the widget's line within `area`, left of it when `left`, else right of it: of those
 // beside it, the one whose middle is nearest the widget's (the upper one of two as near), then the
 // nearest.
 QString nearestOnLine(const QWidget* widget, const QWidget* area, bool left) {
     const QRect self(widget->mapTo(area, QPoint(0, 0)), widget->size());
+    const QWidget* screen = screenOf(widget);
     QString best;
     std::pair<int, int> bestDistance{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
     for (const Label* label : area->findChildren<Label*>()) {
         if (widget->isAncestorOf(label) || label->text().trimmed().isEmpty() || !isShownIn(label, area) ||
-            isPartOfControl(label, area)) {
+            isPartOfControl(label, area) || screenOf(label) != screen) {
             continue;
         }
         const QRect other(label->mapTo(area, QPoint(0, 0)), label->size());
@@ -65,13 +77,19 @@ bool isPartOfControl(const QWidget* label, const QWidget* area) {
     return false;
 }
 
+// Only a label of the widget's own screen names it: a screen sliding in beside another, or one laid
+// over it, lies on the lines of the other's rows.
 QString labelBeside(const QWidget* widget) {
+    const QWidget* screen = screenOf(widget);
     const QWidget* area = widget->parentWidget();
     for (int level = 0; area && level < kLevels; ++level, area = area->parentWidget()) {
         for (const bool left : {true, false}) {
             if (QString text = nearestOnLine(widget, area, left); !text.isEmpty()) {
                 return text;
             }
+        }
+        if (area == screen) {
+            break;
         }
     }
     return {};

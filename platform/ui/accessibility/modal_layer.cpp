@@ -39,6 +39,7 @@ public:
     std::function<View*()> defaultView;
     std::function<void()> escape;
     std::optional<FocusPlace> focusAfter;
+    bool menu = false;
 };
 
 } // namespace
@@ -72,6 +73,17 @@ void setModalLayer(View* view, std::function<View*()> defaultView, std::function
 
 bool isModalLayer(const View* view) {
     return ModalMarks::of(view) != nullptr;
+}
+
+void setModalLayerIsMenu(View* layer) {
+    if (ModalMarks* marks = ModalMarks::of(layer)) {
+        marks->menu = true;
+    }
+}
+
+bool isMenuLayer(const View* layer) {
+    const ModalMarks* marks = ModalMarks::of(layer);
+    return marks && marks->menu;
 }
 
 View* topmostModalLayer(const QWidget* window) {

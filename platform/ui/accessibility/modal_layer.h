@@ -19,6 +19,10 @@ class View;
 // `escape`, Escape does nothing while the layer is up. The marks go with the view.
 void setModalLayer(View* view, std::function<View*()> defaultView = {}, std::function<void()> escape = {});
 [[nodiscard]] bool isModalLayer(const View* view);
+// Makes a modal layer a menu (a drop-down list of choices): Down and Up move along its items as Tab
+// and Shift+Tab do.
+void setModalLayerIsMenu(View* layer);
+[[nodiscard]] bool isMenuLayer(const View* layer);
 
 // Whether `upper` is drawn over `lower`: inside it, or after it among the children of the view that
 // holds both.

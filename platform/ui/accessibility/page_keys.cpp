@@ -84,16 +84,35 @@ bool scrollPageUnderFocus(QWidget* window, bool down) {
     View* focused = stopHolding(QApplication::focusWidget(), keyboardFocusChain(window));
     const std::optional<QRectF> focusedPlace =
         focused && page->isAncestorOf(focused) ? std::optional(rectInContent(focused, page)) : std::nullopt;
-    if (scrollPage(page, down) && focused) {
+    const bool scrolled = scrollPage(page, down);
+    // At the page's end that way the keyboard goes on to the stop that lies there: the last one in sight
+    // going down, the first going up.
+    const bool atEnd = down ? page->contentOffset().y() >= page->maximumContentOffset().y()
+                            : page->contentOffset().y() <= page->minimumContentOffset().y();
+    if (focused && (scrolled || atEnd)) {
         // What shows of the page, less what its bars cover: a row half under the tab bar is out of sight.
         const QRectF uncovered = page->visibleContentRect() - coveredEdges(page);
-        if (!focusedPlace || !uncovered.contains(*focusedPlace)) {
+        if (atEnd || !focusedPlace || !uncovered.contains(*focusedPlace)) {
             const QList<View*> chain = keyboardFocusChain(window);
-            const auto inSight = std::find_if(chain.begin(), chain.end(), [&](const View* each) {
+            const auto inSight = [&](const View* each) {
                 return page->isAncestorOf(each) && liesWhollyIn(uncovered, each, page, chain);
-            });
-            if (inSight != chain.end()) {
-                focusOn(*inSight, Qt::OtherFocusReason);
+            };
+            View* target = nullptr;
+            if (down && atEnd) {
+                // A row, rather than the button inside it.
+                const auto last = std::find_if(chain.rbegin(), chain.rend(), inSight);
+                target = last != chain.rend() ? *last : nullptr;
+                for (View* each : chain) {
+                    if (target && each->isAncestorOf(target) && inSight(each)) {
+                        target = each;
+                    }
+                }
+            } else {
+                const auto first = std::find_if(chain.begin(), chain.end(), inSight);
+                target = first != chain.end() ? *first : nullptr;
+            }
+            if (target && target != stopHolding(QApplication::focusWidget(), chain)) {
+                focusOn(target, Qt::OtherFocusReason);
             }
         }
     }

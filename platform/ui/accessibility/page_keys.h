@@ -18,7 +18,9 @@ bool scrollPage(ScrollView* scrollView, bool forward);
 
 // Page Down (`down`) or Page Up: scrolls the page under the focus (the innermost scroll view around
 // it that has room; else the largest such page in sight) by a page. A focus left out of sight, or
-// partly under a bar over the page, moves to the first stop that lies wholly in sight there, if any. Page
+// partly under a bar over the page, moves to the first stop that lies wholly in sight there, if any; at
+// the page's end Page Down takes it to the last stop wholly in sight there (a row rather than a button
+// inside it), and at its start Page Up to the first, also when the page did not move. Page
 // Down that reaches the end of the page, or is pressed there, pulls it past its end as the wheel does (a
 // paged list loads its next page). False when no page scrolls.
 bool scrollPageUnderFocus(QWidget* window, bool down);

@@ -15,13 +15,92 @@
 #include "platform/ui/lists/collection_view.h"
 #include "platform/ui/lists/table_view.h"
 
+#include <QApplication>
+#include <QChildEvent>
+#include <QHash>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 
 namespace ui {
 
+namespace {
+
+// The going of an interface's view, told by the interface itself: the widget no longer answers as the
+// view it was, so Qt would find no interface for it.
+class GoneEvent : public QAccessibleEvent {
+public:
+    explicit GoneEvent(QAccessibleInterface* accessible)
+        : QAccessibleEvent(accessible, QAccessible::ObjectDestroyed) {
+        m_object = nullptr;
+    }
+};
+
+QHash<const QObject*, ViewAccessible*>& interfacesOfViews() {
+    static QHash<const QObject*, ViewAccessible*> interfaces;
+    return interfaces;
+}
+
+// A view the bus knows that is taken out of the view holding it leaves the bus then, while it is still
+// the view it was; put back (a screen that shows again), it comes back.
+class LeavingViews : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildRemoved || event->type() == QEvent::ChildAdded) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (ViewAccessible* known = interfacesOfViews().value(child)) {
+                if (event->type() == QEvent::ChildRemoved) {
+                    known->tellGone();
+                } else if (QAccessible::isActive()) {
+                    QAccessibleEvent back(known, QAccessible::ObjectCreated);
+                    QAccessible::updateAccessibility(&back);
+                }
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void watchLeavingViews() {
+    static const QPointer<LeavingViews> watcher = [] {
+        auto* made = new LeavingViews();
+        made->setParent(qApp);
+        qApp->installEventFilter(made);
+        return made;
+    }();
+    Q_UNUSED(watcher);
+}
+
+} // namespace
+
+// The cache of interfaces hears of the widget's going after this connection, so the bus is told first.
 ViewAccessible::ViewAccessible(QWidget* widget, QAccessible::Role role)
-    : QAccessibleWidget(widget, role) {}
+    : QAccessibleWidget(widget, role)
+    , _view(widget)
+    , _goneConnection(QObject::connect(widget, &QObject::destroyed, [this] { tellGone(); })) {
+    interfacesOfViews().insert(_view, this);
+    watchLeavingViews();
+}
+
+ViewAccessible::~ViewAccessible() {
+    QObject::disconnect(_goneConnection);
+    interfacesOfViews().remove(_view);
+}
+
+bool ViewAccessible::isValid() const {
+    return _going ? object() != nullptr : QAccessibleWidget::isValid();
+}
+
+void ViewAccessible::tellGone() {
+    const QWidget* holder = widget()->parentWidget();
+    if (!QAccessible::isActive() || (holder && !qobject_cast<const View*>(holder))) {
+        return;
+    }
+    _going = true;
+    GoneEvent gone(this);
+    QAccessible::updateAccessibility(&gone);
+    _going = false;
+}
 
 namespace {
 
@@ -190,6 +269,11 @@ QString ViewAccessible::text(QAccessible::Text type) const {
         return ownName();
     case QAccessible::Value:
         return shownValue();
+    case QAccessible::Description:
+        if (const QString hint = accessibilityHint(widget()); !hint.isEmpty()) {
+            return hint;
+        }
+        return QAccessibleWidget::text(type);
     default:
         return QAccessibleWidget::text(type);
     }

@@ -18,6 +18,16 @@ namespace ui {
 class ViewAccessible : public QAccessibleWidget {
 public:
     ViewAccessible(QWidget* widget, QAccessible::Role role);
+    ~ViewAccessible() override;
+    ViewAccessible(const ViewAccessible&) = delete;
+    ViewAccessible& operator=(const ViewAccessible&) = delete;
+
+    // Valid while the widget is, and while its going is told.
+    [[nodiscard]] bool isValid() const override;
+    // Tells the bus that the view goes, as it leaves the view that held it or is destroyed, so that a
+    // listener drops it and what it held of it (its name): Qt tells nothing then. What holds the view
+    // and goes with it is told instead.
+    void tellGone();
 
     [[nodiscard]] QAccessible::Role role() const override;
     // What is covered (by a card, an alert, a menu, the album or a bar) is not showing; a layer that
@@ -65,6 +75,10 @@ protected:
 
 private:
     [[nodiscard]] QString ownName() const;
+
+    const QObject* _view;
+    QMetaObject::Connection _goneConnection;
+    bool _going = false;
     [[nodiscard]] QList<QAccessibleInterface*> children() const;
     [[nodiscard]] QList<AccessibilityCustomAction> customActions() const;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/ui/lists/lists_style.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -17,9 +18,17 @@ Switch::Switch(const QRectF& frame)
     : Control(QRectF(frame.topLeft(), QSizeF(ListsStyle::kSwitchWidth, ListsStyle::kSwitchHeight)))
     , _onTintColor(ListsStyle::switchOnColor()) {}
 
+// Every turn is told to the bus, whoever turns it, so a listener hears the new state.
 void Switch::setOnAnimated(bool on, bool /*animated*/) {
+    const bool turned = on != _on;
     _on = on;
     update();
+    if (turned) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void Switch::setOnTintColor(const QColor& color) {

@@ -6,7 +6,8 @@
 
 namespace ui {
 
-// An on/off switch: a tap flips it and sends ValueChanged; setting it from code sends nothing.
+// An on/off switch: a tap flips it and sends ValueChanged; setting it from code sends nothing. Every
+// turn is told to the accessibility bus.
 class Switch : public Control {
     Q_OBJECT
 

@@ -163,13 +163,13 @@ QSizeF PagePictures::intrinsicSize(QTextDocument* document, int position, const 
     }
     const auto known = _sizes.constFind(url);
     const bool waiting = known == _sizes.cend();
-    if (waiting) {
+    if (waiting || _sizeLoads.contains(url)) {
         _waitingAt[url].insert(position);
-        if (!_sizeLoads.contains(url)) {
-            _sizeLoads.insert(url, 0);
-            _toAsk.append(url);
-            _asking.start();
-        }
+    }
+    if (waiting && !_sizeLoads.contains(url)) {
+        _sizeLoads.insert(url, 0);
+        _toAsk.append(url);
+        _asking.start();
     }
     const QSize size = waiting ? QSize() : *known;
     // A pixel of the picture is a point of the page, as in a browser.
@@ -284,9 +284,9 @@ void PagePictures::askSizes() {
 void PagePictures::loadSize(const QUrl& url) {
     const QPointer<PagePictures> self(this);
     const net::ImageLoader::Ticket ticket =
-        net::ImageLoader::shared().loadImageSize(url, [self, url](const QSize& size) {
+        net::ImageLoader::shared().loadImageSize(url, [self, url](const QSize& size, bool sure) {
             if (self) {
-                self->sizeArrived(url, size);
+                self->sizeArrived(url, size, sure);
             }
         });
     if (_sizeLoads.contains(url)) {
@@ -294,11 +294,13 @@ void PagePictures::loadSize(const QUrl& url) {
     }
 }
 
-void PagePictures::sizeArrived(const QUrl& url, const QSize& size) {
-    _sizeLoads.remove(url);
+void PagePictures::sizeArrived(const QUrl& url, const QSize& size, bool sure) {
+    if (sure) {
+        _sizeLoads.remove(url);
+    }
     _sizes.insert(url, size);
-    // A picture that failed gives back the height it held.
-    const QSet<int> positions = _waitingAt.take(url);
+    // A picture that failed, or whose size was withdrawn, gives back the height it held.
+    const QSet<int> positions = sure ? _waitingAt.take(url) : _waitingAt.value(url);
     for (const int position : positions) {
         _batchPositions.append(position);
     }

@@ -80,7 +80,7 @@ private:
     [[nodiscard]] QImage pictureFor(const net::DrawnPicture& drawn, const QRectF& rect);
     void askSizes();
     void loadSize(const QUrl& url);
-    void sizeArrived(const QUrl& url, const QSize& size);
+    void sizeArrived(const QUrl& url, const QSize& size, bool sure);
     void decode(const net::DrawnPicture& drawn, const QRectF& rect);
     void handOnBatch();
     void cancelLoads();
@@ -88,10 +88,10 @@ private:
     std::function<void(const QList<int>&)> _arrived;
     std::function<void()> _decoded;
     QHash<QUrl, QSize> _sizes;                        // in pixels; an invalid size failed
-    QHash<QUrl, net::ImageLoader::Ticket> _sizeLoads; // 0 while waiting to be asked
+    QHash<QUrl, net::ImageLoader::Ticket> _sizeLoads; // 0 while waiting to be asked; until sure
     QList<QUrl> _toAsk;
     QTimer _asking;
-    QHash<QUrl, QSet<int>> _waitingAt; // where the layout met a picture on its way
+    QHash<QUrl, QSet<int>> _waitingAt; // where the layout met a picture whose size is not sure
     QHash<int, double> _heightAt;      // the height each picture of the page was given
     double _height = 0;                // their sum
     QList<int> _batchPositions;

@@ -100,18 +100,18 @@ TEST(PushMessageServer, AFewConnectionsAreServedAndEachOnlyUntilItsTimeOut) {
         socket->write("partial ");
         held.push_back(std::move(socket));
     }
-    QTest::qWait(100);
-    EXPECT_LE(server.connectionCount(), PushMessageServer::kMaxConnections);
     const auto closedByServer = [&] {
         return std::count_if(held.begin(), held.end(), [](const auto& socket) {
             return socket->state() == QLocalSocket::UnconnectedState;
         });
     };
-    EXPECT_GE(closedByServer(), long(held.size()) - PushMessageServer::kMaxConnections);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return closedByServer() >= long(held.size()) - PushMessageServer::kMaxConnections; }, 30'000));
+    EXPECT_LE(server.connectionCount(), PushMessageServer::kMaxConnections);
 
     // At their time-out the served ones are closed too, and none of them is a message.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.connectionCount() == 0; }, 3000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return closedByServer() == long(held.size()); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.connectionCount() == 0; }, 30'000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closedByServer() == long(held.size()); }, 30'000));
     ASSERT_TRUE(PushMessageServer::send(path, "after the flood"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return messages.count() >= 1; }));
     QTest::qWait(50);
@@ -144,11 +144,13 @@ TEST(PushMessageServer, TheIdlestConnectionMakesRoomForANewOne) {
     ASSERT_TRUE(PushMessageServer::send(path, "抢购开始"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return messages.count() == 1; }));
     EXPECT_EQ(messages.first().first().toString(), QStringLiteral("抢购开始"));
-    const auto closed = [](const std::unique_ptr<QLocalSocket>& socket) {
-        return QTest::qWaitFor([&] { return socket->state() == QLocalSocket::UnconnectedState; }, 300);
+    // Waits long for what is to close, and a moment for what is to stay open.
+    const auto closedWithin = [](const std::unique_ptr<QLocalSocket>& socket, int milliseconds) {
+        return QTest::qWaitFor([&] { return socket->state() == QLocalSocket::UnconnectedState; },
+                               milliseconds);
     };
-    EXPECT_TRUE(closed(held[1]));
-    EXPECT_FALSE(closed(held[0]));
-    EXPECT_FALSE(closed(held[2]));
+    EXPECT_TRUE(closedWithin(held[1], 30'000));
+    EXPECT_FALSE(closedWithin(held[0], 300));
+    EXPECT_FALSE(closedWithin(held[2], 300));
     EXPECT_LE(server.connectionCount(), PushMessageServer::kMaxConnections);
 }

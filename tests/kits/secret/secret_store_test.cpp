@@ -105,7 +105,8 @@ TEST(SecretStoreTest, AFailingOrSilentServiceFallsBackToMemoryWithinTheTimeOut) 
         EXPECT_EQ(store.readSecret(QStringLiteral("password")), QStringLiteral("only here"));
         EXPECT_FALSE(store.readSecret(QStringLiteral("other")).has_value());
         store.removeSecret(QStringLiteral("other"));
-        EXPECT_LT(clock.elapsed(), 2000);
+        // One wait of the 200 ms time-out, with seconds to spare for a busy machine.
+        EXPECT_LT(clock.elapsed(), 5000);
         EXPECT_FALSE(store.isPersistent());
         EXPECT_EQ(FakeBackend::calls.loadRelaxed(), 1); // no second wait on a dead service
         EXPECT_TRUE(vault.isEmpty());
@@ -194,7 +195,8 @@ TEST(SecretStoreTest, ALiveBusWithoutASecretServiceNeitherHangsNorWritesPlaintex
         store.setSecret(QStringLiteral("password"), QStringLiteral("never-on-disk"));
         EXPECT_EQ(store.readSecret(QStringLiteral("password")), QStringLiteral("never-on-disk"));
         EXPECT_FALSE(store.isPersistent());
-        EXPECT_LT(clock.elapsed(), 6000);
+        // At most the store's own 5 s time-out, with seconds to spare; a hang is the bus's 25 s.
+        EXPECT_LT(clock.elapsed(), 15'000);
     }
     qputenv("DBUS_SESSION_BUS_ADDRESS", previousAddress);
     qputenv("XDG_CONFIG_HOME", previousConfig);

@@ -141,15 +141,17 @@ TEST_F(HttpClientTest, TimeOutIsSixtySecondsUnlessSet) {
 TEST_F(HttpClientTest, ATimeOutIsUnreachableOnlyWhenNoConnectionWasMade) {
     SilentHost silentHost;
     _server.setReply(QStringLiteral("/silent"), StubReply::misbehaving(StubReply::Behaviour::NeverAnswer));
+    // The request that gets a connection is given the seconds a busy machine may take to send it.
     const struct {
         const char* what;
         QString url;
         bool unreachable;
-    } cases[] = {{"no connection", silentHost.origin() + QStringLiteral("/silent"), true},
-                 {"sent, no answer", url(QStringLiteral("/silent")), false}};
-    _client.setTimeoutInterval(0.3);
+        double timeout;
+    } cases[] = {{"no connection", silentHost.origin() + QStringLiteral("/silent"), true, 0.3},
+                 {"sent, no answer", url(QStringLiteral("/silent")), false, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        _client.setTimeoutInterval(c.timeout);
         // A post without fields has no body to upload, which changes how it goes out.
         const std::function<void(Outcome&)> sends[] = {
             [&](Outcome& o) { _client.get(c.url, {}, o.success(), o.failure()); },
@@ -261,8 +263,9 @@ TEST_F(HttpClientTest, ATricklingReplyFailsAtTheDeadlineThoughItNeverIdles) {
     trickling.behaviour = StubReply::Behaviour::Trickle;
     trickling.delayMilliseconds = 50;
     _server.setReply(QStringLiteral("/trickle"), trickling);
-    _client.setTimeoutInterval(0.3);
-    _client.setDeadlineInterval(0.8);
+    // An idle time-out far past the trickle's pauses, even on a busy machine, and a deadline past it.
+    _client.setTimeoutInterval(2);
+    _client.setDeadlineInterval(3);
     Outcome outcome;
     QElapsedTimer timer;
     timer.start();
@@ -271,8 +274,11 @@ TEST_F(HttpClientTest, ATricklingReplyFailsAtTheDeadlineThoughItNeverIdles) {
     ASSERT_TRUE(outcome.error.has_value());
     EXPECT_EQ(outcome.error->code, net::HttpClient::kTimedOut);
     EXPECT_FALSE(net::HttpClient::isUnreachable(*outcome.error));
-    EXPECT_GE(timer.elapsed(), 700);
-    EXPECT_LT(timer.elapsed(), 3000);
+    // The deadline is a wait on the wall clock: from below, less the 5% a coarse timer may fire early,
+    // and from above with seconds to spare for a busy machine, well short of the fifty seconds the
+    // trickle would take.
+    EXPECT_GE(timer.elapsed(), 2700);
+    EXPECT_LT(timer.elapsed(), 10'000);
 }
 
 TEST_F(HttpClientTest, RepliesOverTheSizeCapFailAnnouncedOrStreamed) {

@@ -1,24 +1,26 @@
 // Starts loading the picture at the URL it is given (or COUNT pictures, the URL with a query of its
-// own each), quits the application a moment later while the pictures are still on their way, and
-// prints how many threads the process has, once the application object is gone, beyond those it had
-// before: "threads left: 0" when nothing the application started outlives it.
+// own each), quits the application when a line (or the end) comes on its standard input, which the
+// test sends once the pictures are on their way, and prints how many threads the process has, once
+// the application object is gone, beyond those it had before: "threads left: 0" when nothing the
+// application started outlives it.
 //     image_loader_quit_probe URL [COUNT]
 
 #include "platform/net/images/image_loader.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QTimer>
+#include <QSocketNotifier>
 #include <QUrl>
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
-constexpr int kRequestMilliseconds = 300;
-// A thread that has finished its work may take a moment more to be gone from the process.
-constexpr auto kThreadExitTime = std::chrono::seconds(2);
+// A thread that has finished its work may take a moment more to be gone from the process, longer on
+// a busy machine.
+constexpr auto kThreadExitTime = std::chrono::seconds(20);
 
 qsizetype threadCount() {
     return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
@@ -42,7 +44,8 @@ int main(int argc, char** argv) {
             }
             net::ImageLoader::shared().loadImage(url, {}, [](const QImage&) {});
         }
-        QTimer::singleShot(kRequestMilliseconds, &app, &QCoreApplication::quit);
+        QSocketNotifier told(STDIN_FILENO, QSocketNotifier::Read);
+        QObject::connect(&told, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
         QCoreApplication::exec();
     }
     const auto deadline = std::chrono::steady_clock::now() + kThreadExitTime;

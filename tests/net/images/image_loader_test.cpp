@@ -1,11 +1,11 @@
 #include "platform/net/images/image_loader.h"
 #include "tests/net/images/picture_files.h"
+#include "tests/support/cpu_time.h"
 #include "tests/support/stall_meter.h"
 #include "tests/support/stub/stub_server.h"
 
 #include <QBuffer>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -101,12 +101,14 @@ TEST_F(ImageLoaderTest, RefusedOversizedOrNonImageRepliesFailAndAreNotCached) {
     const struct {
         const char* path;
         StubReply reply;
+        bool askedAgain;
     } cases[] = {
-        {"/missing.png", StubReply::json("", 404)},
-        {"/page.png", html},
-        {"/cut.png", StubReply::misbehaving(StubReply::Behaviour::Close)},
-        {"/huge.png", huge},
-        {"/streamed.png", streamed},
+        {"/missing.png", StubReply::json("", 404), true},
+        {"/page.png", html, true},
+        {"/cut.png", StubReply::misbehaving(StubReply::Behaviour::Close), true},
+        // Larger than any picture may be: not downloaded once more.
+        {"/huge.png", huge, false},
+        {"/streamed.png", streamed, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -115,7 +117,11 @@ TEST_F(ImageLoaderTest, RefusedOversizedOrNonImageRepliesFailAndAreNotCached) {
         // Nothing was cached: the next load asks again (Qt may retry a dropped connection once).
         const qsizetype asked = server.requestsTo(c.path).size();
         EXPECT_TRUE(load(c.path).isNull());
-        EXPECT_GT(server.requestsTo(c.path).size(), asked);
+        if (c.askedAgain) {
+            EXPECT_GT(server.requestsTo(c.path).size(), asked);
+        } else {
+            EXPECT_EQ(server.requestsTo(c.path).size(), asked);
+        }
     }
     EXPECT_EQ(loader.diskCacheSize(), 0);
 }
@@ -148,7 +154,7 @@ TEST_F(ImageLoaderTest, APictureIsDecodedAndKeptPerSizeFromOneRequest) {
         EXPECT_EQ(loader.cachedImage(url, c.target).size(), c.decoded);
     }
     std::optional<QSize> size;
-    loader.loadImageSize(url, [&](const QSize& own) { size = own; });
+    loader.loadImageSize(url, [&](const QSize& own, bool) { size = own; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return size.has_value(); }));
     EXPECT_EQ(*size, QSize(300, 4000));
     EXPECT_EQ(server.requestsTo("/tall.png").size(), 1);
@@ -191,7 +197,8 @@ TEST_F(ImageLoaderTest, ClearingTheCacheEmptiesMemoryAndDisk) {
     server.setReply("/c.png", imageReply(Qt::yellow));
     load("/b.png");
     load("/c.png");
-    ASSERT_GT(filesIn(loader.cacheDirectory()), 0);
+    // Written off the main thread.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filesIn(loader.cacheDirectory()) > 0; }));
 
     loader.clearCache();
     EXPECT_EQ(loader.diskCacheSize(), 0);
@@ -235,7 +242,8 @@ TEST_F(ImageLoaderTest, TheCacheFoldersAndFilesAreOwnerOnly) {
     };
     server.setReply("/kept.png", imageReply(Qt::green));
     load("/kept.png");
-    ASSERT_GT(filesIn(loader.cacheDirectory()), 0);
+    // Written off the main thread.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return filesIn(loader.cacheDirectory()) > 0; }));
     expectOwnerOnly();
     loader.clearCache();
     expectOwnerOnly();
@@ -249,22 +257,24 @@ TEST(ImageLoaderQuit, APictureStillOnItsWayWhenTheAppQuitsLeavesNoThreadBehind) 
     QProcess probe;
     probe.start(QStringLiteral(QUELLARY_IMAGE_LOADER_QUIT_PROBE), {server.origin() + "/held.png"});
     ASSERT_TRUE(server.waitForRequests(1));
-    ASSERT_TRUE(probe.waitForFinished(20000));
+    probe.write("quit\n");
+    ASSERT_TRUE(probe.waitForFinished(60'000));
     EXPECT_EQ(probe.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), "threads left: 0");
 }
 
-// Pictures past those the network takes at once wait in line when the app quits: the network going
-// down starts none of them on itself.
+// Pictures past those the network takes at once from their host wait in line when the app quits:
+// the network going down starts none of them on itself.
 TEST(ImageLoaderQuit, PicturesWaitingForTheNetworkWhenTheAppQuitsAreLeftWaiting) {
-    constexpr int kRequestsAtOnce = net::PictureFetcher::kRequestsAtOnce;
+    constexpr int kRequestsPerHost = net::PictureFetcher::kRequestsPerHost;
     StubServer server;
     server.setReply("/held.png", StubReply::misbehaving(StubReply::Behaviour::NeverAnswer));
     QProcess probe;
     probe.start(QStringLiteral(QUELLARY_IMAGE_LOADER_QUIT_PROBE),
-                {server.origin() + "/held.png", QString::number(4 * kRequestsAtOnce)});
-    ASSERT_TRUE(server.waitForRequests(kRequestsAtOnce));
-    ASSERT_TRUE(probe.waitForFinished(20000));
+                {server.origin() + "/held.png", QString::number(4 * kRequestsPerHost)});
+    ASSERT_TRUE(server.waitForRequests(kRequestsPerHost));
+    probe.write("quit\n");
+    ASSERT_TRUE(probe.waitForFinished(60'000));
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(probe.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(probe.readAllStandardOutput()).trimmed(), "threads left: 0");
@@ -284,13 +294,16 @@ TEST_F(ImageLoaderTest, ASizeIsReadOffTheMainThreadFromTheFirstBytes) {
     const QUrl url(server.origin() + "/text.png");
 
     StallMeter stalls;
-    QElapsedTimer clock;
-    clock.start();
     std::optional<QSize> size;
-    loader.loadImageSize(url, [&](const QSize& own) { size = own; });
+    // Whether the whole file had come, to go into the disk cache, by the time the size did.
+    bool wholeFileIn = false;
+    loader.loadImageSize(url, [&](const QSize& own, bool) {
+        size = own;
+        wholeFileIn = loader.diskCacheSize() > 0;
+    });
     ASSERT_TRUE(QTest::qWaitFor([&] { return size.has_value(); }, 20'000));
     EXPECT_EQ(*size, QSize(8, 8));
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_FALSE(wholeFileIn);
     EXPECT_LT(stalls.longestMilliseconds(), 100);
 
     // The picture is drawn from the bytes that went on into the disk cache.
@@ -314,7 +327,7 @@ TEST_F(ImageLoaderTest, EachPictureOfALongPageIsFetchedOnceForItsSizeAndItsPixel
     int sized = 0;
     for (int i = 0; i < kPictures; ++i) {
         loader.loadImageSize(QUrl(server.origin() + "/p" + QString::number(i) + ".png"),
-                             [&](const QSize& size) { sized += size.isValid() ? 1 : 0; });
+                             [&](const QSize& size, bool) { sized += size.isValid() ? 1 : 0; });
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return sized == kPictures && loader.loadsInFlight() == 0; }, 30'000));
     // Whatever is still on its way lands on the disk before the page is drawn.
@@ -339,8 +352,7 @@ TEST_F(ImageLoaderTest, CancellingManyTicketsTakesTimeInProportion) {
         tickets.append(loader.loadImage(url, {{i + 1, 10}, Qt::IgnoreAspectRatio, 1},
                                         [](const QImage&) { ADD_FAILURE(); }));
     }
-    QElapsedTimer clock;
-    clock.start();
+    const cpu_time::Timer clock;
     for (const ImageLoader::Ticket ticket : std::as_const(tickets)) {
         loader.cancel(ticket);
     }
@@ -350,8 +362,9 @@ TEST_F(ImageLoaderTest, CancellingManyTicketsTakesTimeInProportion) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return loader.loadsInFlight() == 0; }, 20'000));
 }
 
-// A size is read only from a reply that will be drawn: a refused reply, or one that says it is larger
-// than any picture may be, has no size, however picture-like its first bytes.
+// A size is read only from a reply that will be drawn: a refused reply, one that says it is larger
+// than any picture may be, or one that does not tell its length and grows past that, has no size,
+// however picture-like its first bytes. One larger than a picture may be is downloaded once.
 TEST_F(ImageLoaderTest, RefusedOrOversizedRepliesHaveNoSize) {
     // A picture of more than the first bytes a size is read from.
     StubReply large = StubReply::png(Qt::red, {8, 8});
@@ -360,20 +373,30 @@ TEST_F(ImageLoaderTest, RefusedOrOversizedRepliesHaveNoSize) {
     missing.status = 404;
     StubReply huge = large;
     huge.body.append(QByteArray(ImageLoader::kMaximumImageBytes, '\0'));
+    StubReply grown = huge;
+    grown.behaviour = StubReply::Behaviour::Trickle;
+    grown.chunkBytes = 1024 * 1024;
     const struct {
         const char* path;
         StubReply reply;
+        qsizetype requests;
     } cases[] = {
-        {"/missing.png", missing},
-        {"/huge.png", huge},
+        {"/missing.png", missing, 2},
+        {"/huge.png", huge, 1},
+        {"/grown.png", grown, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         server.setReply(c.path, c.reply);
         std::optional<QSize> size;
-        loader.loadImageSize(QUrl(server.origin() + c.path), [&](const QSize& own) { size = own; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return size.has_value(); }));
+        loader.loadImageSize(QUrl(server.origin() + c.path), [&](const QSize& own, bool sure) {
+            if (sure) {
+                size = own;
+            }
+        });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return size.has_value(); }, 20'000));
         EXPECT_FALSE(size->isValid());
         EXPECT_TRUE(load(c.path).isNull());
+        EXPECT_EQ(server.requestsTo(c.path).size(), c.requests);
     }
 }

@@ -4,8 +4,8 @@
 
 #include "platform/net/images/picture_decoding.h"
 #include "tests/net/images/picture_files.h"
+#include "tests/support/cpu_time.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -55,8 +55,7 @@ const HostileFile kHostileFiles[] = {
 TEST_P(HostilePicture, IsRefusedFromItsHeaderBeforeAnyDecoderAllocates) {
     const HostileFile& file = GetParam();
     const qint64 before = peakMegabytes();
-    QElapsedTimer clock;
-    clock.start();
+    const cpu_time::Timer clock;
     EXPECT_FALSE(net::pictureSize(file.bytes).isValid());
     for (const net::ImageTarget& target :
          {net::ImageTarget{}, net::ImageTarget{{320, 320}, Qt::KeepAspectRatioByExpanding, 2},
@@ -75,8 +74,7 @@ TEST(PictureDecoding, APngsCompressedTextIsNeverInflated) {
     const QByteArray png = pngWithTextChunks(10, 24 * 1024 * 1024);
     ASSERT_LT(png.size(), 400 * 1024);
     const qint64 before = peakMegabytes();
-    QElapsedTimer clock;
-    clock.start();
+    const cpu_time::Timer clock;
     EXPECT_EQ(net::pictureSize(png), QSize(8, 8));
     const QImage image = net::decodedPicture(png, {}, kMemory);
     EXPECT_LT(clock.elapsed(), 200);

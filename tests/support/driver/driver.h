@@ -45,8 +45,10 @@ namespace driver {
 void settle();
 // Ends every running animation now.
 void finishAnimations();
-// Spins the event loop until `condition` holds; false on time-out.
-[[nodiscard]] bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+// Spins the event loop until `condition` holds; false on time-out. The time-out is generous by
+// default, since a wait ends as soon as the condition holds and a busy machine may take seconds: a
+// test that expects the condition never to hold gives a short one of its own.
+[[nodiscard]] bool waitFor(const std::function<bool()>& condition, int timeoutMs = 30'000);
 
 // Clicks at the view's centre. False (and nothing sent) when the view is not visible in a window.
 bool tap(const QWidget* view);

@@ -96,8 +96,9 @@ public:
     [[nodiscard]] QList<RecordedRequest> requestsTo(const QString& path) const;
     [[nodiscard]] RecordedRequest lastRequest() const;
     void clearRequests();
-    // Runs the event loop until `count` requests in all have arrived or the time is up.
-    [[nodiscard]] bool waitForRequests(qsizetype count, int timeoutMilliseconds = 5000);
+    // Runs the event loop until `count` requests in all have arrived or the time is up: by default a
+    // generous time, since a wait ends as soon as they are in, and a busy machine may take seconds.
+    [[nodiscard]] bool waitForRequests(qsizetype count, int timeoutMilliseconds = 30'000);
 
     // Decodes "application/x-www-form-urlencoded" text the way a server does.
     [[nodiscard]] static QMultiMap<QString, QString> decodeForm(const QByteArray& text);

@@ -529,6 +529,37 @@ TEST_F(KeyboardNavigationTest, EveryRoundReachesEveryRow) {
     }
 }
 
+// In a menu Down and Up move along its rows as Tab and Shift+Tab do, round from the last to the first;
+// in another layer (a card) they move nothing.
+TEST_F(KeyboardNavigationTest, DownAndUpMoveAlongAMenuAsTabDoes) {
+    for (const bool menu : {true, false}) {
+        SCOPED_TRACE(menu ? "a menu" : "a card");
+        SetUp();
+        NumberedRows rows(4);
+        auto* layer = add(new ui::View(), {0, 0, 320, 568});
+        ui::setModalLayer(layer);
+        if (menu) {
+            ui::setModalLayerIsMenu(layer);
+        }
+        auto* table = add(new ui::TableView(), {0, 30, 320, 400}, layer);
+        table->setRowHeight(50);
+        table->setDataSource(&rows);
+        table->setDelegate(&rows);
+        table->reloadData();
+        driver::settle();
+        driver::pressKey(Qt::Key_Tab);
+        ASSERT_EQ(rowOf(focused()), 0);
+
+        const QList<std::pair<Qt::Key, int>> steps = {{Qt::Key_Down, 1}, {Qt::Key_Down, 2},
+                                                      {Qt::Key_Up, 1},   {Qt::Key_Down, 2},
+                                                      {Qt::Key_Down, 3}, {Qt::Key_Down, 0}};
+        for (const auto& [key, row] : steps) {
+            driver::pressKey(key);
+            EXPECT_EQ(rowOf(focused()), menu ? row : 0) << (key == Qt::Key_Down ? "Down" : "Up");
+        }
+    }
+}
+
 // Going back, by "返回" or by Escape, puts the focus on the row or button that opened the screen, also
 // when the list made its rows anew as its screen came back; no stop of a pushed screen has the focus,
 // so that the first Tab lands on its first stop.

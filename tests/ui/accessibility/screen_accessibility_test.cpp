@@ -4,6 +4,8 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/label.h"
 #include "platform/ui/controls/progress_overlay.h"
+#include "platform/ui/controls/text_field.h"
+#include "platform/ui/core/animation.h"
 #include "platform/ui/core/bar_items.h"
 #include "platform/ui/core/navigation_bar.h"
 #include "platform/ui/core/navigation_controller.h"
@@ -65,6 +67,39 @@ class ScreenAccessibilityTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ui::installAccessibility(); }
 };
+
+// A field is named by a label of its own screen only: while the login slides in beside a menu whose
+// rows lie on the fields' lines, the rows never name the fields.
+TEST_F(ScreenAccessibilityTest, AFieldIsNeverNamedByALabelOfAnotherScreen) {
+    auto menu = ui::ViewController::create();
+    const QStringList rows{QStringLiteral("我的赠品"), QStringLiteral("我的钱包")};
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        auto* label = new ui::Label({48, 100.0 + 60 * double(row), 200, 45});
+        label->setText(rows.at(row));
+        menu->view()->addSubview(label);
+    }
+    auto navigation = ui::ViewController::create<ui::NavigationController>(menu);
+    const auto window = driver::showWindow(navigation);
+    auto login = ui::ViewController::create();
+    const QStringList placeholders{QStringLiteral("请输入手机号码"), QStringLiteral("请输入密码")};
+    QList<ui::TextField*> fields;
+    for (qsizetype row = 0; row < placeholders.size(); ++row) {
+        auto* field = new ui::TextField({20, 100.0 + 60 * double(row), 280, 40});
+        field->setPlaceholder(placeholders.at(row));
+        login->view()->addSubview(field);
+        fields << field;
+    }
+
+    const bool immediate = ui::animationsFinishImmediately();
+    ui::setAnimationsFinishImmediately(false);
+    navigation->pushViewController(login, true);
+    ASSERT_EQ(menu->view()->superview(), navigation->view()) << "the screens slide side by side";
+    for (qsizetype row = 0; row < fields.size(); ++row) {
+        EXPECT_EQ(accessible(fields.at(row))->text(QAccessible::Name), placeholders.at(row));
+    }
+    ui::setAnimationsFinishImmediately(immediate);
+    ui::finishRunningAnimations();
+}
 
 // Two tabs: a navigation stack with a product page pushed on the home screen, and "我的".
 TEST_F(ScreenAccessibilityTest, BarsOfferTheirTitlesItemsAndTabsAndPressingActsAsATap) {

@@ -2,9 +2,9 @@
 #include "platform/ui/controls/button.h"
 #include "platform/ui/controls/progress_overlay.h"
 #include "platform/ui/core/navigation_controller.h"
+#include "tests/support/cpu_time.h"
 #include "tests/support/driver/driver.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -189,8 +189,7 @@ TEST_F(AlertViewTest, AMessageShowsAtMostItsFirstThousandCharactersQuicklyAndThe
             shown.chop(1);
         }
         ASSERT_EQ(alert->message(), shown + QStringLiteral("…"));
-        QElapsedTimer timer;
-        timer.start();
+        const cpu_time::Timer timer;
         alert->show();
         driver::settle();
         EXPECT_LT(timer.elapsed(), 1000);

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "tests/support/cpu_time.h"
+
 #include <QString>
 #include <algorithm>
 #include <functional>
 
 namespace testing_support {
 
-// Milliseconds that `times` runs of `work` on `text` take, one after the other.
+// Milliseconds of the thread's CPU time that `times` runs of `work` on `text` take, one after the other.
 inline double milliseconds(const std::function<void(const QString&)>& work, const QString& text,
                            int times = 1) {
-    QElapsedTimer timer;
-    timer.start();
+    const cpu_time::Timer timer;
     for (int time = 0; time < times; ++time) {
         work(text);
     }

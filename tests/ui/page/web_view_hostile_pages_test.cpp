@@ -7,12 +7,12 @@
 #include "platform/net/http/requests_in_flight.h"
 #include "platform/net/images/image_loader.h"
 #include "platform/ui/page/web_view.h"
+#include "tests/support/cpu_time.h"
 #include "tests/support/stall_meter.h"
 #include "tests/support/stub/stub_server.h"
 #include "tests/ui/page/web_view_loads.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -573,12 +573,12 @@ TEST_P(LaterPageTest, APageIsBuiltQuicklySoThatOneReplacingItWaitsLittle) {
     web.loadRequest(QUrl(server.origin() + "/detail"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return server.requestsTo("/detail").size() == 1 && net::requestsInFlight() == 0; }, 60'000));
-    QElapsedTimer clock;
-    clock.start();
+    // The builder's work, on a thread of its own, and the little the main thread does meanwhile.
+    const cpu_time::Timer clock(cpu_time::Scope::WholeProcess);
     ASSERT_TRUE(QTest::qWaitFor([&] { return browser->document() != first; }, 300'000));
     const qint64 built = clock.elapsed();
-    RecordProperty("build_ms", int(built));
-    std::printf("%s: built in %lld ms\n", hostile.name, built);
+    RecordProperty("build_cpu_ms", int(built));
+    std::printf("%s: built in %lld ms of CPU time\n", hostile.name, built);
     EXPECT_LT(built, 1000);
 }
 
