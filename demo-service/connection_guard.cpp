@@ -22,6 +22,11 @@ constexpr int kLingerMs = 2000;
 // away would have reconnecting clients take each other's places without end.
 constexpr qint64 kShortestIdleMs = 1000;
 constexpr qint64 kNoRoomPauseMs = 100;
+// Larger than any form: an upload.
+constexpr qint64 kLargestFormBytes = 64 * 1024;
+// What a connection's socket reads at a time beyond what the server reads of it, so that a body is
+// held as it is let in; one that waits its turn reads nothing, which holds its sender back.
+constexpr qint64 kReadChunkBytes = 512 * 1024;
 constexpr QByteArrayView kHeadEnd = "\r\n\r\n";
 constexpr QByteArrayView kContentLength = "content-length:";
 constexpr QByteArrayView kTransferEncoding = "transfer-encoding:";
@@ -92,6 +97,7 @@ void ConnectionGuard::incomingConnection(qintptr descriptor) {
         delete socket;
         return;
     }
+    socket->setReadBufferSize(kReadChunkBytes);
     const QString client = socket->peerAddress().toString();
     if (_connections.size() >= _limits.maxConnections && !makeRoom(client)) {
         connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
@@ -127,18 +133,20 @@ void ConnectionGuard::inspect(QTcpSocket* socket) {
     if (socket->isTransactionStarted()) {
         socket->commitTransaction();
     } else {
-        release(connection);
+        release(socket);
         connection.head.clear();
         connection.requestBytes = 0;
         connection.headBytes = -1;
         connection.chunked = false;
         connection.expectsContinue = false;
         connection.declaredBytes = 0;
-        if (!connection.receiving) {
-            startReceiving(connection, now);
-        }
+        connection.waitingSince = 0;
     }
+    readOn(socket);
     const qint64 fresh = socket->bytesAvailable();
+    if (fresh > 0 && !connection.receiving) {
+        startReceiving(connection, now);
+    }
     connection.requestBytes += fresh;
     connection.aheadBytes = std::min(aheadBytes(connection, now) + fresh, mostAheadBytes());
     connection.aheadAtMs = now;
@@ -162,64 +170,162 @@ void ConnectionGuard::inspect(QTcpSocket* socket) {
             socket->write("HTTP/1.1 100 Continue\r\n\r\n");
         }
     }
-    // What came after the head; a chunked body's length is what comes, as far as the guard knows.
-    const qint64 arrived = connection.requestBytes - connection.headBytes;
-    if (connection.chunked && arrived > connection.bodyLimit) {
+    const qint64 bodyBytes = bodyBytesOf(connection);
+    if (connection.chunked && bodyBytes > connection.bodyLimit) {
         refuse(socket, tooLarge(connection.bodyLimit));
         return;
     }
-    const qint64 bodyBytes = connection.chunked ? arrived : std::min(arrived, connection.declaredBytes);
     if (const Refusal refusal = reserve(socket, bodyBytes); refusal.httpStatus != 0) {
         refuse(socket, refusal);
     }
 }
 
+qint64 ConnectionGuard::bodyBytesOf(const Connection& connection) {
+    // What came after the head; a chunked body's length is what comes, as far as the guard knows.
+    const qint64 arrived = connection.requestBytes - connection.headBytes;
+    return connection.chunked ? arrived : std::min(arrived, connection.declaredBytes);
+}
+
 ConnectionGuard::Refusal ConnectionGuard::reserve(QTcpSocket* socket, qint64 bodyBytes) {
+    const auto body = bodyOf(socket);
     for (;;) {
         // Looked up anew each time: making room changes the connections.
         Connection& connection = _connections[socket];
-        const qint64 more = bodyBytes - _limits.smallFormBytes - connection.reservedBytes;
+        const qint64 more = bodyBytes - _limits.smallFormBytes - _bodies.heldBy(body);
         if (more <= 0) {
             return {};
         }
-        switch (_bodies.take(connection.client, more)) {
+        const qint64 now = _clock.elapsed();
+        switch (_bodies.take(body, connection.client, more, now)) {
         case BodyBudget::Verdict::ClientShareTaken:
             return {429, QStringLiteral("too many request bodies on their way from this client")};
         case BodyBudget::Verdict::Spent:
-            if (makeBodyRoom(connection.client, more)) {
+            if (const auto greediest = _bodies.largestOfGreediest(connection.client, more); greediest != 0) {
+                refuse(socketOf(greediest), noBodyRoom());
                 continue;
             }
-            return {503, QStringLiteral("too many request bodies on their way")};
+            // It waits only while there is another client's body whose place it could take.
+            if (const auto longest = _bodies.longestHeldBeside(connection.client); longest == 0) {
+                return noBodyRoom();
+            } else if (_bodies.turnOf(body) == BodyBudget::Turn::Taken &&
+                       _bodies.holdingSinceMs(longest) <= now - _limits.bodyTurnMs) {
+                // Past its turn, it takes the place of a body that has held its bytes as long at
+                // least, and otherwise waits another turn while the others go on.
+                refuse(socketOf(longest), noBodyRoom());
+                continue;
+            }
+            pause(socket, connection);
+            return {};
         case BodyBudget::Verdict::Granted:
-            connection.reservedBytes += more;
             return {};
         }
     }
 }
 
-bool ConnectionGuard::makeBodyRoom(const QString& client, qint64 bytes) {
-    const QString greediest = _bodies.greedierThan(client, bytes);
-    if (greediest.isEmpty()) {
+void ConnectionGuard::readOn(QTcpSocket* socket) {
+    // The server keeps what it read of a request in its transaction, in the socket's buffer, until
+    // the next bytes come: room for as many again, and a read's worth.
+    socket->setReadBufferSize(socket->bytesAvailable() + kReadChunkBytes);
+}
+
+void ConnectionGuard::pause(QTcpSocket* socket, Connection& connection) {
+    const auto body = bodyOf(socket);
+    const BodyBudget::Turn turn = _bodies.turnOf(body);
+    if (turn == BodyBudget::Turn::None) {
+        _bodies.waitForTurn(body, connection.client);
+        connection.waitingSince = ++_waits;
+    }
+    if (turn != BodyBudget::Turn::Waiting) {
+        QTimer::singleShot(_limits.bodyTurnMs, socket,
+                           [this, socket, since = connection.waitingSince] { takeTurn(socket, since); });
+    }
+    _paused.insert(connection.waitingSince, socket);
+    // The bytes the server reads of the request stay in the socket's buffer, as they are in the
+    // server's transaction, and fill it: the socket reads nothing more, and tells nobody, until
+    // the body goes on.
+    socket->setReadBufferSize(1);
+}
+
+void ConnectionGuard::takeTurn(QTcpSocket* socket, quint64 waitingSince) {
+    // Only for the body that waited: the connection may have gone on to another request.
+    if (const auto it = _connections.constFind(socket);
+        it != _connections.cend() && it->waitingSince == waitingSince) {
+        _bodies.takeTurn(bodyOf(socket));
+        goOn(socket);
+    }
+}
+
+void ConnectionGuard::goOnWhileThereIsRoom() {
+    _goingOnQueued = false;
+    // Those that waited the longest first, each once there is room for the rest of it: a body
+    // that goes on with less would only wait again, and keep others waiting longer.
+    for (QTcpSocket* socket : _paused.values()) {
+        if (const auto it = _connections.constFind(socket);
+            it != _connections.cend() && _bodies.room() >= restOf(socket, *it)) {
+            goOn(socket);
+        }
+    }
+}
+
+qint64 ConnectionGuard::restOf(QTcpSocket* socket, const Connection& connection) const {
+    if (connection.chunked) {
+        return kReadChunkBytes;
+    }
+    return connection.declaredBytes - _limits.smallFormBytes - _bodies.heldBy(bodyOf(socket));
+}
+
+void ConnectionGuard::goOn(QTcpSocket* socket) {
+    if (const auto it = _connections.constFind(socket);
+        it == _connections.cend() || _paused.value(it->waitingSince) != socket) {
+        return;
+    }
+    // The bytes that found no room take it now, or the body waits on.
+    if (const Refusal refusal = reserve(socket, bodyBytesOf(_connections[socket])); refusal.httpStatus != 0) {
+        refuse(socket, refusal);
+        return;
+    }
+    const auto it = _connections.find(socket);
+    if (it == _connections.end() ||
+        bodyBytesOf(*it) - _limits.smallFormBytes > _bodies.heldBy(bodyOf(socket))) {
+        return;
+    }
+    unpause(socket, *it);
+    // It kept no pace while it waited: from now on it does.
+    const qint64 now = _clock.elapsed();
+    it->lastActiveMs = now;
+    it->aheadBytes = mostAheadBytes();
+    it->aheadAtMs = now;
+    // What came since is read as any bytes are.
+    Q_EMIT socket->readyRead();
+}
+
+bool ConnectionGuard::unpause(QTcpSocket* socket, const Connection& connection) {
+    if (_paused.value(connection.waitingSince) != socket) {
         return false;
     }
-    const auto largest = std::max_element(_connections.cbegin(), _connections.cend(),
-                                          [&greediest](const Connection& a, const Connection& b) {
-                                              return (a.client == greediest ? a.reservedBytes : -1) <
-                                                     (b.client == greediest ? b.reservedBytes : -1);
-                                          });
-    refuse(largest.key(), {503, QStringLiteral("too many request bodies on their way")});
+    _paused.remove(connection.waitingSince);
+    // What the server read is still in the buffer until the next bytes are looked at, which
+    // bound the buffer again.
+    socket->setReadBufferSize(0);
     return true;
 }
 
-void ConnectionGuard::release(Connection& connection) {
-    if (connection.reservedBytes > 0) {
-        _bodies.giveBack(connection.client, connection.reservedBytes);
-        connection.reservedBytes = 0;
+void ConnectionGuard::release(QTcpSocket* socket) {
+    const qint64 room = _bodies.room();
+    _bodies.giveBack(bodyOf(socket));
+    // Bodies waiting for their turn go on once there is room, after what gives it has gone.
+    if (!_paused.isEmpty() && !_goingOnQueued && _bodies.room() > room) {
+        _goingOnQueued = true;
+        QMetaObject::invokeMethod(this, &ConnectionGuard::goOnWhileThereIsRoom, Qt::QueuedConnection);
     }
 }
 
 ConnectionGuard::Refusal ConnectionGuard::tooLarge(qint64 bodyLimit) {
     return {413, QStringLiteral("request body over %1 bytes").arg(bodyLimit)};
+}
+
+ConnectionGuard::Refusal ConnectionGuard::noBodyRoom() {
+    return {503, QStringLiteral("too many request bodies on their way")};
 }
 
 void ConnectionGuard::startReceiving(Connection& connection, qint64 now) const {
@@ -283,9 +389,8 @@ void ConnectionGuard::refuse(QTcpSocket* socket, const Refusal& refusal) {
     // lingers: so the refusal goes out on a socket of its own over the same connection, and the
     // server's socket goes now, with the body's part of the budget. Without a descriptor to spare,
     // the connection goes without a reply.
-    Connection& connection = _connections[socket];
-    release(connection);
-    const QString client = connection.client;
+    release(socket);
+    const QString client = _connections.value(socket).client;
     const int descriptor = ::dup(static_cast<int>(socket->socketDescriptor()));
     // The server's slot would run after this one, on a request that goes with the socket.
     QObject::disconnect(socket, &QIODevice::readyRead, nullptr, nullptr);
@@ -307,11 +412,22 @@ void ConnectionGuard::refuse(QTcpSocket* socket, const Refusal& refusal) {
 
 // The server has read the request, body and all: the body's part of the budget is free again.
 void ConnectionGuard::requestStarted(QTcpSocket* socket) {
-    if (const auto it = _connections.find(socket); it != _connections.end()) {
-        ++it->repliesPending;
-        it->receiving = false;
-        it->lastActiveMs = _clock.elapsed();
-        release(*it);
+    const auto it = _connections.find(socket);
+    if (it == _connections.end()) {
+        return;
+    }
+    // Its last bytes came with those that found no room: it waits no longer.
+    unpause(socket, *it);
+    ++it->repliesPending;
+    it->receiving = false;
+    it->lastActiveMs = _clock.elapsed();
+    release(socket);
+    // The server drops a request, body and all, only when the next bytes come, which may be long
+    // on a connection kept open: once the handlers have had an upload, the server is told that
+    // bytes came. A form is small, and telling the server after each would cost more than it saves.
+    if (bodyBytesOf(*it) > kLargestFormBytes) {
+        QMetaObject::invokeMethod(
+            socket, [socket] { Q_EMIT socket->readyRead(); }, Qt::QueuedConnection);
     }
 }
 
@@ -319,7 +435,7 @@ void ConnectionGuard::requestFinished(QTcpSocket* socket) {
     if (const auto it = _connections.find(socket); it != _connections.end()) {
         it->lastActiveMs = _clock.elapsed();
         // The next request may have begun while the reply was due: from now on it keeps to the pace.
-        if (--it->repliesPending == 0 && socket->isTransactionStarted()) {
+        if (--it->repliesPending == 0 && it->requestBytes > 0 && socket->isTransactionStarted()) {
             startReceiving(*it, it->lastActiveMs);
         }
     }
@@ -339,7 +455,10 @@ void ConnectionGuard::forget(QTcpSocket* socket) {
     if (--_connectionsOfClient[it->client] == 0) {
         _connectionsOfClient.remove(it->client);
     }
-    release(*it);
+    if (_paused.value(it->waitingSince) == socket) {
+        _paused.remove(it->waitingSince);
+    }
+    release(socket);
     _connections.erase(it);
 }
 
@@ -354,7 +473,7 @@ void ConnectionGuard::sweep() {
     QList<QTcpSocket*> idle;
     QList<QTcpSocket*> slow;
     for (auto it = _connections.cbegin(); it != _connections.cend(); ++it) {
-        if (it->repliesPending > 0) {
+        if (it->repliesPending > 0 || _paused.value(it->waitingSince) == it.key()) {
             continue;
         }
         if (it->lastActiveMs <= idleSince) {

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QMap>
 #include <QTcpServer>
 #include <QTimer>
 #include <functional>
@@ -25,6 +26,10 @@ struct ConnectionLimits {
     qint64 maxArrivingBodyBytes = 64 * 1024 * 1024;
     qint64 maxArrivingBodyBytesPerClient = 16 * 1024 * 1024;
     qint64 smallFormBytes = 4 * 1024;
+    // A body that finds no room, and no client holding more than its own would, waits for room
+    // with its bytes left with its sender; after this long, it is its turn to take the place of
+    // the body of another client that has held its bytes the longest, as long at least.
+    int bodyTurnMs = 2000;
     int headTimeoutMs = 10000;
     // A request on its way must come at this rate at least; it may fall behind by the grace, and
     // what it sent earlier buys it no more than that.
@@ -45,10 +50,13 @@ struct ConnectionLimits {
 // - answers 413 as soon as a request's head shows a body over the path's limit (a chunked body
 //   once its bytes pass it), and 431 for a head over maxHeadBytes; the server never sees them;
 // - answers 429 to a request whose body's bytes, as they come, would take its client past its
-//   share of the bodies on their way, and 503 to one whose bytes would take them past what they
-//   may hold, unless another client holds more than its client would: then that client's largest
-//   body on its way is answered 503 instead; a body holds what has come of it until the server
-//   has read it or it is refused;
+//   share of the bodies on their way; when its bytes would take them past what they may hold and
+//   another client holds more than its client would, that client's largest body on its way is
+//   answered 503 instead; the body is answered 503 when no other client's body holds any;
+//   otherwise it waits, read no further, its sender held back, until there is room for the rest
+//   of it or its turn comes, and then takes the place of the body of another client that has
+//   held its bytes the longest, for a turn at least (503); a body holds what has come of it until
+//   the server has read it or it is refused;
 // - answers "100 Continue" to a head that passes and expects it, which the server does not;
 // - closes a connection whose request head is not complete within headTimeoutMs, or whose
 //   request falls behind slowestBytesPerSecond by more than the grace;
@@ -99,8 +107,8 @@ private:
         bool expectsContinue = false;
         qint64 declaredBytes = 0;
         qint64 bodyLimit = 0;
-        // Its share of the bytes the bodies on their way may hold.
-        qint64 reservedBytes = 0;
+        // When the body first found no room, in the order bodies did; 0 while it never did.
+        quint64 waitingSince = 0;
     };
 
     struct Refusal {
@@ -113,14 +121,34 @@ private:
     void inspect(QTcpSocket* socket);
     // Reads the path and the body's headers from a complete head: a status of 0 when they pass.
     [[nodiscard]] Refusal checkHead(Connection& connection, qsizetype headEnd) const;
+    // The bytes of the connection's body that have come.
+    [[nodiscard]] static qint64 bodyBytesOf(const Connection& connection);
     [[nodiscard]] static Refusal tooLarge(qint64 bodyLimit);
+    [[nodiscard]] static Refusal noBodyRoom();
+    [[nodiscard]] static BodyBudget::Body bodyOf(QTcpSocket* socket) {
+        return reinterpret_cast<BodyBudget::Body>(socket);
+    }
+    [[nodiscard]] static QTcpSocket* socketOf(BodyBudget::Body body) {
+        return reinterpret_cast<QTcpSocket*>(body);
+    }
     // Holds the bytes of the body that have come, past the first smallFormBytes, among those the
-    // bodies on their way may hold: a status of 0 when they are there.
+    // bodies on their way may hold: a status of 0 when they are there or the body waits its turn.
     [[nodiscard]] Refusal reserve(QTcpSocket* socket, qint64 bodyBytes);
-    // Refuses the largest body on its way of the client that holds more than the given one would
-    // with the bytes; false when there is none.
-    bool makeBodyRoom(const QString& client, qint64 bytes);
-    void release(Connection& connection);
+    // Gives back what the connection's body holds of the budget.
+    void release(QTcpSocket* socket);
+    // Lets the socket read a little more than what the server has yet to read of it.
+    static void readOn(QTcpSocket* socket);
+    // Reads no more of the body, which waits for its turn, until there is room or the turn
+    // comes: its sender is held back by the connection meanwhile.
+    void pause(QTcpSocket* socket, Connection& connection);
+    void takeTurn(QTcpSocket* socket, quint64 waitingSince);
+    void goOnWhileThereIsRoom();
+    // The bytes of its body the connection has yet to hold; a read's worth for a chunked one.
+    [[nodiscard]] qint64 restOf(QTcpSocket* socket, const Connection& connection) const;
+    // The body takes room for the bytes that found none, or waits on.
+    void goOn(QTcpSocket* socket);
+    // False when the connection was not paused.
+    bool unpause(QTcpSocket* socket, const Connection& connection);
     // A request begins to come on the connection: it is held to the pace from now.
     void startReceiving(Connection& connection, qint64 now) const;
     void refuse(QTcpSocket* socket, const Refusal& refusal);
@@ -141,6 +169,10 @@ private:
     QHash<QTcpSocket*, Connection> _connections;
     QHash<QString, int> _connectionsOfClient;
     BodyBudget _bodies;
+    // The connections whose bodies wait, by when they first did.
+    QMap<quint64, QTcpSocket*> _paused;
+    quint64 _waits = 0;
+    bool _goingOnQueued = false;
     HeapTrimmer _heap;
     // No connection may give way before then; saves looking through them all for every refusal.
     qint64 _noRoomUntilMs = 0;

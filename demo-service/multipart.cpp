@@ -124,7 +124,7 @@ MultipartForm parseMultipart(const QByteArray& contentType, const QByteArray& bo
                 return refusal(QStringLiteral("form has the part %1 twice").arg(headers.name));
             }
             form.parts.insert(headers.name, {headers.fileName, headers.contentType,
-                                             body.mid(dataStart, dataEnd - dataStart)});
+                                             all.sliced(dataStart, dataEnd - dataStart)});
         }
         at = dataEnd + kLineEnd.size();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 
@@ -9,7 +10,9 @@ namespace demo {
 struct FormPart {
     QString fileName;
     QByteArray contentType;
-    QByteArray data;
+    // Where the part's data lies in the body it was read from: an upload's file is not copied
+    // until it is kept.
+    QByteArrayView data;
 };
 
 // A multipart/form-data body's parts by field name, or why the body was not read. A part is
@@ -24,7 +27,9 @@ struct MultipartForm {
     QString error;
 };
 
-// Reads the body in one pass, and stops at the first part past kMaxParts.
+// Reads the body in one pass, and stops at the first part past kMaxParts. The parts' data lie in
+// the body, which must outlive them.
 [[nodiscard]] MultipartForm parseMultipart(const QByteArray& contentType, const QByteArray& body);
+MultipartForm parseMultipart(const QByteArray& contentType, QByteArray&& body) = delete;
 
 } // namespace demo

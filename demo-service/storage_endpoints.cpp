@@ -28,24 +28,27 @@ Reply upload(ServiceState& state, const Request& request) {
             return storageReply(400, QStringLiteral("missing form part %1").arg(QLatin1String(name)));
         }
     }
-    const UploadVerdict verdict = verifyUpload(parts.value(QStringLiteral("policy")).data.trimmed(),
-                                               parts.value(QStringLiteral("signature")).data.trimmed(),
-                                               parts.value(QStringLiteral("file")).data,
-                                               state.config().formApiSecret, state.clock.now());
+    const QByteArrayView file = parts.value(QStringLiteral("file")).data;
+    const UploadVerdict verdict =
+        verifyUpload(parts.value(QStringLiteral("policy")).data.trimmed().toByteArray(),
+                     parts.value(QStringLiteral("signature")).data.trimmed().toByteArray(), file,
+                     state.config().formApiSecret, state.clock.now());
     if (!verdict.accepted()) {
         return storageReply(verdict.httpStatus, verdict.message);
     }
     const QSet<QString> referenced = state.referencedUploads();
     state.storedFiles.dropUnreferenced(state.clock.now(), referenced);
-    switch (state.storedFiles.store(verdict.path, parts.value(QStringLiteral("file")).data, state.clock.now(),
-                                    request.remoteAddress, referenced)) {
+    switch (
+        state.storedFiles.store(verdict.path, file, state.clock.now(), request.remoteAddress, referenced)) {
     case UploadStore::Outcome::Taken:
         // A stored file stays as it is: a signed policy names a path, not whose file may be replaced.
         return storageReply(409, QStringLiteral("a file is already stored at this path"));
-    case UploadStore::Outcome::ClientShareTaken:
+    case UploadStore::Outcome::UnusedShareTaken:
         return storageReply(507,
                             QStringLiteral("this client's uploads that nothing uses yet fill its share of "
                                            "the storage, try again later"));
+    case UploadStore::Outcome::ClientShareTaken:
+        return storageReply(507, QStringLiteral("this client's pictures fill its share of the storage"));
     case UploadStore::Outcome::Full:
         return storageReply(507, QStringLiteral("storage is full, try again later"));
     case UploadStore::Outcome::Stored:

@@ -41,8 +41,8 @@ QByteArray policySignature(const QByteArray& policyJson, const QString& secret) 
     return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex();
 }
 
-UploadVerdict verifyUpload(const QByteArray& policyBase64, const QByteArray& signature,
-                           const QByteArray& file, const QString& secret, qint64 now) {
+UploadVerdict verifyUpload(const QByteArray& policyBase64, const QByteArray& signature, QByteArrayView file,
+                           const QString& secret, qint64 now) {
     const auto decoded =
         QByteArray::fromBase64Encoding(policyBase64, QByteArray::AbortOnBase64DecodingErrors);
     const QJsonObject policy = decoded ? QJsonDocument::fromJson(*decoded).object() : QJsonObject();

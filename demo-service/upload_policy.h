@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace demo {
@@ -17,7 +18,7 @@ struct UploadVerdict {
 };
 
 [[nodiscard]] UploadVerdict verifyUpload(const QByteArray& policyBase64, const QByteArray& signature,
-                                         const QByteArray& file, const QString& secret, qint64 now);
+                                         QByteArrayView file, const QString& secret, qint64 now);
 
 // Lower-case MD5 hex of the policy's keys in byte order, each followed by its value, then the secret.
 [[nodiscard]] QByteArray policySignature(const QByteArray& policyJson, const QString& secret);

@@ -1,8 +1,5 @@
 #include "demo-service/upload_store.h"
 
-#include <algorithm>
-#include <functional>
-
 namespace demo {
 
 QString UploadStore::canonicalPath(const QString& path) {
@@ -18,7 +15,7 @@ QString UploadStore::canonicalPath(const QString& path) {
     return path.toLower();
 }
 
-QByteArray UploadStore::pictureType(const QByteArray& data) {
+QByteArray UploadStore::pictureType(QByteArrayView data) {
     if (data.startsWith(QByteArrayView("\x89PNG\r\n\x1A\n", 8))) {
         return "image/png";
     }
@@ -33,20 +30,23 @@ void UploadStore::keep(const QString& path, QByteArray data) {
     _entries.insert(canonicalPath(path), {{std::move(data), std::move(type)}, 0, true, {}, 0});
 }
 
-UploadStore::Outcome UploadStore::store(const QString& path, QByteArray data, qint64 now,
+UploadStore::Outcome UploadStore::store(const QString& path, QByteArrayView data, qint64 now,
                                         const QString& uploader, const QSet<QString>& referenced) {
     if (_entries.contains(path)) {
         return Outcome::Taken;
     }
-    if (unusedBytesOf(uploader, referenced) + data.size() > kClientShareBytes) {
+    const Holding holding = holdingOf(uploader, referenced);
+    if (holding.unusedBytes + data.size() > kUnusedShareBytes) {
+        return Outcome::UnusedShareTaken;
+    }
+    if (holding.bytes + data.size() > kClientShareBytes) {
         return Outcome::ClientShareTaken;
     }
-    if (!makeRoom(data.size(), referenced)) {
+    if (_uploadedBytes + data.size() > kCapacityBytes) {
         return Outcome::Full;
     }
     _uploadedBytes += data.size();
-    QByteArray type = pictureType(data);
-    _entries.insert(path, {{std::move(data), std::move(type)}, now, false, uploader, 0});
+    _entries.insert(path, {{data.toByteArray(), pictureType(data)}, now, false, uploader, 0});
     return Outcome::Stored;
 }
 
@@ -54,53 +54,18 @@ bool UploadStore::isUnused(const QString& path, const Entry& entry, const QSet<Q
     return !entry.kept && !referenced.contains(path);
 }
 
-qint64 UploadStore::unusedBytesOf(const QString& uploader, const QSet<QString>& referenced) const {
-    qint64 bytes = 0;
+UploadStore::Holding UploadStore::holdingOf(const QString& uploader, const QSet<QString>& referenced) const {
+    Holding holding;
     for (auto it = _entries.cbegin(); it != _entries.cend(); ++it) {
-        if (it->uploader == uploader && isUnused(it.key(), *it, referenced)) {
-            bytes += it->file.data.size();
+        if (it->kept || it->uploader != uploader) {
+            continue;
         }
-    }
-    return bytes;
-}
-
-bool UploadStore::makeRoom(qint64 bytes, const QSet<QString>& referenced) {
-    qint64 excess = _uploadedBytes + bytes - kCapacityBytes;
-    if (excess <= 0) {
-        return true;
-    }
-    // Each client's unused uploads, oldest last, and their bytes.
-    struct Unused {
-        qint64 bytes = 0;
-        QList<std::pair<qint64, QString>> byAge;
-    };
-    QHash<QString, Unused> unused;
-    qint64 unusedBytes = 0;
-    for (auto it = _entries.cbegin(); it != _entries.cend(); ++it) {
+        holding.bytes += it->file.data.size();
         if (isUnused(it.key(), *it, referenced)) {
-            Unused& ofUploader = unused[it->uploader];
-            ofUploader.bytes += it->file.data.size();
-            ofUploader.byAge.append({it->storedAt, it.key()});
-            unusedBytes += it->file.data.size();
+            holding.unusedBytes += it->file.data.size();
         }
     }
-    if (unusedBytes < excess) {
-        return false;
-    }
-    for (Unused& ofUploader : unused) {
-        std::sort(ofUploader.byAge.begin(), ofUploader.byAge.end(), std::greater<>());
-    }
-    while (excess > 0) {
-        Unused& most = *std::max_element(unused.begin(), unused.end(),
-                                         [](const Unused& a, const Unused& b) { return a.bytes < b.bytes; });
-        const auto dropped = _entries.constFind(most.byAge.takeLast().second);
-        const qint64 size = dropped->file.data.size();
-        most.bytes -= size;
-        excess -= size;
-        _uploadedBytes -= size;
-        _entries.erase(dropped);
-    }
-    return true;
+    return holding;
 }
 
 bool UploadStore::claimAvatar(const QString& path, const QString& client, qint64 accountId) {

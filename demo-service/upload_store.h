@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -11,18 +12,20 @@ namespace demo {
 // their canonical form, so two that only look different are one. The uploads together stay
 // under a capacity; one that no avatar or review refers to (a former avatar among them) is dropped
 // once it has waited kUnreferencedSeconds, which is far longer than the app takes from an upload to
-// the request that uses it. An upload remembers the client (remote address) that sent it, as the
-// form carries no user, and the account whose avatar it became first. One client's uploads that
-// nothing refers to hold at most half the capacity; when an upload finds the store full, the
-// oldest uploads nothing refers to of the client that holds the most of them go first, so that a
-// few clients cannot keep every other client's upload out. What is referred to is never dropped.
+// the request that uses it, and until then it stays: a full store refuses the next upload rather
+// than take one on its way to the request that uses it. An upload remembers the client (remote
+// address) that sent it, as the form carries no user, and the account whose avatar it became
+// first. So that a few clients cannot keep every other client's upload out, one client's uploads
+// hold at most a share of the capacity, those that avatars and reviews refer to among them, and
+// its uploads that nothing refers to yet a smaller one.
 class UploadStore {
 public:
     static constexpr qint64 kCapacityBytes = 64 * 1024 * 1024;
     static constexpr qint64 kClientShareBytes = kCapacityBytes / 2;
+    static constexpr qint64 kUnusedShareBytes = kCapacityBytes / 4;
     static constexpr qint64 kUnreferencedSeconds = 15 * 60;
 
-    enum class Outcome { Stored, Taken, ClientShareTaken, Full };
+    enum class Outcome { Stored, Taken, UnusedShareTaken, ClientShareTaken, Full };
     struct File {
         QByteArray data;
         QByteArray contentType;
@@ -32,14 +35,13 @@ public:
     // empty, "." or ".." name in it.
     [[nodiscard]] static QString canonicalPath(const QString& path);
     // "image/png" or "image/jpeg" by the data's first bytes; empty for anything else.
-    [[nodiscard]] static QByteArray pictureType(const QByteArray& data);
+    [[nodiscard]] static QByteArray pictureType(QByteArrayView data);
 
     // A picture of the fixtures, kept for the whole run outside the capacity.
     void keep(const QString& path, QByteArray data);
-    // Stores a picture under a canonical path, unless the path is taken, the uploader's share
-    // would be passed, or the capacity would be even once all that nothing refers to had gone;
-    // `referenced` holds the canonical paths in use.
-    Outcome store(const QString& path, QByteArray data, qint64 now, const QString& uploader,
+    // Stores a picture under a canonical path, unless the path is taken, or the uploader's shares
+    // or the capacity would be passed; `referenced` holds the canonical paths in use.
+    Outcome store(const QString& path, QByteArrayView data, qint64 now, const QString& uploader,
                   const QSet<QString>& referenced);
     // Makes the upload at the path, in any of its forms, the account's avatar: true when that
     // client uploaded it and no other account has made it theirs.
@@ -60,14 +62,16 @@ private:
         qint64 owner = 0;
     };
 
+    struct Holding {
+        qint64 bytes = 0;
+        qint64 unusedBytes = 0;
+    };
+
     // An upload that nothing in `referenced` uses, whether or not it was an avatar once.
     [[nodiscard]] static bool isUnused(const QString& path, const Entry& entry,
                                        const QSet<QString>& referenced);
-    // The bytes of the uploader's unused files.
-    [[nodiscard]] qint64 unusedBytesOf(const QString& uploader, const QSet<QString>& referenced) const;
-    // Drops unused uploads, the oldest of whoever holds the most of them first, until `bytes` more
-    // fit; false, with nothing dropped, when they would not fit even then.
-    bool makeRoom(qint64 bytes, const QSet<QString>& referenced);
+    // The bytes of the uploader's files, and of those of them nothing in `referenced` uses.
+    [[nodiscard]] Holding holdingOf(const QString& uploader, const QSet<QString>& referenced) const;
 
     QHash<QString, Entry> _entries;
     qint64 _uploadedBytes = 0;

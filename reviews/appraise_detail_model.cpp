@@ -13,6 +13,22 @@ QString yuanText(const QVariant& amount) {
     return MoneyText::inFormat("%1元", MoneyText::yuan(amount));
 }
 
+// What the user is told of a photo that was not stored, in the app's words; the storage's own
+// text is for developers. A full or busy storage may take the photo a little later.
+QString uploadFailureText(const QVariantMap& result) {
+    constexpr int kTooManyRequests = 429;
+    constexpr int kUnavailable = 503;
+    constexpr int kStorageFull = 507;
+    switch (foundation::integerValue(result.value(QStringLiteral("code")))) {
+    case kTooManyRequests:
+    case kUnavailable:
+    case kStorageFull:
+        return QStringLiteral("图片暂时无法保存，请稍后再试");
+    default:
+        return QStringLiteral("图片上传失败");
+    }
+}
+
 } // namespace
 
 std::shared_ptr<AppraiseDetailModel> AppraiseDetailModel::create() {
@@ -91,13 +107,12 @@ void AppraiseDetailModel::uploadFileWithFileData(const QByteArray& data) {
     const QString path = QString::fromLatin1(kPhotoPathFormat).arg(UploadSigning::fetchMD5());
     UploadSigning::uploadData(data, path,
                               [self = shared_from_this(), publish = _publish](
-                                  const QString& error, const QVariantMap& result, bool completed) {
-                                  self->handleUploadCompletion(publish, error, result, completed);
+                                  const QString&, const QVariantMap& result, bool completed) {
+                                  self->handleUploadCompletion(publish, result, completed);
                               });
 }
 
-void AppraiseDetailModel::handleUploadCompletion(int publish, const QString& error, const QVariantMap& result,
-                                                 bool completed) {
+void AppraiseDetailModel::handleUploadCompletion(int publish, const QVariantMap& result, bool completed) {
     if (publish != _publish || !_publishing) {
         return;
     }
@@ -105,7 +120,7 @@ void AppraiseDetailModel::handleUploadCompletion(int publish, const QString& err
     if (!completed || path.isEmpty()) {
         finishPublishing();
         if (uploadImageFailure) {
-            uploadImageFailure(error.isEmpty() ? QStringLiteral("图片上传失败") : error);
+            uploadImageFailure(uploadFailureText(result));
         }
         return;
     }

@@ -63,13 +63,14 @@ public:
     std::function<void()> onSuccess;
     std::function<void(const QString& message)> onFailure;
     std::function<void()> uploadImageSuccess;
+    // With what to tell the user: the photos could not be stored for now, or not at all.
     std::function<void(const QString& error)> uploadImageFailure;
     std::function<void(int count)> uploadImageSuccessWithNumber;
 
 private:
     AppraiseDetailModel();
     void uploadFileWithFileData(const QByteArray& data);
-    void handleUploadCompletion(int publish, const QString& error, const QVariantMap& result, bool completed);
+    void handleUploadCompletion(int publish, const QVariantMap& result, bool completed);
     void modifyUserAvatarWithAvatarPath(const QString& path);
     void finishPublishing() { _publishing = false; }
 

@@ -50,7 +50,15 @@
 #      phone of their own, whether a newcomer's right code is accepted (10000) and the first
 #      phone is still locked (10022) (code_check_flood.py);
 #  20. the memory 5 s after a burst of 60 KB forms at 600 connections and 8 MiB uploads, with
-#      a kept-alive login every 0.9 s after it, and again without (burst_memory.py).
+#      a kept-alive login every 0.9 s after it, and again without (burst_memory.py);
+#  21. the demo user's review with three 3 MB photos, sent REVIEW_WAIT seconds after they were
+#      stored, once one address has made 8 MB pictures its eight accounts' avatars, and
+#  22. while ten addresses upload 1 MiB pictures nothing uses, over and over: the photos stored,
+#      those still there when the review is sent, and the review's status (review_photos.py);
+#  23. nine 3 MB photos from newcomers while forty addresses each hold 1.6 MiB of an upload on its
+#      way: those stored, and the seconds each took, tried again after a refusal (small_holders.py);
+#  24. the memory while twenty addresses each send an 8 MiB upload at the same moment, three times
+#      over, and how many of the uploads were read and how many refused (upload_burst.py).
 # With a second binary (an older build) it measures that one too, in the same run, and prints
 # the new figures against it.
 #
@@ -75,6 +83,7 @@
 #   HEADS_SECONDS        length of phase 17 (default: 30)
 #   SPREAD_CHECKS        wrong code checks of phase 19 (default: 501000)
 #   BURST_SECONDS        length of each burst of phase 20 (default: 5)
+#   REVIEW_WAIT          seconds between the photos and the review of phases 21 and 22 (default: 5)
 #   PORT                 loopback port (default: 18090)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -99,6 +108,7 @@ code_checks="${CODE_CHECKS:-500000}"
 heads_seconds="${HEADS_SECONDS:-30}"
 spread_checks="${SPREAD_CHECKS:-501000}"
 burst_seconds="${BURST_SECONDS:-5}"
+review_wait="${REVIEW_WAIT:-5}"
 # What the service takes at most, as it holds below its open-file limit, which it raises as far as allowed.
 capacity=$(($(ulimit -Hn) - 64 < 4096 ? $(ulimit -Hn) - 64 : 4096))
 threads=4
@@ -346,6 +356,31 @@ measure_burst_memory() {
     stop_service
 }
 
+# Prints "avatars photos_stored photos_kept review_status" and the bystander's figures for each
+# way of phases 21 and 22.
+measure_review_photos() {
+    local way
+    for way in one-address ten-addresses; do
+        start_service "$1"
+        /usr/bin/python3 "$root/scripts/load/review_photos.py" "$port" "$pid" "$way" "$review_wait"
+        stop_service
+    done | tr '\n' ' '
+}
+
+# Prints "stored asked median_seconds max_seconds" and the bystander's figures for phase 23.
+measure_small_holders() {
+    start_service "$1"
+    /usr/bin/python3 "$root/scripts/load/small_holders.py" "$port" "$pid"
+    stop_service
+}
+
+# Prints "start_mb most_mb after_mb read refused" and the bystander's figures for phase 24.
+measure_upload_burst() {
+    start_service "$1"
+    /usr/bin/python3 "$root/scripts/load/upload_burst.py" "$port" "$pid"
+    stop_service
+}
+
 requests_per_second() {
     sed -n 's/^Requests\/sec: *\([0-9.]*\)/\1/p' "$1"
 }
@@ -404,7 +439,8 @@ PYTHON
         "$(measure_repeated_length "$1") $(measure_held_bodies "$1" paced) $(measure_held_bodies "$1" front)" \
         "$(measure_store_share "$1") $(measure_code_check_flood "$1") $(measure_large_forms "$1")" \
         "$(measure_bodiless_heads "$1") $(measure_store_crowd "$1") $(measure_spread_code_checks "$1")" \
-        "$(measure_burst_memory "$1")"
+        "$(measure_burst_memory "$1") $(measure_review_photos "$1") $(measure_small_holders "$1")" \
+        "$(measure_upload_burst "$1")"
 }
 
 # The bystander's figures from the given index of the figures that follow it.
@@ -461,6 +497,14 @@ report() {
          "first phone: ${figures[90]} (10022: still locked); $(bystander 91 "${figures[@]}")"
     echo "  memory after bursts: ${figures[98]} MB at the start, at most ${figures[99]} MB, ${figures[100]} MB 5 s after" \
          "one with light traffic after it, ${figures[101]} MB 5 s after one without; $(bystander 102 "${figures[@]}")"
+    echo "  review photos after one address's ${figures[109]} avatars: ${figures[110]}/3 stored, ${figures[111]} kept," \
+         "review status ${figures[112]}; $(bystander 113 "${figures[@]}")"
+    echo "  review photos while ten addresses upload: ${figures[121]}/3 stored, ${figures[122]} kept, review status" \
+         "${figures[123]} (0: not sent, a photo was refused); $(bystander 124 "${figures[@]}")"
+    echo "  photos past 40 small holders: ${figures[131]}/${figures[132]} stored, median ${figures[133]} s," \
+         "at most ${figures[134]} s; $(bystander 135 "${figures[@]}")"
+    echo "  memory with 20 addresses' 8 MiB uploads at once: ${figures[142]} MB at the start, at most ${figures[143]} MB," \
+         "${figures[144]} MB after (${figures[145]} read, ${figures[146]} refused); $(bystander 147 "${figures[@]}")"
 }
 
 new=$(measure "$service")
@@ -498,4 +542,10 @@ if [ -n "$baseline" ]; then
     echo "  newcomer's code (spread checks): status ${n[86]} against ${o[86]}"
     echo "  memory 5 s after a burst:       ${n[100]} MB against ${o[100]} MB with light traffic," \
         "${n[101]} MB against ${o[101]} MB without (at the start ${n[98]} and ${o[98]} MB)"
+    echo "  memory at most in a burst:      ${n[99]} MB against ${o[99]} MB; 20 addresses' uploads at once:" \
+        "${n[143]} MB against ${o[143]} MB"
+    echo "  review photos kept:             ${n[111]}/${n[110]} against ${o[111]}/${o[110]} (one address's avatars)," \
+        "${n[122]}/${n[121]} against ${o[122]}/${o[121]} (ten addresses); review status ${n[112]} and ${n[123]}" \
+        "against ${o[112]} and ${o[123]}"
+    echo "  photos past 40 small holders:   ${n[131]}/${n[132]} within ${n[134]} s against ${o[131]}/${o[132]} within ${o[134]} s"
 fi

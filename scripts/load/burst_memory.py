@@ -15,7 +15,7 @@ import sys
 import threading
 import time
 
-from client_requests import BOUNDARY, request, upload_head
+from client_requests import request, unsigned_form, upload_head
 from service_memory import resident_megabytes
 from service_watch import ServiceWatch
 
@@ -26,8 +26,7 @@ UPLOADERS = 8
 FORM_CONNECTIONS = 600
 LARGE_FORMS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "large-forms.lua")
 LOGIN = "phone=13800138000&password=demo123456"
-UNSIGNED_FORM = (b"--" + BOUNDARY + b'\r\nContent-Disposition: form-data; name="file"; filename="burst.png"\r\n\r\n'
-                 + b"x" * (8 * 1024 * 1024 - 1024) + b"\r\n--" + BOUNDARY + b"--\r\n")
+UNSIGNED_FORM = unsigned_form(8 * 1024 * 1024)
 
 
 def uploads(source, until):

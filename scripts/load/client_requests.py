@@ -44,6 +44,13 @@ def signed_form(data, path):
     return body + b"--" + BOUNDARY + b"--\r\n"
 
 
+def unsigned_form(size):
+    """The multipart body of an upload of SIZE bytes in all without a policy: the service reads it
+    and then refuses it, so that it stores nothing."""
+    return (b"--" + BOUNDARY + b'\r\nContent-Disposition: form-data; name="file"; filename="burst.png"\r\n\r\n'
+            + b"x" * (size - 1024) + b"\r\n--" + BOUNDARY + b"--\r\n")
+
+
 def upload_head(length, path=b"/storage/quellary"):
     return (b"POST " + path + b" HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: multipart/form-data; boundary=" +
             BOUNDARY + b"\r\nContent-Length: %d\r\n\r\n" % length)
@@ -102,6 +109,26 @@ def held_connection(port, source, data):
     return connection
 
 
+def keep_upload_on_its_way(port, source, stopping, up_front, every, piece, reopen_after):
+    """Keeps an 8 MiB upload on its way from the loopback address SOURCE until the event STOPPING is
+    set: sends its head and UP_FRONT bytes of its body, then PIECE bytes every EVERY seconds, and
+    opens again REOPEN_AFTER seconds after the service has closed it."""
+    while not stopping.is_set():
+        connection = socket.socket()
+        connection.settimeout(30)
+        try:
+            connection.bind((source, 0))
+            connection.connect(("127.0.0.1", port))
+            connection.sendall(upload_head(8 * 1024 * 1024) + b"x" * up_front)
+            while not stopping.wait(every):
+                connection.sendall(b"x" * piece)
+        except OSError:
+            pass
+        finally:
+            connection.close()
+        stopping.wait(reopen_after)
+
+
 def still_open(connection, more=b""):
     """Sends MORE on a held connection; false once the service has closed it or answered it."""
     try:
@@ -126,10 +153,18 @@ def login(port, source, phone="13800138000", password="demo123456"):
     return request(port, source, form_request(b"login", "phone=%s&password=%s" % (phone, password)))
 
 
-def form_request(path, form):
-    """A form POST to the user endpoint PATH (bytes) with the url-encoded FORM (text)."""
+def body_of(reply):
+    """The decoded JSON body of a reply; empty when it has none."""
+    try:
+        return json.loads(reply[reply.find(b"\r\n\r\n") + 4:])
+    except ValueError:
+        return {}
+
+
+def form_request(path, form, group=b"user"):
+    """A form POST to the endpoint PATH (bytes) of the GROUP with the url-encoded FORM (text)."""
     form = form.encode()
-    return (b"POST /custom/v1/user/" + path + b" HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+    return (b"POST /custom/v1/" + group + b"/" + path + b" HTTP/1.1\r\nHost: 127.0.0.1\r\n"
             b"Content-Type: application/x-www-form-urlencoded\r\nContent-Length: %d\r\n\r\n" % len(form) + form)
 
 

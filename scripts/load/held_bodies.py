@@ -7,12 +7,11 @@ logins_asked".
 
     held_bodies.py PORT paced|front SECONDS [HOLDERS=8]
 """
-import socket
 import sys
 import threading
 import time
 
-from client_requests import accepted, jpeg, login, upload, upload_head
+from client_requests import accepted, jpeg, keep_upload_on_its_way, login, upload
 
 PORT, MODE, SECONDS = int(sys.argv[1]), sys.argv[2], int(sys.argv[3])
 HOLDERS = int(sys.argv[4]) if len(sys.argv) > 4 else 8
@@ -22,30 +21,11 @@ AVATAR = jpeg(200 * 1024, "avatar")
 stopping = threading.Event()
 
 
-def hold_once():
-    connection = socket.socket()
-    connection.settimeout(30)
-    try:
-        connection.bind(("127.0.0.2", 0))
-        connection.connect(("127.0.0.1", PORT))
-        connection.sendall(upload_head(BODY_BYTES))
-        if MODE == "front":
-            connection.sendall(b"x" * (BODY_BYTES - 100))
-            while not stopping.wait(25):
-                connection.sendall(b"x")
-        else:
-            while not stopping.wait(0.1):
-                connection.sendall(b"x" * 450)
-    except OSError:
-        pass
-    finally:
-        connection.close()
-
-
 def hold():
-    while not stopping.is_set():
-        hold_once()
-        stopping.wait(1)
+    if MODE == "front":
+        keep_upload_on_its_way(PORT, "127.0.0.2", stopping, BODY_BYTES - 100, 25, 1, 1)
+    else:
+        keep_upload_on_its_way(PORT, "127.0.0.2", stopping, 0, 0.1, 450, 1)
 
 
 holders = [threading.Thread(target=hold, daemon=True) for _ in range(HOLDERS)]

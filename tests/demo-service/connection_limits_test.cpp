@@ -14,8 +14,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 #include <netinet/in.h>
 #include <poll.h>
@@ -145,6 +149,17 @@ qint64 residentBytes() {
     return statm.readAll().split(' ').value(1).toLongLong() * ::sysconf(_SC_PAGESIZE);
 }
 
+// The bytes this process has allocated and not freed, the service's among them; whether freed
+// memory goes back to the system at once is the allocator's business.
+qint64 allocatedBytes() {
+#if defined(__GLIBC__)
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<qint64>(heap.uordblks + heap.hblkhd);
+#else
+    return 0;
+#endif
+}
+
 // What a burst of requests leaves in the heap: blocks of a form's size, touched and freed, but
 // for the last, which keeps the allocator from giving them back on its own.
 class HeapLeftBehind {
@@ -216,6 +231,25 @@ protected:
     // An upload's head and as much of its body as given, the rest to follow.
     static QByteArray uploadOnItsWay(qint64 bytes, qint64 sent) {
         return postHead("/storage/quellary", bytes) + QByteArray(sent, 'x');
+    }
+    // An upload on its way from each of the first `count` clients, as `upload` gives it for the
+    // client, once the service has read what came of them.
+    std::vector<std::unique_ptr<RawConnection>>
+    uploadsOnTheirWay(int count, const std::function<QByteArray(int)>& upload) {
+        const quint16 port = service.service().port();
+        std::vector<std::unique_ptr<RawConnection>> uploads;
+        for (int c = 0; c < count; ++c) {
+            uploads.push_back(std::make_unique<RawConnection>(port, client(c)));
+            uploads.back()->send(upload(c));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&uploads] {
+            return std::all_of(uploads.cbegin(), uploads.cend(), [](const auto& c) { return c->sent(); });
+        }));
+        // The service reads what came before a later request.
+        RawConnection health(port);
+        health.send(healthRequest());
+        EXPECT_TRUE(health.waitForReply().startsWith("HTTP/1.1 200 "));
+        return uploads;
     }
     // A form of the largest size under the form limit.
     static QByteArray largestForm() {
@@ -601,18 +635,8 @@ TEST_F(SharedBodyBudget, AClientsFormsAndUploadsShareItsShareAndASmallFormAlways
 // the client holding the most, though its body came first, gives it up.
 TEST_F(SharedBodyBudget, TheClientHoldingTheMostGivesABodyUpToAnother) {
     const quint16 port = service.service().port();
-    std::vector<std::unique_ptr<RawConnection>> uploads;
-    for (int c = 0; c < 4; ++c) {
-        uploads.push_back(std::make_unique<RawConnection>(port, client(c)));
-        uploads.back()->send(uploadOnItsWay(250 * 1024, (250 - 1 - c) * 1024));
-    }
-    ASSERT_TRUE(QTest::qWaitFor([&uploads] {
-        return std::all_of(uploads.cbegin(), uploads.cend(), [](const auto& c) { return c->sent(); });
-    }));
-    // The service reads what came before a later request.
-    RawConnection health(port);
-    health.send(healthRequest());
-    ASSERT_TRUE(health.waitForReply().startsWith("HTTP/1.1 200 "));
+    const auto uploads =
+        uploadsOnTheirWay(4, [](int c) { return uploadOnItsWay(250 * 1024, (250 - 1 - c) * 1024); });
 
     RawConnection form(port, client(4));
     form.send(largestForm());
@@ -621,6 +645,76 @@ TEST_F(SharedBodyBudget, TheClientHoldingTheMostGivesABodyUpToAnother) {
     EXPECT_TRUE(startsWith(*uploads.front(), "503 ")) << uploads.front()->received().toStdString();
     EXPECT_TRUE(
         std::none_of(uploads.cbegin() + 1, uploads.cend(), [](const auto& c) { return c->closed(); }));
+}
+
+// Four clients' uploads on their way, all but a byte, leave less room than a fifth client's
+// upload needs, though none holds more than it would: it waits, and goes on once one of them is
+// read and let go.
+TEST_F(SharedBodyBudget, ABodyThatFindsNoRoomWaitsForIt) {
+    const quint16 port = service.service().port();
+    constexpr qint64 kHeldBytes = 200 * 1024;
+    const auto uploads = uploadsOnTheirWay(4, [](int) { return uploadOnItsWay(kHeldBytes, kHeldBytes - 1); });
+
+    // Its bytes that found no room are read; what comes after them waits.
+    constexpr qint64 kRestBytes = 1024;
+    RawConnection waiting(port, client(4));
+    waiting.send(uploadOnItsWay(kShareBytes - kRestBytes, kShareBytes - 2 * kRestBytes));
+    ASSERT_TRUE(QTest::qWaitFor([&waiting] { return waiting.sent(); }));
+    RawConnection later(port);
+    later.send(healthRequest());
+    ASSERT_TRUE(later.waitForReply().startsWith("HTTP/1.1 200 "));
+    waiting.send(QByteArray(kRestBytes, 'x'));
+    QTest::qWait(300);
+    EXPECT_TRUE(waiting.received().isEmpty()) << waiting.received().toStdString();
+    EXPECT_FALSE(waiting.closed());
+
+    uploads.front()->send("x");
+    EXPECT_TRUE(uploads.front()->waitForReply().startsWith("HTTP/1.1 400 "));
+    EXPECT_TRUE(waiting.waitForReply().startsWith("HTTP/1.1 400 ")) << waiting.received().toStdString();
+    EXPECT_TRUE(
+        std::none_of(uploads.cbegin() + 1, uploads.cend(), [](const auto& c) { return c->closed(); }));
+}
+
+// Eight clients hold a little each of what the bodies on their way may hold, and none more than a
+// ninth client's upload would: it waits its turn and then takes the place of those that have held
+// theirs the longest.
+TEST_F(SharedBodyBudget, ManySmallHoldersCannotKeepALargerBodyOutForGood) {
+    const quint16 port = service.service().port();
+    constexpr qint64 kHeldBytes = 125 * 1024;
+    const auto holders = uploadsOnTheirWay(8, [](int) { return uploadOnItsWay(4 * kHeldBytes, kHeldBytes); });
+
+    RawConnection larger(port, client(8));
+    const qint64 largerBytes = kShareBytes - 6 * 1024;
+    larger.send(uploadOnItsWay(largerBytes, largerBytes));
+    EXPECT_TRUE(larger.waitForReply().startsWith("HTTP/1.1 400 ")) << larger.received().toStdString();
+    EXPECT_GT(
+        std::count_if(holders.cbegin(), holders.cend(), [](const auto& c) { return startsWith(*c, "503 "); }),
+        0);
+}
+
+// Uploads read in full on connections that stay open: the service lets their bodies go at once,
+// not when the next request comes.
+TEST_F(ConnectionLimitsTest, ABodyReadInFullIsLetGoWhileItsConnectionStays) {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the allocator does not tell what it holds";
+#endif
+    constexpr qint64 kUploadBytes = 8 * 1024 * 1024 - 1024;
+    constexpr int kUploads = 6;
+    const qint64 before = allocatedBytes();
+    std::vector<std::unique_ptr<RawConnection>> uploads;
+    for (int c = 0; c < kUploads; ++c) {
+        uploads.push_back(std::make_unique<RawConnection>(
+            service.service().port(), QHostAddress(QStringLiteral("127.0.0.%1").arg(10 + c))));
+        uploads.back()->send(postHead("/storage/quellary", kUploadBytes) + QByteArray(kUploadBytes, 'x'));
+    }
+    for (const auto& upload : uploads) {
+        ASSERT_TRUE(upload->waitForReply().startsWith("HTTP/1.1 400 "))
+            << upload->received().left(80).toStdString();
+    }
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return allocatedBytes() < before + kUploads * kUploadBytes / 3; }, kWaitMs))
+        << (allocatedBytes() - before) / (1024 * 1024) << " MiB more than before";
+    EXPECT_TRUE(std::none_of(uploads.cbegin(), uploads.cend(), [](const auto& c) { return c->closed(); }));
 }
 
 TEST_F(ShortRequestDeadlines, ARequestThatComesTooSlowlyIsClosed) {

@@ -36,6 +36,9 @@ TEST(Multipart, ReadsEachPartFromItsOwnHeaders) {
     EXPECT_EQ(file.fileName, "a1.png");
     EXPECT_EQ(file.contentType, "image/jpeg");
     EXPECT_EQ(file.data, "line one\r\n--A");
+    // Where it lies in the body: an upload's file is not copied until it is kept.
+    EXPECT_GE(file.data.data(), body.constData());
+    EXPECT_LT(file.data.data(), body.constData() + body.size());
 }
 
 TEST(Multipart, RefusesWhatNoFormOfTheServiceSends) {

@@ -201,7 +201,8 @@ TEST_F(StorageUpload, OnlyPicturesAreStoredAndTheyAreServedAsWhatTheyAre) {
 
 TEST_F(StorageUpload, AClientsUnusedUploadsHoldAtMostItsShareOfTheStorage) {
     constexpr int kUploadWaitMs = 20000;
-    // Nearly the largest upload: four of them fill a client's share, eight the storage.
+    // Nearly the largest upload: two of them fill a client's share of uploads nothing uses yet,
+    // eight the storage.
     const QByteArray filler(static_cast<qsizetype>(7.9 * 1024 * 1024), 'x');
     const auto picture = [&filler](int index) { return jpeg(QByteArray::number(index) + filler); };
     const auto path = [](int index) { return QStringLiteral("/comments/big%1.png").arg(index); };
@@ -215,59 +216,69 @@ TEST_F(StorageUpload, AClientsUnusedUploadsHoldAtMostItsShareOfTheStorage) {
     const auto storeFor = [&](int client, int index) {
         return state.storedFiles.store(path(index), picture(index), state.clock.now(), address(client), {});
     };
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 2; ++i) {
         ASSERT_EQ(storeFor(0, i), demo::UploadStore::Outcome::Stored) << i;
     }
     const QByteArray overShare = uploadFrom(0, 4);
     EXPECT_TRUE(overShare.startsWith("HTTP/1.1 507 ")) << overShare.toStdString();
     EXPECT_TRUE(overShare.contains("share")) << overShare.toStdString();
 
-    // Another client's upload is stored, and a third's once two clients have filled the storage.
+    // Another client's upload is stored, and a third's once two clients have filled their shares.
     EXPECT_TRUE(uploadFrom(1, 10).startsWith("HTTP/1.1 200 "));
-    for (int i = 11; i < 14; ++i) {
+    for (int i = 11; i < 12; ++i) {
         ASSERT_EQ(storeFor(1, i), demo::UploadStore::Outcome::Stored) << i;
     }
     const QByteArray newcomer = uploadFrom(2, 20);
     EXPECT_TRUE(newcomer.startsWith("HTTP/1.1 200 ")) << newcomer.toStdString();
 }
 
-// Two clients' uploads that nothing uses fill the storage; one of them is in use.
-TEST(UploadStore, AFullStoreDropsTheOldestUnusedUploadsOfWhoeverHoldsTheMost) {
+// Uploads of eight clients fill the storage, some of them in use: the next upload is refused, and
+// what it would need is taken from nobody, until what nothing uses has waited long enough.
+TEST(UploadStore, AFullStoreRefusesTheNextUploadAndKeepsEveryOneOnItsWayToTheRequestThatUsesIt) {
     using Outcome = demo::UploadStore::Outcome;
     demo::UploadStore store;
     const QByteArray filler(static_cast<qsizetype>(7.9 * 1024 * 1024), 'x');
     const auto picture = [&filler](const QString& name) { return jpeg(name.toLatin1() + filler); };
     const auto path = [](const QString& name) { return QStringLiteral("/comments/%1.png").arg(name); };
-    QSet<QString> inUse{path("b0"), path("b1")};
+    const QSet<QString> inUse{path("a"), path("b")};
     qint64 now = 0;
-    const auto storeFrom = [&](const QString& client, const QString& name) {
-        return store.store(path(name), picture(name), ++now, client, inUse);
-    };
-    for (const QString client : {"a", "b"}) {
-        for (int i = 0; i < 4; ++i) {
-            ASSERT_EQ(storeFrom(client, client + QString::number(i)), Outcome::Stored)
-                << client.toStdString() << i;
+    const QStringList clients{"a", "b", "c", "d", "e", "f", "g", "h"};
+    for (const QString& client : clients) {
+        ASSERT_EQ(store.store(path(client), picture(client), ++now, client, inUse), Outcome::Stored)
+            << client.toStdString();
+    }
+    EXPECT_EQ(store.store(path("newcomer"), picture("newcomer"), ++now, "newcomer", inUse), Outcome::Full);
+    EXPECT_TRUE(std::all_of(clients.cbegin(), clients.cend(),
+                            [&](const QString& client) { return store.contains(path(client)); }));
+
+    now += demo::UploadStore::kUnreferencedSeconds;
+    store.dropUnreferenced(now, inUse);
+    EXPECT_EQ(store.store(path("newcomer"), picture("newcomer"), now, "newcomer", inUse), Outcome::Stored);
+    EXPECT_TRUE(store.contains(path("a")));
+    EXPECT_TRUE(store.contains(path("b")));
+    EXPECT_FALSE(store.contains(path("c")));
+}
+
+// What avatars and reviews show counts in the share of the client that uploaded it, so that one
+// client cannot fill the storage with pictures in use either.
+TEST(UploadStore, AClientsPicturesInUseCountInItsShare) {
+    using Outcome = demo::UploadStore::Outcome;
+    demo::UploadStore store;
+    const QByteArray filler(static_cast<qsizetype>(7.9 * 1024 * 1024), 'x');
+    QSet<QString> inUse;
+    for (int i = 0;; ++i) {
+        const QString path = QStringLiteral("/uavatar/account%1.png").arg(i);
+        const Outcome outcome =
+            store.store(path, jpeg(QByteArray::number(i) + filler), i, "one address", inUse);
+        if (outcome != Outcome::Stored) {
+            EXPECT_EQ(outcome, Outcome::ClientShareTaken);
+            EXPECT_EQ(i, 4) << "pictures in use stored";
+            break;
         }
+        ASSERT_LT(i, 8);
+        inUse.insert(path);
     }
-    const auto held = [&](const QStringList& names) {
-        return std::all_of(names.cbegin(), names.cend(),
-                           [&](const QString& name) { return store.contains(path(name)); });
-    };
-
-    // The first client holds four unused, the second two.
-    EXPECT_EQ(storeFrom("c", "c0"), Outcome::Stored);
-    EXPECT_FALSE(store.contains(path("a0")));
-    EXPECT_TRUE(held({"a1", "a2", "a3", "b0", "b1", "b2", "b3", "c0"}));
-    EXPECT_EQ(storeFrom("c", "c1"), Outcome::Stored);
-    EXPECT_FALSE(store.contains(path("a1")));
-    EXPECT_TRUE(held({"a2", "a3", "b0", "b1", "b2", "b3", "c0", "c1"}));
-
-    // What is in use is never dropped.
-    for (const QString name : {"a2", "a3", "b2", "b3", "c0", "c1"}) {
-        inUse.insert(path(name));
-    }
-    EXPECT_EQ(storeFrom("c", "c2"), Outcome::Full);
-    EXPECT_TRUE(held({"a2", "a3", "b0", "b1", "b2", "b3", "c0", "c1"}));
+    EXPECT_EQ(store.store("/comments/other.png", jpeg(filler), 9, "another address", inUse), Outcome::Stored);
 }
 
 // An avatar replaced by another is used no more: it counts against its client's share at once.
@@ -281,16 +292,16 @@ TEST_F(StorageUpload, AFormerAvatarIsUnusedAtOnce) {
                                        state.clock.now(), QStringLiteral("127.0.0.1"),
                                        state.referencedUploads());
     };
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 3; ++i) {
         ASSERT_EQ(storeMine(i), demo::UploadStore::Outcome::Stored) << i;
         ASSERT_EQ(
             api(client, "/user/modifyUserAvatar", {{"access_token", token}, {"avatar", path(i)}}).status(),
             10000)
             << i;
     }
-    EXPECT_EQ(storeMine(5), demo::UploadStore::Outcome::ClientShareTaken)
-        << "four former avatars fill the share";
-    EXPECT_TRUE(state.storedFiles.contains(path(4)));
+    EXPECT_EQ(storeMine(3), demo::UploadStore::Outcome::UnusedShareTaken)
+        << "two former avatars fill the share of uploads nothing uses";
+    EXPECT_TRUE(state.storedFiles.contains(path(2)));
 }
 
 TEST_F(StorageUpload, StorageIsBoundedAndDropsWhatNothingRefersTo) {
@@ -312,7 +323,7 @@ TEST_F(StorageUpload, StorageIsBoundedAndDropsWhatNothingRefersTo) {
     EXPECT_EQ(refused.httpStatus, 507) << "after " << stored << " uploads";
     EXPECT_FALSE(refused.json().value("message").toString().isEmpty());
     EXPECT_FALSE(refused.json().contains("path"));
-    EXPECT_GE(stored, 4);
+    EXPECT_EQ(stored, 2);
 
     // The avatar one of them became is kept; the others go once they have waited long enough.
     ASSERT_EQ(

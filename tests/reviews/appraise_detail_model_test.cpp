@@ -192,6 +192,38 @@ TEST_F(AppraiseDetailModelTest, AfterAFailedUploadASecondPublishSendsItsOwnPaths
     EXPECT_EQ(paths, QStringList({"/comments/a.jpg", "/comments/b.jpg"}));
 }
 
+// A photo the storage does not keep is reported in the app's words, whatever the storage said,
+// and no review goes out.
+TEST_F(AppraiseDetailModelTest, ARefusedPhotoIsReportedInTheAppsWords) {
+    const struct {
+        const char* what;
+        int httpStatus;
+        QByteArray reply;
+        QString shown;
+    } cases[] = {
+        {"storage full", 507, R"({"code":507,"message":"storage is full, try again later"})",
+         "图片暂时无法保存，请稍后再试"},
+        {"busy", 503, R"({"code":503,"message":"too many request bodies on their way"})",
+         "图片暂时无法保存，请稍后再试"},
+        {"client's share", 429,
+         R"({"code":429,"message":"too many request bodies on their way from this client"})",
+         "图片暂时无法保存，请稍后再试"},
+        {"bad signature", 401, R"({"code":401,"message":"signature does not match the policy"})",
+         "图片上传失败"},
+    };
+    for (const auto& c : cases) {
+        QString shown;
+        model->uploadImageFailure = [&shown](const QString& text) { shown = text; };
+        model->addImageData(photo(Qt::red));
+        server.queueReply(kStorage, teststub::StubReply::json(c.reply, c.httpStatus));
+        publish();
+        ASSERT_TRUE(driver::waitFor([&] { return !model->isPublishing(); })) << c.what;
+        EXPECT_EQ(shown, c.shown) << c.what;
+        model->removeImageAtIndex(0);
+    }
+    EXPECT_TRUE(requestsTo(kCreateComment).isEmpty());
+}
+
 TEST_F(AppraiseDetailModelTest, ARefusedReviewReportsTheServicesMessage) {
     server.setJsonReply(kCreateComment, R"({"status":10042,"msg":"评价内容应为10到500个字"})");
     publish();

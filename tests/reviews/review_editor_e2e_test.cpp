@@ -1,6 +1,7 @@
 #include "goods/snatch_detail_appraise_model.h"
 #include "goods/snatch_detail_appraise_view.h"
 #include "goods/snatch_goods_detail_view_controller.h"
+#include "platform/ui/controls/alert_view.h"
 #include "platform/ui/core/navigation_controller.h"
 #include "reviews/appraise_detail_grade_view.h"
 #include "reviews/appraise_detail_model.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -59,15 +61,84 @@ protected:
         return {};
     }
     void pickPhoto(AppraiseDetailViewController* editor, Qt::GlobalColor color, const QString& name) {
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(color);
+        pickPhoto(editor, image, name);
+    }
+    void pickPhoto(AppraiseDetailViewController* editor, const QImage& image, const QString& name) {
         const int camera = editor->commentCollectionView()->numberOfItemsInSection(0) - 1;
         driver::tap(editor->commentCollectionView()->cellForItemAtIndexPath(
             ui::IndexPath::forItemInSection(camera, 0)));
         ASSERT_NE(editor->imagePicker(), nullptr);
-        QImage image(300, 200, QImage::Format_RGB32);
-        image.fill(color);
         const QString file = photos.filePath(name);
         ASSERT_TRUE(image.save(file));
         ASSERT_TRUE(driver::chooseInPhotoLibrary(window.get(), file));
+    }
+    // The editor for a product awaiting the demo user's review, scored and written.
+    std::shared_ptr<AppraiseDetailViewController> openWrittenEditor(const QString& productId) {
+        auto editor = ui::ViewController::create<AppraiseDetailViewController>();
+        editor->setProfileDict(pendingItemOf(productId));
+        navigation->pushViewController(editor, true);
+        driver::settle();
+        driver::tap(editor->descriptionGradeView()->starArray().at(4));
+        driver::tap(editor->attitudeGradeView()->starArray().at(3));
+        driver::tap(editor->environmentGradeView()->starArray().at(4));
+        driver::typeText(editor->commentTextView(), QString::fromUtf8("做得很细致，颜色也很正，下次还来"));
+        driver::tap(editor->environmentGradeView()->titleLabel());
+        return editor;
+    }
+    // Pictures of the given size that others store from their addresses, one after the other,
+    // until the storage refuses one: a path each under the folder, made an account's avatar
+    // when `asAvatars`. Answers how many were stored.
+    int fillStorageFrom(const QStringList& addresses, const QList<qint64>& sizes, bool asAvatars) {
+        auto& state = service.service().state();
+        int stored = 0;
+        for (const QString& address : addresses) {
+            for (int index = 0; index < sizes.size(); ++index) {
+                const QString path = QStringLiteral("/%1/%2-%3.png")
+                                         .arg(asAvatars ? "uavatar" : "comments", address)
+                                         .arg(index);
+                const QByteArray picture =
+                    QByteArray("\xFF\xD8\xFF\xE0", 4) + path.toLatin1() + QByteArray(sizes.at(index), 'x');
+                if (state.storedFiles.store(path, picture, state.clock.now(), address,
+                                            state.referencedUploads()) !=
+                    demo::UploadStore::Outcome::Stored) {
+                    break;
+                }
+                ++stored;
+                if (asAvatars) {
+                    demo::Account& account = state.accounts.create(
+                        QStringLiteral("139%1%2")
+                            .arg(stored, 4, 10, QChar('0'))
+                            .arg(index, 4, 10, QChar('0')),
+                        path, demo::PasswordHash::make(QStringLiteral("filler-password")));
+                    EXPECT_TRUE(state.storedFiles.claimAvatar(path, address, account.id));
+                    account.avatarPath = path;
+                }
+            }
+        }
+        return stored;
+    }
+    // Taps "发表评价": true once the editor has closed or shows an alert.
+    bool publishAndWaitForTheOutcome(AppraiseDetailViewController* editor) {
+        driver::tap(editor->rightBarButton());
+        return driver::waitFor(
+            [this] {
+                return navigation->topViewController() == root.get() || driver::visibleAlert() != nullptr;
+            },
+            20000);
+    }
+    // A photo of random pixels: its JPEG data is about as large as a camera's.
+    [[nodiscard]] static QImage noisyPhoto(int side, quint32 seed) {
+        QImage image(side, side, QImage::Format_RGB32);
+        QRandomGenerator random(seed);
+        for (int y = 0; y < side; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < side; ++x) {
+                line[x] = 0xFF000000U | random.bounded(0x1000000U);
+            }
+        }
+        return image;
     }
 
     demo::testing::RunningDemoService service;
@@ -182,4 +253,54 @@ TEST_F(ReviewEditorEndToEnd, TheModelStoresThreePhotosAndCreatesTheReviewWithThe
         EXPECT_TRUE(service.service().state().storedFiles.contains(path.mid(bucket.size())));
     }
     EXPECT_EQ(urls.size(), 3);
+}
+
+// One address fills the storage with its accounts' avatars: the photos of a review written
+// meanwhile are stored beside them, and kept until the review that shows them.
+TEST_F(ReviewEditorEndToEnd, APublishKeepsItsPhotosWhileOneAddressFillsTheStorage) {
+    constexpr qint64 kAvatarBytes = 8000000;
+    const int avatars =
+        fillStorageFrom({QStringLiteral("127.0.0.2")}, QList<qint64>(8, kAvatarBytes) << 2400000, true);
+    EXPECT_LT(avatars, 9) << "one address's avatars fill no more than its share";
+
+    auto editor = openWrittenEditor("1005");
+    for (quint32 photo = 0; photo < 3; ++photo) {
+        pickPhoto(editor.get(), noisyPhoto(600, photo), QStringLiteral("photo%1.png").arg(photo));
+    }
+    ASSERT_TRUE(publishAndWaitForTheOutcome(editor.get()));
+    ASSERT_EQ(driver::visibleAlert(), nullptr) << driver::visibleAlert()->message().toStdString();
+    const QJsonArray reviews = service.service().state().reviews.ofProduct("1005");
+    ASSERT_FALSE(reviews.isEmpty());
+    const QJsonArray photosShown = reviews.first().toObject().value("pic_urls").toArray();
+    ASSERT_EQ(photosShown.size(), 3);
+    const QString bucket = QStringLiteral("/storage/quellary");
+    for (const QJsonValue& url : photosShown) {
+        EXPECT_TRUE(
+            service.service().state().storedFiles.contains(QUrl(url.toString()).path().mid(bucket.size())))
+            << url.toString().toStdString();
+    }
+}
+
+// Many addresses fill the storage with uploads nothing uses yet: the photos are refused as they
+// are sent, the user is told so in the app's words, and no review goes out.
+TEST_F(ReviewEditorEndToEnd, APublishIsToldAtUploadTimeThatTheFullStorageCannotKeepItsPhotos) {
+    QStringList addresses;
+    for (int address = 10; address < 20; ++address) {
+        addresses.append(QStringLiteral("127.0.0.%1").arg(address));
+    }
+    fillStorageFrom(addresses, QList<qint64>(40, 1024 * 1024 - 64), false);
+
+    auto editor = openWrittenEditor("1005");
+    for (quint32 photo = 0; photo < 3; ++photo) {
+        pickPhoto(editor.get(), noisyPhoto(300, photo), QStringLiteral("photo%1.png").arg(photo));
+    }
+    ASSERT_TRUE(publishAndWaitForTheOutcome(editor.get()));
+    ASSERT_NE(driver::visibleAlert(), nullptr) << "the review went out";
+    EXPECT_EQ(driver::visibleAlert()->message(), QStringLiteral("图片暂时无法保存，请稍后再试"));
+    driver::saveScreenshot(window.get(), "review-photos-refused");
+    driver::tapAlertButton(QStringLiteral("确定"));
+    EXPECT_EQ(navigation->topViewController(), editor.get());
+    EXPECT_EQ(editor->appraiseDetailModel()->imageCount(), 3);
+    EXPECT_TRUE(editor->rightBarButton()->isEnabled());
+    EXPECT_FALSE(pendingItemOf("1005").isEmpty()) << "nothing was posted";
 }
