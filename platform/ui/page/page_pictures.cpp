@@ -110,7 +110,6 @@ PagePictures::PagePictures(std::function<void(const QList<int>& positions)> arri
     , _arrived(std::move(arrived))
     , _decoded(std::move(decoded)) {
     _batch.setSingleShot(true);
-    _batch.setInterval(kBatchMilliseconds);
     connect(&_batch, &QTimer::timeout, this, [this] { handOnBatch(); });
     _asking.setSingleShot(true);
     _asking.setInterval(0);
@@ -308,7 +307,7 @@ void PagePictures::sizeArrived(const QUrl& url, const QSize& size, bool sure) {
         _batchPositions.append(position);
     }
     if (!_batch.isActive()) {
-        _batch.start();
+        _batch.start(kBatchMilliseconds);
     }
 }
 
@@ -337,7 +336,12 @@ void PagePictures::decode(const net::DrawnPicture& drawn, const QRectF& rect) {
 }
 
 void PagePictures::handOnBatch() {
-    QList<int> positions = std::exchange(_batchPositions, {});
+    const qsizetype count = std::min(_batchPositions.size(), kPicturesATurn);
+    QList<int> positions = _batchPositions.first(count);
+    _batchPositions.remove(0, count);
+    if (!_batchPositions.isEmpty()) {
+        _batch.start(0);
+    }
     std::sort(positions.begin(), positions.end());
     _arrived(positions);
 }

@@ -25,13 +25,16 @@ namespace ui {
 // than it shows. A picture too tall to be held whole at that size is decoded a band at a time, the
 // bands in sight; they are of use to no other view, and leave the image loader's memory with the view.
 // A picture that failed to decode is not asked for again, and one scrolled out of sight before it was
-// decoded is no longer waited for. Sizes that arrive close together are handed on as one batch.
+// decoded is no longer waited for. Sizes that arrive close together are handed on as one batch, two
+// thousand pictures a turn of the event loop: a paragraph of thousands of pictures of a few sources
+// has their sizes all at once.
 class PagePictures : public QObject, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
 
 public:
     static constexpr int kBatchMilliseconds = 50;
+    static constexpr qsizetype kPicturesATurn = 2000;
     static constexpr qint64 kAskNanoseconds = 4'000'000;
     // A picture larger than this at the size it is drawn is decoded in bands of this size.
     static constexpr qint64 kBandBytes = 8 * 1024 * 1024;
