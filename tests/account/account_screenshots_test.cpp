@@ -10,6 +10,9 @@
 #include "tests/account/account_fixture.h"
 #include "widgets/gray_bg_text_field.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 
 class AccountScreenshots : public AccountTest {};
@@ -38,6 +41,11 @@ TEST_F(AccountScreenshots, FiveScreens) {
             const QString photo = photoFile(QColor(70, 140, 200));
             const QString other = photoFile(QColor(230, 120, 60), {300, 400});
             ASSERT_FALSE(other.isEmpty());
+            // The newer of the two, also where both were written within one tick of the file clock.
+            QFile newer(other);
+            ASSERT_TRUE(newer.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(newer.setFileTime(QFileInfo(photo).lastModified().addSecs(1),
+                                          QFileDevice::FileModificationTime));
             auto* album = _window->findChild<kits::AlbumView*>();
             ASSERT_NE(album, nullptr);
             album->openFolder(QFileInfo(photo).absolutePath());
