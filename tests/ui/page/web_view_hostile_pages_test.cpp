@@ -577,15 +577,23 @@ class LaterPageTest : public ::testing::TestWithParam<HostilePage> {};
 } // namespace
 
 // A page's parsing cannot be stopped, so a page that replaces another may wait for it as long as it
-// takes to build: no page takes the builder long, counted in the time the process works.
+// takes to build: no page takes the builder long. Its work is counted in the time the process works,
+// against that of a long description as a shop writes it, which the builder must build whole, built
+// by the same view just before and just after: a busy machine slows both alike.
 TEST_P(LaterPageTest, APageIsBuiltQuicklySoThatOneReplacingItWaitsLittle) {
     const HostilePage& hostile = GetParam();
     StubServer server;
     LocalFiles files;
     StubReply page;
-    page.body = "<html><body>" + hostile.body(files) + "</body></html>";
     page.contentType = "text/html; charset=utf-8";
+    page.body = "<html><body>" + hostile.body(files) + "</body></html>";
     server.setReply("/detail", page);
+    page.body = "<html><body>" +
+                repeated("<div class=\"section\"><h3>亮点</h3><p><span style=\"color:#e4393c\">限时</span>"
+                         "<b>特惠</b></p></div>",
+                         5000) +
+                "</body></html>";
+    server.setReply("/ordinary", page);
     page.body = "<p>首页</p>";
     server.setReply("/first", page);
     WebView web(QRectF(0, 0, kViewWidth, 480));
@@ -596,17 +604,32 @@ TEST_P(LaterPageTest, APageIsBuiltQuicklySoThatOneReplacingItWaitsLittle) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return loads.finished > 0; }, 60'000));
 
     const QTextBrowser* browser = web.findChild<QTextBrowser*>();
-    const QTextDocument* first = browser->document();
-    web.loadRequest(QUrl(server.origin() + "/detail"));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return server.requestsTo("/detail").size() == 1 && net::requestsInFlight() == 0; }, 60'000));
-    // The builder's work, on a thread of its own, and the little the main thread does meanwhile.
-    const cpu_time::Timer clock(cpu_time::Scope::WholeProcess);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return browser->document() != first; }, 300'000));
-    const qint64 built = clock.elapsed();
+    // The builder's work, on a thread of its own, and the little the main thread does meanwhile, from
+    // the page's arrival to the view taking its document.
+    const auto buildMilliseconds = [&](const QString& path) -> qint64 {
+        const QTextDocument* before = browser->document();
+        const qsizetype asked = server.requestsTo(path).size();
+        web.loadRequest(QUrl(server.origin() + path));
+        if (!QTest::qWaitFor(
+                [&] { return server.requestsTo(path).size() > asked && net::requestsInFlight() == 0; },
+                60'000)) {
+            return -1;
+        }
+        const cpu_time::Timer clock(cpu_time::Scope::WholeProcess);
+        if (!QTest::qWaitFor([&] { return browser->document() != before; }, 300'000)) {
+            return -1;
+        }
+        return clock.elapsed();
+    };
+    const qint64 ordinaryBefore = buildMilliseconds("/ordinary");
+    const qint64 built = buildMilliseconds("/detail");
+    const qint64 ordinaryAfter = buildMilliseconds("/ordinary");
+    ASSERT_GE(std::min({ordinaryBefore, built, ordinaryAfter}), 0);
+    const qint64 ordinary = std::max({ordinaryBefore, ordinaryAfter, qint64(1)});
     RecordProperty("build_cpu_ms", int(built));
-    std::printf("%s: built in %lld ms of CPU time\n", hostile.name, built);
-    EXPECT_LT(built, 1000);
+    std::printf("%s: built in %lld ms of CPU time, a long description in %lld ms\n", hostile.name, built,
+                ordinary);
+    EXPECT_LT(built, 4 * ordinary);
 }
 
 INSTANTIATE_TEST_SUITE_P(WebView, LaterPageTest, ::testing::ValuesIn(pagesForTheBuilder()),
